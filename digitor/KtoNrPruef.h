@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+extern "C" std::uint8_t KtoNrPruef(const unsigned char* kontoNr, const unsigned char* blz,
+                                   const unsigned char* pzMethode);
