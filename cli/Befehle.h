@@ -1,0 +1,10 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Each command of veldra-cli takes the arguments after its name (UTF-8) and returns the exit code.
+
+// "kto KONTONR METHODE [BLZ]" and "kto --stdin": account number checks through Digitor.
+int befehlKto(const std::vector<std::string>& argumente, std::istream& ein, std::ostream& aus, std::ostream& fehler);
