@@ -8,3 +8,7 @@
 
 // "kto KONTONR METHODE [BLZ]" and "kto --stdin": account number checks through Digitor.
 int befehlKto(const std::vector<std::string>& argumente, std::istream& ein, std::ostream& aus, std::ostream& fehler);
+
+// "sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] [--bic BIC]
+//  [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]"
+int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);

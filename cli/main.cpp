@@ -1,0 +1,45 @@
+#include "cli/Befehle.h"
+
+#include <QCoreApplication>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+const char* const kHilfe =
+    "veldra-cli – VELDRA auf der Befehlszeile\n"
+    "\n"
+    "Befehle:\n"
+    "  sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] [--bic BIC]\n"
+    "                 [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]\n"
+    "      Öffnet die Überweisungsliste (csv-Datei) und schreibt die SEPA-Datei (pain.001.002.03).\n"
+    "      Ausführungsdatum ohne Angabe: heute. --purpose: ein Eintrag der Verwendungszweck-Liste,\n"
+    "      z. B. \"SALA (Löhne und Gehälter)\" oder nur \"SALA\"; ohne Angabe \"kein Code\".\n"
+    "  kto KONTONR METHODE [BLZ]\n"
+    "      Prüft eine Kontonummer mit der Prüfziffermethode; gibt 1 (gültig) oder 0 aus.\n"
+    "  kto --stdin\n"
+    "      Liest Zeilen METHODE<TAB>KONTONR<TAB>BLZ und gibt je Zeile 1 oder 0 aus.\n"
+    "  --help\n"
+    "      Diese Übersicht.\n"
+    "\n"
+    "Exit-Code: 0 bei Erfolg, 1 bei einem Fehler (die Meldung steht auf der Fehlerausgabe).\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::ios::sync_with_stdio(false);
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "hilfe") == 0) {
+        (argc < 2 ? std::cerr : std::cout) << kHilfe;
+        return argc < 2 ? 1 : 0;
+    }
+    const std::string befehl = argv[1];
+    const std::vector<std::string> argumente(argv + 2, argv + argc);
+    if (befehl == "sepa-erstellen")
+        return befehlSepaErstellen(argumente, std::cout, std::cerr);
+    if (befehl == "kto")
+        return befehlKto(argumente, std::cin, std::cout, std::cerr);
+    std::cerr << "Unbekannter Befehl: " << befehl << "\n\n" << kHilfe;
+    return 1;
+}

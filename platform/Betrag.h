@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// A euro amount as a signed 64-bit count of ten-thousandths: exact, never a double.
+class Betrag {
+public:
+    constexpr Betrag() = default;
+    static constexpr Betrag ausZehntausendsteln(std::int64_t wert) { Betrag b; b.m_wert = wert; return b; }
+    static constexpr Betrag ausCent(std::int64_t cent) { return ausZehntausendsteln(cent * 100); }
+
+    // German decimal notation: optional blanks around, optional sign, digits, at most one ",";
+    // more than four decimals are rounded (halves away from zero). No thousands dots: callers remove them.
+    // Empty optional when the text is no number or out of range.
+    static std::optional<Betrag> lesen(QStringView text);
+
+    constexpr std::int64_t zehntausendstel() const { return m_wert; }
+
+    // "#,##0.00": thousands dots, decimal comma, two decimals rounded halves away from zero.
+    QString alsBetragsText() const;
+    // Shortest writing with a decimal comma: no thousands dots, no trailing zeros, no comma for a whole number.
+    QString kuerzesteForm() const;
+    // Digits, "." and exactly two decimals (rounded), no thousands separator.
+    QString alsSepaText() const;
+
+    // Adding saturates instead of overflowing; the sums the program forms stay far inside the range.
+    bool addieren(Betrag b);
+
+    constexpr auto operator<=>(const Betrag&) const = default;
+    friend constexpr Betrag operator+(Betrag a, Betrag b) { return ausZehntausendsteln(a.m_wert + b.m_wert); }
+    friend constexpr Betrag operator-(Betrag a, Betrag b) { return ausZehntausendsteln(a.m_wert - b.m_wert); }
+
+private:
+    std::int64_t m_wert = 0;
+};

@@ -1,0 +1,87 @@
+#include "platform/Dialoge.h"
+
+namespace {
+SkriptDialoge::Eintrag eintrag(const char* art, const QString& text, int kontext = 0, const QString& vorschlag = {},
+                               int filterIndex = 0, const QString& endung = {})
+{
+    SkriptDialoge::Eintrag e;
+    e.art = QString::fromLatin1(art);
+    e.text = text;
+    e.hilfeKontext = kontext;
+    e.vorschlag = vorschlag;
+    e.filterIndex = filterIndex;
+    e.standardEndung = endung;
+    return e;
+}
+} // namespace
+
+QStringList SkriptDialoge::texte(const QString& art) const
+{
+    QStringList ergebnis;
+    for (const Eintrag& e : m_protokoll)
+        if (art.isEmpty() || e.art == art)
+            ergebnis << e.text;
+    return ergebnis;
+}
+
+SkriptDialoge::Antwort SkriptDialoge::naechste()
+{
+    if (m_antworten.empty())
+        return std::monostate{};
+    Antwort a = m_antworten.front();
+    m_antworten.pop_front();
+    return a;
+}
+
+std::optional<QString> SkriptDialoge::naechsterText()
+{
+    const Antwort a = naechste();
+    if (const QString* text = std::get_if<QString>(&a))
+        return *text;
+    if (const QStringList* liste = std::get_if<QStringList>(&a); liste && !liste->isEmpty())
+        return liste->first();
+    return std::nullopt;
+}
+
+void SkriptDialoge::fehler(const QString& text, int hilfeKontext) { m_protokoll.push_back(eintrag("fehler", text, hilfeKontext)); }
+void SkriptDialoge::information(const QString& text) { m_protokoll.push_back(eintrag("information", text)); }
+void SkriptDialoge::meldung(const QString& text) { m_protokoll.push_back(eintrag("meldung", text)); }
+
+bool SkriptDialoge::frage(const QString& text, int hilfeKontext)
+{
+    m_protokoll.push_back(eintrag("frage", text, hilfeKontext));
+    const Antwort a = naechste();
+    const bool* ja = std::get_if<bool>(&a);
+    return ja && *ja;
+}
+
+std::optional<QString> SkriptDialoge::eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag)
+{
+    m_protokoll.push_back(eintrag("eingabe", aufforderung, 0, vorschlag, 0, titel));
+    return naechsterText();
+}
+
+std::optional<QString> SkriptDialoge::dateiOeffnen(const DateiDialog& d)
+{
+    m_protokoll.push_back(eintrag("oeffnen", d.titel, 0, d.vorschlag, d.filterIndex, d.standardEndung));
+    return naechsterText();
+}
+
+QStringList SkriptDialoge::dateienOeffnen(const DateiDialog& d)
+{
+    m_protokoll.push_back(eintrag("oeffnen", d.titel, 0, d.vorschlag, d.filterIndex, d.standardEndung));
+    const Antwort a = naechste();
+    if (const QStringList* liste = std::get_if<QStringList>(&a))
+        return *liste;
+    if (const QString* text = std::get_if<QString>(&a))
+        return {*text};
+    return {};
+}
+
+std::optional<QString> SkriptDialoge::dateiSpeichern(const DateiDialog& d)
+{
+    m_protokoll.push_back(eintrag("speichern", d.titel, 0, d.vorschlag, d.filterIndex, d.standardEndung));
+    return naechsterText();
+}
+
+void SkriptDialoge::hilfe(int kontext) { m_protokoll.push_back(eintrag("hilfe", QString(), kontext)); }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <variant>
+
+// Every modal interaction of a command goes through this interface: app/ shows Qt dialogs,
+// tests script the answers and read back what was shown.
+struct DateiDialog {
+    QString titel;
+    QString filterListe;     // "Beschreibung|*.xml|..." as the commands name them
+    int filterIndex = 1;     // counted from 1
+    QString standardEndung;  // without dot
+    QString vorschlag;       // proposed file name (save) or folder
+};
+
+class Dialoge {
+public:
+    virtual ~Dialoge() = default;
+
+    // Error box with OK; with a help context also a "Hilfe" button that opens the help there.
+    virtual void fehler(const QString& text, int hilfeKontext = 0) = 0;
+    // Information box with OK.
+    virtual void information(const QString& text) = 0;
+    // Plain message box with OK.
+    virtual void meldung(const QString& text) = 0;
+    // Confirmation with Ja and Nein (and Hilfe with a context). True for Ja.
+    virtual bool frage(const QString& text, int hilfeKontext = 0) = 0;
+    // Input box; empty optional when cancelled.
+    virtual std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) = 0;
+    virtual std::optional<QString> dateiOeffnen(const DateiDialog& dialog) = 0;
+    virtual QStringList dateienOeffnen(const DateiDialog& dialog) = 0;
+    // Asks before overwriting an existing file.
+    virtual std::optional<QString> dateiSpeichern(const DateiDialog& dialog) = 0;
+    virtual void hilfe(int kontext) = 0;
+};
+
+// Answers from a script, in order; records everything shown. An interaction without a scripted answer
+// counts as cancelled (No, no file, no input), so a forgotten answer never blocks a test.
+class SkriptDialoge : public Dialoge {
+public:
+    struct Eintrag {
+        QString art;   // "fehler", "information", "meldung", "frage", "eingabe", "oeffnen", "speichern", "hilfe"
+        QString text;  // message, prompt or dialog title
+        int hilfeKontext = 0;
+        QString vorschlag;
+        int filterIndex = 0;
+        QString standardEndung;
+    };
+
+    void antworte(bool ja) { m_antworten.emplace_back(ja); }
+    void antworte(const QString& text) { m_antworten.emplace_back(text); }
+    void antworteAbbrechen() { m_antworten.emplace_back(std::monostate{}); }
+    void antworteDateien(const QStringList& dateien) { m_antworten.emplace_back(dateien); }
+
+    const std::vector<Eintrag>& protokoll() const { return m_protokoll; }
+    // Texts of the boxes shown, of one kind or of all.
+    QStringList texte(const QString& art = {}) const;
+    void leeren() { m_protokoll.clear(); }
+    bool antwortenOffen() const { return !m_antworten.empty(); }
+
+    void fehler(const QString& text, int hilfeKontext = 0) override;
+    void information(const QString& text) override;
+    void meldung(const QString& text) override;
+    bool frage(const QString& text, int hilfeKontext = 0) override;
+    std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) override;
+    std::optional<QString> dateiOeffnen(const DateiDialog& dialog) override;
+    QStringList dateienOeffnen(const DateiDialog& dialog) override;
+    std::optional<QString> dateiSpeichern(const DateiDialog& dialog) override;
+    void hilfe(int kontext) override;
+
+private:
+    using Antwort = std::variant<std::monostate, bool, QString, QStringList>;
+    Antwort naechste();
+    std::optional<QString> naechsterText();
+    std::deque<Antwort> m_antworten;
+    std::vector<Eintrag> m_protokoll;
+};

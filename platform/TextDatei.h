@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Splits at CR LF, at a lone CR and at a lone LF. A break at the very end makes no further line unless
+// leereLetzteZeile is set (the XML view's way: there it gives a further, empty last line).
+QList<QByteArrayView> zeilenTeilen(QByteArrayView bytes, bool leereLetzteZeile = false);
+
+// The first line break of the bytes: "\r\n", "\r" or "\n"; empty when there is none.
+QByteArray ersterZeilenumbruch(QByteArrayView bytes);
+
+// Reads a whole file. Throws VeldraFehler "Datei %1 kann nicht geöffnet werden. %2".
+QByteArray dateiLesen(const QString& pfad);
+
+// Writes the file whole or not at all: a temporary file in the same folder, renamed over the target.
+// Throws VeldraFehler naming the file; the old file then stays as it was.
+void dateiSchreiben(const QString& pfad, QByteArrayView inhalt);
+
+// Lines in Windows-1252, each followed by CR LF; with ohneLetztenUmbruch the last one is not.
+QByteArray zeilenAlsWin1252(const QStringList& zeilen, bool ohneLetztenUmbruch = false);

@@ -1,0 +1,101 @@
+#include "transfers/GridFuncs.h"
+
+#include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
+#include "platform/Win1252.h"
+
+void SpaltenbreitenAnpassen(StringTabelle& tabelle)
+{
+    const TextMesser& messer = tabelle.messer();
+    const int maxZeichen = std::max(messer.maxZeichenBreite(), 1);
+    for (int s = 0; s < tabelle.spalten(); ++s) {
+        // Measure the longest text first; after that only texts long enough to beat it need measuring.
+        int laengste = -1;
+        qsizetype laenge = 0;
+        for (int z = 0; z < tabelle.zeilen(); ++z)
+            if (tabelle.zelle(s, z).size() > laenge) {
+                laenge = tabelle.zelle(s, z).size();
+                laengste = z;
+            }
+        if (laengste < 0)
+            continue;
+        int breitester = messer.breite(tabelle.zelle(s, laengste));
+        for (int z = 0; z < tabelle.zeilen(); ++z) {
+            const QString& text = tabelle.zelle(s, z);
+            if (z != laengste && text.size() * maxZeichen > breitester)
+                breitester = std::max(breitester, messer.breite(text));
+        }
+        if (breitester > 5)
+            tabelle.setzeSpaltenBreite(s, breitester + 1 + 5);
+    }
+    tabelle.aenderungMelden();
+}
+
+void TabelleLeeren(bool mitUeberschrift, StringTabelle& tabelle)
+{
+    for (int z = mitUeberschrift ? 0 : 1; z < tabelle.zeilen(); ++z)
+        tabelle.leereZeile(z);
+    tabelle.setzeZeilen(2);
+    tabelle.setzeSpalten(5);
+    tabelle.aenderungMelden();
+}
+
+void TextLaden(QByteArrayView inhalt, QChar trenner, StringTabelle& tabelle, const QString& dateiName)
+{
+    const QList<QByteArrayView> zeilen = zeilenTeilen(inhalt);
+    // An empty file is refused before the table is touched, so the list on screen survives it.
+    if (zeilen.isEmpty())
+        throw VeldraFehler(QStringLiteral("Die Datei %1 ist leer.").arg(dateiName));
+    TabelleLeeren(true, tabelle);
+    tabelle.setzeZeilen(int(zeilen.size()));
+
+    const QString ersteZeile = ausWin1252(zeilen.first());
+    if (!ersteZeile.contains(trenner)) {
+        tabelle.setzeSpalten(1);
+        for (int z = 0; z < zeilen.size(); ++z)
+            tabelle.setzeZeile(z, {ausWin1252(zeilen[z])});
+    } else {
+        tabelle.setzeSpalten(int(ersteZeile.count(trenner)) + 1);
+        for (int z = 0; z < zeilen.size(); ++z) {
+            // Every delimiter splits; a line without one still gives an empty first cell and the line after it.
+            QStringList zellen = ausWin1252(zeilen[z]).split(trenner);
+            if (zellen.size() == 1)
+                zellen.prepend(QString());
+            tabelle.setzeZeile(z, std::move(zellen));
+        }
+    }
+    SpaltenbreitenAnpassen(tabelle);
+}
+
+void TextdateiLaden(const QString& dateiName, QChar trenner, StringTabelle& tabelle)
+{
+    TextLaden(dateiLesen(dateiName), trenner, tabelle, dateiName);
+}
+
+void ZeileEntfernen(int zeile, StringTabelle& tabelle)
+{
+    const int letzte = tabelle.zeilen() - 1;
+    if (zeile < 0 || zeile > letzte)
+        return;
+    if (zeile == letzte) {
+        tabelle.leereZeile(zeile);
+        if (tabelle.zeilen() > 2)
+            tabelle.setzeZeilen(tabelle.zeilen() - 1);
+        tabelle.aenderungMelden();
+        return;
+    }
+    for (int z = zeile + 1; z <= letzte; ++z) {
+        // Only the shown columns move; hidden cells beyond the column count stay in their row.
+        QStringList oben = tabelle.zeile(z - 1);
+        const QStringList& unten = tabelle.zeile(z);
+        if (oben.size() < tabelle.spalten())
+            oben.resize(tabelle.spalten());
+        for (int s = 0; s < tabelle.spalten(); ++s)
+            oben[s] = s < unten.size() ? unten[s] : QString();
+        tabelle.setzeZeile(z - 1, std::move(oben));
+    }
+    tabelle.leereZeile(letzte);
+    if (tabelle.zeilen() > 2)
+        tabelle.setzeZeilen(tabelle.zeilen() - 1);
+    SpaltenbreitenAnpassen(tabelle);
+}

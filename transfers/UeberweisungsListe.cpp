@@ -1,0 +1,120 @@
+#include "transfers/UeberweisungsListe.h"
+
+#include "platform/Konvertierung.h"
+#include "transfers/GridFuncs.h"
+#include "transfers/TextRoutinen.h"
+
+const QString UeberweisungsListe::kStatusFeld2 = QStringLiteral("SEPA-Überweisungen pain.001.002.03");
+
+const QStringList& UeberweisungsListe::ueberschriften()
+{
+    static const QStringList texte = {QStringLiteral("Empfänger"), QStringLiteral("IBAN"), QStringLiteral("BIC"),
+                                      QStringLiteral("Betrag"), QStringLiteral("ID"), QStringLiteral("Verw.-Code"),
+                                      QStringLiteral("Verwendungszweck")};
+    return texte;
+}
+
+Betrag BetragAusText(const QString& betragsText)
+{
+    return StrToBetrag(TausenderpunkteEntfernen(betragsText));
+}
+
+UeberweisungsListe::UeberweisungsListe()
+{
+    tabelle.setzeSpalten(kSpalten);
+    m_status = {QStringLiteral("Anzahl Datensätze: 0"), QStringLiteral("Summe Betrag: 0,00"), kStatusFeld2, QString()};
+}
+
+void UeberweisungsListe::ueberschriftenSetzen()
+{
+    tabelle.setzeSpalten(kSpalten);
+    for (int s = 0; s < kSpalten; ++s)
+        tabelle.setzeZelle(s, 0, ueberschriften()[s]);
+    tabelle.aenderungMelden();
+}
+
+void UeberweisungsListe::setzeStatusFeld(int feld, const QString& text)
+{
+    m_status[std::size_t(feld)] = text;
+    if (m_statusBeobachter)
+        m_statusBeobachter();
+}
+
+void UeberweisungsListe::setzeAnzahl(int anzahl)
+{
+    m_anzahl = anzahl;
+    zeigeAnzahl();
+}
+
+void UeberweisungsListe::zeigeAnzahl()
+{
+    setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: %1").arg(m_anzahl));
+}
+
+void UeberweisungsListe::zeigeSumme()
+{
+    setzeStatusFeld(1, QStringLiteral("Summe Betrag: ") + m_summe.alsBetragsText());
+}
+
+int UeberweisungsListe::anhaengen(const QStringList& zellen)
+{
+    const Betrag betrag = BetragAusText(zellen.value(BetragSpalte));
+    int zeile;
+    if (istLeer()) {
+        zeile = 1;
+        if (tabelle.zeilen() < 2)
+            tabelle.setzeZeilen(2);
+    } else {
+        zeile = tabelle.zeilen();
+        tabelle.setzeZeilen(zeile + 1);
+    }
+    for (int s = 0; s < zellen.size(); ++s)
+        tabelle.setzeZelle(s, zeile, zellen[s]);
+    m_anzahl = zeile;
+    m_summe.addieren(betrag);
+    tabelle.aenderungMelden();
+    zeigeAnzahl();
+    zeigeSumme();
+    return zeile;
+}
+
+void UeberweisungsListe::ersetzen(int zeile, const QStringList& zellen)
+{
+    const Betrag neu = BetragAusText(zellen.value(BetragSpalte));
+    Betrag alt;
+    if (const auto gelesen = Betrag::lesen(TausenderpunkteEntfernen(tabelle.zelle(BetragSpalte, zeile))))
+        alt = *gelesen;
+    for (int s = 0; s < zellen.size(); ++s)
+        tabelle.setzeZelle(s, zeile, zellen[s]);
+    m_summe = m_summe - alt + neu;
+    tabelle.aenderungMelden();
+    zeigeSumme();
+}
+
+void UeberweisungsListe::zuruecksetzen()
+{
+    TabelleLeeren(false, tabelle);
+    tabelle.setzeSpalten(kSpalten);
+    m_anzahl = 0;
+    m_summe = Betrag();
+    m_status[0] = QStringLiteral("Anzahl Datensätze: 0");
+    m_status[1] = QStringLiteral("Summe Betrag: 0,00");
+    m_status[3].clear();
+    tabelle.aenderungMelden();
+    if (m_statusBeobachter)
+        m_statusBeobachter();
+}
+
+QString UeberweisungsListe::SummeBerechnen(bool gruppiert)
+{
+    Betrag summe;
+    // While the list is empty the placeholder row is not read.
+    if (!istLeer() || tabelle.zeilen() > 2) {
+        for (int z = 1; z < tabelle.zeilen(); ++z)
+            if (!summe.addieren(BetragAusText(tabelle.zelle(BetragSpalte, z))))
+                throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
+    }
+    m_summe = summe;
+    zeigeSumme();
+    return gruppiert ? summe.alsBetragsText() : BetragMitPunkt(summe.kuerzesteForm());
+}
