@@ -51,6 +51,10 @@ QByteArray dateiLesen(const QString& pfad)
 
 void dateiSchreiben(const QString& pfad, QByteArrayView inhalt)
 {
+    // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
+    const QFileInfo info(pfad);
+    if (info.exists() && !info.isFile())
+        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.").arg(pfad));
     QSaveFile datei(pfad);
     // Without this, a folder we may not write into would make QSaveFile fall back to writing in place.
     datei.setDirectWriteFallback(false);

@@ -1,0 +1,168 @@
+#include "platform/Betrag.h"
+#include "platform/Konvertierung.h"
+#include "platform/TextDatei.h"
+#include "platform/Win1252.h"
+#include "platform/XmlAnsicht.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray dateiInhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Win1252, JedesByteUeberlebtDieRundreise)
+{
+    QByteArray alle;
+    for (int b = 0; b < 256; ++b)
+        alle += char(b);
+    EXPECT_EQ(inWin1252(ausWin1252(alle)), alle);
+    EXPECT_EQ(ausWin1252("\x80\x84\xe4\xdf"), QStringLiteral("€„äß"));
+    EXPECT_EQ(inWin1252(QStringLiteral("Ä€–ł")), QByteArray("\xc4\x80\x96?"));
+}
+
+TEST(TextDatei, ZeilenTeilenKenntAlleUmbrueche)
+{
+    struct Fall { QByteArray bytes; bool leereLetzte; QList<QByteArray> zeilen; };
+    const Fall faelle[] = {
+        {"a\r\nb\rc\nd", false, {"a", "b", "c", "d"}},
+        {"a\r\n", false, {"a"}},                 // a final break makes no further line
+        {"a\r\n", true, {"a", ""}},              // ... except in the XML view
+        {"", false, {}},
+        {"", true, {""}},
+        {"\r\n\r\n", false, {"", ""}},
+        {"a\n\rb", false, {"a", "", "b"}},       // LF then CR are two breaks
+    };
+    for (const Fall& f : faelle) {
+        QList<QByteArray> ist;
+        for (QByteArrayView z : zeilenTeilen(f.bytes, f.leereLetzte))
+            ist << z.toByteArray();
+        EXPECT_EQ(ist, f.zeilen) << f.bytes.toStdString();
+    }
+}
+
+TEST(TextDatei, SchreibenErsetztGanzOderGarNicht)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("liste.csv");
+    dateiSchreiben(pfad, "alt");
+    dateiSchreiben(pfad, "neu\r\n");
+    EXPECT_EQ(dateiInhalt(pfad), "neu\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"liste.csv"}); // no temporary left behind
+
+    // A folder that cannot take the file: German message naming it, nothing written.
+    const QString unmoeglich = dir.filePath("fehlt/liste.csv");
+    try {
+        dateiSchreiben(unmoeglich, "x");
+        FAIL() << "no error";
+    } catch (const VeldraFehler& f) {
+        EXPECT_TRUE(f.meldung().contains(unmoeglich)) << f.what();
+    }
+    try {
+        dateiLesen(dir.filePath("gibtsnicht.csv"));
+        FAIL() << "no error";
+    } catch (const VeldraFehler& f) {
+        EXPECT_TRUE(f.meldung().startsWith("Datei " + dir.filePath("gibtsnicht.csv") + " kann nicht geöffnet werden.")) << f.what();
+    }
+}
+
+TEST(TextDatei, SchreibfehlerLaesstAlteDateiStehen)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("ueberweisung.xml");
+    dateiSchreiben(pfad, "alt");
+
+    // A file size limit makes the write fail midway, like a full disk.
+    rlimit alt{};
+    getrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit klein = alt;
+    klein.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &klein);
+    bool geworfen = false;
+    try {
+        dateiSchreiben(pfad, QByteArray(1 << 16, 'x'));
+    } catch (const VeldraFehler& f) {
+        geworfen = f.meldung().contains(pfad);
+    }
+    setrlimit(RLIMIT_FSIZE, &alt);
+    EXPECT_TRUE(geworfen);
+    EXPECT_EQ(dateiInhalt(pfad), "alt");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ueberweisung.xml"});
+
+    // Never renamed over something that is not an ordinary file.
+    EXPECT_THROW(dateiSchreiben(dir.path(), "x"), VeldraFehler);
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+TEST(Betrag, LesenUndSchreiben)
+{
+    struct Fall { const char* text; std::int64_t zehntausendstel; const char* betragsText; const char* kurz; const char* sepa; };
+    const Fall faelle[] = {
+        {"1234,5", 12345000, "1.234,50", "1234,5", "1234.50"},
+        {",5", 5000, "0,50", "0,5", "0.50"},
+        {"7", 70000, "7,00", "7", "7.00"},
+        {" -12,345 ", -123450, "-12,35", "-12,345", "-12.35"},       // halves away from zero
+        {"0,005", 50, "0,01", "0,005", "0.01"},
+        {"+1,23456", 12346, "1,23", "1,2346", "1.23"},                // fifth decimal rounds
+        {"12345678,90", 123456789000, "12.345.678,90", "12345678,9", "12345678.90"},
+        {"0", 0, "0,00", "0", "0.00"},
+        {"-0,004", -40, "0,00", "-0,004", "0.00"},
+        {"922337203685477,5807", INT64_MAX, "922.337.203.685.477,58", "922337203685477,5807", "922337203685477.58"},
+    };
+    for (const Fall& f : faelle) {
+        const auto b = Betrag::lesen(QString::fromUtf8(f.text));
+        ASSERT_TRUE(b) << f.text;
+        EXPECT_EQ(b->zehntausendstel(), f.zehntausendstel) << f.text;
+        EXPECT_EQ(b->alsBetragsText(), f.betragsText) << f.text;
+        EXPECT_EQ(b->kuerzesteForm(), f.kurz) << f.text;
+        EXPECT_EQ(b->alsSepaText(), f.sepa) << f.text;
+    }
+    for (const char* falsch : {"", " ", ",", "1,2,3", "1.234", "abc", "12a", "1e3", "--1", "922337203685478"})
+        EXPECT_FALSE(Betrag::lesen(QString::fromUtf8(falsch))) << falsch;
+}
+
+TEST(Konvertierung, DeutscheFehlermeldungen)
+{
+    EXPECT_EQ(StrToInt(" 42"), 42);
+    EXPECT_EQ(StrToDate("31.01.2024"), QDate(2024, 1, 31));
+    EXPECT_EQ(StrToBetrag("1,5").zehntausendstel(), 15000);
+    const auto meldung = [](auto f) {
+        try { f(); } catch (const VeldraFehler& e) { return e.meldung(); }
+        return QString();
+    };
+    EXPECT_EQ(meldung([] { StrToInt("x1"); }), "'x1' ist kein gültiger Integerwert");
+    EXPECT_EQ(meldung([] { StrToInt("99999999999"); }), "'99999999999' ist kein gültiger Integerwert");
+    EXPECT_EQ(meldung([] { StrToBetrag(","); }), "',' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(meldung([] { StrToDate("  .  .    "); }), "'  .  .    ' ist kein gültiges Datum");
+    EXPECT_EQ(meldung([] { StrToDate("31.02.2024"); }), "'31.02.2024' ist kein gültiges Datum");
+}
+
+TEST(XmlAnsicht, BehaeltDieUmbruchartDerGeladenenDatei)
+{
+    QTemporaryDir dir;
+    const QString quelle = dir.filePath("lf.xml"), ziel = dir.filePath("neu.xml");
+    dateiSchreiben(quelle, "<a>\n<b/>\n</a>\n");
+    SpeicherXmlAnsicht ansicht;
+    ansicht.dateiLaden(quelle);
+    EXPECT_EQ(ansicht.text(), "<a>\n<b/>\n</a>\n"); // the final break gives a further, empty line
+    ansicht.dateiSpeichern(ziel);
+    EXPECT_EQ(dateiInhalt(ziel), "<a>\n<b/>\n</a>\n");
+
+    SpeicherXmlAnsicht neu;
+    neu.setzeText("x\ny");
+    neu.dateiSpeichern(ziel);
+    EXPECT_EQ(dateiInhalt(ziel), "x\r\ny"); // CR LF, nothing after the last line
+}
