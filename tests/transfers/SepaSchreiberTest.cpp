@@ -1,0 +1,240 @@
+#include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
+#include "transfers/SepaSchreiber.h"
+#include "transfers/TextRoutinen.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kJetzt(QDate(2024, 1, 31), QTime(14, 30, 5));
+
+struct Satz {
+    QString name, iban, bic, betrag, code, zweck;
+};
+
+UeberweisungsListe liste(const std::vector<Satz>& saetze)
+{
+    UeberweisungsListe l;
+    l.ueberschriftenSetzen();
+    for (const Satz& s : saetze)
+        l.anhaengen({s.name, s.iban, s.bic, s.betrag, "0", s.code, s.zweck});
+    return l;
+}
+
+AuftraggeberDaten auftraggeber()
+{
+    AuftraggeberDaten a;
+    a.name = QStringLiteral("Stadtwerke Beispielstadt GmbH");
+    a.iban = QStringLiteral("DE02120300000000202051");
+    a.bic = QStringLiteral("BYLADEM1001");
+    a.paymentInfoId = QStringLiteral("LOHN-2024-01");
+    a.ausfuehrungsDatum = QStringLiteral("02.02.2024");
+    return a;
+}
+
+QByteArray gespeichert(UeberweisungsListe& l, AuftraggeberDaten a)
+{
+    SpeicherXmlAnsicht ansicht;
+    ActCreateSepa(l, a, ansicht, kJetzt);
+    QTemporaryDir dir;
+    ansicht.dateiSpeichern(dir.filePath("x.xml"));
+    return dateiLesen(dir.filePath("x.xml"));
+}
+
+// Golden files are compared whole, byte for byte. VELDRA_GOLDEN_NEU=1 writes them anew (then read them!).
+void vergleicheMitGolden(const QByteArray& ist, const QString& name)
+{
+    const QString pfad = QStringLiteral(VELDRA_TESTDATEN "/sepa/") + name;
+    if (qEnvironmentVariableIsSet("VELDRA_GOLDEN_NEU"))
+        dateiSchreiben(pfad, ist);
+    EXPECT_EQ(ist.toStdString(), dateiLesen(pfad).toStdString()) << name.toStdString();
+}
+
+QList<QByteArray> zeilen(const QByteArray& datei)
+{
+    return datei.split('\n');
+}
+
+} // namespace
+
+TEST(SepaSchreiber, TextReinigung)
+{
+    struct Fall { QString ein, gefiltert, ersetzt; };
+    const Fall faelle[] = {
+        {"Müller & Söhne", "Müller   Söhne", "Mueller   Soehne"},
+        {"René Dupré è", "Rene Dupre e", "Rene Dupre e"},
+        {"ÄÖÜäöüß", "ÄÖÜäöüß", "AEOEUEaeoeuess"},
+        {"a<b>\"c'd\te", "a b  c d e", "a b  c d e"},
+        {"[\\]^_`{}~", "[\\]^_`   ", "[\\]^_`   "},
+        {"€ 5,- (netto) ?:/+.", "  5,- (netto) ?:/+.", "  5,- (netto) ?:/+."},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(SepaZeichenFiltern(f.ein), f.gefiltert) << f.ein.toStdString();
+        EXPECT_EQ(UmlauteErsetzen(SepaZeichenFiltern(f.ein)), f.ersetzt) << f.ein.toStdString();
+    }
+    // Characters from 196 up that are no umlaut are dropped; those below stay.
+    EXPECT_EQ(UmlauteErsetzen(u"aÅb©c"), "ab©c");
+}
+
+TEST(SepaSchreiber, DatumZeitText)
+{
+    const QTime t(9, 5, 7);
+    EXPECT_EQ(DatumZeitText(1, "31.01.2024", t), "20240131090507");
+    EXPECT_EQ(DatumZeitText(2, "1.2.2024", t), "2024-02-01T09:05:07.000Z");
+    EXPECT_EQ(DatumZeitText(3, "29.02.2024", t), "2024-02-29");
+    EXPECT_THROW(DatumZeitText(3, "29.02.2023", t), VeldraFehler);
+}
+
+TEST(SepaSchreiber, EinDatensatzOhneCodes)
+{
+    UeberweisungsListe l = liste({{"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt Januar"}});
+    const QByteArray datei = gespeichert(l, auftraggeber());
+    vergleicheMitGolden(datei, "ein-datensatz.xml");
+
+    const auto z = zeilen(datei);
+    EXPECT_EQ(z.size(), 65);
+    EXPECT_EQ(z[7], "     <NbOfTxs>1</NbOfTxs>\r");
+    EXPECT_EQ(z[16], "     <NbOfTxs>1</NbOfTxs>\r");
+    EXPECT_TRUE(datei.endsWith("\r\n</Document>"));
+    EXPECT_EQ(datei.count("\r\n"), 64);
+}
+
+TEST(SepaSchreiber, CodesUmlauteKuerzungenUndZehnPlusDatensaetze)
+{
+    // 70 characters with two umlauts: after expansion 72, cut back to 70.
+    const QString langerName = QStringLiteral("Ärztekammer Nordrhein Versorgungswerk für Ärztinnen und Ärzte Düsseldorf").left(70);
+    const QString langerZweck = QString(QStringLiteral("Lohn ü ")).repeated(20);
+    std::vector<Satz> saetze = {
+        {"Müller & Söhne", "DE89370400440532013000", "COBADEFFXXX", "0,05", "PENS", "Rente Februar"},
+        {langerName, "DE02 1203 0000 0000 2020 51", "BYLADEM1001", "12.345.678,90", "", langerZweck},
+        {"Café <Olé> \"Zöllner\"", "DE02100100100006820101", "", "7", "SALA", "Lohn & Gehalt 01/2024"},
+    };
+    for (int i = 4; i <= 12; ++i)
+        saetze.push_back({QStringLiteral("Empfänger %1").arg(i), "DE12 5001 0517 0648 4898 90", "INGDDEFFXXX",
+                          QStringLiteral("%1,%2").arg(i).arg(i * 7 % 100, 2, 10, QChar('0')), i % 3 ? "" : "SALA",
+                          QStringLiteral("Zahlung %1").arg(i)});
+    UeberweisungsListe l = liste(saetze);
+    AuftraggeberDaten a = auftraggeber();
+    a.name = langerName;
+    a.purposeText = QStringLiteral("SALA (Löhne und Gehälter)");
+    const QByteArray datei = gespeichert(l, a);
+    vergleicheMitGolden(datei, "zwoelf-datensaetze.xml");
+
+    const auto z = zeilen(datei);
+    EXPECT_EQ(z.size(), 38 + 3 + 12 * 24 + 5 * 3 + 3); // batch code, five record codes
+    EXPECT_TRUE(datei.contains("<Nm>AErztekammer Nordrhein Versorgungswerk fuer AErztinnen und AErzte Dues</Nm>"));
+    EXPECT_TRUE(datei.contains("<Nm>Mueller   Soehne</Nm>"));
+    EXPECT_TRUE(datei.contains("<Nm>Cafe  Ole   Zoellner </Nm>"));
+    EXPECT_TRUE(datei.contains("<EndToEndId>LfdNr-00010</EndToEndId>"));
+    EXPECT_TRUE(datei.contains("<InstdAmt Ccy=\"EUR\">12345678.90</InstdAmt>"));
+    EXPECT_TRUE(datei.contains("<InstdAmt Ccy=\"EUR\">7.00</InstdAmt>"));
+    EXPECT_TRUE(datei.contains("<IBAN>DE02120300000000202051</IBAN>"));
+    EXPECT_TRUE(datei.contains("<CtgyPurp>\r\n         <Cd>SALA</Cd>"));
+    EXPECT_TRUE(datei.contains("<BIC></BIC>"));
+    // Line distances from the amount line that readers of our own layout rely on.
+    const int l1 = int(z.indexOf("       <InstdAmt Ccy=\"EUR\">0.05</InstdAmt>\r"));
+    ASSERT_GT(l1, 0);
+    EXPECT_EQ(z[l1 + 4], "           <BIC>COBADEFFXXX</BIC>\r");
+    EXPECT_EQ(z[l1 + 8], "         <Nm>Mueller   Soehne</Nm>\r");
+    EXPECT_EQ(z[l1 + 12], "           <IBAN>DE89370400440532013000</IBAN>\r");
+    EXPECT_EQ(z[l1 + 15], "       <Purp>\r");
+    EXPECT_EQ(z[l1 + 19], "         <Ustrd>Rente Februar</Ustrd>\r");
+    const int l2 = int(z.indexOf("       <InstdAmt Ccy=\"EUR\">12345678.90</InstdAmt>\r"));
+    EXPECT_EQ(z[l2 + 15], "       <RmtInf>\r");
+    EXPECT_EQ(z[l2 + 16].size(), 9 + 7 + 140 + 8 + 1); // remittance cut to 140 after the umlauts grew
+}
+
+TEST(SepaSchreiber, GegenDasSchemaGueltig)
+{
+    const QString xsd = QStringLiteral(VELDRA_REFERENZ "/xsd/pain.001.002.03.xsd");
+    if (!QFile::exists(xsd))
+        GTEST_SKIP() << "Referenzdaten fehlen: " << xsd.toStdString();
+    if (system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint fehlt";
+    // Every record with a BIC (an empty one is written as it stands and the schema refuses it).
+    UeberweisungsListe l = liste({{"Müller & Söhne", "DE89370400440532013000", "COBADEFFXXX", "0,05", "PENS", "Rente"},
+                                  {"B", "DE02 1203 0000 0000 2020 51", "BYLADEM1001", "1.234,50", "", "Lohn"}});
+    AuftraggeberDaten a = auftraggeber();
+    a.purposeText = QStringLiteral("SALA (Löhne und Gehälter)");
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("x.xml");
+    dateiSchreiben(pfad, gespeichert(l, a));
+    for (const QString& datei : {QStringLiteral(VELDRA_TESTDATEN "/sepa/ein-datensatz.xml"), pfad}) {
+        const QString befehl = QStringLiteral("xmllint --noout --schema '%1' '%2' 2>/dev/null").arg(xsd, datei);
+        EXPECT_EQ(system(befehl.toLocal8Bit().constData()), 0) << datei.toStdString();
+    }
+}
+
+TEST(SepaSchreiber, LeereZahlungsIdWirdGestempelt)
+{
+    UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "x"}});
+    AuftraggeberDaten a = auftraggeber();
+    a.paymentInfoId.clear();
+    SpeicherXmlAnsicht ansicht;
+    ActCreateSepa(l, a, ansicht, kJetzt);
+    EXPECT_EQ(a.paymentInfoId, "20240131143005");
+    EXPECT_TRUE(ansicht.text().contains("<PmtInfId>20240131143005</PmtInfId>"));
+    EXPECT_TRUE(ansicht.text().contains("<MsgId>MES-ID-20240131143005</MsgId>"));
+    EXPECT_TRUE(ansicht.text().contains("<CreDtTm>2024-02-02T14:30:05.000Z</CreDtTm>")); // execution date, current time
+}
+
+TEST(SepaSchreiber, KonvertierungsfehlerHaltenAnDerRichtigenStelle)
+{
+    UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "x"}});
+    SpeicherXmlAnsicht ansicht;
+    AuftraggeberDaten a = auftraggeber();
+    a.ausfuehrungsDatum = QStringLiteral("  .  .    ");
+    try {
+        ActCreateSepa(l, a, ansicht, kJetzt);
+        FAIL();
+    } catch (const VeldraFehler& f) {
+        EXPECT_EQ(f.meldung(), "'  .  .    ' ist kein gültiges Datum");
+    }
+    EXPECT_EQ(ansicht.text().count('\n') + 1, 6);
+
+    l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 1, "eins");
+    a = auftraggeber();
+    try {
+        ActCreateSepa(l, a, ansicht, kJetzt);
+        FAIL();
+    } catch (const VeldraFehler& f) {
+        EXPECT_EQ(f.meldung(), "'eins' ist kein gültiger Gleitkommawert");
+    }
+    EXPECT_TRUE(ansicht.text().endsWith("     <NbOfTxs>1</NbOfTxs>")); // stopped at the control sum
+}
+
+TEST(SepaSchreiber, BefehlFragtNachDateiUndSpeichert)
+{
+    QTemporaryDir dir;
+    SkriptDialoge dialoge;
+    SpeicherXmlAnsicht ansicht;
+    AuftraggeberDaten a = auftraggeber();
+    QString letzter = dir.filePath("vorher.csv");
+    bool seiteGezeigt = false;
+
+    UeberweisungsListe leer = liste({});
+    EXPECT_EQ(SepaDateiErstellen(leer, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, kJetzt), "");
+    EXPECT_EQ(dialoge.texte("fehler"), QStringList{"Keine Empfängerdaten vorhanden"});
+    EXPECT_FALSE(seiteGezeigt);
+    EXPECT_TRUE(ansicht.text().isEmpty());
+
+    UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "x"}});
+    dialoge.antworteAbbrechen();
+    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, kJetzt), "");
+    EXPECT_TRUE(seiteGezeigt);
+    EXPECT_FALSE(ansicht.text().isEmpty()); // the message stays in the view
+    const auto& speichern = dialoge.protokoll().back();
+    EXPECT_EQ(speichern.text, "Sepa-Datei speichern");
+    EXPECT_EQ(speichern.vorschlag, letzter);
+    EXPECT_EQ(speichern.filterIndex, 1);
+    EXPECT_EQ(speichern.standardEndung, "xml");
+
+    const QString ziel = dir.filePath("lohn.xml");
+    dialoge.antworte(ziel);
+    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, kJetzt), ziel);
+    EXPECT_EQ(letzter, ziel);
+    EXPECT_TRUE(dateiLesen(ziel).endsWith("</Document>"));
+}
