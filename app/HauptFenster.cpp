@@ -1,0 +1,360 @@
+#include "app/HauptFenster.h"
+
+#include "ui_HauptFenster.h"
+
+#include "app/ScintillaXmlAnsicht.h"
+#include "app/StringTabellenModell.h"
+#include "app/TastenFilter.h"
+#include "exchange/CsvDatei.h"
+#include "platform/Dialoge.h"
+#include "platform/VeldraFehler.h"
+#include "transfers/GridFuncs.h"
+#include "transfers/VerwendungszweckCodes.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+const QString kHeute() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
+
+// The toolbar hints outside the special pages.
+const struct {
+    const char* name;
+    const char* hinweis;
+} kHinweise[] = {
+    {"BtnNeu", "neue SEPA-Datei"},
+    {"BtnOeffnen", "Sepa-Datei öffnen"},
+    {"BtnSpeichern", "Eingegebene Daten sichern (csv-Datei)"},
+    {"BtnDrucken", "Daten drucken"},
+    {"BtnSepaErstellen", "Sepa-Datei erstellen"},
+    {"BtnIBANBICPruef", "IBAN und BIC auf Gültigkeit prüfen"},
+    {"BtnExcel", "Überweisungsliste nach Excel"},
+    {"BtnHilfe", "Programmhilfe anzeigen"},
+    {"BtnInfo", "Über VELDRA..."},
+    {"BtnClose", "Programm beenden"},
+};
+
+QAction* eintrag(QMenu* menue, const char* name, const QString& text, bool aktiv = true)
+{
+    QAction* aktion = menue->addAction(text);
+    aktion->setObjectName(QString::fromLatin1(name));
+    aktion->setEnabled(aktiv);
+    return aktion;
+}
+
+} // namespace
+
+HauptFenster::HauptFenster(Dialoge& dialoge, QWidget* eltern)
+    : QMainWindow(eltern), ui(std::make_unique<Ui::HauptFenster>()), m_dialoge(dialoge)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("VELDRA 1.0.1.0"));
+    werkzeugleisteAufbauen();
+    statusleisteAufbauen();
+
+    // Transfer list: fixed sky-blue heading row, amounts and IDs right-aligned, no typing into cells.
+    m_modell = new StringTabellenModell(m_liste.tabelle, {UeberweisungsListe::BetragSpalte, UeberweisungsListe::ID}, this);
+    QTableView* grid = ui->GridUebDaten;
+    m_modell->ansichtBinden(grid);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: #A6CAF0; color: black; padding-left: 3px; "
+        "border: none; border-right: 1px solid #7F9DB9; border-bottom: 1px solid #7F9DB9; }"));
+    grid->setWordWrap(false);
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    grid->horizontalHeader()->viewport()->installEventFilter(this);
+
+    // Originator fields: the SEPA character filter while typing.
+    m_textFilter = new TextTastenFilter(this);
+    for (QLineEdit* feld : {ui->LEdiAuftrAuftrgeber, ui->LEdiAuftrOrt, ui->LEdiAuftrIBAN, ui->LEdiAuftrBIC,
+                            ui->LEdiAuftrID, ui->LabEdiAuftrGlaubID, ui->LEdiAuftrPID})
+        feld->installEventFilter(m_textFilter);
+    ui->ComboAuftrPurpCode->addItems(VerwendungszweckEintraege());
+    ui->ComboAuftrPurpCode->setInsertPolicy(QComboBox::NoInsert);
+
+    m_xml = std::make_unique<ScintillaXmlAnsicht>(ui->SynEdit);
+    connect(ui->ChkSepaWordWrap, &QCheckBox::toggled, this, &HauptFenster::ChkSepaWordWrapClick);
+    connect(ui->ChkSepaZeilennummern, &QCheckBox::toggled, this, &HauptFenster::ChkSepaWordWrapClick);
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &HauptFenster::PageControl1Change);
+
+    m_liste.setzeStatusBeobachter([this] { statusAnzeigen(); });
+
+    // Start values: headings, fitted widths, no selection, execution date today.
+    m_liste.ueberschriftenSetzen();
+    SpaltenbreitenAnpassen(m_liste.tabelle);
+    grid->clearSelection();
+    ui->MEdiAuftrAusfDat->setText(kHeute());
+    statusAnzeigen();
+    standardHinweise();
+    ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+}
+
+HauptFenster::~HauptFenster()
+{
+    m_liste.tabelle.setzeBeobachter({});
+    m_liste.tabelle.setzeMesser(nullptr);
+    m_liste.setzeStatusBeobachter({});
+}
+
+XmlAnsicht& HauptFenster::xmlAnsicht()
+{
+    return *m_xml;
+}
+
+QToolButton* HauptFenster::knopf(const char* name, const QString& beschriftung, int symbol, const QString& hinweis)
+{
+    auto* b = new QToolButton(ui->ToolBar1);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(beschriftung);
+    b->setIcon(style()->standardIcon(QStyle::StandardPixmap(symbol)));
+    b->setToolTip(hinweis);
+    b->setStatusTip(hinweis);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    ui->ToolBar1->addWidget(b);
+    return b;
+}
+
+void HauptFenster::werkzeugleisteAufbauen()
+{
+    m_btnNeu = knopf("BtnNeu", QStringLiteral("&Neu"), QStyle::SP_FileIcon, {});
+    m_btnOeffnen = knopf("BtnOeffnen", QStringLiteral("Ö&ffnen"), QStyle::SP_DialogOpenButton, {});
+    m_btnSpeichern = knopf("BtnSpeichern", QStringLiteral("&Speichern"), QStyle::SP_DialogSaveButton, {});
+    m_btnDrucken = knopf("BtnDrucken", QStringLiteral("&Drucken"), QStyle::SP_FileDialogContentsView, {});
+    ui->ToolBar1->addSeparator();
+    m_btnSepaErstellen = knopf("BtnSepaErstellen", QStringLiteral("SE&PA-Datei"), QStyle::SP_ArrowRight, {});
+    m_btnIBANBICPruef = knopf("BtnIBANBICPruef", QStringLiteral("P&rüfen"), QStyle::SP_DialogApplyButton, {});
+    m_btnExcel = knopf("BtnExcel", QStringLiteral("&Excel"), QStyle::SP_FileDialogListView, {});
+    ui->ToolBar1->addSeparator();
+    m_btnHilfe = knopf("BtnHilfe", QStringLiteral("&Hilfe"), QStyle::SP_DialogHelpButton, {});
+    m_btnInfo = knopf("BtnInfo", QStringLiteral("&Info"), QStyle::SP_MessageBoxInformation, {});
+    ui->ToolBar1->addSeparator();
+    m_btnClose = knopf("BtnClose", QStringLiteral("&Beenden"), QStyle::SP_DialogCloseButton, {});
+
+    auto* oeffnen = new QMenu(m_btnOeffnen);
+    oeffnen->setObjectName(QStringLiteral("PopOeffnen"));
+    connect(eintrag(oeffnen, "PopSCVoeffnen", QStringLiteral("csv-Datei öffnen")), &QAction::triggered, this,
+            &HauptFenster::PopSCVoeffnenClick);
+    eintrag(oeffnen, "PopExcelOeffnen", QStringLiteral("Excel-Datei öffnen"), false);
+    eintrag(oeffnen, "PopProviaOeffnen", QStringLiteral("Provia-Banksammelliste öffnen"), false);
+    eintrag(oeffnen, "PopSEPAoeffnen", QStringLiteral("SEPA-Datei öffnen"), false);
+    eintrag(oeffnen, "PopMehrereSEPAoeffnen", QStringLiteral("Mehrere SEPA-Dateien gleichzeitig öffnen"), false);
+    m_btnOeffnen->setMenu(oeffnen);
+    m_btnOeffnen->setPopupMode(QToolButton::MenuButtonPopup);
+
+    auto* speichern = new QMenu(m_btnSpeichern);
+    speichern->setObjectName(QStringLiteral("PopSpeichern"));
+    connect(eintrag(speichern, "PopDatenSave", QStringLiteral("Eingegebene Daten als csv-Datei sichern")),
+            &QAction::triggered, this, &HauptFenster::PopDatenSaveClick);
+    eintrag(speichern, "PopBegleitzettelSpeichern", QStringLiteral("Begleitzettel speichern"), false);
+    eintrag(speichern, "PopUebListeSpeichern", QStringLiteral("Überweisungsliste speichern"), false);
+    m_btnSpeichern->setMenu(speichern);
+    m_btnSpeichern->setPopupMode(QToolButton::MenuButtonPopup);
+
+    auto* drucken = new QMenu(m_btnDrucken);
+    drucken->setObjectName(QStringLiteral("PopDrucken"));
+    eintrag(drucken, "PopUebListeDrucken", QStringLiteral("Überweisungsliste drucken"), false);
+    eintrag(drucken, "PopBegleitzettelDrucken", QStringLiteral("Begleitzettel drucken"), false);
+    m_btnDrucken->setMenu(drucken);
+    m_btnDrucken->setPopupMode(QToolButton::MenuButtonPopup);
+
+    // Printing, the list check, Excel, help and the About box arrive with their own commands.
+    for (QToolButton* b : {m_btnDrucken, m_btnIBANBICPruef, m_btnExcel, m_btnHilfe, m_btnInfo})
+        b->setEnabled(false);
+
+    connect(m_btnNeu, &QToolButton::clicked, this, &HauptFenster::BtnNeuClick);
+    connect(m_btnOeffnen, &QToolButton::clicked, this, &HauptFenster::BtnOeffnenClick);
+    connect(m_btnSpeichern, &QToolButton::clicked, this, &HauptFenster::BtnSpeichernClick);
+    connect(m_btnSepaErstellen, &QToolButton::clicked, this, &HauptFenster::BtnSepaErstellenClick);
+    connect(m_btnClose, &QToolButton::clicked, this, &HauptFenster::BtnCloseClick);
+}
+
+void HauptFenster::statusleisteAufbauen()
+{
+    const int breiten[4] = {130, 145, 240, 50};
+    for (int i = 0; i < 4; ++i) {
+        m_status[i] = new QLabel(ui->StatusBar1);
+        m_status[i]->setObjectName(QStringLiteral("StatusFeld%1").arg(i));
+        m_status[i]->setMinimumWidth(breiten[i]); // grows with a long count rather than cutting it off
+        m_status[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        ui->StatusBar1->addWidget(m_status[i]);
+    }
+}
+
+void HauptFenster::statusAnzeigen()
+{
+    for (int i = 0; i < 4; ++i)
+        m_status[i]->setText(m_liste.statusFeld(i));
+}
+
+void HauptFenster::standardHinweise()
+{
+    for (const auto& h : kHinweise)
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(h.name))) {
+            b->setToolTip(QString::fromUtf8(h.hinweis));
+            b->setStatusTip(QString::fromUtf8(h.hinweis));
+        }
+}
+
+void HauptFenster::PageControl1Change(int seite)
+{
+    standardHinweise();
+    const auto setze = [](QToolButton* b, const QString& hinweis) {
+        b->setToolTip(hinweis);
+        b->setStatusTip(hinweis);
+    };
+    if (seite == 1) {
+        setze(m_btnExcel, QStringLiteral("Auftraggeberdatenbank nach Excel"));
+    } else if (seite == kSeiteSepa) {
+        setze(m_btnNeu, QStringLiteral("neue xml-Datei"));
+        setze(m_btnOeffnen, QStringLiteral("xml-Datei öffnen"));
+        setze(m_btnDrucken, QStringLiteral("xml-Datei drucken"));
+        setze(m_btnSpeichern, QStringLiteral("Eingegebene Daten sichern (csv-Datei)"));
+    } else if (seite == 3) {
+        setze(m_btnExcel, QStringLiteral("Empfängerdatenbank nach Excel"));
+    }
+}
+
+void HauptFenster::befehl(const std::function<void()>& ausfuehren)
+{
+    try {
+        ausfuehren();
+    } catch (const VeldraFehler& f) {
+        m_dialoge.fehler(f.meldung(), f.hilfeKontext());
+    } catch (const std::exception& f) {
+        m_dialoge.fehler(QStringLiteral("Unerwarteter Fehler: %1").arg(QString::fromLocal8Bit(f.what())));
+    }
+}
+
+AuftraggeberDaten HauptFenster::auftraggeberAusFeldern() const
+{
+    AuftraggeberDaten a;
+    a.name = ui->LEdiAuftrAuftrgeber->text();
+    a.ort = ui->LEdiAuftrOrt->text();
+    a.iban = ui->LEdiAuftrIBAN->text();
+    a.bic = ui->LEdiAuftrBIC->text();
+    a.id = ui->LEdiAuftrID->text();
+    a.glaeubigerId = ui->LabEdiAuftrGlaubID->text();
+    a.paymentInfoId = ui->LEdiAuftrPID->text();
+    a.ausfuehrungsDatum = ui->MEdiAuftrAusfDat->displayText();
+    a.purposeText = ui->ComboAuftrPurpCode->currentText();
+    return a;
+}
+
+void HauptFenster::BtnSepaErstellenClick()
+{
+    AuftraggeberDaten a = auftraggeberAusFeldern();
+    befehl([&] {
+        SepaDateiErstellen(m_liste, a, *m_xml, m_dialoge, m_letzterDateiname,
+                           [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); });
+    });
+    // The generated payment information ID stays in its field, also when saving failed.
+    ui->LEdiAuftrPID->setText(a.paymentInfoId);
+}
+
+void HauptFenster::PopDatenSaveClick()
+{
+    befehl([this] { ActSpeicherCSV(m_liste, m_dialoge, m_letzterDateiname); });
+}
+
+void HauptFenster::PopSCVoeffnenClick()
+{
+    befehl([this] { PopSCVoeffnen(m_liste, m_dialoge); });
+    ui->GridUebDaten->clearSelection();
+}
+
+void HauptFenster::ActDateiNeu()
+{
+    for (QLineEdit* feld : {ui->LEdiAuftrAuftrgeber, ui->LEdiAuftrOrt, ui->LEdiAuftrIBAN, ui->LEdiAuftrBIC,
+                            ui->LEdiAuftrID, ui->LEdiAuftrPID})
+        feld->clear();
+    ui->ComboAuftrPurpCode->setCurrentIndex(0);
+    ui->ComboAuftrPurpCode->setEditText(kKeinCode);
+    ui->MEdiAuftrAusfDat->setText(kHeute());
+    m_liste.zuruecksetzen();
+    m_xml->leeren();
+}
+
+void HauptFenster::BtnNeuClick()
+{
+    if (ui->PageControl1->currentIndex() == kSeiteSepa)
+        m_xml->leeren();
+    else
+        ActDateiNeu();
+}
+
+void HauptFenster::BtnOeffnenClick()
+{
+    if (ui->PageControl1->currentIndex() != kSeiteSepa) {
+        // Until the SEPA import exists the button offers its menu of openers.
+        m_btnOeffnen->showMenu();
+        return;
+    }
+    befehl([this] {
+        const auto datei = m_dialoge.dateiOeffnen(
+            {QStringLiteral("xml-Datei öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
+        if (!datei)
+            return;
+        m_xml->dateiLaden(*datei);
+        ui->LabSepaDateiname->setText(QStringLiteral("Geöffnete Datei: ") + QFileInfo(*datei).absoluteFilePath());
+    });
+}
+
+void HauptFenster::BtnSpeichernClick()
+{
+    if (ui->PageControl1->currentIndex() != kSeiteSepa) {
+        m_btnSpeichern->showMenu();
+        return;
+    }
+    befehl([this] {
+        const auto datei = m_dialoge.dateiSpeichern(
+            {QStringLiteral("xml-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), m_letzterDateiname});
+        if (!datei)
+            return;
+        m_letzterDateiname = *datei;
+        m_xml->dateiSpeichern(*datei);
+    });
+}
+
+void HauptFenster::BtnCloseClick()
+{
+    close();
+}
+
+void HauptFenster::ChkSepaWordWrapClick()
+{
+    m_xml->setzeZeilenumbruchAnzeige(ui->ChkSepaWordWrap->isChecked());
+    m_xml->setzeZeilennummern(ui->ChkSepaZeilennummern->isChecked());
+}
+
+bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    QTableView* grid = ui->GridUebDaten;
+    if (objekt == grid && ereignis->type() == QEvent::FocusOut) {
+        grid->clearSelection();
+    } else if (ereignis->type() == QEvent::MouseButtonPress) {
+        const QPoint pos = static_cast<QMouseEvent*>(ereignis)->position().toPoint();
+        if (objekt == grid->viewport()) {
+            const QModelIndex index = grid->indexAt(pos);
+            m_geklickt = index.isValid() ? QPoint(index.column(), StringTabellenModell::tabellenZeile(index)) : QPoint(-1, -1);
+        } else if (objekt == grid->horizontalHeader()->viewport()) {
+            const int spalte = grid->horizontalHeader()->logicalIndexAt(pos);
+            m_geklickt = spalte >= 0 ? QPoint(spalte, 0) : QPoint(-1, -1);
+        }
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
+}

@@ -1,0 +1,127 @@
+#include "app/QtDialoge.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const QString kTitel = QStringLiteral("VELDRA");
+
+// A box whose "Hilfe" button opens the help and leaves the box open, like a help button should.
+int zeigeBox(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, bool jaNein, int hilfeKontext,
+             QtDialoge* dialoge)
+{
+    QMessageBox box(symbol, kTitel, text, QMessageBox::NoButton, eltern);
+    QPushButton* standard;
+    if (jaNein) {
+        standard = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    } else {
+        standard = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    }
+    box.setDefaultButton(standard);
+    if (hilfeKontext > 0) {
+        QPushButton* hilfe = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
+        hilfe->disconnect(); // keep the box open
+        QObject::connect(hilfe, &QPushButton::clicked, dialoge, [dialoge, hilfeKontext] { dialoge->hilfe(hilfeKontext); });
+    }
+    box.exec();
+    return box.clickedButton() == standard ? 1 : 0;
+}
+
+void einrichten(QFileDialog& dialog, const DateiDialog& d)
+{
+    const QStringList filter = QtDialoge::qtFilter(d.filterListe);
+    dialog.setWindowTitle(d.titel);
+    dialog.setNameFilters(filter);
+    if (d.filterIndex >= 1 && d.filterIndex <= filter.size())
+        dialog.selectNameFilter(filter[d.filterIndex - 1]);
+    dialog.setDefaultSuffix(d.standardEndung);
+    if (!d.vorschlag.isEmpty())
+        dialog.selectFile(d.vorschlag);
+}
+
+} // namespace
+
+QStringList QtDialoge::qtFilter(const QString& filterListe)
+{
+    const QStringList teile = filterListe.split(u'|');
+    QStringList filter;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2)
+        filter << QStringLiteral("%1 (%2)").arg(teile[i], QString(teile[i + 1]).replace(u';', u' '));
+    return filter;
+}
+
+void QtDialoge::fehler(const QString& text, int hilfeKontext)
+{
+    zeigeBox(m_eltern, QMessageBox::Critical, text, false, hilfeKontext, this);
+}
+
+void QtDialoge::information(const QString& text)
+{
+    zeigeBox(m_eltern, QMessageBox::Information, text, false, 0, this);
+}
+
+void QtDialoge::meldung(const QString& text)
+{
+    zeigeBox(m_eltern, QMessageBox::NoIcon, text, false, 0, this);
+}
+
+bool QtDialoge::frage(const QString& text, int hilfeKontext)
+{
+    return zeigeBox(m_eltern, QMessageBox::Question, text, true, hilfeKontext, this) == 1;
+}
+
+std::optional<QString> QtDialoge::eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag)
+{
+    QInputDialog dialog(m_eltern);
+    dialog.setWindowTitle(titel);
+    dialog.setLabelText(aufforderung);
+    dialog.setTextValue(vorschlag);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> QtDialoge::dateiOeffnen(const DateiDialog& d)
+{
+    QFileDialog dialog(m_eltern);
+    einrichten(dialog, d);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+QStringList QtDialoge::dateienOeffnen(const DateiDialog& d)
+{
+    QFileDialog dialog(m_eltern);
+    einrichten(dialog, d);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+std::optional<QString> QtDialoge::dateiSpeichern(const DateiDialog& d)
+{
+    QFileDialog dialog(m_eltern);
+    einrichten(dialog, d);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void QtDialoge::hilfe(int kontext)
+{
+    emit hilfeAngefordert(kontext);
+}

@@ -1,0 +1,54 @@
+#include "app/ScintillaXmlAnsicht.h"
+
+#include "platform/Win1252.h"
+
+#include <Qsci/qscilexerxml.h>
+#include <Qsci/qsciscintilla.h>
+
+ScintillaXmlAnsicht::ScintillaXmlAnsicht(QsciScintilla* editor) : m_editor(editor)
+{
+    auto* lexer = new QsciLexerXML(editor);
+    lexer->setDefaultFont(QFont(QStringLiteral("Monospace"), 10));
+    lexer->setFont(QFont(QStringLiteral("Monospace"), 10));
+    editor->setLexer(lexer);
+    editor->setUtf8(true);
+    // Lines are kept with "\n" inside; the break kind for saving is the view's own setting.
+    editor->setEolMode(QsciScintilla::EolUnix);
+    editor->setMarginType(0, QsciScintilla::NumberMargin);
+    editor->setMarginWidth(1, 0);
+    setzeZeilennummern(false);
+    setzeZeilenumbruchAnzeige(true);
+}
+
+void ScintillaXmlAnsicht::setzeText(QByteArray text)
+{
+    // Plain ASCII (what the writer produces) goes in as it is: it is its own UTF-8.
+    const QByteArray utf8 = nurAscii(text) ? std::move(text) : ausWin1252(text).toUtf8();
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, std::uintptr_t(0), utf8.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+}
+
+QByteArray ScintillaXmlAnsicht::text() const
+{
+    const long laenge = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QByteArray utf8(laenge + 1, Qt::Uninitialized);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, laenge + 1, utf8.data());
+    utf8.resize(laenge);
+    return nurAscii(utf8) ? utf8 : inWin1252(QString::fromUtf8(utf8));
+}
+
+void ScintillaXmlAnsicht::setzeZeilenumbruchAnzeige(bool an)
+{
+    m_editor->setWrapMode(an ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+void ScintillaXmlAnsicht::setzeZeilennummern(bool an)
+{
+    if (!an) {
+        m_editor->setMarginWidth(0, 0);
+        return;
+    }
+    const long zeilen = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    m_editor->setMarginWidth(0, QString(QString::number(zeilen).size() + 1, u'9'));
+}

@@ -1,0 +1,68 @@
+#include "app/StringTabellenModell.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+StringTabellenModell::StringTabellenModell(StringTabelle& tabelle, QList<int> rechtsbuendig, QObject* eltern)
+    : QAbstractTableModel(eltern), m_tabelle(tabelle), m_rechtsbuendig(std::move(rechtsbuendig))
+{
+    m_tabelle.setzeBeobachter([this] { tabelleGeaendert(); });
+}
+
+void StringTabellenModell::ansichtBinden(QTableView* ansicht)
+{
+    m_ansicht = ansicht;
+    m_messer = std::make_unique<FontMesser>(ansicht->font());
+    m_tabelle.setzeMesser(m_messer.get());
+    ansicht->setModel(this);
+    // The user's dragging writes back, so the next fitting starts from what is shown.
+    connect(ansicht->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int spalte, int, int neu) { m_tabelle.setzeSpaltenBreite(spalte, neu); });
+    tabelleGeaendert();
+}
+
+int StringTabellenModell::rowCount(const QModelIndex& eltern) const
+{
+    return eltern.isValid() ? 0 : std::max(m_tabelle.zeilen() - 1, 0);
+}
+
+int StringTabellenModell::columnCount(const QModelIndex& eltern) const
+{
+    return eltern.isValid() ? 0 : m_tabelle.spalten();
+}
+
+QVariant StringTabellenModell::data(const QModelIndex& index, int rolle) const
+{
+    if (!index.isValid())
+        return {};
+    if (rolle == Qt::DisplayRole)
+        return m_tabelle.zelle(index.column(), index.row() + 1);
+    if (rolle == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter
+                                   | (m_rechtsbuendig.contains(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+    return {};
+}
+
+QVariant StringTabellenModell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const
+{
+    if (richtung != Qt::Horizontal)
+        return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
+    if (rolle == Qt::DisplayRole)
+        return m_tabelle.zelle(abschnitt, 0);
+    if (rolle == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | Qt::AlignLeft);
+    return {};
+}
+
+void StringTabellenModell::tabelleGeaendert()
+{
+    beginResetModel();
+    endResetModel();
+    if (!m_ansicht)
+        return;
+    QHeaderView* kopf = m_ansicht->horizontalHeader();
+    const QSignalBlocker sperre(kopf);
+    for (int s = 0; s < m_tabelle.spalten(); ++s)
+        if (kopf->sectionSize(s) != m_tabelle.spaltenBreite(s))
+            kopf->resizeSection(s, m_tabelle.spaltenBreite(s));
+}
