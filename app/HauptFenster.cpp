@@ -105,6 +105,9 @@ HauptFenster::HauptFenster(Dialoge& dialoge, QWidget* eltern)
 
 HauptFenster::~HauptFenster()
 {
+    // The list dies with this object, before the child widgets: the grid must not ask for it any more.
+    ui->GridUebDaten->setModel(nullptr);
+    delete m_modell;
     m_liste.tabelle.setzeBeobachter({});
     m_liste.tabelle.setzeMesser(nullptr);
     m_liste.setzeStatusBeobachter({});

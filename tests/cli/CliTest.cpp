@@ -1,0 +1,86 @@
+#include "platform/TextDatei.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ergebnis {
+    int code;
+    QString aus, fehler;
+};
+
+Ergebnis cli(const QStringList& argumente)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELDRA_CLI), argumente);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Cli, HilfeUndFalscheAufrufe)
+{
+    const Ergebnis hilfe = cli({"--help"});
+    EXPECT_EQ(hilfe.code, 0);
+    for (const char* befehl : {"sepa-erstellen", "kto KONTONR", "kto --stdin"})
+        EXPECT_TRUE(hilfe.aus.contains(befehl)) << befehl;
+    EXPECT_EQ(cli({"gibtsnicht"}).code, 1);
+    EXPECT_EQ(cli({"sepa-erstellen", "liste.csv"}).code, 1); // no -o
+    EXPECT_EQ(cli({"sepa-erstellen", "liste.csv", "-o"}).code, 1);
+}
+
+TEST(Cli, SepaErstellenWieDasProgramm)
+{
+    QTemporaryDir dir;
+    const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
+    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                          "M\xfcller & S\xf6hne;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;PENS;Rente\r\n"
+                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
+    const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "Stadtwerke Köln", "--iban",
+                            "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung", "02.02.2024", "--pid",
+                            "LOHN-1", "--purpose", "SALA (Löhne und Gehälter)"});
+    ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_EQ(e.aus, "Anzahl Datensätze: 2\nKontrollsumme: 1234.55\n");
+    const QByteArray datei = dateiLesen(ziel);
+    EXPECT_TRUE(datei.contains("     <Nm>Stadtwerke Koeln</Nm>\r\n"));
+    EXPECT_TRUE(datei.contains("<ReqdExctnDt>2024-02-02</ReqdExctnDt>"));
+    EXPECT_TRUE(datei.contains("<PmtInfId>LOHN-1</PmtInfId>"));
+    EXPECT_TRUE(datei.contains("<CtgyPurp>\r\n         <Cd>SALA</Cd>"));
+    EXPECT_TRUE(datei.contains("<IBAN>DE89370400440532013000</IBAN>"));
+    EXPECT_TRUE(datei.endsWith("</Document>"));
+    EXPECT_EQ(datei.split('\n').size(), 38 + 3 + 2 * 24 + 3 + 3);
+
+    // A bare code stands for its entry; the date defaults to today.
+    EXPECT_EQ(cli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS"}).code, 0);
+    EXPECT_TRUE(dateiLesen(ziel).contains("<Cd>PENS</Cd>\r\n       </CtgyPurp>"));
+    EXPECT_TRUE(dateiLesen(ziel).contains(QDate::currentDate().toString("yyyy-MM-dd").toLatin1()));
+}
+
+TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)
+{
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath("lohn.xml");
+    Ergebnis e = cli({"sepa-erstellen", dir.filePath("fehlt.csv"), "-o", ziel});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.fehler.contains("kann nicht geöffnet werden")) << e.fehler.toStdString();
+
+    const QString liste = dir.filePath("liste.csv");
+    dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;zehn\r\n");
+    e = cli({"sepa-erstellen", liste, "-o", ziel});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.fehler, "'zehn' ist kein gültiger Gleitkommawert\n");
+
+    dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;1,00\r\n");
+    e = cli({"sepa-erstellen", liste, "-o", ziel, "--ausfuehrung", "31.02.2024"});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.fehler, "'31.02.2024' ist kein gültiges Datum\n");
+    EXPECT_FALSE(QFile::exists(ziel));
+
+    dateiSchreiben(liste, "nur Kopf\r\n");
+    e = cli({"sepa-erstellen", liste, "-o", ziel});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.fehler, "Keine Empfängerdaten vorhanden\n");
+}
