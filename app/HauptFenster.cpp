@@ -21,6 +21,12 @@
 #include <QStyle>
 #include <QToolButton>
 
+// Leaves no cell of a grid selected (the string-table routine of the same name, on the view's side).
+void AuswahlAufheben(QAbstractItemView* grid)
+{
+    grid->clearSelection();
+}
+
 namespace {
 
 const QString kHeute() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
@@ -96,7 +102,7 @@ HauptFenster::HauptFenster(Dialoge& dialoge, QWidget* eltern)
     // Start values: headings, fitted widths, no selection, execution date today.
     m_liste.ueberschriftenSetzen();
     SpaltenbreitenAnpassen(m_liste.tabelle);
-    grid->clearSelection();
+    AuswahlAufheben(grid);
     ui->MEdiAuftrAusfDat->setText(kHeute());
     statusAnzeigen();
     standardHinweise();
@@ -277,7 +283,7 @@ void HauptFenster::PopDatenSaveClick()
 void HauptFenster::PopSCVoeffnenClick()
 {
     befehl([this] { PopSCVoeffnen(m_liste, m_dialoge); });
-    ui->GridUebDaten->clearSelection();
+    AuswahlAufheben(ui->GridUebDaten);
 }
 
 void HauptFenster::ActDateiNeu()
@@ -348,7 +354,7 @@ bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     QTableView* grid = ui->GridUebDaten;
     if (objekt == grid && ereignis->type() == QEvent::FocusOut) {
-        grid->clearSelection();
+        AuswahlAufheben(grid);
     } else if (ereignis->type() == QEvent::MouseButtonPress) {
         const QPoint pos = static_cast<QMouseEvent*>(ereignis)->position().toPoint();
         if (objekt == grid->viewport()) {

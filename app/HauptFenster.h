@@ -8,6 +8,7 @@
 #include <memory>
 
 class Dialoge;
+class QAbstractItemView;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -18,6 +19,8 @@ class TextTastenFilter;
 namespace Ui {
 class HauptFenster;
 }
+
+void AuswahlAufheben(QAbstractItemView* grid);
 
 // The main window: six pages, the toolbar whose buttons follow the page, the status bar. Its slots gather
 // what the widgets hold, call the subsystems and show the outcome; every message goes through Dialoge.

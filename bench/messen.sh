@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the release configuration and prints the benchmark figures; each benchmark runs in a process of its
+# own so that its MaxRSS_MB counter is its own peak memory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/pakete.sh
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELDRA_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+export QT_QPA_PLATFORM=offscreen
+for b in BM_CsvOeffnen BM_SummeBerechnen BM_SepaErstellenUndSpeichern BM_GleicheBytesMitSchleife \
+         BM_CsvOeffnenImFenster BM_SepaErstellenImFenster; do
+  "$build/bin/bench_liste" --benchmark_filter="^$b\$" 2>/dev/null | grep -E "^BM_"
+done
+if [ -x "$build/bin/bench_digitor" ]; then
+  "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
+fi

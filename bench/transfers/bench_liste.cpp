@@ -1,0 +1,162 @@
+// 100,000 transfers: opening the CSV file, summing, writing and saving the SEPA file (core and main window).
+#include "app/HauptFenster.h"
+#include "exchange/CsvDatei.h"
+#include "platform/Dialoge.h"
+#include "platform/TextDatei.h"
+#include "platform/Win1252.h"
+#include "transfers/SepaSchreiber.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kDatensaetze = 100000;
+QTemporaryDir* g_dir;
+
+QString csvPfad() { return g_dir->filePath("liste.csv"); }
+QString xmlPfad() { return g_dir->filePath("lohn.xml"); }
+
+void csvErzeugen()
+{
+    const char* namen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
+    QStringList zeilen = {"Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck"};
+    zeilen.reserve(kDatensaetze + 1);
+    for (int i = 1; i <= kDatensaetze; ++i)
+        zeilen << QStringLiteral("%1 %2;DE89 3704 0044 0532 %3 00;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
+                      .arg(QString::fromUtf8(namen[i % 5])).arg(i).arg(i % 10000, 4, 10, QChar('0'))
+                      .arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0'))
+                      .arg(i % 7).arg(i % 3 ? QString() : QStringLiteral("SALA")).arg(i % 12 + 1);
+    dateiSchreiben(csvPfad(), zeilenAlsWin1252(zeilen));
+}
+
+void maxRss(benchmark::State& state)
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
+}
+
+AuftraggeberDaten auftraggeber()
+{
+    AuftraggeberDaten a;
+    a.name = "Stadtwerke Beispielstadt GmbH";
+    a.iban = "DE02120300000000202051";
+    a.bic = "BYLADEM1001";
+    a.ausfuehrungsDatum = QDate::currentDate().toString("dd.MM.yyyy");
+    return a;
+}
+
+void BM_CsvOeffnen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        UeberweisungsListe liste;
+        csvLaden(liste, csvPfad());
+        benchmark::DoNotOptimize(liste.anzahl());
+    }
+    maxRss(state);
+}
+
+void BM_SummeBerechnen(benchmark::State& state)
+{
+    UeberweisungsListe liste;
+    csvLaden(liste, csvPfad());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(liste.SummeBerechnen(false));
+    maxRss(state);
+}
+
+void BM_SepaErstellenUndSpeichern(benchmark::State& state)
+{
+    UeberweisungsListe liste;
+    csvLaden(liste, csvPfad());
+    SpeicherXmlAnsicht ansicht;
+    for (auto _ : state) {
+        AuftraggeberDaten a = auftraggeber();
+        ActCreateSepa(liste, a, ansicht);
+        ansicht.dateiSpeichern(xmlPfad());
+    }
+    state.counters["MB"] = double(ansicht.text().size()) / 1e6;
+    maxRss(state);
+}
+
+// The yardstick: the same bytes put together by a plain loop over ready-made pieces and written out.
+void BM_GleicheBytesMitSchleife(benchmark::State& state)
+{
+    UeberweisungsListe liste;
+    csvLaden(liste, csvPfad());
+    SpeicherXmlAnsicht ansicht;
+    AuftraggeberDaten a = auftraggeber();
+    ActCreateSepa(liste, a, ansicht);
+    const QByteArray muster = ansicht.text();
+    const QList<QByteArray> zeilen = muster.split('\n');
+    for (auto _ : state) {
+        std::string puffer;
+        puffer.reserve(std::size_t(muster.size()) + std::size_t(zeilen.size()));
+        for (const QByteArray& z : zeilen) {
+            puffer.append(z.constData(), std::size_t(z.size()));
+            puffer.append("\r\n", 2);
+        }
+        FILE* f = std::fopen(xmlPfad().toLocal8Bit().constData(), "wb");
+        std::fwrite(puffer.data(), 1, puffer.size() - 2, f);
+        std::fclose(f);
+    }
+    maxRss(state);
+}
+
+void BM_SepaErstellenImFenster(benchmark::State& state)
+{
+    SkriptDialoge dialoge;
+    HauptFenster fenster(dialoge);
+    fenster.show();
+    dialoge.antworte(csvPfad());
+    fenster.findChild<QAction*>("PopSCVoeffnen")->trigger();
+    for (auto _ : state) {
+        dialoge.antworte(xmlPfad());
+        fenster.BtnSepaErstellenClick();
+        QApplication::processEvents();
+    }
+    if (!dialoge.texte("fehler").isEmpty())
+        state.SkipWithError("Fehlermeldung beim Erstellen");
+    maxRss(state);
+}
+
+void BM_CsvOeffnenImFenster(benchmark::State& state)
+{
+    SkriptDialoge dialoge;
+    HauptFenster fenster(dialoge);
+    fenster.show();
+    for (auto _ : state) {
+        dialoge.antworte(csvPfad());
+        fenster.findChild<QAction*>("PopSCVoeffnen")->trigger();
+        QApplication::processEvents();
+    }
+    maxRss(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_CsvOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SummeBerechnen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SepaErstellenUndSpeichern)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GleicheBytesMitSchleife)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CsvOeffnenImFenster)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SepaErstellenImFenster)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    csvErzeugen();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
