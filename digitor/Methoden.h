@@ -1,0 +1,69 @@
+#pragma once
+
+// The check methods, one small function each, and the table the dispatch selects them from.
+
+#include "digitor/Routinen.h"
+
+#include <array>
+#include <string_view>
+
+namespace digitor {
+
+// What a method sees: the padded account number and the bank code as the caller passed it (read only by
+// the methods that build an old-system account number).
+struct Konto {
+    Kontotext text{};
+    std::string_view blz;
+
+    // Digit at position 1 to 10.
+    constexpr int z(int position) const noexcept { return text[static_cast<std::size_t>(position - 1)]; }
+};
+
+// True when the account number passes (or the method performs no check for it).
+using Methode = bool (*)(const Konto&) noexcept;
+
+#define DIGITOR_METHODE(code) bool Methode##code(const Konto& k) noexcept;
+#define DIGITOR_ZEHN(z)                                                                                          \
+    DIGITOR_METHODE(z##0)                                                                                        \
+    DIGITOR_METHODE(z##1)                                                                                        \
+    DIGITOR_METHODE(z##2)                                                                                        \
+    DIGITOR_METHODE(z##3)                                                                                        \
+    DIGITOR_METHODE(z##4)                                                                                        \
+    DIGITOR_METHODE(z##5)                                                                                        \
+    DIGITOR_METHODE(z##6)                                                                                        \
+    DIGITOR_METHODE(z##7)                                                                                        \
+    DIGITOR_METHODE(z##8)                                                                                        \
+    DIGITOR_METHODE(z##9)
+DIGITOR_ZEHN(0)
+DIGITOR_ZEHN(1)
+DIGITOR_ZEHN(2)
+DIGITOR_ZEHN(3)
+DIGITOR_ZEHN(4)
+DIGITOR_ZEHN(5)
+DIGITOR_ZEHN(6)
+DIGITOR_ZEHN(7)
+DIGITOR_ZEHN(8)
+DIGITOR_ZEHN(9)
+DIGITOR_ZEHN(A)
+DIGITOR_ZEHN(B)
+DIGITOR_ZEHN(C)
+DIGITOR_ZEHN(D)
+DIGITOR_METHODE(E0)
+DIGITOR_METHODE(E1)
+DIGITOR_METHODE(E2)
+DIGITOR_METHODE(E3)
+DIGITOR_METHODE(E4)
+#undef DIGITOR_ZEHN
+#undef DIGITOR_METHODE
+
+// "00" to "99" at 0 to 99, "A0" to "E4" at 100 to 144.
+inline constexpr std::size_t kAnzahlMethoden = 145;
+extern const std::array<Methode, kAnzahlMethoden> kMethoden;
+
+// Index into kMethoden for a check method code, or -1 when the code selects no method.
+int MethodenIndex(std::string_view pzMethode) noexcept;
+
+// The whole check behind KtoNrPruef.
+bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept;
+
+} // namespace digitor

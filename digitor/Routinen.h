@@ -1,0 +1,208 @@
+#pragma once
+
+// Shared arithmetic of the check methods. Everything here works on fixed arrays of digit values (0 to 9,
+// not characters) and is inline, so that a method built from these routines compiles down to a handful
+// of multiply-adds: no check allocates or copies more than a few bytes.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+namespace digitor {
+
+// The account number after padding: position 1 (leftmost) at index 0, position 10 at index 9.
+using Kontotext = std::array<std::uint8_t, 10>;
+
+// Never equal to a digit: a computed check digit that makes the account number invalid.
+inline constexpr int kUngueltig = -1;
+
+enum class Richtung : std::uint8_t { VonRechts, VonLinks };
+enum class Reduktion : std::uint8_t { Roh, Komplement10, Komplement11, Komplement7, Komplement9 };
+
+// Start position meaning "the usual one": second-to-last position from the right, position 1 from the left.
+inline constexpr int kStandardStart = 0;
+
+// A weight text holds one character per weight: "0" to "9" stand for themselves, "A" for 10.
+constexpr int Gewicht(char c) noexcept { return c == 'A' ? 10 : c - '0'; }
+
+constexpr int Reduzieren(int summe, Reduktion reduktion) noexcept
+{
+    switch (reduktion) {
+    case Reduktion::Roh:
+        return summe;
+    case Reduktion::Komplement10:
+        return (10 - summe % 10) % 10;
+    case Reduktion::Komplement11: {
+        const int wert = 11 - summe % 11;
+        return wert >= 10 ? 0 : wert;
+    }
+    case Reduktion::Komplement7:
+        return (7 - summe % 7) % 7;
+    case Reduktion::Komplement9:
+        return (9 - summe % 9) % 9;
+    }
+    return summe;
+}
+
+// Weighted digit sum over a working text of N digits, reduced as asked. The first weight goes to the start
+// position, the next to its neighbour in the given direction, until the weights run out or the text ends
+// (position 1 from the right, the second-to-last position from the left). A weight of 0 leaves a
+// position out.
+template <std::size_t N>
+[[gnu::always_inline]] constexpr int GewichteteSumme(const std::array<std::uint8_t, N>& text, std::string_view gewichte,
+                                                     Richtung richtung, int start, bool quersumme,
+                                                     Reduktion reduktion) noexcept
+{
+    constexpr int laenge = static_cast<int>(N);
+    const bool vonRechts = richtung == Richtung::VonRechts;
+    int position = start != kStandardStart ? start : (vonRechts ? laenge - 1 : 1);
+    int summe = 0;
+    for (char g : gewichte) {
+        if (position < 1 || position > (vonRechts ? laenge : laenge - 1))
+            break;
+        const int gewicht = Gewicht(g);
+        int produkt = text[static_cast<std::size_t>(position - 1)] * gewicht;
+        // Written without a branch: on real account numbers "product above 9" is a coin toss.
+        if (quersumme && gewicht > 1)
+            produkt -= 9 * (produkt / 10);
+        summe += produkt;
+        position += vonRechts ? -1 : 1;
+    }
+    return Reduzieren(summe, reduktion);
+}
+
+// The usual case: from the right, from position `start` down, on the account text or another working text.
+template <std::size_t N>
+[[gnu::always_inline]] constexpr int Summe(const std::array<std::uint8_t, N>& text, int start, std::string_view gewichte,
+                                           bool quersumme, Reduktion reduktion) noexcept
+{
+    return GewichteteSumme(text, gewichte, Richtung::VonRechts, start, quersumme, reduktion);
+}
+
+// The account text without its leading zeros; its length is the count of significant digits.
+constexpr std::span<const std::uint8_t> OhneNullen(std::span<const std::uint8_t> text) noexcept
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == 0)
+        ++i;
+    return text.subspan(i);
+}
+
+// The length of OhneNullen, counted without a data-dependent loop exit.
+constexpr int SignifikanteStellen(const Kontotext& konto) noexcept
+{
+    int fuehrendeNullen = 0;
+    bool nochNull = true;
+    for (std::uint8_t z : konto) {
+        nochNull = nochNull && z == 0;
+        fuehrendeNullen += nochNull;
+    }
+    return 10 - fuehrendeNullen;
+}
+
+// The whole number formed by the ten digits.
+constexpr std::uint64_t Wert(const Kontotext& konto) noexcept
+{
+    std::uint64_t wert = 0;
+    for (std::uint8_t z : konto)
+        wert = wert * 10 + z;
+    return wert;
+}
+
+// Iterated transformation: computed check digit for position 10.
+constexpr int Transformation(const Kontotext& konto) noexcept
+{
+    constexpr std::uint8_t zeilen[4][10] = {
+        {0, 1, 5, 9, 3, 7, 4, 8, 2, 6},
+        {0, 1, 7, 6, 9, 8, 3, 2, 5, 4},
+        {0, 1, 8, 4, 6, 2, 9, 5, 7, 3},
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+    };
+    int summe = 0;
+    for (int position = 9; position >= 1; --position)
+        summe += zeilen[(9 - position) % 4][konto[static_cast<std::size_t>(position - 1)]];
+    return (10 - summe % 10) % 10;
+}
+
+// Old-system account number; laenge 0 when it cannot be built (bank code not eight digits, or fewer
+// significant digits than the variant reads).
+struct Eserkonto {
+    std::array<std::uint8_t, 16> ziffern{};
+    int laenge = 0;
+};
+
+Eserkonto EserKonto(const Kontotext& konto, std::string_view blz, int variante) noexcept;
+
+// A computed check digit and the digit it is compared with.
+struct Vergleich {
+    int berechnet;
+    int pruefziffer;
+    constexpr bool gueltig() const noexcept { return berechnet == pruefziffer; }
+};
+
+// Check of an old-system account number (variant 52 or 53). berechnet is kUngueltig when no old-system
+// number can be built, when it is longer than the twelve weights reach, or when no check digit fits.
+Vergleich EserPruefziffer(const Kontotext& konto, std::string_view blz, int variante) noexcept;
+
+// Accounts whose digit 3 is 9: computed check digit for position 10 (variant 1 when it matches, else
+// variant 2). Remainders 0 and 1 both give 0.
+constexpr int Ausnahme51(const Kontotext& konto) noexcept
+{
+    const int variante1 = Summe(konto, 9, "2345678", false, Reduktion::Komplement11);
+    if (variante1 == konto[9])
+        return variante1;
+    return Summe(konto, 9, "23456789A", false, Reduktion::Komplement11);
+}
+
+// Left-pads the account number with zeros to ten digits. False (and nothing written) when it holds
+// anything but digits or more than ten characters.
+inline bool KtoNrAuffuellen(std::string_view kontoNr, Kontotext& konto) noexcept
+{
+    static_assert(std::endian::native == std::endian::little, "the padding below places bytes by shifting");
+    using Zahl128 = unsigned __int128;
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+    const std::size_t laenge = kontoNr.size();
+    if (laenge > 10)
+        return false;
+    if (laenge == 0) {
+        konto = {};
+        return true;
+    }
+    // The text's bytes, character j at byte j, gathered with at most three reads that stay inside it:
+    // two overlapping reads of equal width cover every length. Working in registers rather than in a
+    // buffer spares the stall of reading sixteen bytes back that were just written piecewise.
+    const char* text = kontoNr.data();
+    auto lies = [text]<typename T>(T, std::size_t ab) {
+        T wert;
+        std::memcpy(&wert, text + ab, sizeof wert);
+        return static_cast<Zahl128>(wert);
+    };
+    Zahl128 zeichen;
+    if (laenge >= 8)
+        zeichen = lies(std::uint64_t{}, 0) | lies(std::uint64_t{}, laenge - 8) << (8 * (laenge - 8));
+    else if (laenge >= 4)
+        zeichen = lies(std::uint32_t{}, 0) | lies(std::uint32_t{}, laenge - 4) << (8 * (laenge - 4));
+    else
+        zeichen = lies(std::uint8_t{}, 0) | lies(std::uint8_t{}, laenge / 2) << (8 * (laenge / 2)) |
+                  lies(std::uint8_t{}, laenge - 1) << (8 * (laenge - 1));
+
+    // Right-aligned in sixteen bytes, "0" in front, then all digits converted and tested at once.
+    constexpr Zahl128 nullen = static_cast<Zahl128>(0x3030303030303030u) << 64 | 0x3030303030303030u;
+    const Zahl128 gefuellt = zeichen << (8 * (16 - laenge)) | nullen >> (8 * laenge);
+    Bytes16 ziffern;
+    std::memcpy(&ziffern, &gefuellt, sizeof ziffern);
+    ziffern -= '0';
+    const Bytes16 zuGross = ziffern > 9;
+    Zahl128 fehler;
+    std::memcpy(&fehler, &zuGross, sizeof fehler);
+    if (fehler != 0)
+        return false;
+    std::memcpy(konto.data(), reinterpret_cast<const unsigned char*>(&ziffern) + 6, konto.size());
+    return true;
+}
+
+} // namespace digitor
