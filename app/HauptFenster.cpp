@@ -93,6 +93,10 @@ HauptFenster::HauptFenster(Dialoge& dialoge, QWidget* eltern)
     ui->ComboAuftrPurpCode->setInsertPolicy(QComboBox::NoInsert);
 
     m_xml = std::make_unique<ScintillaXmlAnsicht>(ui->SynEdit);
+    m_xml->beiUmbruchAbgeschaltet([this] {
+        const QSignalBlocker sperre(ui->ChkSepaWordWrap);
+        ui->ChkSepaWordWrap->setChecked(false);
+    });
     connect(ui->ChkSepaWordWrap, &QCheckBox::toggled, this, &HauptFenster::ChkSepaWordWrapClick);
     connect(ui->ChkSepaZeilennummern, &QCheckBox::toggled, this, &HauptFenster::ChkSepaWordWrapClick);
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &HauptFenster::PageControl1Change);
@@ -131,7 +135,6 @@ QToolButton* HauptFenster::knopf(const char* name, const QString& beschriftung, 
     b->setText(beschriftung);
     b->setIcon(style()->standardIcon(QStyle::StandardPixmap(symbol)));
     b->setToolTip(hinweis);
-    b->setStatusTip(hinweis);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     ui->ToolBar1->addWidget(b);
@@ -215,17 +218,14 @@ void HauptFenster::standardHinweise()
     for (const auto& h : kHinweise)
         if (auto* b = findChild<QToolButton*>(QString::fromLatin1(h.name))) {
             b->setToolTip(QString::fromUtf8(h.hinweis));
-            b->setStatusTip(QString::fromUtf8(h.hinweis));
         }
 }
 
 void HauptFenster::PageControl1Change(int seite)
 {
     standardHinweise();
-    const auto setze = [](QToolButton* b, const QString& hinweis) {
-        b->setToolTip(hinweis);
-        b->setStatusTip(hinweis);
-    };
+    // Hints are tool tips only: a status tip would cover the four fields of the status bar.
+    const auto setze = [](QToolButton* b, const QString& hinweis) { b->setToolTip(hinweis); };
     if (seite == 1) {
         setze(m_btnExcel, QStringLiteral("Auftraggeberdatenbank nach Excel"));
     } else if (seite == kSeiteSepa) {

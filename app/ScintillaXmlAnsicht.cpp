@@ -23,9 +23,17 @@ ScintillaXmlAnsicht::ScintillaXmlAnsicht(QsciScintilla* editor) : m_editor(edito
 void ScintillaXmlAnsicht::setzeText(QByteArray text)
 {
     // Plain ASCII (what the writer produces) goes in as it is: it is its own UTF-8.
+    if (m_editor->wrapMode() != QsciScintilla::WrapNone && text.count('\n') >= kMaxZeilenMitUmbruch) {
+        setzeZeilenumbruchAnzeige(false);
+        if (m_umbruchAbgeschaltet)
+            m_umbruchAbgeschaltet();
+    }
     const QByteArray utf8 = nurAscii(text) ? std::move(text) : ausWin1252(text).toUtf8();
+    // No undo record of the replaced text: it would copy the whole message once more.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, std::uintptr_t(0), utf8.constData());
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
 }
 

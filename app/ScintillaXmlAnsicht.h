@@ -2,6 +2,8 @@
 
 #include "platform/XmlAnsicht.h"
 
+#include <functional>
+
 class QsciScintilla;
 
 // The XML view on the page "Sepa": the editor holds the text, this keeps it in Windows-1252 terms.
@@ -13,8 +15,13 @@ public:
     QByteArray text() const override;
 
     void setzeZeilenumbruchAnzeige(bool an);
+    // Wrapping lays out every line: for a message of thousands of transfers that costs seconds at every
+    // change, so such a text switches it off and says so through this callback (the switch follows).
+    static constexpr qsizetype kMaxZeilenMitUmbruch = 200000;
+    void beiUmbruchAbgeschaltet(std::function<void()> rueckruf) { m_umbruchAbgeschaltet = std::move(rueckruf); }
     void setzeZeilennummern(bool an);
 
 private:
     QsciScintilla* m_editor;
+    std::function<void()> m_umbruchAbgeschaltet;
 };

@@ -1,7 +1,46 @@
 #include "app/StringTabellenModell.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTableView>
+
+FontMesser::FontMesser(const QFont& font)
+    : m_metrik(font), m_vorschub(0x10000, -1), m_maxZeichen(std::max(m_metrik.maxWidth(), 1))
+{
+}
+
+int FontMesser::breite(const QString& text) const
+{
+    int summe = 0;
+    for (QChar c : text) {
+        std::int16_t& v = m_vorschub[c.unicode()];
+        if (v < 0)
+            v = std::int16_t(std::clamp(m_metrik.horizontalAdvance(c), 0, 0x7fff));
+        summe += v;
+    }
+    return summe;
+}
+
+void ZellenDelegate::paint(QPainter* maler, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QString text = o.text;
+    o.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* stil = widget ? widget->style() : QApplication::style();
+    stil->drawControl(QStyle::CE_ItemViewItem, &o, maler, widget);
+
+    const QRect feld = option.rect.adjusted(3, 0, -3, 0);
+    const int hoehe = o.fontMetrics.height();
+    const QRect textFeld(feld.left(), option.rect.top() + option.rect.height() / 2 - hoehe / 2, feld.width(), hoehe);
+    maler->save();
+    maler->setClipRect(option.rect);
+    maler->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    maler->drawText(textFeld, int(o.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine, text);
+    maler->restore();
+}
 
 StringTabellenModell::StringTabellenModell(StringTabelle& tabelle, QList<int> rechtsbuendig, QObject* eltern)
     : QAbstractTableModel(eltern), m_tabelle(tabelle), m_rechtsbuendig(std::move(rechtsbuendig))
@@ -15,6 +54,7 @@ void StringTabellenModell::ansichtBinden(QTableView* ansicht)
     m_messer = std::make_unique<FontMesser>(ansicht->font());
     m_tabelle.setzeMesser(m_messer.get());
     ansicht->setModel(this);
+    ansicht->setItemDelegate(new ZellenDelegate(ansicht));
     // The user's dragging writes back, so the next fitting starts from what is shown.
     connect(ansicht->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int spalte, int, int neu) { m_tabelle.setzeSpaltenBreite(spalte, neu); });

@@ -3,19 +3,31 @@
 #include "transfers/StringTabelle.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <QFontMetrics>
 
 class QTableView;
 
-// Measures with the grid's font.
+// Measures with the grid's font as the sum of the characters' advances (cached per character). Kerning only
+// narrows a text, so a column fitted this way is never too narrow, and 100,000 rows fit in milliseconds.
 class FontMesser : public TextMesser {
 public:
-    explicit FontMesser(const QFont& font) : m_metrik(font) {}
-    int breite(const QString& text) const override { return m_metrik.horizontalAdvance(text); }
-    int maxZeichenBreite() const override { return std::max(m_metrik.maxWidth(), 1); }
+    explicit FontMesser(const QFont& font);
+    int breite(const QString& text) const override;
+    int maxZeichenBreite() const override { return m_maxZeichen; }
 
 private:
     QFontMetrics m_metrik;
+    mutable std::vector<std::int16_t> m_vorschub; // advance of each UTF-16 code unit, -1 until measured
+    int m_maxZeichen;
+};
+
+// Draws a cell as the list wants it: background first, then the text 3 pixels from the left edge (or ending
+// 3 pixels before the right edge), centred vertically, never elided (the fitted widths leave room for it).
+class ZellenDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* maler, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // Shows a string table: row 0 becomes the fixed heading (the horizontal header), rows 1 and below the

@@ -10,7 +10,7 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 for b in BM_CsvOeffnen BM_SummeBerechnen BM_SepaErstellenUndSpeichern BM_GleicheBytesMitSchleife \
          BM_CsvOeffnenImFenster BM_SepaErstellenImFenster; do
-  "$build/bin/bench_liste" --benchmark_filter="^$b\$" 2>/dev/null | grep -E "^BM_"
+  "$build/bin/bench_liste" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
 if [ -x "$build/bin/bench_digitor" ]; then
   "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"

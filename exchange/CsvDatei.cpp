@@ -44,7 +44,8 @@ void IBANsNormalisieren(UeberweisungsListe& liste)
     for (int z = 1; z < t.zeilen(); ++z)
         t.setzeZelle(UeberweisungsListe::IBAN, z,
                      IBANFormatieren(IBANFormatieren(t.zelle(UeberweisungsListe::IBAN, z), false), true));
-    t.aenderungMelden();
+    // Grouped IBANs are five characters longer than those the widths were fitted to.
+    SpaltenbreitenAnpassen(t);
 }
 
 namespace {

@@ -10,7 +10,9 @@ constexpr std::array<char16_t, 32> k80bis9F = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char zeichenInWin1252(char16_t c)
+} // namespace
+
+char zeichenInWin1252(char16_t c) noexcept
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -19,8 +21,6 @@ char zeichenInWin1252(char16_t c)
             return static_cast<char>(0x80 + i);
     return '?';
 }
-
-} // namespace
 
 QString ausWin1252(QByteArrayView bytes)
 {

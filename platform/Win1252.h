@@ -9,6 +9,9 @@
 // number, so every byte survives a round trip.
 QString ausWin1252(QByteArrayView bytes);
 
+// One UTF-16 code unit in Windows-1252; "?" outside the code page.
+char zeichenInWin1252(char16_t c) noexcept;
+
 // Characters outside the code page become "?".
 QByteArray inWin1252(QStringView text);
 

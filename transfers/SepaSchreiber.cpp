@@ -5,6 +5,9 @@
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
+#include <QVarLengthArray>
+#include <cstring>
+
 namespace {
 
 bool erlaubtAscii(char16_t c)
@@ -28,8 +31,57 @@ const char* umlautErsatz(char16_t c)
     }
 }
 
+// A growing byte buffer written through a raw pointer: the message is a few hundred bytes per transfer,
+// and per-call overhead of QByteArray appends would dominate.
+class Puffer {
+public:
+    explicit Puffer(qsizetype groesse) : m_daten(std::max<qsizetype>(groesse, 64), Qt::Uninitialized)
+    {
+        m_p = m_daten.data();
+        m_ende = m_p + m_daten.size();
+    }
+    void platz(qsizetype n)
+    {
+        if (m_ende - m_p >= n)
+            return;
+        const qsizetype benutzt = m_p - m_daten.data();
+        m_daten.resize(std::max(m_daten.size() * 2, benutzt + n));
+        m_p = m_daten.data() + benutzt;
+        m_ende = m_daten.data() + m_daten.size();
+    }
+    void bytes(QByteArrayView b)
+    {
+        platz(b.size());
+        std::memcpy(m_p, b.data(), std::size_t(b.size()));
+        m_p += b.size();
+    }
+    void zeichen(char c, qsizetype anzahl = 1)
+    {
+        platz(anzahl);
+        std::memset(m_p, c, std::size_t(anzahl));
+        m_p += anzahl;
+    }
+    void text(QStringView t)
+    {
+        platz(t.size());
+        for (QChar c : t)
+            *m_p++ = zeichenInWin1252(c.unicode());
+    }
+    bool leer() const { return m_p == m_daten.data(); }
+    QByteArray fertig()
+    {
+        m_daten.resize(m_p - m_daten.data());
+        return std::move(m_daten);
+    }
+
+private:
+    QByteArray m_daten;
+    char* m_p;
+    char* m_ende;
+};
+
 // Both cleaning steps in one pass, straight into the output, cut to maxLaenge characters.
-void gereinigtAnhaengen(QByteArray& ziel, QStringView text, qsizetype maxLaenge)
+void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
 {
     qsizetype laenge = 0;
     for (QChar qc : text) {
@@ -37,62 +89,117 @@ void gereinigtAnhaengen(QByteArray& ziel, QStringView text, qsizetype maxLaenge)
         if (laenge >= maxLaenge)
             break;
         if (erlaubtAscii(c)) {
-            ziel += char(c);
+            ziel.zeichen(char(c));
             ++laenge;
         } else if (const char* ersatz = umlautErsatz(c)) {
-            ziel += ersatz[0];
+            ziel.zeichen(ersatz[0]);
             if (++laenge < maxLaenge) {
-                ziel += ersatz[1];
+                ziel.zeichen(ersatz[1]);
                 ++laenge;
             }
         } else {
-            ziel += (c == u'è' || c == u'é') ? 'e' : ' ';
+            ziel.zeichen((c == u'è' || c == u'é') ? 'e' : ' ');
             ++laenge;
         }
     }
 }
 
+// BetragMitPunkt straight into the output.
+void betragMitPunktAnhaengen(Puffer& ziel, QStringView betrag)
+{
+    QVarLengthArray<char16_t, 64> t;
+    int punkteEntfernt = 0;
+    for (QChar c : betrag) {
+        if (c == u'.' && punkteEntfernt < 2) {
+            ++punkteEntfernt;
+            continue;
+        }
+        t.append(c.unicode());
+    }
+    qsizetype punkt = -1;
+    bool kommaErsetzt = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u',' && !kommaErsetzt) {
+            t[i] = u'.';
+            kommaErsetzt = true;
+        }
+        if (t[i] == u'.' && punkt < 0)
+            punkt = i;
+    }
+    ziel.text(QStringView(t.data(), t.size()));
+    if (punkt < 0)
+        ziel.bytes(".00");
+    else if (t.size() - punkt - 1 == 1)
+        ziel.zeichen('0');
+}
+
 class Zeilen {
 public:
-    explicit Zeilen(QByteArray& puffer) : m_puffer(puffer) {}
+    explicit Zeilen(Puffer& puffer) : m_puffer(puffer) {}
 
     void zeile(int blanks, QByteArrayView text)
     {
         anfang(blanks);
-        m_puffer += text;
+        m_puffer.bytes(text);
     }
     void element(int blanks, QByteArrayView auf, QByteArrayView inhalt, QByteArrayView zu)
     {
         anfang(blanks);
-        m_puffer += auf;
-        m_puffer += inhalt;
-        m_puffer += zu;
+        m_puffer.bytes(auf);
+        m_puffer.bytes(inhalt);
+        m_puffer.bytes(zu);
     }
-    void elementText(int blanks, QByteArrayView auf, const QString& inhalt, QByteArrayView zu)
+    void elementText(int blanks, QByteArrayView auf, QStringView inhalt, QByteArrayView zu)
     {
-        element(blanks, auf, inWin1252(inhalt), zu);
+        anfang(blanks);
+        m_puffer.bytes(auf);
+        m_puffer.text(inhalt);
+        m_puffer.bytes(zu);
     }
     void elementGereinigt(int blanks, QByteArrayView auf, QStringView inhalt, qsizetype maxLaenge, QByteArrayView zu)
     {
         anfang(blanks);
-        m_puffer += auf;
+        m_puffer.bytes(auf);
         gereinigtAnhaengen(m_puffer, inhalt, maxLaenge);
-        m_puffer += zu;
+        m_puffer.bytes(zu);
+    }
+    void elementIbanOhneBlanks(int blanks, QStringView iban)
+    {
+        anfang(blanks);
+        m_puffer.bytes("<IBAN>");
+        for (QChar c : iban)
+            if (c != u' ')
+                m_puffer.zeichen(zeichenInWin1252(c.unicode()));
+        m_puffer.bytes("</IBAN>");
+    }
+    void elementBetrag(int blanks, QStringView betrag)
+    {
+        anfang(blanks);
+        m_puffer.bytes(R"(<InstdAmt Ccy="EUR">)");
+        betragMitPunktAnhaengen(m_puffer, betrag);
+        m_puffer.bytes("</InstdAmt>");
     }
 
 private:
     void anfang(int blanks)
     {
-        if (!m_puffer.isEmpty())
-            m_puffer += '\n';
-        m_puffer.append(blanks, ' ');
+        if (!m_puffer.leer())
+            m_puffer.zeichen('\n');
+        m_puffer.zeichen(' ', blanks);
     }
-    QByteArray& m_puffer;
+    Puffer& m_puffer;
 };
 
 QByteArray laufendeNummer(int r)
 {
-    return QByteArray::number(r).rightJustified(5, '0');
+    char ziffern[16];
+    int n = 0;
+    for (unsigned v = unsigned(r); v > 0 || n < 5; v /= 10)
+        ziffern[n++] = char('0' + v % 10);
+    QByteArray text(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        text[i] = ziffern[n - 1 - i];
+    return text;
 }
 
 constexpr qsizetype kOhneGrenze = std::numeric_limits<qsizetype>::max();
@@ -149,8 +256,7 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
     const int n = liste.anzahl();
     const QByteArray nText = QByteArray::number(n);
 
-    QByteArray puffer;
-    puffer.reserve(2000 + qsizetype(n) * 800);
+    Puffer puffer(4000 + qsizetype(n) * 640);
     Zeilen z(puffer);
     try {
         z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
@@ -208,7 +314,7 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
             z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
             z.zeile(7, "</PmtId>");
             z.zeile(7, "<Amt>");
-            z.elementText(7, R"(<InstdAmt Ccy="EUR">)", BetragMitPunkt(t.zelle(S::BetragSpalte, r)), "</InstdAmt>");
+            z.elementBetrag(7, t.zelle(S::BetragSpalte, r));
             z.zeile(7, "</Amt>");
             z.zeile(7, "<CdtrAgt>");
             z.zeile(9, "<FinInstnId>");
@@ -220,7 +326,7 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
             z.zeile(7, "</Cdtr>");
             z.zeile(7, "<CdtrAcct>");
             z.zeile(9, "<Id>");
-            z.elementText(11, "<IBAN>", IBANFormatieren(t.zelle(S::IBAN, r), false), "</IBAN>");
+            z.elementIbanOhneBlanks(11, t.zelle(S::IBAN, r));
             z.zeile(9, "</Id>");
             z.zeile(7, "</CdtrAcct>");
             const QString& code = t.zelle(S::Code, r);
@@ -238,10 +344,10 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
         z.zeile(1, "</CstmrCdtTrfInitn>");
         z.zeile(0, "</Document>");
     } catch (...) {
-        ansicht.setzeText(std::move(puffer));
+        ansicht.setzeText(puffer.fertig());
         throw;
     }
-    ansicht.setzeText(std::move(puffer));
+    ansicht.setzeText(puffer.fertig());
 }
 
 QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
