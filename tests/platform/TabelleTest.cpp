@@ -2,7 +2,6 @@
 #include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -15,17 +14,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// Qt finds its SQL drivers through the application object.
-void qtAnwendung()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication anwendung(argc, argv);
-    }
-}
 
 struct Bank {
     int blz;
@@ -86,8 +74,6 @@ std::string meldungBei(const std::function<void()>& schritt)
 
 class TabelleTest : public ::testing::Test {
 protected:
-    void SetUp() override { qtAnwendung(); }
-
     // Bank codes chosen so that text order and number order differ; two branches share 10020000.
     void blzFuellen()
     {
