@@ -87,6 +87,8 @@ constexpr Fall kFaelle[] = {
     {"21", "1234567893", true, "S = 43 → digit sums → 7 → check 3"},
     {"21", "1234567894", false, "S = 43 → check 3, not 4"},
     {"21", "0000000307", true, "S = 3, one digit → 10-3 = 7"},
+    {"21", "9999903895", true, "S = 68 → 6+8 = 14 → 1+4 = 5 → check 5"},
+    {"21", "9999903896", false, "S = 68: one reduction (14) is not enough; check 5, not 6"},
     {"21", "0000000000", false, "S = 0 → 10, which no digit matches"},
     // 22: only the units digit of each product counts.
     {"22", "1234567895", true, "units of products: S 45 → 5"},
@@ -193,4 +195,19 @@ constexpr Fall kFaelle[] = {
 TEST(Methoden00bis49, HandgerechneteFaelle)
 {
     PruefeFaelle(kFaelle);
+}
+
+TEST(Methoden00bis49, Methode00ErkenntJedeEinzelneGeaenderteZiffer)
+{
+    // Weights 2 and 1 with digit sums map each digit one to one, so any single changed digit changes the sum.
+    const std::string richtig = "0009290701";
+    ASSERT_TRUE(digitor::KtoNrPruefen(richtig, "", "00"));
+    for (std::size_t stelle = 0; stelle < richtig.size(); ++stelle)
+        for (char ziffer = '0'; ziffer <= '9'; ++ziffer) {
+            if (ziffer == richtig[stelle])
+                continue;
+            std::string falsch = richtig;
+            falsch[stelle] = ziffer;
+            EXPECT_FALSE(digitor::KtoNrPruefen(falsch, "", "00")) << falsch;
+        }
 }
