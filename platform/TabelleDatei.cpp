@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -312,6 +313,9 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
     Inhalt inhalt;
     const int anzahl = int(felder.size());
     std::int64_t hoechsteNummer = 0;
+    // Room for all records at once: growing a vector of a million values step by step costs more than reading them.
+    if (q.exec(QStringLiteral("SELECT count(*) FROM datensaetze")) && q.next())
+        inhalt.werte.reserve(std::size_t(std::clamp<qlonglong>(q.value(0).toLongLong(), 0, 10'000'000)) * std::size_t(anzahl));
     if (!q.exec(QStringLiteral("SELECT %1 FROM datensaetze ORDER BY rowid").arg(spalten(anzahl))))
         throw beschaedigt(q.lastError().text());
     while (q.next()) {
