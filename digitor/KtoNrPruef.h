@@ -18,8 +18,8 @@
 // - A lettered code is keyed by its first two characters; a code of fewer than two characters, a second
 //   character that is not a digit, lower-case letters and anything beyond "E4" give 0.
 // - Methods 68 and 95 give 0 for an account number of ten zeros.
-// - The old-system check (methods 52 and 53, B6 for accounts below 0269100000 or above 0269999999, and C0
-//   for eight-digit accounts) fails when the bank code is not eight digits, when the account has fewer
+// - The old-system check (methods 52 and 53; B6 for accounts below 1000000000 outside 0269100000 to
+//   0269999999; C0 for eight-digit accounts) fails when the bank code is not eight digits, when the account has fewer
 //   significant digits than the old-system number takes (two for 52 and C0, three for 53 and B6), or when
 //   that number has more than twelve digits: 52, 53 and B6 then give 0, C0 goes on to method 20. Accounts
 //   starting with 9 take method 20 under 52 and 53 and need no bank code.

@@ -5,6 +5,7 @@
 #include "digitor/Routinen.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace digitor {
@@ -60,10 +61,44 @@ DIGITOR_METHODE(E4)
 inline constexpr std::size_t kAnzahlMethoden = 145;
 extern const std::array<Methode, kAnzahlMethoden> kMethoden;
 
+// Index of a two-character code's first character: the tens for "0" to "9", 100 + tens for "A" to "E", and
+// far below zero for everything else.
+inline constexpr auto kZehner = [] {
+    std::array<std::int16_t, 256> t{};
+    t.fill(-1000);
+    for (int i = 0; i < 10; ++i)
+        t[static_cast<std::size_t>('0' + i)] = static_cast<std::int16_t>(10 * i);
+    for (int i = 0; i < 5; ++i)
+        t[static_cast<std::size_t>('A' + i)] = static_cast<std::int16_t>(100 + 10 * i);
+    return t;
+}();
+
+// Codes of any other length than two.
+int MethodenIndexSonstige(std::string_view pzMethode) noexcept;
+
 // Index into kMethoden for a check method code, or -1 when the code selects no method.
-int MethodenIndex(std::string_view pzMethode) noexcept;
+inline int MethodenIndex(std::string_view pzMethode) noexcept
+{
+    if (pzMethode.size() != 2)
+        return MethodenIndexSonstige(pzMethode);
+    // The codes of the bank code directory, resolved without telling digits from letters first: the first
+    // character gives the tens, the second the units.
+    const auto einer = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[1]) - '0');
+    const int index = kZehner[static_cast<unsigned char>(pzMethode[0])] + static_cast<int>(einer);
+    return einer <= 9 && index >= 0 && index < static_cast<int>(kAnzahlMethoden) ? index : -1;
+}
 
 // The whole check behind KtoNrPruef.
-bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept;
+inline bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
+{
+    const int index = MethodenIndex(pzMethode);
+    if (index < 0)
+        return false;
+    Konto konto;
+    if (!KtoNrAuffuellen(kontoNr, konto.text))
+        return false;
+    konto.blz = blz;
+    return kMethoden[static_cast<std::size_t>(index)](konto);
+}
 
 } // namespace digitor

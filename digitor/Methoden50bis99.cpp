@@ -5,8 +5,6 @@ using namespace bausteine;
 
 namespace {
 
-bool Ausnahme51Passt(const Konto& k) noexcept { return Z10(k, Ausnahme51(k.text)); }
-
 // The same weighting over positions 9 to 5 with two moduli in turn.
 bool Modulus11dann7(const Konto& k) noexcept
 {

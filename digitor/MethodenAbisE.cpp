@@ -19,8 +19,6 @@ std::array<std::uint8_t, 16> Praefix6(const Konto& k, std::uint8_t a, std::uint8
     return {a, b, c, d, e, f, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9]};
 }
 
-bool Ausnahme51Passt(const Konto& k) noexcept { return Z10(k, Ausnahme51(k.text)); }
-
 } // namespace
 
 bool MethodeA0(const Konto& k) noexcept

@@ -20,31 +20,8 @@ const std::array<Methode, kAnzahlMethoden> kMethoden = {
 };
 #undef DIGITOR_ZEHN
 
-namespace {
-
-// Index of a two-character code's first character: the tens for "0" to "9", 100 + tens for "A" to "E",
-// and far below zero for everything else.
-constexpr auto kZehner = [] {
-    std::array<std::int16_t, 256> t{};
-    t.fill(-1000);
-    for (int i = 0; i < 10; ++i)
-        t[static_cast<std::size_t>('0' + i)] = static_cast<std::int16_t>(10 * i);
-    for (int i = 0; i < 5; ++i)
-        t[static_cast<std::size_t>('A' + i)] = static_cast<std::int16_t>(100 + 10 * i);
-    return t;
-}();
-
-} // namespace
-
-int MethodenIndex(std::string_view pzMethode) noexcept
+int MethodenIndexSonstige(std::string_view pzMethode) noexcept
 {
-    if (pzMethode.size() == 2) {
-        // The codes the bank code directory holds, resolved without telling digits from letters first:
-        // the first character gives the tens, the second the units.
-        const auto einer = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[1]) - '0');
-        const int index = kZehner[static_cast<unsigned char>(pzMethode[0])] + static_cast<int>(einer);
-        return einer <= 9 && index >= 0 && index < static_cast<int>(kAnzahlMethoden) ? index : -1;
-    }
     if (NurZiffern(pzMethode)) {
         // Only the low eight bits of the number count, so "256" acts as "00"; numbers beyond a signed
         // 32-bit integer are no code at all.
@@ -68,18 +45,6 @@ int MethodenIndex(std::string_view pzMethode) noexcept
     if (schluessel < 650 || schluessel > 694)
         return -1;
     return static_cast<int>(100 + schluessel - 650);
-}
-
-bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
-{
-    const int index = MethodenIndex(pzMethode);
-    if (index < 0)
-        return false;
-    Konto konto;
-    if (!KtoNrAuffuellen(kontoNr, konto.text))
-        return false;
-    konto.blz = blz;
-    return kMethoden[static_cast<std::size_t>(index)](konto);
 }
 
 } // namespace digitor

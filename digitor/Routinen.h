@@ -163,7 +163,6 @@ inline bool KtoNrAuffuellen(std::string_view kontoNr, Kontotext& konto) noexcept
 {
     static_assert(std::endian::native == std::endian::little, "the padding below places bytes by shifting");
     using Zahl128 = unsigned __int128;
-    using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
     const std::size_t laenge = kontoNr.size();
     if (laenge > 10)
@@ -190,18 +189,22 @@ inline bool KtoNrAuffuellen(std::string_view kontoNr, Kontotext& konto) noexcept
         zeichen = lies(std::uint8_t{}, 0) | lies(std::uint8_t{}, laenge / 2) << (8 * (laenge / 2)) |
                   lies(std::uint8_t{}, laenge - 1) << (8 * (laenge - 1));
 
-    // Right-aligned in sixteen bytes, "0" in front, then all digits converted and tested at once.
+    // Right-aligned in sixteen bytes with "0" in front. A byte is a digit when its high nibble is 3 and its
+    // low nibble plus 6 stays below 16; both tests run on eight bytes at a time.
     constexpr Zahl128 nullen = static_cast<Zahl128>(0x3030303030303030u) << 64 | 0x3030303030303030u;
     const Zahl128 gefuellt = zeichen << (8 * (16 - laenge)) | nullen >> (8 * laenge);
-    Bytes16 ziffern;
-    std::memcpy(&ziffern, &gefuellt, sizeof ziffern);
-    ziffern -= '0';
-    const Bytes16 zuGross = ziffern > 9;
-    Zahl128 fehler;
-    std::memcpy(&fehler, &zuGross, sizeof fehler);
-    if (fehler != 0)
+    const auto vorne = static_cast<std::uint64_t>(gefuellt);
+    const auto hinten = static_cast<std::uint64_t>(gefuellt >> 64);
+    constexpr std::uint64_t hoch = 0xF0F0F0F0F0F0F0F0u, tief = 0x0F0F0F0F0F0F0F0Fu, drei = 0x3030303030303030u,
+                            sechs = 0x0606060606060606u;
+    auto keineZiffer = [](std::uint64_t x) { return ((x & hoch) ^ drei) | (((x & tief) + sechs) & hoch); };
+    if ((keineZiffer(vorne) | keineZiffer(hinten)) != 0)
         return false;
-    std::memcpy(konto.data(), reinterpret_cast<const unsigned char*>(&ziffern) + 6, konto.size());
+    // Bytes 6 and 7 of the front half and the whole back half are the ten places.
+    const auto ersteZwei = static_cast<std::uint16_t>((vorne - drei) >> 48);
+    const std::uint64_t letzteAcht = hinten - drei;
+    std::memcpy(konto.data(), &ersteZwei, 2);
+    std::memcpy(konto.data() + 2, &letzteAcht, 8);
     return true;
 }
 

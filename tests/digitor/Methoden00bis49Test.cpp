@@ -22,7 +22,7 @@ constexpr Fall kFaelle[] = {
     {"02", "0000000000", true, "S = 0, remainder 0 → 0"},
     {"03", "1234567890", true, "S = 70 → c10 0 at 10"},
     {"03", "1234567891", false, "S = 70 → c10 0, not 1"},
-    // 04, 07: remainder rule A as corrected; remainder 0 demands 0, remainder 1 is invalid.
+    // 04, 07: remainder rule A: remainder 0 demands 0, remainder 1 is invalid.
     {"04", "1234567892", true, "S = 174 → A 2 at 10"},
     {"04", "1234567893", false, "S = 174 → A 2, not 3"},
     {"04", "0000000061", false, "S = 12, remainder 1 → invalid (not check digit 1)"},
@@ -47,7 +47,7 @@ constexpr Fall kFaelle[] = {
     {"09", "9999999998", true, "no check"},
     {"10", "1234567890", true, "S = 210 → c11 0 at 10"},
     {"10", "1234567891", false, "S = 210 → c11 0, not 1"},
-    // 11 as corrected: remainder 1 gives check digit 9.
+    // 11: remainder 1 gives check digit 9.
     {"11", "1234567881", true, "S = 208 → c11 1 at 10"},
     {"11", "1234567882", false, "S = 208 → c11 1, not 2"},
     {"11", "1234567899", true, "S = 210, remainder 1 → 9"},
@@ -60,7 +60,7 @@ constexpr Fall kFaelle[] = {
     {"13", "0123456700", false, "S = 24 → 6 at 8, not 7; shifted sum fails too"},
     {"13", "0001234566", true, "shifted: positions 9-4 S 24 → 6 at 10 (positions 7-2 give 4, not 5)"},
     {"13", "0001234567", false, "shifted: S 24 → 6, not 7"},
-    // 14: positions 9 to 4, rule A as corrected.
+    // 14: positions 9 to 4, rule A.
     {"14", "1234567897", true, "S = 158 → A 7 at 10"},
     {"14", "1234567898", false, "S = 158 → A 7, not 8"},
     {"14", "0000000060", false, "S = 12, remainder 1 → invalid"},
@@ -87,6 +87,8 @@ constexpr Fall kFaelle[] = {
     {"21", "1234567893", true, "S = 43 → digit sums → 7 → check 3"},
     {"21", "1234567894", false, "S = 43 → check 3, not 4"},
     {"21", "0000000307", true, "S = 3, one digit → 10-3 = 7"},
+    {"21", "9999903895", true, "S = 68 → 6+8 = 14 → 1+4 = 5 → check 5"},
+    {"21", "9999903896", false, "S = 68: one reduction (14) is not enough; check 5, not 6"},
     {"21", "0000000000", false, "S = 0 → 10, which no digit matches"},
     // 22: only the units digit of each product counts.
     {"22", "1234567895", true, "units of products: S 45 → 5"},
@@ -154,7 +156,7 @@ constexpr Fall kFaelle[] = {
     {"38", "1234567890", false, "S = 222 → c11 9, not 0"},
     {"39", "1234567890", true, "S = 243 → c11 0 at 10"},
     {"39", "1234567891", false, "S = 243 → c11 0, not 1"},
-    // 40: positions 9 to 1 as corrected (position 1 weighted 6).
+    // 40: positions 9 to 1 (position 1 weighted 6).
     {"40", "1234567899", true, "S = 255 → c11 9 at 10"},
     {"40", "1234567890", false, "S = 255 → c11 9, not 0"},
     // 41: digit 4 = 9 leaves positions 3 to 1 out.
@@ -193,4 +195,19 @@ constexpr Fall kFaelle[] = {
 TEST(Methoden00bis49, HandgerechneteFaelle)
 {
     PruefeFaelle(kFaelle);
+}
+
+TEST(Methoden00bis49, Methode00ErkenntJedeEinzelneGeaenderteZiffer)
+{
+    // Weights 2 and 1 with digit sums map each digit one to one, so any single changed digit changes the sum.
+    const std::string richtig = "0009290701";
+    ASSERT_TRUE(digitor::KtoNrPruefen(richtig, "", "00"));
+    for (std::size_t stelle = 0; stelle < richtig.size(); ++stelle)
+        for (char ziffer = '0'; ziffer <= '9'; ++ziffer) {
+            if (ziffer == richtig[stelle])
+                continue;
+            std::string falsch = richtig;
+            falsch[stelle] = ziffer;
+            EXPECT_FALSE(digitor::KtoNrPruefen(falsch, "", "00")) << falsch;
+        }
 }

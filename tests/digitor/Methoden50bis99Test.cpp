@@ -59,7 +59,7 @@ constexpr Fall kFaelle[] = {
     {"57", "0513341230", false, "leading 05 like 10-31: digits 3-4 = 13"},
     {"57", "0185125434", true, "known account number that breaks the pattern"},
     {"57", "0185125435", false, "its neighbour: digits 3-4 = 85"},
-    // 58: at least six significant digits; rule A as corrected.
+    // 58: at least six significant digits; rule A.
     {"58", "0000120006", true, "S = 16 → 6"},
     {"58", "0000120007", false, "S = 16 → 6"},
     {"58", "0000121101", false, "S = 23, remainder 1: invalid (not 1)"},
@@ -81,7 +81,7 @@ constexpr Fall kFaelle[] = {
     {"65", "1234500790", false, "digit 9 = 9: → 6 at 8"},
     {"62", "1234567800", true, "S = 22 → c10 8 at 8"},
     {"62", "1234567900", false, "S = 22 → c10 8, not 9"},
-    // 63 as corrected: leading 0 required; 000 means the sub-account was left out.
+    // 63: leading 0 required; 000 means the sub-account was left out.
     {"63", "0123000200", true, "positions 7-2 → 2 at 8"},
     {"63", "0123000300", false, "positions 7-2 → 2 at 8"},
     {"63", "1123000200", false, "digit 1 not 0: invalid"},
@@ -89,7 +89,7 @@ constexpr Fall kFaelle[] = {
     {"63", "0001230003", false, "leading 000: positions 9-4 → 2 at 10"},
     {"64", "1234562000", true, "S = 108 → c11 2 at 7"},
     {"64", "1234563000", false, "S = 108 → c11 2, not 3"},
-    // 66 as corrected.
+    // 66: digit 2 = 9 no check; digit 1 not 0 invalid; remainder 0 gives 1, remainder 1 gives 0.
     {"66", "0123451006", true, "S = 60 → 6"},
     {"66", "0123451007", false, "S = 60 → 6"},
     {"66", "0123458001", true, "S = 88, remainder 0 → 1"},
@@ -100,7 +100,7 @@ constexpr Fall kFaelle[] = {
     {"66", "1123450000", false, "digit 1 not 0: invalid"},
     {"67", "1234567400", true, "S = 26 → c10 4 at 8"},
     {"67", "1234567500", false, "S = 26 → c10 4, not 5"},
-    // 68 as corrected: for 6 to 9 digits the whole-number check comes first.
+    // 68: for 6 to 9 digits the whole-number check comes first.
     {"68", "1239560004", true, "ten digits, digit 4 = 9: positions 9-4 → 4"},
     {"68", "1239560005", false, "ten digits: positions 9-4 → 4"},
     {"68", "1234560009", false, "ten digits, digit 4 not 9: invalid"},
@@ -130,14 +130,14 @@ constexpr Fall kFaelle[] = {
     {"71", "1234400000", true, "S = 55, remainder 0 → 0"},
     {"72", "1234567897", true, "S = 33 → c10 7 at 10"},
     {"72", "1234567898", false, "S = 33 → c10 7, not 8"},
-    // 73 as corrected: digit 3 = 9 takes the exception variants.
+    // 73: digit 3 = 9 takes the exception variants.
     {"73", "1234560009", true, "variant 1"},
     {"73", "1234560003", true, "variant 2"},
     {"73", "1234560000", true, "variant 3 (modulus 7)"},
     {"73", "1234560001", false, "none of [9, 3, 0]"},
     {"73", "1290000005", true, "digit 3 = 9: exception variant 1"},
     {"73", "1290001005", false, "digit 3 = 9: the normal variants would pass, the exception variants fail"},
-    // 74 as corrected: six digits may carry the method-00 digit plus 5; then method 04.
+    // 74: six digits may carry the method-00 digit plus 5; then method 04.
     {"74", "1234567897", true, "method 00: S 43 → c10 7 at 10"},
     {"74", "1234567898", false, "method 00: S 43 → c10 7, not 8"},
     {"74", "0000120001", true, "six digits: method 00 gives 6, plus 5 → 1"},
@@ -154,7 +154,7 @@ constexpr Fall kFaelle[] = {
     {"75", "1123455000", true, "ten digits: positions 2-6 → 7"},
     {"75", "0012345678", false, "eight digits: invalid"},
     {"75", "0000012345", false, "five digits: invalid"},
-    // 76 as corrected.
+    // 76: digit 1 of 1, 2, 3 or 5 invalid; the remainder at 8, then for a leading 00 at 10.
     {"76", "4234000800", true, "positions 7-2: remainder 8 at 8"},
     {"76", "4234000900", false, "positions 7-2: remainder at 8"},
     {"76", "1234000800", false, "digit 1 = 1: invalid"},
@@ -189,7 +189,7 @@ constexpr Fall kFaelle[] = {
     {"81", "1234560000", true, "method 32"},
     {"81", "1234560001", false, "method 32"},
     {"81", "1290000005", true, "digit 3 = 9: exception"},
-    // 82 as corrected: method 10 only for digits 3-4 = 99.
+    // 82: method 10 only for digits 3-4 = 99.
     {"82", "1299000002", true, "digits 3-4 = 99: method 10"},
     {"82", "1299000003", false, "method 10"},
     {"82", "1298000000", true, "digit 3 = 9 alone: method 33"},
@@ -201,14 +201,14 @@ constexpr Fall kFaelle[] = {
     {"83", "1234564008", false, "digit 10 of 7-9 before modulus 7"},
     {"83", "1299000008", true, "digits 3-4 = 99"},
     {"83", "1299000009", false, "digits 3-4 = 99"},
-    // 84 as corrected.
+    // 84: moduli 11, 7 and 10 over positions 9-5; digit 3 = 9 only the exception variants.
     {"84", "1234560006", true, "variant 1"},
     {"84", "1234560003", true, "variant 2, modulus 7"},
     {"84", "1234560004", true, "variant 3, no digit sums"},
     {"84", "1234560000", false, "none"},
     {"84", "1290000000", true, "digit 3 = 9: exception"},
     {"84", "1290001007", false, "digit 3 = 9: variant 1 would pass but does not run"},
-    // 85 as corrected.
+    // 85: digits 3-4 = 99 only positions 9-3 with rule A; otherwise four steps.
     {"85", "1234560000", true, "variant 1"},
     {"85", "1234560006", true, "variant 2"},
     {"85", "1234560003", true, "modulus 7"},
@@ -261,7 +261,7 @@ constexpr Fall kFaelle[] = {
     {"91", "1234002891", true, "variant 3 → 2 at 7"},
     {"91", "1234001890", true, "variant 4 → 1 at 7"},
     {"91", "1234000890", false, "none of [5, 4, 4, 1]"},
-    // 92 as corrected: positions 9 to 4.
+    // 92: positions 9 to 4.
     {"92", "1234567893", true, "S = 147 → c10 3 at 10"},
     {"92", "1234567894", false, "S = 147 → c10 3, not 4"},
     // 93: digits 1-4 not all zero: digit 6 is the check digit.

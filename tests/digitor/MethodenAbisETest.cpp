@@ -17,7 +17,7 @@ constexpr Fall kFaelle[] = {
     {"A1", "0012345675", false, "eight digits: S 26 → c10 4, not 5"},
     {"A1", "0123456783", false, "nine digits: invalid (the sum would give 3)"},
     {"A1", "0001234566", false, "seven digits: invalid"},
-    // A2 as corrected: method 00, then method 04.
+    // A2: method 00, then method 04.
     {"A2", "1234560009", true, "method 00"},
     {"A2", "1234560006", true, "method 04 (earlier give [9])"},
     {"A2", "1234560000", false, "none of [9, 6]"},
@@ -31,7 +31,7 @@ constexpr Fall kFaelle[] = {
     {"A4", "1234570000", false, "none, method 93 fails at digit 6"},
     {"A4", "1299000000", true, "digits 3-4 = 99: positions 9-5 mod 11"},
     {"A4", "1299000003", false, "digits 3-4 = 99: variant 1 does not run"},
-    // A5 as corrected: a leading 9 blocks method 10.
+    // A5: method 00, then method 10 unless digit 1 is 9.
     {"A5", "1234560009", true, "method 00"},
     {"A5", "1234560003", true, "method 10 (earlier give [9])"},
     {"A5", "1234560000", false, "none of [9, 3]"},
@@ -45,7 +45,7 @@ constexpr Fall kFaelle[] = {
     {"A7", "1234560009", true, "method 00"},
     {"A7", "1234560000", true, "method 03 (earlier give [9])"},
     {"A7", "1234560001", false, "none of [9, 0]"},
-    // A8 as corrected.
+    // A8: two sums over positions 9 to 4; digit 3 = 9 only the exception variants.
     {"A8", "1234560000", true, "positions 9-4 mod 11"},
     {"A8", "1234560009", true, "positions 9-4 mod 10 (earlier give [0])"},
     {"A8", "1234560001", false, "none of [0, 9]"},
@@ -54,7 +54,7 @@ constexpr Fall kFaelle[] = {
     {"A9", "1234560009", true, "method 01"},
     {"A9", "1234560006", true, "method 06 (earlier give [9])"},
     {"A9", "1234560000", false, "none of [9, 6]"},
-    // B0 as corrected.
+    // B0: digit 1 of 0 or 8 invalid; digit 8 of 1, 2, 3 or 6 no check; otherwise method 06.
     {"B0", "0234567890", false, "digit 1 = 0: invalid"},
     {"B0", "8234567890", false, "digit 1 = 8: invalid"},
     {"B0", "1234567192", true, "digit 8 = 1: no check"},
@@ -77,7 +77,7 @@ constexpr Fall kFaelle[] = {
     {"B3", "9234560000", false, "digit 1 = 9: method 32 does not count"},
     {"B3", "1234560000", true, "method 32"},
     {"B3", "1234560006", false, "method 06 does not count"},
-    // B4 as corrected.
+    // B4: digit 1 = 9 method 00; otherwise positions 9 to 1, weights 2 to 10, rule A.
     {"B4", "9234560002", true, "digit 1 = 9: method 00"},
     {"B4", "9234560000", false, "digit 1 = 9: the modulus-11 sum does not count"},
     {"B4", "1234560003", true, "positions 9-1, 2-10, rule A"},
@@ -111,7 +111,7 @@ constexpr Fall kFaelle[] = {
     {"B8", "9101230000", true, "fails both, leading 910: no check"},
     {"B8", "5012340000", false, "fails both, leading 50: invalid"},
     {"B8", "9111230001", false, "fails both, leading 911: invalid"},
-    // B9 as corrected: seven or eight significant digits only.
+    // B9: seven or eight significant digits only.
     {"B9", "0012340000", true, "8 digits → 0"},
     {"B9", "0012340005", true, "8 digits: computed 0, plus 5 → 5"},
     {"B9", "0012340001", false, "8 digits: neither 0 nor 5"},
@@ -127,12 +127,12 @@ constexpr Fall kFaelle[] = {
     {"C1", "0446000540", false, "method 17"},
     {"C1", "5432110000", true, "digit 1 = 5: positions 1-9 from the left, mod 11"},
     {"C1", "5432110001", false, "digit 1 = 5"},
-    // C2 as corrected: method 22, method 00, method 04.
+    // C2: method 22, method 00, method 04.
     {"C2", "1234560001", true, "method 22"},
     {"C2", "1234560009", true, "method 00 (earlier give [1])"},
     {"C2", "1234560006", true, "method 04 (earlier give [1, 9])"},
     {"C2", "1234560000", false, "none of [1, 9, 6]"},
-    // C3 as corrected: digit 1 = 9 method 58, otherwise method 00.
+    // C3: digit 1 = 9 method 58, otherwise method 00.
     {"C3", "9234560006", true, "digit 1 = 9: method 58"},
     {"C3", "9234561101", false, "digit 1 = 9: remainder 1 invalid"},
     {"C3", "9234561109", false, "digit 1 = 9: method 00 does not count"},
@@ -143,7 +143,7 @@ constexpr Fall kFaelle[] = {
     {"C4", "9234561101", false, "digit 1 = 9: remainder 1 invalid"},
     {"C4", "1234560003", true, "method 15"},
     {"C4", "1234560006", false, "method 58 does not count"},
-    // C5 as corrected: by the count of significant digits.
+    // C5: by the count of significant digits.
     {"C5", "0000120006", true, "six digits: method 75"},
     {"C5", "0000120007", false, "six digits: method 75"},
     {"C5", "0000920009", false, "six digits starting with 9: invalid"},
@@ -177,12 +177,12 @@ constexpr Fall kFaelle[] = {
     {"C6", "8234560001", true, "digit 1 = 8: 4451994 + digits 2-9 → 1"},
     {"C6", "9234560001", true, "digit 1 = 9: 5499579 + digits 2-9 → 1"},
     {"C6", "7234560001", false, "digit 1 = 7: → 0"},
-    // C7 as corrected: method 63, then method 06.
+    // C7: method 63, then method 06.
     {"C7", "0123200800", true, "method 63, check digit 8"},
     {"C7", "0001230002", true, "method 63, leading 000"},
     {"C7", "1234560006", true, "method 06"},
     {"C7", "1234560000", false, "neither"},
-    // C8, C9 as corrected.
+    // C8: methods 00, 04, 07 in turn; C9: methods 00, 07.
     {"C8", "1234560009", true, "method 00"},
     {"C8", "1234560006", true, "method 04 (earlier give [9])"},
     {"C8", "1234560003", true, "method 07 (earlier give [9, 6])"},

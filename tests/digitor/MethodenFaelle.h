@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 
 struct Fall {
     const char* methode;
