@@ -14,6 +14,7 @@ int zeigeBox(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, boo
              QtDialoge* dialoge)
 {
     QMessageBox box(symbol, kTitel, text, QMessageBox::NoButton, eltern);
+    box.setTextFormat(Qt::PlainText); // names and texts from files are never read as markup
     QPushButton* standard;
     if (jaNein) {
         standard = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
