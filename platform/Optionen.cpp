@@ -1,0 +1,93 @@
+#include "platform/Optionen.h"
+
+#include "platform/IniDatei.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kEingeben = QStringLiteral("Eingeben");
+const QString kAllgemein = QStringLiteral("Allgemein");
+const QString kInternet = QStringLiteral("Internet");
+
+QString programmOrdner()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+bool beschreibbar(const QString& ordner)
+{
+    const QFileInfo info(ordner);
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+Optionen Optionen::laden(const QString& datei, const QString& standardPfad)
+{
+    const IniDatei ini = IniDatei::laden(datei);
+    Optionen o;
+    o.bicAutomatisch = ini.schalter(kEingeben, u"BICautomatisch", true);
+    o.ueberweisungsvermerk = ini.schalter(kEingeben, u"Überweisungsvermerk", false);
+    o.purposeCode = ini.schalter(kEingeben, u"PurposeCode", true);
+    o.ibanPruefung = ini.schalter(kEingeben, u"IBANPruefung", true);
+    o.bicPruefung = ini.schalter(kEingeben, u"BICPruefung", true);
+    o.pfad = ini.text(kAllgemein, u"Pfad", standardPfad);
+    if (o.pfad.isEmpty())
+        o.pfad = standardPfad;
+    o.webseite = ini.text(kInternet, u"Webseite");
+    o.updateServer = ini.text(kInternet, u"UpdateServer");
+    return o;
+}
+
+void Optionen::speichern(const QString& datei) const
+{
+    // Read first, so that what the file holds besides our keys survives.
+    IniDatei ini = IniDatei::laden(datei);
+    ini.setzeSchalter(kEingeben, u"BICautomatisch", bicAutomatisch);
+    ini.setzeSchalter(kEingeben, u"Überweisungsvermerk", ueberweisungsvermerk);
+    ini.setzeSchalter(kEingeben, u"PurposeCode", purposeCode);
+    ini.setzeSchalter(kEingeben, u"IBANPruefung", ibanPruefung);
+    ini.setzeSchalter(kEingeben, u"BICPruefung", bicPruefung);
+    ini.setzeText(kAllgemein, u"Pfad", pfad);
+    ini.speichern(datei);
+}
+
+QString optionenOrdner(const QString& vorgabe)
+{
+    if (!vorgabe.isEmpty())
+        return QDir::cleanPath(QDir(vorgabe).absolutePath());
+    const QString programm = programmOrdner();
+    if (beschreibbar(programm))
+        return programm;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString standardArbeitsverzeichnis(const QString& optionenOrdnerPfad)
+{
+    // A portable installation keeps its data beside the program, like its options.
+    const bool portabel = optionenOrdnerPfad == programmOrdner() || beschreibbar(programmOrdner());
+    const QString ordner = portabel ? programmOrdner() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir::toNativeSeparators(ordner.endsWith(u'/') ? ordner : ordner + u'/');
+}
+
+QString dateiImArbeitsverzeichnis(const QString& verzeichnis, const QString& name)
+{
+    QString ordner = QDir::fromNativeSeparators(verzeichnis);
+    while (ordner.size() > 1 && ordner.endsWith(u'/'))
+        ordner.chop(1);
+    if (ordner == u"/")
+        return ordner + name;
+    return ordner + u'/' + name;
+}
+
+QString arbeitsverzeichnisAusOptionen(const QString& vorgabeOrdner)
+{
+    const QString ordner = optionenOrdner(vorgabeOrdner);
+    return Optionen::laden(dateiImArbeitsverzeichnis(ordner, QString::fromLatin1(kOptionenDatei)),
+                           standardArbeitsverzeichnis(ordner))
+        .pfad;
+}

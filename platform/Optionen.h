@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The options file "VELDRA.ini": the five entry switches, the working directory and the two internet
+// settings. Read once at start-up, written only by "Optionen speichern".
+struct Optionen {
+    bool bicAutomatisch = true;        // [Eingeben] BICautomatisch
+    bool ueberweisungsvermerk = false; // [Eingeben] Überweisungsvermerk
+    bool purposeCode = true;           // [Eingeben] PurposeCode
+    bool ibanPruefung = true;          // [Eingeben] IBANPruefung
+    bool bicPruefung = true;           // [Eingeben] BICPruefung
+    QString pfad;                      // [Allgemein] Pfad: the working directory
+    QString webseite;                  // [Internet] Webseite
+    QString updateServer;              // [Internet] UpdateServer
+
+    // A missing file, section or key gives the default; standardPfad is the working directory then.
+    // A file that exists but cannot be read throws VeldraFehler.
+    static Optionen laden(const QString& datei, const QString& standardPfad);
+    // Writes the switches and the path, keeping everything else of the file. Throws VeldraFehler.
+    void speichern(const QString& datei) const;
+};
+
+// Where the options file lives: the given folder when there is one (--optionen-ordner); else the program's
+// folder when it can be written (a portable installation); else the user's configuration folder.
+QString optionenOrdner(const QString& vorgabe = {});
+inline constexpr const char* kOptionenDatei = "VELDRA.ini";
+
+// The working directory when the options name none: the program's folder (with a separator at its end)
+// when the options live there, else the user's data folder.
+QString standardArbeitsverzeichnis(const QString& optionenOrdner);
+
+// A file of the working directory: the folder joined to the name with exactly one separator.
+QString dateiImArbeitsverzeichnis(const QString& verzeichnis, const QString& name);
+
+// The working directory as veldra-cli and the program use it without a dialog: from the options file in
+// optionenOrdner(vorgabeOrdner), else the default.
+QString arbeitsverzeichnisAusOptionen(const QString& vorgabeOrdner = {});
