@@ -2,7 +2,10 @@
 
 #include "ui_HauptFenster.h"
 
+#include "app/HilfeFenster.h"
+#include "app/InfoDialog.h"
 #include "app/ScintillaXmlAnsicht.h"
+#include "app/TabellenModell.h"
 #include "app/StringTabellenModell.h"
 #include "app/TastenFilter.h"
 #include "exchange/CsvDatei.h"
@@ -11,7 +14,13 @@
 #include "transfers/GridFuncs.h"
 #include "transfers/VerwendungszweckCodes.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +37,29 @@ void AuswahlAufheben(QAbstractItemView* grid)
 }
 
 namespace {
+
+// Every mouse-wheel turn becomes one Up or Down key for the widget under the pointer: one notch moves the
+// current row of a grid or the cursor of the XML view by one line.
+class MausradFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        if (ereignis->type() != QEvent::Wheel || !objekt->isWidgetType())
+            return false;
+        const auto* rad = static_cast<QWheelEvent*>(ereignis);
+        const int taste = rad->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
+        // A wheel over a grid's viewport goes to the grid itself, as the key would.
+        QObject* ziel = objekt;
+        if (auto* w = static_cast<QWidget*>(objekt); w->parentWidget() && qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
+            ziel = w->parentWidget();
+        QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier);
+        QCoreApplication::sendEvent(ziel, &druck);
+        return true;
+    }
+};
 
 const QString kHeute() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
 
@@ -58,9 +90,12 @@ QAction* eintrag(QMenu* menue, const char* name, const QString& text, bool aktiv
 
 } // namespace
 
-HauptFenster::HauptFenster(Dialoge& dialoge, QWidget* eltern)
+HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgabe, QWidget* eltern)
     : QMainWindow(eltern), ui(std::make_unique<Ui::HauptFenster>()), m_dialoge(dialoge)
 {
+    const QString ordner = optionenOrdner(optionenOrdnerVorgabe);
+    m_optionenDatei = dateiImArbeitsverzeichnis(ordner, QString::fromLatin1(kOptionenDatei));
+    m_optionen.pfad = standardArbeitsverzeichnis(ordner);
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("VELDRA 1.0.1.0"));
     werkzeugleisteAufbauen();
@@ -103,6 +138,12 @@ HauptFenster::HauptFenster(Dialoge& dialoge, QWidget* eltern)
 
     m_liste.setzeStatusBeobachter([this] { statusAnzeigen(); });
 
+    // Start-up in its documented order: options, help file, printers, the tables, then the list.
+    optionenLesen();
+    hilfePruefen();
+    druckerFuellen();
+    tabellenLaden();
+
     // Start values: headings, fitted widths, no selection, execution date today.
     m_liste.ueberschriftenSetzen();
     SpaltenbreitenAnpassen(m_liste.tabelle);
@@ -111,10 +152,167 @@ HauptFenster::HauptFenster(Dialoge& dialoge, QWidget* eltern)
     statusAnzeigen();
     standardHinweise();
     ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+
+    m_info = new TAboutBox(m_optionen.webseite, m_optionen.updateServer, m_dialoge, this);
+    setWindowIcon(veldraSymbol());
+    connect(ui->BtnOptSave, &QPushButton::clicked, this, &HauptFenster::BtnOptSaveClick);
+    connect(ui->BtnOptPfad, &QPushButton::clicked, this, &HauptFenster::BtnOptPfadClick);
+    connect(ui->ComboDrucker, &QComboBox::activated, this, &HauptFenster::ComboDruckerChange);
+    ui->GridBLZLoesch->installEventFilter(this);
+
+    // F1 anywhere opens the help of the field's context.
+    for (QWidget* feld : {static_cast<QWidget*>(ui->LEdiAuftrAuftrgeber), static_cast<QWidget*>(ui->LEdiAuftrOrt),
+                          static_cast<QWidget*>(ui->LEdiAuftrIBAN), static_cast<QWidget*>(ui->LEdiAuftrBIC),
+                          static_cast<QWidget*>(ui->LEdiAuftrID), static_cast<QWidget*>(ui->LabEdiAuftrGlaubID),
+                          static_cast<QWidget*>(ui->LEdiAuftrPID), static_cast<QWidget*>(ui->MEdiAuftrAusfDat),
+                          static_cast<QWidget*>(ui->ComboAuftrPurpCode)})
+        feld->setProperty("hilfeKontext", 2001);
+    m_mausrad = new MausradFilter(this);
+    qApp->installEventFilter(m_mausrad);
+    qApp->installEventFilter(this);
+}
+
+void HauptFenster::optionenLesen()
+{
+    try {
+        m_optionen = Optionen::laden(m_optionenDatei, m_optionen.pfad);
+    } catch (const VeldraFehler& f) {
+        m_dialoge.fehler(f.meldung() + QStringLiteral("\n\nVELDRA startet mit den Standardeinstellungen."));
+    }
+    ui->ChkUebBICauto->setChecked(m_optionen.bicAutomatisch);
+    ui->ChkUebVermErhalt->setChecked(m_optionen.ueberweisungsvermerk);
+    ui->ChkUebPurpErhalt->setChecked(m_optionen.purposeCode);
+    ui->ChkUebIBANpruef->setChecked(m_optionen.ibanPruefung);
+    ui->ChkUebBICpruef->setChecked(m_optionen.bicPruefung);
+    ui->PnlArbeitsverzeichnis->setText(m_optionen.pfad);
+}
+
+QString HauptFenster::arbeitsverzeichnis() const
+{
+    return ui->PnlArbeitsverzeichnis->text();
+}
+
+void HauptFenster::hilfePruefen()
+{
+    const QString datei = hilfeDatei(arbeitsverzeichnis());
+    if (datei.isEmpty())
+        m_dialoge.meldung(QStringLiteral("Hilfe-Datei nicht gefunden\r")
+                          + QDir::toNativeSeparators(dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QStringLiteral("VELDRAHilfe.rcc"))));
+    HilfeFenster::hilfeDateiSetzen(datei);
+}
+
+void HauptFenster::druckerFuellen()
+{
+    ui->ComboDrucker->addItems(QPrinterInfo::availablePrinterNames());
+    ui->ComboDrucker->addItem(kPdfDrucker); // always there: the only entry on a machine without printers
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    const int eintrag = standard.isEmpty() ? ui->ComboDrucker->count() - 1 : ui->ComboDrucker->findText(standard);
+    ui->ComboDrucker->setCurrentIndex(std::max(eintrag, 0));
+    m_drucker = ui->ComboDrucker->currentText();
+}
+
+void HauptFenster::ComboDruckerChange(int eintrag)
+{
+    m_drucker = ui->ComboDrucker->itemText(eintrag);
+}
+
+void HauptFenster::tabellenLaden()
+{
+    m_daten.laden(arbeitsverzeichnis(), m_dialoge);
+
+    using S = TabellenModell::Spalte;
+    m_modellBLZ = new TabellenModell(m_daten.blz, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
+        S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}, S{"NachBLZ", "Folge-BLZ"}}, this);
+    m_modellFav = new TabellenModell(m_daten.fav, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
+        S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}}, this);
+    m_modellEmpf = new TabellenModell(m_daten.empf, {S{"ID", {}}, S{"Name", "Empfänger"}, S{"IBAN", {}}, S{"BIC", {}},
+        S{"Betrag", {}}, S{"VerwZweck", "Verwendungszweck"}, S{"VersCode", "Verw.-Code"}}, this);
+    m_modellAuftr = new TabellenModell(m_daten.auftr, {S{"ID", {}}, S{"Name", "Auftraggeber"}, S{"Ort", {}},
+        S{"IBAN", {}}, S{"BIC", {}}, S{"GlaubID", "Gläubiger-ID"}}, this);
+    m_modellBLZ->ansichtBinden(ui->DBGridBLZ);
+    m_modellFav->ansichtBinden(ui->DBGridBLZFav);
+    m_modellEmpf->ansichtBinden(ui->DBGridEmpf);
+    m_modellAuftr->ansichtBinden(ui->DBGridAuftrDB);
+    for (QTableView* grid : {ui->DBGridBLZ, ui->DBGridBLZFav, ui->DBGridEmpf, ui->DBGridAuftrDB}) {
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->resizeColumnsToContents();
+    }
+    m_modellLoesch = new StringTabellenModell(m_daten.loeschungen, {}, this);
+    m_modellLoesch->ansichtBinden(ui->GridBLZLoesch);
+    ui->GridBLZLoesch->verticalHeader()->hide();
+    ui->GridBLZLoesch->clearSelection();
+
+    ui->PnlBLZVersionsinfo->setText(m_daten.versionsInfo);
+    ui->PnlBLZVersionsinfo->setVisible(!m_daten.versionsInfo.isEmpty());
+    ui->GrBoxBLZLoesch->setTitle(m_daten.loeschUeberschrift);
+    if (m_daten.blzGeladen) {
+        ui->PnlBLZDatSaetze->setText(QStringLiteral("%1 Datensätze").arg(m_daten.blz.anzahl()));
+    } else {
+        // Without the directory nothing can look bank codes up: the list check and the BIC switch are greyed.
+        m_btnIBANBICPruef->setEnabled(false);
+        ui->PnlBLZDatSaetze->setText(QStringLiteral("BLZ - Datenbank nicht gefunden"));
+        ui->ChkUebBICauto->setChecked(false);
+        ui->ChkUebBICauto->setEnabled(false);
+    }
+}
+
+void HauptFenster::BtnOptSaveClick()
+{
+    befehl([this] {
+        Optionen o = m_optionen;
+        o.bicAutomatisch = ui->ChkUebBICauto->isChecked();
+        o.ueberweisungsvermerk = ui->ChkUebVermErhalt->isChecked();
+        o.purposeCode = ui->ChkUebPurpErhalt->isChecked();
+        o.ibanPruefung = ui->ChkUebIBANpruef->isChecked();
+        o.bicPruefung = ui->ChkUebBICpruef->isChecked();
+        o.pfad = arbeitsverzeichnis();
+        o.speichern(m_optionenDatei);
+        m_optionen = o;
+        m_dialoge.information(QStringLiteral("Die Optionen wurden gespeichert."));
+    });
+}
+
+void HauptFenster::BtnOptPfadClick()
+{
+    if (const auto ordner = m_dialoge.ordnerWaehlen(QStringLiteral("Arbeitsverzeichnis ändern"), arbeitsverzeichnis()))
+        ui->PnlArbeitsverzeichnis->setText(*ordner);
+}
+
+void HauptFenster::BtnHilfeClick()
+{
+    m_dialoge.hilfe(1001);
+}
+
+void HauptFenster::BtnInfoClick()
+{
+    m_info->exec();
+}
+
+void HauptFenster::closeEvent(QCloseEvent* ereignis)
+{
+    // Shutdown: the changed stores are saved; nothing asks.
+    if (!m_beendet) {
+        m_beendet = true;
+        m_daten.speichernBeimBeenden(arbeitsverzeichnis(), m_dialoge);
+        HilfeFenster::beenden();
+    }
+    QMainWindow::closeEvent(ereignis);
 }
 
 HauptFenster::~HauptFenster()
 {
+    qApp->removeEventFilter(m_mausrad);
+    qApp->removeEventFilter(this);
+    for (QTableView* grid : {ui->DBGridBLZ, ui->DBGridBLZFav, ui->DBGridEmpf, ui->DBGridAuftrDB, ui->GridBLZLoesch})
+        grid->setModel(nullptr);
+    delete m_modellBLZ;
+    delete m_modellFav;
+    delete m_modellEmpf;
+    delete m_modellAuftr;
+    delete m_modellLoesch;
     // The list dies with this object, before the child widgets: the grid must not ask for it any more.
     ui->GridUebDaten->setModel(nullptr);
     delete m_modell;
@@ -184,9 +382,11 @@ void HauptFenster::werkzeugleisteAufbauen()
     m_btnDrucken->setMenu(drucken);
     m_btnDrucken->setPopupMode(QToolButton::MenuButtonPopup);
 
-    // Printing, the list check, Excel, help and the About box arrive with their own commands.
-    for (QToolButton* b : {m_btnDrucken, m_btnIBANBICPruef, m_btnExcel, m_btnHilfe, m_btnInfo})
+    // Printing, the list check and Excel arrive with their own commands.
+    for (QToolButton* b : {m_btnDrucken, m_btnIBANBICPruef, m_btnExcel})
         b->setEnabled(false);
+    connect(m_btnHilfe, &QToolButton::clicked, this, &HauptFenster::BtnHilfeClick);
+    connect(m_btnInfo, &QToolButton::clicked, this, &HauptFenster::BtnInfoClick);
 
     connect(m_btnNeu, &QToolButton::clicked, this, &HauptFenster::BtnNeuClick);
     connect(m_btnOeffnen, &QToolButton::clicked, this, &HauptFenster::BtnOeffnenClick);
@@ -353,7 +553,16 @@ void HauptFenster::ChkSepaWordWrapClick()
 bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     QTableView* grid = ui->GridUebDaten;
-    if (objekt == grid && ereignis->type() == QEvent::FocusOut) {
+    if (ereignis->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_F1) {
+        // The help context of the field (or of a field's parent, for the line edit inside a combo box).
+        for (QObject* o = objekt; o; o = o->parent())
+            if (const QVariant kontext = o->property("hilfeKontext"); kontext.isValid()) {
+                m_dialoge.hilfe(kontext.toInt());
+                return true;
+            }
+        return QMainWindow::eventFilter(objekt, ereignis);
+    }
+    if ((objekt == grid || objekt == ui->GridBLZLoesch) && ereignis->type() == QEvent::FocusOut) {
         AuswahlAufheben(grid);
     } else if (ereignis->type() == QEvent::MouseButtonPress) {
         const QPoint pos = static_cast<QMouseEvent*>(ereignis)->position().toPoint();

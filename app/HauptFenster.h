@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Datenbestand.h"
+#include "platform/Optionen.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/UeberweisungsListe.h"
 
@@ -14,6 +16,8 @@ class QMenu;
 class QToolButton;
 class ScintillaXmlAnsicht;
 class StringTabellenModell;
+class TAboutBox;
+class TabellenModell;
 class TextTastenFilter;
 
 namespace Ui {
@@ -29,10 +33,17 @@ class HauptFenster : public QMainWindow {
 public:
     static constexpr int kSeiteUeberweisungen = 0, kSeiteAuftraggeber = 1, kSeiteSepa = 2;
 
-    explicit HauptFenster(Dialoge& dialoge, QWidget* eltern = nullptr);
+    // optionenOrdnerVorgabe: where VELDRA.ini lives (--optionen-ordner); empty: optionenOrdner()'s choice.
+    explicit HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgabe = {}, QWidget* eltern = nullptr);
     ~HauptFenster() override;
 
     UeberweisungsListe& ueberweisungen() { return m_liste; }
+    Datenbestand& datenbestand() { return m_daten; }
+    QString arbeitsverzeichnis() const;
+    QString optionenDatei() const { return m_optionenDatei; }
+    // The printer chosen on the page "Optionen" for this run (a name, or kPdfDrucker).
+    QString drucker() const { return m_drucker; }
+    static inline const QString kPdfDrucker = QStringLiteral("PDF-Datei");
     XmlAnsicht& xmlAnsicht();
     // Column and table row of the last mouse press on the transfer list; (-1, -1) outside every cell.
     QPoint geklickteZelle() const { return m_geklickt; }
@@ -48,11 +59,21 @@ public slots:
     void ActDateiNeu();
     void PageControl1Change(int seite);
     void ChkSepaWordWrapClick();
+    void BtnOptSaveClick();
+    void BtnOptPfadClick();
+    void ComboDruckerChange(int eintrag);
+    void BtnHilfeClick();
+    void BtnInfoClick();
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
 
 private:
+    void optionenLesen();
+    void hilfePruefen();
+    void druckerFuellen();
+    void tabellenLaden();
     void werkzeugleisteAufbauen();
     void statusleisteAufbauen();
     void statusAnzeigen();
@@ -80,5 +101,17 @@ private:
     QToolButton* m_btnInfo = nullptr;
     QToolButton* m_btnClose = nullptr;
     QString m_letzterDateiname;
+    Datenbestand m_daten;
+    QString m_optionenDatei;
+    Optionen m_optionen;
+    QString m_drucker;
+    TabellenModell* m_modellBLZ = nullptr;
+    TabellenModell* m_modellFav = nullptr;
+    TabellenModell* m_modellEmpf = nullptr;
+    TabellenModell* m_modellAuftr = nullptr;
+    StringTabellenModell* m_modellLoesch = nullptr;
+    TAboutBox* m_info = nullptr;
+    QObject* m_mausrad = nullptr;
+    bool m_beendet = false;
     QPoint m_geklickt{-1, -1};
 };

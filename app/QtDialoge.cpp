@@ -1,5 +1,8 @@
 #include "app/QtDialoge.h"
 
+#include "app/ArbeitsverzeichnisDialog.h"
+
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -120,6 +123,16 @@ std::optional<QString> QtDialoge::dateiSpeichern(const DateiDialog& d)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtDialoge::ordnerWaehlen(const QString& titel, const QString& start)
+{
+    TFrmArbeitsverzeichnis dialog(m_eltern);
+    dialog.setWindowTitle(titel);
+    dialog.setzeOrdner(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.gewaehlterOrdner().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.gewaehlterOrdner());
 }
 
 void QtDialoge::hilfe(int kontext)

@@ -21,6 +21,7 @@ public:
     std::optional<QString> dateiOeffnen(const DateiDialog& dialog) override;
     QStringList dateienOeffnen(const DateiDialog& dialog) override;
     std::optional<QString> dateiSpeichern(const DateiDialog& dialog) override;
+    std::optional<QString> ordnerWaehlen(const QString& titel, const QString& start) override;
     void hilfe(int kontext) override;
 
     // "Sepa-Dateien|*.xml|csv-Dateien|*.csv" as Qt writes filters: "Sepa-Dateien (*.xml)", "csv-Dateien (*.csv)".

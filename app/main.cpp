@@ -1,4 +1,5 @@
 #include "app/HauptFenster.h"
+#include "app/HilfeFenster.h"
 #include "app/QtDialoge.h"
 
 #include <QApplication>
@@ -20,8 +21,17 @@ int main(int argc, char** argv)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtDeutsch);
 
+    // --optionen-ordner DIR: the options file of another installation, or of a test.
+    QString optionenOrdner;
+    const QStringList argumente = QApplication::arguments();
+    if (const qsizetype i = argumente.indexOf(QStringLiteral("--optionen-ordner")); i > 0 && i + 1 < argumente.size())
+        optionenOrdner = argumente[i + 1];
+
     QtDialoge dialoge;
-    HauptFenster fenster(dialoge);
+    QObject::connect(&dialoge, &QtDialoge::hilfeAngefordert, [&](int kontext) {
+        HilfeFenster::zeige(kontext, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow());
+    });
+    HauptFenster fenster(dialoge, optionenOrdner);
     dialoge.setzeEltern(&fenster);
     fenster.showMaximized();
     return app.exec();

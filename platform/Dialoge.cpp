@@ -84,4 +84,10 @@ std::optional<QString> SkriptDialoge::dateiSpeichern(const DateiDialog& d)
     return naechsterText();
 }
 
+std::optional<QString> SkriptDialoge::ordnerWaehlen(const QString& titel, const QString& start)
+{
+    m_protokoll.push_back(eintrag("ordner", titel, 0, start));
+    return naechsterText();
+}
+
 void SkriptDialoge::hilfe(int kontext) { m_protokoll.push_back(eintrag("hilfe", QString(), kontext)); }

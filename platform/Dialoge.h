@@ -34,6 +34,8 @@ public:
     virtual QStringList dateienOeffnen(const DateiDialog& dialog) = 0;
     // Asks before overwriting an existing file.
     virtual std::optional<QString> dateiSpeichern(const DateiDialog& dialog) = 0;
+    // Folder choice (the working-directory dialog); empty optional when cancelled.
+    virtual std::optional<QString> ordnerWaehlen(const QString& titel, const QString& start) = 0;
     virtual void hilfe(int kontext) = 0;
 };
 
@@ -42,7 +44,7 @@ public:
 class SkriptDialoge : public Dialoge {
 public:
     struct Eintrag {
-        QString art;   // "fehler", "information", "meldung", "frage", "eingabe", "oeffnen", "speichern", "hilfe"
+        QString art;   // "fehler", "information", "meldung", "frage", "eingabe", "oeffnen", "speichern", "ordner", "hilfe"
         QString text;  // message, prompt or dialog title
         int hilfeKontext = 0;
         QString vorschlag;
@@ -69,6 +71,7 @@ public:
     std::optional<QString> dateiOeffnen(const DateiDialog& dialog) override;
     QStringList dateienOeffnen(const DateiDialog& dialog) override;
     std::optional<QString> dateiSpeichern(const DateiDialog& dialog) override;
+    std::optional<QString> ordnerWaehlen(const QString& titel, const QString& start) override;
     void hilfe(int kontext) override;
 
 private:
