@@ -94,10 +94,9 @@ inline bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_
     const int index = MethodenIndex(pzMethode);
     if (index < 0)
         return false;
-    Konto konto;
+    Konto konto{.text = {}, .blz = blz};
     if (!KtoNrAuffuellen(kontoNr, konto.text))
         return false;
-    konto.blz = blz;
     return kMethoden[static_cast<std::size_t>(index)](konto);
 }
 

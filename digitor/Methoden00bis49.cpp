@@ -93,21 +93,17 @@ bool Methode24(const Konto& k) noexcept
         arbeit[0] = 0;
     else if (arbeit[0] == 9)
         arbeit[0] = arbeit[1] = arbeit[2] = 0;
-    // The walk starts at the first non-zero working digit; when that is digit 10 nothing is summed, and
-    // when all ten are zero it starts at position 1 after all.
-    std::size_t start = 0;
-    while (start < 10 && arbeit[start] == 0)
-        ++start;
+    // The weights 1, 2, 3 start at the first non-zero working digit; when that is digit 10 nothing is
+    // summed, and when all ten are zero they start at position 1 after all.
+    int start = 10 - SignifikanteStellen(arbeit);
     if (start == 10)
         start = 0;
-    constexpr int gewichte[9] = {1, 2, 3, 1, 2, 3, 1, 2, 3};
     int summe = 0;
-    for (std::size_t i = start; i < 9; ++i) {
-        const int w = gewichte[i - start];
-        int term = arbeit[i] * w + w;
-        if (term >= 10)
-            term %= 11;
-        summe += term;
+    for (int i = 0; i < 9; ++i) {
+        const int w = (i - start + 9) % 3 + 1;
+        // Terms stay below 31, so "10 or more: modulo 11" is the same as modulo 11 for every term.
+        const int term = (arbeit[static_cast<std::size_t>(i)] * w + w) % 11;
+        summe += i >= start ? term : 0;
     }
     return Z10(k, summe % 10);
 }

@@ -60,13 +60,18 @@ template <std::size_t N>
     const bool vonRechts = richtung == Richtung::VonRechts;
     int position = start != kStandardStart ? start : (vonRechts ? laenge - 1 : 1);
     int summe = 0;
+    // Unrolled in full, so that the weights, known where a method calls this, fold into the code.
+#pragma GCC unroll 16
     for (char g : gewichte) {
         if (position < 1 || position > (vonRechts ? laenge : laenge - 1))
             break;
         const int gewicht = Gewicht(g);
         int produkt = text[static_cast<std::size_t>(position - 1)] * gewicht;
-        // Written without a branch: on real account numbers "product above 9" is a coin toss.
-        if (quersumme && gewicht > 1)
+        // Written without a branch: on real account numbers "product above 9" is a coin toss. With weight 2,
+        // the usual one, the product exceeds 9 exactly for digits above 4.
+        if (quersumme && gewicht == 2)
+            produkt -= 9 * (text[static_cast<std::size_t>(position - 1)] > 4);
+        else if (quersumme && gewicht > 2)
             produkt -= 9 * (produkt / 10);
         summe += produkt;
         position += vonRechts ? -1 : 1;
@@ -159,50 +164,53 @@ constexpr int Ausnahme51(const Kontotext& konto) noexcept
 
 // Left-pads the account number with zeros to ten digits. False (and nothing written) when it holds
 // anything but digits or more than ten characters.
+//
+// Written without a loop over the characters: the length of a typed number varies from call to call, and a
+// loop whose bound varies costs more than the padding itself. The places are gathered in two words, places
+// 1 and 2 and places 3 to 10, from at most three reads that stay inside the text, then converted and tested
+// eight bytes at a time.
 inline bool KtoNrAuffuellen(std::string_view kontoNr, Kontotext& konto) noexcept
 {
-    static_assert(std::endian::native == std::endian::little, "the padding below places bytes by shifting");
-    using Zahl128 = unsigned __int128;
-
+    static_assert(std::endian::native == std::endian::little, "places are put together by shifting bytes");
+    constexpr std::uint64_t nullen = 0x3030303030303030u;
     const std::size_t laenge = kontoNr.size();
     if (laenge > 10)
         return false;
-    if (laenge == 0) {
-        konto = {};
-        return true;
-    }
-    // The text's bytes, character j at byte j, gathered with at most three reads that stay inside it:
-    // two overlapping reads of equal width cover every length. Working in registers rather than in a
-    // buffer spares the stall of reading sixteen bytes back that were just written piecewise.
     const char* text = kontoNr.data();
     auto lies = [text]<typename T>(T, std::size_t ab) {
         T wert;
         std::memcpy(&wert, text + ab, sizeof wert);
-        return static_cast<Zahl128>(wert);
+        return static_cast<std::uint64_t>(wert);
     };
-    Zahl128 zeichen;
-    if (laenge >= 8)
-        zeichen = lies(std::uint64_t{}, 0) | lies(std::uint64_t{}, laenge - 8) << (8 * (laenge - 8));
-    else if (laenge >= 4)
-        zeichen = lies(std::uint32_t{}, 0) | lies(std::uint32_t{}, laenge - 4) << (8 * (laenge - 4));
-    else
-        zeichen = lies(std::uint8_t{}, 0) | lies(std::uint8_t{}, laenge / 2) << (8 * (laenge / 2)) |
-                  lies(std::uint8_t{}, laenge - 1) << (8 * (laenge - 1));
 
-    // Right-aligned in sixteen bytes with "0" in front. A byte is a digit when its high nibble is 3 and its
-    // low nibble plus 6 stays below 16; both tests run on eight bytes at a time.
-    constexpr Zahl128 nullen = static_cast<Zahl128>(0x3030303030303030u) << 64 | 0x3030303030303030u;
-    const Zahl128 gefuellt = zeichen << (8 * (16 - laenge)) | nullen >> (8 * laenge);
-    const auto vorne = static_cast<std::uint64_t>(gefuellt);
-    const auto hinten = static_cast<std::uint64_t>(gefuellt >> 64);
-    constexpr std::uint64_t hoch = 0xF0F0F0F0F0F0F0F0u, tief = 0x0F0F0F0F0F0F0F0Fu, drei = 0x3030303030303030u,
-                            sechs = 0x0606060606060606u;
-    auto keineZiffer = [](std::uint64_t x) { return ((x & hoch) ^ drei) | (((x & tief) + sechs) & hoch); };
+    std::uint64_t vorne = nullen;  // places 1 and 2 in its two low bytes
+    std::uint64_t hinten = nullen; // places 3 to 10
+    if (laenge >= 4) {
+        // Places 7 to 10 are always the last four characters. Places 3 to 6 hold the four before them, or
+        // for shorter numbers the first characters behind as many zeros as are missing.
+        // Masks instead of conditions: lengths of eight and more and shorter ones alternate unpredictably.
+        const std::size_t kurz = 0 - static_cast<std::size_t>(laenge < 8);
+        const std::size_t fehlend = (8 - laenge) & kurz;
+        const std::uint64_t mitte = lies(std::uint32_t{}, (laenge - 8) & ~kurz) << (8 * fehlend) |
+                                    (std::uint64_t{0x30303030} >> (8 * (4 - fehlend)));
+        hinten = (mitte & 0xFFFFFFFFu) | lies(std::uint32_t{}, laenge - 4) << 32;
+        // Places 1 and 2 take the characters beyond the eighth from the right.
+        const std::size_t davor = (laenge - 8) & (0 - static_cast<std::size_t>(laenge > 8));
+        vorne = ((lies(std::uint16_t{}, 0) << (8 * (2 - davor)) | (0x3030u >> (8 * davor))) & 0xFFFFu) |
+                (nullen & ~std::uint64_t{0xFFFF});
+    } else if (laenge > 0) {
+        const std::uint64_t zeichen = lies(std::uint8_t{}, 0) | lies(std::uint8_t{}, laenge / 2) << (8 * (laenge / 2)) |
+                                      lies(std::uint8_t{}, laenge - 1) << (8 * (laenge - 1));
+        hinten = zeichen << (8 * (8 - laenge)) | nullen >> (8 * laenge);
+    }
+
+    // A byte is a digit when its high nibble is 3 and its low nibble plus 6 stays below 16.
+    constexpr std::uint64_t hoch = 0xF0F0F0F0F0F0F0F0u, tief = 0x0F0F0F0F0F0F0F0Fu, sechs = 0x0606060606060606u;
+    auto keineZiffer = [](std::uint64_t x) { return ((x & hoch) ^ nullen) | (((x & tief) + sechs) & hoch); };
     if ((keineZiffer(vorne) | keineZiffer(hinten)) != 0)
         return false;
-    // Bytes 6 and 7 of the front half and the whole back half are the ten places.
-    const auto ersteZwei = static_cast<std::uint16_t>((vorne - drei) >> 48);
-    const std::uint64_t letzteAcht = hinten - drei;
+    const auto ersteZwei = static_cast<std::uint16_t>(vorne - nullen);
+    const std::uint64_t letzteAcht = hinten - nullen;
     std::memcpy(konto.data(), &ersteZwei, 2);
     std::memcpy(konto.data() + 2, &letzteAcht, 8);
     return true;
