@@ -12,3 +12,7 @@ int befehlKto(const std::vector<std::string>& argumente, std::istream& ein, std:
 // "sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] [--bic BIC]
 //  [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]"
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+
+// "lesen DATEI.xml [-o LISTE.csv]": reads a SEPA file as "SEPA-Datei öffnen" does into an empty list, prints the
+// originator fields, count, total and creator; 2 when the control sum differs, 1 on any other error.
+int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);

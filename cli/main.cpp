@@ -15,6 +15,10 @@ const char* const kHilfe =
     "      Öffnet die Überweisungsliste (csv-Datei) und schreibt die SEPA-Datei (pain.001.002.03).\n"
     "      Ausführungsdatum ohne Angabe: heute. --purpose: ein Eintrag der Verwendungszweck-Liste,\n"
     "      z. B. \"SALA (Löhne und Gehälter)\" oder nur \"SALA\"; ohne Angabe \"kein Code\".\n"
+    "  lesen DATEI.xml [-o LISTE.csv]\n"
+    "      Liest eine SEPA-Datei (eine Zeile je Element, einzeilig oder Container) wie \"SEPA-Datei öffnen\"\n"
+    "      und gibt Auftraggeber, Ausführungsdatum, Verwendungszweck, Anzahl und Summe aus; -o speichert\n"
+    "      die Überweisungsliste als csv-Datei. Exit-Code 2, wenn die Kontrollsumme nicht stimmt.\n"
     "  kto KONTONR METHODE [BLZ]\n"
     "      Prüft eine Kontonummer mit der Prüfziffermethode; gibt 1 (gültig) oder 0 aus.\n"
     "  kto --stdin\n"
@@ -38,6 +42,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> argumente(argv + 2, argv + argc);
     if (befehl == "sepa-erstellen")
         return befehlSepaErstellen(argumente, std::cout, std::cerr);
+    if (befehl == "lesen")
+        return befehlLesen(argumente, std::cout, std::cerr);
     if (befehl == "kto")
         return befehlKto(argumente, std::cin, std::cout, std::cerr);
     std::cerr << "Unbekannter Befehl: " << befehl << "\n\n" << kHilfe;
