@@ -3,6 +3,8 @@
 #include "digitor/DigitorQt.h"
 #include "platform/VeldraFehler.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 [[noreturn]] void keineZahl(const QString& stueck)
@@ -42,14 +44,26 @@ QString TextAuffuellen(const QString& text, quint8 laenge, QChar fuellung, bool 
 
 QString IBANPruefziffer(const QString& blz, const QString& kontoNr)
 {
-    const QString s = blz + TextAuffuellen(kontoNr, 10, u'0', true) + QStringLiteral("131400");
+    // S = bank code + account number padded to ten + "131400", of which the first 24 characters count;
+    // gathered on the stack, since the entry and list checks call this for every IBAN.
+    QVarLengthArray<QChar, 32> s;
+    for (QChar c : blz)
+        s.append(c);
+    for (qsizetype i = kontoNr.size(); i < 10; ++i)
+        s.append(u'0');
+    for (QChar c : kontoNr)
+        s.append(c);
+    for (char c : {'1', '3', '1', '4', '0', '0'})
+        s.append(QChar(c));
+    const QStringView sicht(s.constData(), s.size());
+
     const int ende = std::min<int>(24, int(s.size()));
-    int v = stueckWert(QStringView(s).first(std::min<qsizetype>(2, s.size())));
+    int v = stueckWert(sicht.first(std::min<qsizetype>(2, s.size())));
     int p; // 0-based position of the next character
     if (v > 97) {
         p = 2;
     } else {
-        v = stueckWert(QStringView(s).first(std::min<qsizetype>(3, s.size())));
+        v = stueckWert(sicht.first(std::min<qsizetype>(3, s.size())));
         p = 3;
     }
     for (; p < ende; ++p) {
@@ -62,7 +76,8 @@ QString IBANPruefziffer(const QString& blz, const QString& kontoNr)
     }
     v %= 97;
     const int r = 98 - v;
-    return r < 10 ? QStringLiteral("0%1").arg(r) : QString::number(r);
+    const QChar ziffern[2] = {QChar(u'0' + r / 10), QChar(u'0' + r % 10)};
+    return QString(ziffern, 2);
 }
 
 QString IBANausBLZKto(const QString& blzEingabe, const QString& kontoNr, BLZVerzeichnis& verzeichnis)

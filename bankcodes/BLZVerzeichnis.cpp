@@ -110,7 +110,12 @@ bool BLZVerzeichnis::nachschlagen(const QString& blz, bool tabelleMitfuehren)
     m_posId = index[std::size_t(m_pos)].id;
     if (tabelleMitfuehren && tabelle.sortierung() == QStringList{QStringLiteral("BLZ")})
         tabelle.naechsterTreffer(schluessel);
-    return stelle != index.end() && QString::number(stelle->blz) == blz;
+    if (stelle == index.end() || stelle->blz != schluessel)
+        return false;
+    // Found only when the text is the bank code as written in decimal: "037040044" is not "37040044".
+    const bool schlicht = !blz.isEmpty() && blz[0] != u'0'
+        && std::all_of(blz.begin(), blz.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return schlicht || QString::number(stelle->blz) == blz;
 }
 
 const BLZEintrag* BLZVerzeichnis::aktueller() const
