@@ -12,3 +12,17 @@ int befehlKto(const std::vector<std::string>& argumente, std::istream& ein, std:
 // "sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] [--bic BIC]
 //  [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]"
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+
+// "lesen DATEI.xml [-o LISTE.csv]": reads a SEPA file as "SEPA-Datei öffnen" does into an empty list, prints the
+// originator fields, count, total and creator; 2 when the control sum differs, 1 on any other error.
+int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+
+// Bank data; each takes [--arbeitsverzeichnis DIR], by default the working directory of the options.
+// "blz-import BUNDESBANKDATEI": imports the Bundesbank bank code file into the working directory.
+int befehlBlzImport(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+// "iban BLZ KONTONR": the IBAN built from bank code and account number.
+int befehlIban(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+// "iban-pruefen IBAN": "ok" (exit code 0) or the German message (exit code 2).
+int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+// "pruefen LISTE.csv": the check of the whole list; exit code 0 without findings, 2 with.
+int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);

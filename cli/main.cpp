@@ -15,10 +15,23 @@ const char* const kHilfe =
     "      Öffnet die Überweisungsliste (csv-Datei) und schreibt die SEPA-Datei (pain.001.002.03).\n"
     "      Ausführungsdatum ohne Angabe: heute. --purpose: ein Eintrag der Verwendungszweck-Liste,\n"
     "      z. B. \"SALA (Löhne und Gehälter)\" oder nur \"SALA\"; ohne Angabe \"kein Code\".\n"
+    "  lesen DATEI.xml [-o LISTE.csv]\n"
+    "      Liest eine SEPA-Datei (eine Zeile je Element, einzeilig oder Container) wie \"SEPA-Datei öffnen\"\n"
+    "      und gibt Auftraggeber, Ausführungsdatum, Verwendungszweck, Anzahl und Summe aus; -o speichert\n"
+    "      die Überweisungsliste als csv-Datei. Exit-Code 2, wenn die Kontrollsumme nicht stimmt.\n"
     "  kto KONTONR METHODE [BLZ]\n"
     "      Prüft eine Kontonummer mit der Prüfziffermethode; gibt 1 (gültig) oder 0 aus.\n"
     "  kto --stdin\n"
     "      Liest Zeilen METHODE<TAB>KONTONR<TAB>BLZ und gibt je Zeile 1 oder 0 aus.\n"
+    "  blz-import BUNDESBANKDATEI [--arbeitsverzeichnis DIR]\n"
+    "      Liest die BLZ-Datei der Bundesbank in die Bankleitzahlen-Datenbank des Arbeitsverzeichnisses ein.\n"
+    "  iban BLZ KONTONR [--arbeitsverzeichnis DIR]\n"
+    "      Bildet die IBAN aus Bankleitzahl und Kontonummer.\n"
+    "  iban-pruefen IBAN [--arbeitsverzeichnis DIR]\n"
+    "      Prüft eine IBAN; gibt \"ok\" (Exit-Code 0) oder die Meldung (Exit-Code 2) aus.\n"
+    "  pruefen LISTE.csv [--arbeitsverzeichnis DIR]\n"
+    "      Prüft IBAN, BLZ, Kontonummer und BIC der ganzen Liste; Exit-Code 0 ohne Befund, 2 mit Befunden.\n"
+    "      Ohne --arbeitsverzeichnis: das Arbeitsverzeichnis aus den Optionen.\n"
     "  --help\n"
     "      Diese Übersicht.\n"
     "\n"
@@ -38,6 +51,16 @@ int main(int argc, char** argv)
     const std::vector<std::string> argumente(argv + 2, argv + argc);
     if (befehl == "sepa-erstellen")
         return befehlSepaErstellen(argumente, std::cout, std::cerr);
+    if (befehl == "lesen")
+        return befehlLesen(argumente, std::cout, std::cerr);
+    if (befehl == "blz-import")
+        return befehlBlzImport(argumente, std::cout, std::cerr);
+    if (befehl == "iban")
+        return befehlIban(argumente, std::cout, std::cerr);
+    if (befehl == "iban-pruefen")
+        return befehlIbanPruefen(argumente, std::cout, std::cerr);
+    if (befehl == "pruefen")
+        return befehlPruefen(argumente, std::cout, std::cerr);
     if (befehl == "kto")
         return befehlKto(argumente, std::cin, std::cout, std::cerr);
     std::cerr << "Unbekannter Befehl: " << befehl << "\n\n" << kHilfe;

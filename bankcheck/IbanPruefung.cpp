@@ -1,0 +1,163 @@
+#include "bankcheck/IbanPruefung.h"
+
+#include "bankcheck/IbanRechnung.h"
+#include "digitor/DigitorQt.h"
+#include "platform/Konvertierung.h"
+#include "platform/VeldraFehler.h"
+#include "platform/Win1252.h"
+#include "transfers/TextRoutinen.h"
+
+QString IBANPruefen(const QString& iban, BLZVerzeichnis& verzeichnis)
+{
+    if (iban.size() < 22)
+        return QStringLiteral("IBAN fehlt oder kürzer 22 Stellen");
+    if (iban.first(2).toUpper() != u"DE")
+        return QStringLiteral("Die ersten beiden Stellen müssen DE lauten");
+    const QString c = iban.sliced(2, 2), b = iban.sliced(4, 8), k = iban.sliced(12, 10);
+    if (c != IBANPruefziffer(b, k))
+        return QStringLiteral("Die IBAN-Prüfziffer %1 ist falsch").arg(c);
+    if (!verzeichnis.geladen)
+        return QStringLiteral("ok");
+    if (!verzeichnis.nachschlagen(b, true))
+        return QStringLiteral("Die BLZ %1 ist nicht in der Datenbank").arg(b);
+    if (!digitor::KtoNrPruefen(k, b, verzeichnis.aktueller()->pzKto))
+        return QStringLiteral("Die Kto.Nr. %1 ist wahrscheinlich falsch").arg(k);
+    return QStringLiteral("ok");
+}
+
+bool BICpasstZurBLZ(const QString& blz, const QString& bic, BLZVerzeichnis& verzeichnis)
+{
+    if (!verzeichnis.nachschlagen(blz))
+        return false;
+    for (const BLZEintrag* satz : verzeichnis.gleicheBLZabAktuellem())
+        if (satz->bic == bic)
+            return true;
+    return false;
+}
+
+QString NachfolgeBLZ(const QString& blz, const StringTabelle& loeschungen)
+{
+    for (int z = 1; z < loeschungen.zeilen(); ++z)
+        if (loeschungen.zelle(0, z) == blz)
+            return loeschungen.zelle(1, z);
+    return QStringLiteral("nein");
+}
+
+bool LEdiUebBLZKeyPress(QChar taste)
+{
+    return (taste >= u'0' && taste <= u'9') || taste == u'\b';
+}
+
+BLZEnterErgebnis LEdiUebBLZEnter(const QString& blz, BLZVerzeichnis& verzeichnis, Dialoge& dialoge, QDate heute)
+{
+    BLZEnterErgebnis ergebnis;
+    if (!verzeichnis.geladen)
+        return ergebnis;
+    if (blz.size() < 8) {
+        dialoge.fehler(QStringLiteral("Bankleitzahl fehlt oder kürzer als 8 Stellen"), 1003);
+        ergebnis.fokus = BankFeld::BLZ;
+        return ergebnis;
+    }
+    if (verzeichnis.nachschlagen(blz, true)) {
+        ergebnis.bankKlartext = verzeichnis.aktueller()->bezKurz;
+    } else if (!dialoge.frage(QStringLiteral("Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"), 1003)) {
+        ergebnis.blzText = QString();
+        ergebnis.fokus = BankFeld::BLZ;
+        return ergebnis;
+    }
+
+    const QString nachfolger = NachfolgeBLZ(blz, verzeichnis.loeschungen);
+    const QString datum = verzeichnis.loeschDatum();
+    if (nachfolger != u"nein" && !datum.isEmpty()) {
+        const QString verb = heute > StrToDate(datum) ? QStringLiteral(" wurde zum ") : QStringLiteral(" wird zum ");
+        const QString anfang = QStringLiteral("Die BLZ ") + blz + verb + datum;
+        if (nachfolger == u"00000000") {
+            dialoge.information(anfang + QStringLiteral("\nohne Nachfolge-BLZ gelöscht."));
+        } else if (dialoge.frage(anfang + QStringLiteral(" durch\nNachfolge-BLZ ") + nachfolger
+                                     + QStringLiteral(" ersetzt. Nachfolge-BLZ übernehmen?"),
+                                 1003)) {
+            ergebnis.blzText = nachfolger;
+            ergebnis.bankKlartext = verzeichnis.nachschlagen(nachfolger, true) ? verzeichnis.aktueller()->bezKurz
+                                                                               : QStringLiteral("nicht in BLZ-DB");
+        } else {
+            ergebnis.fokus = BankFeld::BLZ;
+            return ergebnis;
+        }
+    }
+    ergebnis.fokus = BankFeld::KtoNr;
+    return ergebnis;
+}
+
+KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const BLZVerzeichnis& verzeichnis, Dialoge& dialoge)
+{
+    KtoNrEnterErgebnis ergebnis;
+    if (!verzeichnis.geladen)
+        return ergebnis;
+    if (kontoNr.isEmpty()) {
+        dialoge.fehler(QStringLiteral("Kontonummer fehlt"), 1004);
+        ergebnis.fokus = BankFeld::KtoNr;
+        return ergebnis;
+    }
+    const BLZEintrag* satz = verzeichnis.aktueller();
+    const QString blz = QString::number(satz ? satz->blz : 0);
+    if (digitor::KtoNrPruefen(kontoNr, blz, satz ? satz->pzKto : QString())) {
+        ergebnis.ktoNrOKzeigen = true;
+        ergebnis.fokus = BankFeld::IBANbilden;
+    } else if (dialoge.frage(QStringLiteral("Die Kontonummer %1 ist falsch. Trotzdem übernehmen?").arg(kontoNr), 5001)) {
+        ergebnis.fokus = BankFeld::IBANbilden;
+    } else {
+        ergebnis.feldLeeren = true;
+        ergebnis.fokus = BankFeld::KtoNr;
+    }
+    return ergebnis;
+}
+
+ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZVerzeichnis& verzeichnis,
+                                            XmlAnsicht& ansicht)
+{
+    ListenPruefErgebnis ergebnis;
+    if (liste.istLeer())
+        return ergebnis;
+    ansicht.leeren();
+
+    QByteArray text;
+    auto zeile = [&](const QString& z) {
+        if (!text.isEmpty())
+            text += '\n';
+        text += inWin1252(z);
+        ++ergebnis.befunde;
+    };
+    const StringTabelle& t = liste.tabelle;
+    try {
+        for (int r = 1; r < t.zeilen(); ++r) {
+            const QString n = t.zelle(UeberweisungsListe::Empfaenger, r).first(
+                std::min<qsizetype>(25, t.zelle(UeberweisungsListe::Empfaenger, r).size()));
+            const QString& gezeigt = t.zelle(UeberweisungsListe::IBAN, r);
+            const QString i = IBANFormatieren(gezeigt, false);
+            const QString c = i.mid(2, 2), b = i.mid(4, 8), k = i.mid(12, 10);
+            if (i.first(std::min<qsizetype>(2, i.size())).toUpper() != u"DE")
+                zeile(n + QStringLiteral(": IBAN ") + i + QStringLiteral(" falsch - die ersten beiden Stellen müssen DE lauten"));
+            const QString p = IBANPruefziffer(b, k);
+            if (c != p)
+                zeile(n + QStringLiteral(": IBAN ") + gezeigt + QStringLiteral(" falsch - die Prüfziffer ") + c
+                      + QStringLiteral(" ist falsch - korrekt ist ") + p);
+            if (!verzeichnis.geladen)
+                continue;
+            if (!verzeichnis.nachschlagen(b))
+                zeile(n + QStringLiteral(": BLZ ") + b + QStringLiteral(" - die BLZ ist nicht in der Bankleitzahlen-Datenbank"));
+            else if (!digitor::KtoNrPruefen(k, b, verzeichnis.aktueller()->pzKto))
+                zeile(n + QStringLiteral(": Kto.Nr. ") + k + QStringLiteral(" - die Kontonummer ist wahrscheinlich falsch"));
+            const QString& bic = t.zelle(UeberweisungsListe::BIC, r);
+            if (!BICpasstZurBLZ(b, bic.toUpper(), verzeichnis))
+                zeile(n + QStringLiteral(": BIC ") + bic + QStringLiteral(" passt nicht zur Bankleitzahl ") + b);
+        }
+    } catch (const VeldraFehler&) {
+        ansicht.setzeText(text);
+        throw;
+    }
+    if (ergebnis.befunde == 0)
+        text = "Keine Fehler gefunden.";
+    ansicht.setzeText(text);
+    ergebnis.ausgefuehrt = true;
+    return ergebnis;
+}

@@ -1,0 +1,171 @@
+#include "bankcodes/BLZImport.h"
+
+#include "platform/Konvertierung.h"
+#include "platform/Optionen.h"
+#include "platform/TabellenDefinitionen.h"
+#include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
+
+namespace {
+
+// Positions of the Bundesbank file, 1-based as the Bundesbank documents them.
+QString feld(QByteArrayView zeile, int von, int laenge)
+{
+    const qsizetype start = von - 1;
+    if (start >= zeile.size())
+        return {};
+    return QString::fromLatin1(zeile.sliced(start, std::min<qsizetype>(laenge, zeile.size() - start)));
+}
+
+// Reports whole percent steps only, so that the window repaints a hundred times and not once per record.
+class Melder {
+public:
+    Melder(const BLZFortschritt& f, int von, int bis) : m_f(f), m_von(von), m_bis(bis) {}
+    void melde(qsizetype schritt, qsizetype gesamt)
+    {
+        if (!m_f || gesamt <= 0)
+            return;
+        const int p = m_von + int((m_bis - m_von) * schritt / gesamt);
+        if (p != m_letzter) {
+            m_letzter = p;
+            m_f(p);
+        }
+    }
+
+private:
+    const BLZFortschritt& m_f;
+    int m_von, m_bis, m_letzter = -1;
+};
+
+} // namespace
+
+std::vector<BLZSatz> BLZDateiLesen(QByteArrayView inhalt, const QString& dateiName, const BLZFortschritt& fortschritt)
+{
+    QList<QByteArrayView> zeilen = zeilenTeilen(inhalt);
+    // Blank lines at the end are where files often stop, not records.
+    while (!zeilen.isEmpty() && zeilen.back().trimmed().isEmpty())
+        zeilen.removeLast();
+
+    std::vector<BLZSatz> saetze;
+    saetze.reserve(std::size_t(zeilen.size()));
+    Melder melder(fortschritt, 0, 50);
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const QByteArrayView zeile = zeilen[i];
+        if (zeile.first(std::min<qsizetype>(8, zeile.size())) == "00000000")
+            continue;
+        BLZSatz s;
+        s.id = std::int32_t(i + 1);
+        try {
+            s.blz = StrToInt(feld(zeile, 1, 8));
+            s.nachBlz = StrToInt(feld(zeile, 161, 8));
+        } catch (const VeldraFehler& f) {
+            throw VeldraFehler(QStringLiteral("Die BLZ-Datei %1 wurde nicht eingelesen: Zeile %2: %3.\n"
+                                              "Die Bankleitzahlen-Datenbank bleibt unverändert.")
+                                   .arg(dateiName)
+                                   .arg(i + 1)
+                                   .arg(f.meldung()));
+        }
+        s.bez = feld(zeile, 10, 58).trimmed();
+        s.plz = feld(zeile, 68, 5);
+        s.ort = feld(zeile, 73, 35).trimmed();
+        s.bezKurz = feld(zeile, 108, 27).trimmed();
+        // A bank without a BIC has blanks there; the directory holds an empty BIC for it.
+        s.bic = feld(zeile, 140, 11);
+        while (s.bic.endsWith(u' '))
+            s.bic.chop(1);
+        s.pzKto = feld(zeile, 151, 2);
+        s.pzIban = feld(zeile, 169, 6);
+        saetze.push_back(std::move(s));
+        melder.melde(i + 1, zeilen.size());
+    }
+    if (saetze.empty())
+        throw VeldraFehler(QStringLiteral("Die BLZ-Datei %1 enthält keine Bankleitzahlen.\n"
+                                          "Die Bankleitzahlen-Datenbank bleibt unverändert.")
+                               .arg(dateiName));
+    return saetze;
+}
+
+namespace {
+
+void fuellen(Tabelle& t, const std::vector<BLZSatz>& saetze, Melder* melder)
+{
+    t.meldungenAnhalten();
+    t.leeren();
+    // Inserting in file order without a sort order appends; the order by bank code comes once at the end.
+    t.sortieren(u"");
+    for (std::size_t i = 0; i < saetze.size(); ++i) {
+        const BLZSatz& s = saetze[i];
+        t.einfuegen();
+        t.setzeGanzzahl(u"ID", s.id);
+        t.setzeGanzzahl(u"BLZ", s.blz);
+        t.setzeText(u"Bez", s.bez);
+        t.setzeText(u"BezKurz", s.bezKurz);
+        t.setzeText(u"PLZ", s.plz);
+        t.setzeText(u"Ort", s.ort);
+        t.setzeText(u"BIC", s.bic);
+        t.setzeText(u"PZKto", s.pzKto);
+        t.setzeText(u"PzIBAN", s.pzIban);
+        t.setzeGanzzahl(u"NachBLZ", s.nachBlz);
+        t.post();
+        if (melder)
+            melder->melde(qsizetype(i + 1), qsizetype(saetze.size()));
+    }
+    t.sortieren(u"BLZ");
+    t.erster();
+    t.meldungenFortsetzen();
+}
+
+} // namespace
+
+int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, const QString& arbeitsverzeichnis,
+                   const BLZFortschritt& fortschritt)
+{
+    if (fortschritt)
+        fortschritt(0);
+    const QByteArray inhalt = dateiLesen(bundesbankDatei);
+    const std::vector<BLZSatz> saetze = BLZDateiLesen(inhalt, bundesbankDatei, fortschritt);
+
+    // The new table is written first; only when its file is in place does the table in use change.
+    Tabelle neu(Tabellen::ClDataSetBLZ());
+    Melder melder(fortschritt, 50, 80);
+    fuellen(neu, saetze, &melder);
+    neu.speichern(dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei)));
+    if (fortschritt)
+        fortschritt(90);
+    fuellen(verzeichnis.tabelle, saetze, nullptr);
+    verzeichnis.tabelle.setzeGeaendert(false);
+    if (fortschritt)
+        fortschritt(100);
+    return verzeichnis.tabelle.anzahl();
+}
+
+BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& arbeitsverzeichnis,
+                                        const QString& programmOrdner,
+                                        const std::function<void(const QString&)>& panelText,
+                                        const BLZFortschritt& fortschritt)
+{
+    BLZEinlesenErgebnis ergebnis;
+    ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
+    DateiDialog dialog;
+    dialog.titel = QStringLiteral("Neue BLZ-Datei in Datenbank einlesen");
+    dialog.filterListe = QStringLiteral(
+        "Textdateien|*.txt|csv-Dateien|*.csv|Excel-Dateien|*.xls;*.xlsx|Sepa-Dateien|*.xml|Alle Dateien|*.*");
+    dialog.filterIndex = 1;
+    dialog.standardEndung = QStringLiteral("txt");
+    dialog.vorschlag = programmOrdner;
+    const std::optional<QString> datei = dialoge.dateiOeffnen(dialog);
+    if (!datei || datei->isEmpty())
+        return ergebnis;
+
+    if (panelText)
+        panelText(QStringLiteral("Bitte warten. Konvertierung läuft..."));
+    try {
+        const int anzahl = BLZImportieren(verzeichnis, *datei, arbeitsverzeichnis, fortschritt);
+        ergebnis.eingelesen = true;
+        ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
+        dialoge.information(QStringLiteral("%1 Datensätze eingelesen").arg(anzahl));
+    } catch (const VeldraFehler& f) {
+        dialoge.fehler(f.meldung(), f.hilfeKontext());
+    }
+    return ergebnis;
+}

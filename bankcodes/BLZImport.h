@@ -1,0 +1,48 @@
+#pragma once
+
+#include "bankcodes/BLZVerzeichnis.h"
+#include "platform/Dialoge.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One record of the Bundesbank bank code file, cut out of its fixed positions.
+struct BLZSatz {
+    std::int32_t id = 0; // line number, first line = 1
+    std::int32_t blz = 0;
+    QString bez, bezKurz, plz, ort, bic, pzKto, pzIban;
+    std::int32_t nachBlz = 0;
+};
+
+// Progress of a running import in percent (0 to 100); the window moves its progress bar and repaints.
+using BLZFortschritt = std::function<void(int prozent)>;
+
+// Reads the whole file before anything is replaced: every line from the first to the last becomes a record
+// unless its bank code reads "00000000"; empty lines at the very end are no records. A line whose bank code
+// or successor code is no number throws a message naming the line; a file without any record throws too.
+std::vector<BLZSatz> BLZDateiLesen(QByteArrayView inhalt, const QString& dateiName,
+                                   const BLZFortschritt& fortschritt = {});
+
+// Imports a Bundesbank file into the directory and into VELDRA_BLZDB.bin of the working directory; returns
+// the record count. Only a file that was read completely replaces the table and its file: on any failure
+// (unreadable file, a bad line, the table file not writable) both stay as they were and VeldraFehler tells
+// why. Leaves the directory-loaded flag, the deletions list and the captions alone.
+int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, const QString& arbeitsverzeichnis,
+                   const BLZFortschritt& fortschritt = {});
+
+// What the import button leaves for the window.
+struct BLZEinlesenErgebnis {
+    bool eingelesen = false;
+    QString datensaetzeText; // PnlBLZDatSaetze afterwards: the record count, as at start-up
+};
+
+// The button "BLZ-Datei einlesen" (BtnBLZeinlesenClick): asks for the file (starting in the program's
+// folder), imports it, tells the count or the failure through the dialogs. panelText receives
+// "Bitte warten. Konvertierung läuft..." before the import starts; the result carries the panel's text after.
+BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& arbeitsverzeichnis,
+                                        const QString& programmOrdner,
+                                        const std::function<void(const QString&)>& panelText = {},
+                                        const BLZFortschritt& fortschritt = {});

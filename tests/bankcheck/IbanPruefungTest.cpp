@@ -1,0 +1,255 @@
+#include "bankcheck/IbanPruefung.h"
+
+#include "BankTestDaten.h"
+#include "bankcheck/IbanRechnung.h"
+#include "digitor/DigitorQt.h"
+#include "platform/VeldraFehler.h"
+#include "platform/Win1252.h"
+#include "transfers/TextRoutinen.h"
+
+namespace {
+
+class Pruefung : public MitVerzeichnis {};
+
+// The fixture's Commerzbank account that passes its method 13, and one that does not.
+const QString kGutesKonto = "0532013000";
+QString falschesKonto()
+{
+    for (int k = 532013001;; ++k)
+        if (!digitor::KtoNrPruefen(QString::number(k), "37040044", "13"))
+            return "0" + QString::number(k);
+}
+QString iban(const QString& blz, const QString& konto) { return "DE" + IBANPruefziffer(blz, konto) + blz + konto; }
+
+} // namespace
+
+TEST_F(Pruefung, IBANPruefenDerReiheNach)
+{
+    ASSERT_TRUE(digitor::KtoNrPruefen(kGutesKonto, "37040044", "13"));
+    const QString falsch = falschesKonto();
+    struct Fall {
+        QString iban;
+        bool mitVerzeichnis;
+        QString antwort;
+    } faelle[] = {
+        {"", true, "IBAN fehlt oder kürzer 22 Stellen"},
+        {"DE8937040044053201300", true, "IBAN fehlt oder kürzer 22 Stellen"},
+        {"AT89370400440532013000", true, "Die ersten beiden Stellen müssen DE lauten"},
+        {"DE88370400440532013000", true, "Die IBAN-Prüfziffer 88 ist falsch"},
+        {"de89370400440532013000", true, "ok"}, // the country is compared upper-cased
+        {"DE89370400440532013000", true, "ok"},
+        {iban("37040045", kGutesKonto), true, "Die BLZ 37040045 ist nicht in der Datenbank"},
+        {iban("37040044", falsch), true, "Die Kto.Nr. " + falsch + " ist wahrscheinlich falsch"},
+        // Without a directory only length, country and check digits count.
+        {iban("37040045", kGutesKonto), false, "ok"},
+        {iban("37040044", falsch), false, "ok"},
+    };
+    for (const Fall& f : faelle) {
+        verzeichnis.geladen = f.mitVerzeichnis;
+        EXPECT_EQ(IBANPruefen(f.iban, verzeichnis), f.antwort) << f.iban.toStdString();
+    }
+    verzeichnis.geladen = true;
+    EXPECT_THROW(IBANPruefen("DE89370400440532O13000", verzeichnis), VeldraFehler);
+    // The entry found is where the BIC of the record entry comes from.
+    IBANPruefen("DE89370400440532013000", verzeichnis);
+    EXPECT_EQ(verzeichnis.aktueller()->bic, "COBADEFFXXX");
+}
+
+TEST_F(Pruefung, BICpasstZurBLZ)
+{
+    EXPECT_TRUE(BICpasstZurBLZ("37040044", "COBADEFFXXX", verzeichnis));
+    EXPECT_TRUE(BICpasstZurBLZ("37040044", "", verzeichnis));         // the branch without a BIC
+    EXPECT_TRUE(BICpasstZurBLZ("20041111", "COBADEHDXXX", verzeichnis)); // on the second record
+    EXPECT_FALSE(BICpasstZurBLZ("37040044", "cobadeffxxx", verzeichnis));
+    EXPECT_FALSE(BICpasstZurBLZ("37040044", "COBADEFF", verzeichnis));
+    EXPECT_FALSE(BICpasstZurBLZ("37040044", "COBADEBBXXX", verzeichnis)); // another bank's
+    EXPECT_FALSE(BICpasstZurBLZ("37040045", "", verzeichnis));            // past the end of the table
+    EXPECT_FALSE(BICpasstZurBLZ("20000000", "COBADEHDXXX", verzeichnis)); // lands on the next bank code
+}
+
+TEST_F(Pruefung, NachfolgeBLZundTastenfilter)
+{
+    EXPECT_EQ(NachfolgeBLZ("13061088", verzeichnis.loeschungen), "13061078");
+    EXPECT_EQ(NachfolgeBLZ("50010060", verzeichnis.loeschungen), "00000000");
+    EXPECT_EQ(NachfolgeBLZ("37040044", verzeichnis.loeschungen), "nein");
+    EXPECT_EQ(NachfolgeBLZ("Löschungen BLZ", verzeichnis.loeschungen), "nein"); // the title row is no entry
+    EXPECT_EQ(NachfolgeBLZ("", verzeichnis.loeschungen), "nein");
+
+    for (QChar c : QStringLiteral("0123456789\b"))
+        EXPECT_TRUE(LEdiUebBLZKeyPress(c));
+    for (QChar c : QStringLiteral("\r\na -+.,²٣"))
+        EXPECT_FALSE(LEdiUebBLZKeyPress(c)) << int(c.unicode());
+}
+
+TEST_F(Pruefung, EnterImBLZFeld)
+{
+    const QDate vorher(2025, 3, 2), amTag(2025, 3, 3), danach(2025, 3, 4);
+    struct Fall {
+        const char* name;
+        QString blz;
+        QDate heute;
+        std::vector<bool> antworten;
+        QStringList gezeigt; // art: text
+        BankFeld fokus;
+        std::optional<QString> blzText, klartext;
+    } faelle[] = {
+        {"zu kurz", "3704004", amTag, {}, {"fehler:Bankleitzahl fehlt oder kürzer als 8 Stellen"}, BankFeld::BLZ, {}, {}},
+        {"bekannt", "37040044", amTag, {}, {}, BankFeld::KtoNr, {}, "Commerzbank Köln"},
+        {"unbekannt, Nein", "37040045", amTag, {false}, {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"},
+         BankFeld::BLZ, "", {}},
+        {"unbekannt, Ja", "37040045", amTag, {true}, {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"},
+         BankFeld::KtoNr, {}, {}},
+        {"ohne Nachfolger, vorbei", "50010060", danach, {true},
+         {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?",
+          "information:Die BLZ 50010060 wurde zum 03.03.2025\nohne Nachfolge-BLZ gelöscht."},
+         BankFeld::KtoNr, {}, {}},
+        {"ohne Nachfolger, heute", "50010060", amTag, {true},
+         {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?",
+          "information:Die BLZ 50010060 wird zum 03.03.2025\nohne Nachfolge-BLZ gelöscht."},
+         BankFeld::KtoNr, {}, {}},
+        {"Nachfolger übernommen", "13061088", vorher, {true},
+         {"frage:Die BLZ 13061088 wird zum 03.03.2025 durch\nNachfolge-BLZ 13061078 ersetzt. Nachfolge-BLZ übernehmen?"},
+         BankFeld::KtoNr, "13061078", "nicht in BLZ-DB"},
+        {"Nachfolger abgelehnt", "13061088", danach, {false},
+         {"frage:Die BLZ 13061088 wurde zum 03.03.2025 durch\nNachfolge-BLZ 13061078 ersetzt. Nachfolge-BLZ übernehmen?"},
+         BankFeld::BLZ, {}, "VB u Raiffbk -alt-"},
+    };
+    for (const Fall& f : faelle) {
+        SkriptDialoge d;
+        for (bool a : f.antworten)
+            d.antworte(a);
+        const BLZEnterErgebnis e = LEdiUebBLZEnter(f.blz, verzeichnis, d, f.heute);
+        QStringList gezeigt;
+        for (const auto& eintrag : d.protokoll()) {
+            gezeigt << eintrag.art + ":" + eintrag.text;
+            if (eintrag.art != "information")
+                EXPECT_EQ(eintrag.hilfeKontext, 1003) << f.name;
+        }
+        EXPECT_EQ(gezeigt, f.gezeigt) << f.name;
+        EXPECT_EQ(e.fokus, f.fokus) << f.name;
+        EXPECT_EQ(e.blzText, f.blzText) << f.name;
+        EXPECT_EQ(e.bankKlartext, f.klartext) << f.name;
+    }
+
+    // A successor in the table shows its short name and leaves the directory on it.
+    laden(bbZeile("13061078", "Neue Bank", "NEUEDEFFXXX") + "\r\n" + bbZeile("13061088", "Alte Bank", "ALTEDEFFXXX"));
+    dialoge.antworte(true);
+    BLZEnterErgebnis e = LEdiUebBLZEnter("13061088", verzeichnis, dialoge, vorher);
+    EXPECT_EQ(e.blzText, "13061078");
+    EXPECT_EQ(e.bankKlartext, "Neue Bank");
+    EXPECT_EQ(verzeichnis.aktueller()->bic, "NEUEDEFFXXX");
+
+    // A caption whose date is not ten characters long: no deletion message. One that is no date: its error.
+    verzeichnis.loeschungenTitel = "Löschungen BLZ zum 3.3.2025";
+    dialoge.leeren();
+    EXPECT_EQ(LEdiUebBLZEnter("13061088", verzeichnis, dialoge).fokus, BankFeld::KtoNr);
+    EXPECT_TRUE(dialoge.protokoll().empty());
+    verzeichnis.loeschungenTitel = "Löschungen BLZ zum 31.02.2025";
+    EXPECT_THROW(LEdiUebBLZEnter("13061088", verzeichnis, dialoge), VeldraFehler);
+
+    // Without a directory Enter does nothing.
+    verzeichnis.geladen = false;
+    e = LEdiUebBLZEnter("1", verzeichnis, dialoge);
+    EXPECT_EQ(e.fokus, BankFeld::Keins);
+}
+
+TEST_F(Pruefung, EnterImKontoFeld)
+{
+    const QString falsch = falschesKonto();
+    ASSERT_TRUE(verzeichnis.nachschlagen("37040044"));
+    KtoNrEnterErgebnis e = LEdiUebKtoNrEnter("532013000", verzeichnis, dialoge);
+    EXPECT_TRUE(e.ktoNrOKzeigen);
+    EXPECT_EQ(e.fokus, BankFeld::IBANbilden);
+    EXPECT_TRUE(dialoge.protokoll().empty());
+
+    dialoge.antworte(false);
+    e = LEdiUebKtoNrEnter(falsch, verzeichnis, dialoge);
+    EXPECT_FALSE(e.ktoNrOKzeigen);
+    EXPECT_TRUE(e.feldLeeren);
+    EXPECT_EQ(e.fokus, BankFeld::KtoNr);
+    ASSERT_EQ(dialoge.protokoll().size(), 1u);
+    EXPECT_EQ(dialoge.protokoll()[0].text, "Die Kontonummer " + falsch + " ist falsch. Trotzdem übernehmen?");
+    EXPECT_EQ(dialoge.protokoll()[0].hilfeKontext, 5001);
+
+    dialoge.antworte(true);
+    e = LEdiUebKtoNrEnter(falsch, verzeichnis, dialoge);
+    EXPECT_FALSE(e.ktoNrOKzeigen);
+    EXPECT_FALSE(e.feldLeeren);
+    EXPECT_EQ(e.fokus, BankFeld::IBANbilden);
+
+    dialoge.leeren();
+    e = LEdiUebKtoNrEnter("", verzeichnis, dialoge);
+    EXPECT_EQ(e.fokus, BankFeld::KtoNr);
+    ASSERT_EQ(dialoge.protokoll().size(), 1u);
+    EXPECT_EQ(dialoge.protokoll()[0].text, "Kontonummer fehlt");
+    EXPECT_EQ(dialoge.protokoll()[0].hilfeKontext, 1004);
+}
+
+namespace {
+
+UeberweisungsListe liste(const std::vector<QStringList>& zeilen)
+{
+    UeberweisungsListe l;
+    l.ueberschriftenSetzen();
+    for (const QStringList& z : zeilen)
+        l.anhaengen(z + QStringList{"1,00", "0", "", "Lohn"});
+    return l;
+}
+
+QStringList zeilenDerAnsicht(const XmlAnsicht& a) { return ausWin1252(a.text()).split(u'\n'); }
+
+} // namespace
+
+TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
+{
+    const QString falsch = falschesKonto();
+    const UeberweisungsListe l = liste({
+        {"Alles richtig", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX"},
+        {"Ein Name von dreißig Zeichen!!", "AT48 3704 0044 0532 0130 00", "cobadeffxxx"}, // BIC upper-cased first
+        {"Prüfziffer", "DE88 3704 0044 0532 0130 00", "COBADEFF"},
+        {"Unbekannt", IBANFormatieren(iban("37040045", kGutesKonto), true), "COBADEFFXXX"},
+        {"Konto", IBANFormatieren(iban("37040044", falsch), true), "COBADEFFXXX"},
+    });
+    SpeicherXmlAnsicht ansicht;
+    ansicht.setzeText("alter Inhalt");
+    const ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht);
+    EXPECT_TRUE(e.seiteSepaZeigen());
+    EXPECT_EQ(e.befunde, 7);
+    EXPECT_EQ(zeilenDerAnsicht(ansicht),
+              (QStringList{
+                  "Ein Name von dreißig Zeic: IBAN AT48370400440532013000 falsch - die ersten beiden Stellen müssen DE lauten",
+                  "Ein Name von dreißig Zeic: IBAN AT48 3704 0044 0532 0130 00 falsch - die Prüfziffer 48 ist falsch - korrekt ist 89",
+                  "Prüfziffer: IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
+                  "Prüfziffer: BIC COBADEFF passt nicht zur Bankleitzahl 37040044",
+                  "Unbekannt: BLZ 37040045 - die BLZ ist nicht in der Bankleitzahlen-Datenbank",
+                  "Unbekannt: BIC COBADEFFXXX passt nicht zur Bankleitzahl 37040045",
+                  "Konto: Kto.Nr. " + falsch + " - die Kontonummer ist wahrscheinlich falsch",
+              }));
+
+    // Without a directory only the IBAN itself is checked.
+    verzeichnis.geladen = false;
+    EXPECT_EQ(ActPruefeIBANBICExecute(l, verzeichnis, ansicht).befunde, 3) << ansicht.text().toStdString();
+}
+
+TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
+{
+    SpeicherXmlAnsicht ansicht;
+    ansicht.setzeText("alter Inhalt");
+    // An empty list: nothing happens, the view keeps its text and the page stays.
+    ListenPruefErgebnis e = ActPruefeIBANBICExecute(liste({}), verzeichnis, ansicht);
+    EXPECT_FALSE(e.seiteSepaZeigen());
+    EXPECT_EQ(ansicht.text(), "alter Inhalt");
+
+    e = ActPruefeIBANBICExecute(liste({{"A", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX"}}), verzeichnis, ansicht);
+    EXPECT_TRUE(e.seiteSepaZeigen());
+    EXPECT_EQ(e.befunde, 0);
+    EXPECT_EQ(ansicht.text(), "Keine Fehler gefunden.");
+
+    // A foreign IBAN with letters where the bank code stands stops the check; the lines so far stay.
+    const UeberweisungsListe l = liste({{"A", "DE88 3704 0044 0532 0130 00", "COBADEFFXXX"},
+                                        {"B", "GB29 NWBK 6016 1331 9268 19", "NWBKGB2L"},
+                                        {"C", "DE88 3704 0044 0532 0130 00", "COBADEFFXXX"}});
+    EXPECT_THROW(ActPruefeIBANBICExecute(l, verzeichnis, ansicht), VeldraFehler);
+    EXPECT_EQ(zeilenDerAnsicht(ansicht).size(), 2);
+    EXPECT_TRUE(zeilenDerAnsicht(ansicht)[1].startsWith("B: IBAN GB29"));
+}

@@ -1,0 +1,458 @@
+#include "exchange/SepaImport.h"
+#include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
+#include "transfers/VerwendungszweckCodes.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(VELDRA_TESTDATEN "/sepaimport/") + QString::fromUtf8(name);
+}
+
+// The window's state without widgets.
+struct Fenster {
+    UeberweisungsListe liste;
+    AuftraggeberDaten auftraggeber;
+    SpeicherXmlAnsicht ansicht;
+    SkriptDialoge dialoge;
+    Fenster() { liste.ueberschriftenSetzen(); }
+
+    QStringList zeile(int z) const
+    {
+        QStringList zellen;
+        for (int s = 0; s < UeberweisungsListe::kSpalten; ++s)
+            zellen << liste.tabelle.zelle(s, z);
+        return zellen;
+    }
+    SepaImportErgebnis oeffnen(const QString& datei)
+    {
+        dialoge.antworte(datei);
+        return ActOeffneSepa(liste, auftraggeber, ansicht, dialoge);
+    }
+    SepaLeseErgebnis lesen(const QString& datei, ImportModus modus = ImportModus::Ersetzen)
+    {
+        return sepaDateiLesen(datei, modus, liste, auftraggeber, ansicht);
+    }
+};
+
+// A file of our own writer: records in, message out.
+QString eigeneDatei(const QTemporaryDir& dir, const QString& name, const QList<QStringList>& datensaetze,
+                    AuftraggeberDaten auftraggeber)
+{
+    UeberweisungsListe l;
+    l.ueberschriftenSetzen();
+    for (const QStringList& d : datensaetze)
+        l.anhaengen(d);
+    SpeicherXmlAnsicht ansicht;
+    ActCreateSepa(l, auftraggeber, ansicht, QDateTime(QDate(2024, 1, 31), QTime(14, 30, 5)));
+    const QString pfad = dir.filePath(name);
+    ansicht.dateiSpeichern(pfad);
+    return pfad;
+}
+
+AuftraggeberDaten stadtwerke()
+{
+    AuftraggeberDaten a;
+    a.name = QStringLiteral("Stadtwerke Köln & Partner");
+    a.iban = QStringLiteral("DE02120300000000202051");
+    a.bic = QStringLiteral("BYLADEM1001");
+    a.paymentInfoId = QStringLiteral("LOHN-2024-01");
+    a.ausfuehrungsDatum = QStringLiteral("07.03.2024");
+    a.purposeText = QStringLiteral("SALA (Löhne und Gehälter)");
+    return a;
+}
+
+const QList<QStringList> kDrei = {
+    {"Müller & Söhne", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "17", "PENS", "Rente März"},
+    {"Schmidt", "DE02 1203 0000 0000 2020 51", "", "0,05", "0", "", "Lohn"},
+    {"Weber", "DE12 5001 0517 0648 4898 90", "INGDDEFFXXX", "12.345.678,90", "3", "SALA", "Gehalt (Januar)"},
+};
+
+// What the view shows of a file: its lines joined by "\n".
+QByteArray alsAnsicht(const QByteArray& datei)
+{
+    QByteArray text;
+    const QList<QByteArrayView> zeilen = zeilenTeilen(datei, true);
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        text += (i > 0 ? "\n" : "") + zeilen[i].toByteArray();
+    return text;
+}
+
+QByteArray einzeilig(const QByteArray& datei)
+{
+    QByteArray b = datei;
+    b.replace("\r\n", "");
+    return b;
+}
+
+} // namespace
+
+TEST(SepaImport, ErkennungUndLayout)
+{
+    struct Fall { QByteArray bytes; bool sepa; SepaLayout layout; };
+    const Fall faelle[] = {
+        {"<?xml version=\"1.0\"?><Document/>", true, SepaLayout::EineZeile},
+        // The final line break makes a second, empty line: no longer the single-line layout.
+        {"<?xml version=\"1.0\"?><Document/>\r\n", true, SepaLayout::Zeilen},
+        {"  <?XML VERSION=\"1.0\"?>\n<a/>", true, SepaLayout::Zeilen},
+        {"<?xml version=\"1.0\"?>\r<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r</conxml>", true, SepaLayout::Container},
+        // "Container" in the sixth line is too late.
+        {"<?xml version=\"1.0\"?>\n1\n2\n3\n4\n<!-- Container -->", true, SepaLayout::Zeilen},
+        {"<?xml  version=\"1.0\"?>\n<a/>", false, SepaLayout::Zeilen}, // the test wants "<?XML VERSION=" as it stands
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a/>", true, SepaLayout::Zeilen},
+        {"\n<?xml version=\"1.0\"?>", false, SepaLayout::Zeilen},
+        {"", false, SepaLayout::EineZeile},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(istSepaDatei(f.bytes), f.sepa) << f.bytes.constData();
+        EXPECT_EQ(sepaLayout(f.bytes), f.layout) << f.bytes.constData();
+    }
+}
+
+TEST(SepaImport, EigeneDateiKommtVollstaendigZurueck)
+{
+    QTemporaryDir dir;
+    const QString pfad = eigeneDatei(dir, "lohn.xml", kDrei, stadtwerke());
+    // The same message on one line and inside a container must give the same result.
+    const QByteArray zeilen = dateiLesen(pfad);
+    dateiSchreiben(dir.filePath("einzeilig.xml"), einzeilig(zeilen));
+    QByteArray container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r\n"
+                           "<MsgPain001>\r\n<HashValue>00</HashValue>\r\n<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
+    container += einzeilig(zeilen).mid(einzeilig(zeilen).indexOf("<Document")) + "\r\n</MsgPain001>\r\n</conxml>";
+    dateiSchreiben(dir.filePath("container.xml"), container);
+
+    for (const char* name : {"lohn.xml", "einzeilig.xml", "container.xml"}) {
+        SCOPED_TRACE(name);
+        Fenster f;
+        const SepaLeseErgebnis e = f.lesen(dir.filePath(name));
+        EXPECT_EQ(e.layout, name == QStringLiteral("lohn.xml") ? SepaLayout::Zeilen
+                            : name == QStringLiteral("einzeilig.xml") ? SepaLayout::EineZeile : SepaLayout::Container);
+        EXPECT_EQ(f.liste.anzahl(), 3);
+        EXPECT_EQ(f.liste.tabelle.zeilen(), 4);
+        EXPECT_EQ(f.zeile(1), QStringList({"Mueller   Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
+        EXPECT_EQ(f.zeile(2), QStringList({"Schmidt", "DE02120300000000202051", "", "0,05", "", "", "Lohn"}));
+        EXPECT_EQ(f.zeile(3), QStringList({"Weber", "DE12500105170648489890", "INGDDEFFXXX", "12.345.678,90", "", "SALA", "Gehalt (Januar)"}));
+        EXPECT_EQ(f.auftraggeber.name, "Stadtwerke Koeln   Partner");
+        EXPECT_EQ(f.auftraggeber.iban, "DE02120300000000202051");
+        EXPECT_EQ(f.auftraggeber.bic, "BYLADEM1001");
+        EXPECT_EQ(f.auftraggeber.paymentInfoId, "LOHN-2024-01");
+        EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "07.03.2024");
+        EXPECT_EQ(f.auftraggeber.purposeText, "SALA (Löhne und Gehälter)");
+        EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 3");
+        EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 12.346.913,45");
+        EXPECT_EQ(f.liste.statusFeld(3), "Die importierte Datei wurde erstellt von: VELDRA 1.0.1.0");
+        ASSERT_TRUE(e.kontrollsumme);
+        EXPECT_EQ(*e.kontrollsumme, f.liste.summe());
+        EXPECT_TRUE(e.kontrollsummeStimmt());
+        // The view shows the file as it is.
+        EXPECT_EQ(f.ansicht.text(), alsAnsicht(dateiLesen(dir.filePath(name))));
+    }
+}
+
+TEST(SepaImport, FremdeGewohnheitenLandenInDenRichtigenSpalten)
+{
+    Fenster f;
+    f.auftraggeber.ort = QStringLiteral("Bremen");
+    f.auftraggeber.id = QStringLiteral("42");
+    const SepaLeseErgebnis e = f.lesen(fixture("fremd-eingerueckt.xml"));
+    EXPECT_EQ(e.layout, SepaLayout::Zeilen);
+    // Address blocks, an ultimate creditor, a missing creditor agent and a structured remittance
+    // change nothing about the columns.
+    EXPECT_EQ(f.zeile(1), QStringList({"Anna Schmidt", "DE89370400440532013000", "COBADEFFXXX", "1.000,00", "", "SALA", "Gehalt Maerz"}));
+    EXPECT_EQ(f.zeile(2), QStringList({"Bernd Mueller", "DE12500105170648489890", "", "500,20", "", "", ""}));
+    EXPECT_EQ(f.zeile(3), QStringList({"Carla Weber", "DE02500105170137075030", "INGDDEFFXXX", "0,05", "", "PENS", "Betriebsrente"}));
+    EXPECT_EQ(f.auftraggeber.name, "Baeckerei Korn GmbH");
+    EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "07.03.2024");
+    EXPECT_EQ(f.auftraggeber.purposeText, "SALA (Löhne und Gehälter)");
+    // Place and ID are not the import's business.
+    EXPECT_EQ(f.auftraggeber.ort, "Bremen");
+    EXPECT_EQ(f.auftraggeber.id, "42");
+    EXPECT_EQ(f.liste.statusFeld(3), kErstelltVon + "Lohnbuero Nord");
+    EXPECT_TRUE(e.kontrollsummeStimmt());
+}
+
+TEST(SepaImport, EinzeiligUtf8UndContainer)
+{
+    Fenster f;
+    f.auftraggeber.purposeText = QStringLiteral("TAXS (Steuern)");
+    SepaLeseErgebnis e = f.lesen(fixture("eine-zeile.xml"));
+    EXPECT_EQ(e.layout, SepaLayout::EineZeile);
+    // The declared encoding counts: umlauts arrive as written. The first transaction has no purpose:
+    // the second one's is not taken for it.
+    EXPECT_EQ(f.zeile(1), QStringList({"Jürgen Weiß", "DE89370400440532013000", "COBADEFFXXX", "812,40", "", "", "Rente März"}));
+    EXPECT_EQ(f.zeile(2), QStringList({"Zoë Ørsted", "DE12500105170648489890", "", "1,50", "", "PENS", "Witwenrente"}));
+    EXPECT_EQ(f.auftraggeber.name, "Versorgungswerk Süd");
+    EXPECT_EQ(f.auftraggeber.purposeText, "PENS (Pensionszahlungen)");
+    EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "28.03.2024");
+    EXPECT_TRUE(e.kontrollsummeStimmt());
+
+    // A container without a category purpose sets "kein Code"; its document is read, not the wrapper.
+    e = f.lesen(fixture("container.xml"));
+    EXPECT_EQ(e.layout, SepaLayout::Container);
+    EXPECT_EQ(f.auftraggeber.purposeText, kKeinCode);
+    EXPECT_EQ(f.auftraggeber.paymentInfoId, "CONT-1");
+    EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "02.04.2024");
+    EXPECT_EQ(f.liste.statusFeld(3), kErstelltVon + "Bank-Client 7");
+    EXPECT_EQ(f.liste.anzahl(), 2);
+    EXPECT_EQ(f.zeile(1)[0], "Jürgen Weiß");
+}
+
+TEST(SepaImport, MehrereZahlungsbloecke)
+{
+    Fenster f;
+    const SepaLeseErgebnis e = f.lesen(fixture("mehrere-bloecke.xml"));
+    // N from the group header; the originator fields from the last block; the blocks' sums together.
+    EXPECT_EQ(e.angegeben, 3);
+    EXPECT_EQ(f.liste.anzahl(), 3);
+    EXPECT_EQ(f.zeile(3), QStringList({"Dritter", "DE02500105170137075030", "INGDDEFFXXX", "50,50", "", "PENS", "Rente B1"}));
+    EXPECT_EQ(f.auftraggeber.paymentInfoId, "BLOCK-B");
+    EXPECT_EQ(f.auftraggeber.name, "Firma Beta");
+    EXPECT_EQ(f.auftraggeber.iban, "DE75512108001245126199");
+    EXPECT_EQ(f.auftraggeber.bic, "SOGEDEFFXXX");
+    EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "06.03.2024");
+    EXPECT_EQ(f.auftraggeber.purposeText, "PENS (Pensionszahlungen)");
+    ASSERT_TRUE(e.kontrollsumme);
+    EXPECT_EQ(e.kontrollsumme->alsBetragsText(), "350,50");
+    EXPECT_TRUE(e.kontrollsummeStimmt());
+}
+
+TEST(SepaImport, EinCentDifferenzZeigtDieDreiZeilenUndBehaeltDieDatensaetze)
+{
+    Fenster f;
+    const SepaImportErgebnis e = f.oeffnen(fixture("cent-fehler.xml"));
+    EXPECT_EQ(e.dateien, QStringList{fixture("cent-fehler.xml")});
+    EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 813,89\n"
+                                                     "Summe importierter Datensätze: 813,90"});
+    EXPECT_EQ(f.liste.anzahl(), 2);
+
+    // Also in the line layout, which never used to check.
+    QTemporaryDir dir;
+    QByteArray datei = dateiLesen(fixture("mehrere-bloecke.xml"));
+    datei.replace("<CtrlSum>50.50</CtrlSum>", "<CtrlSum>50.51</CtrlSum>");
+    dateiSchreiben(dir.filePath("b.xml"), datei);
+    Fenster g;
+    const SepaLeseErgebnis l = g.lesen(dir.filePath("b.xml"));
+    EXPECT_EQ(l.layout, SepaLayout::Zeilen);
+    EXPECT_EQ(l.kontrollsummenMeldung(), "Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 350,51\nSumme importierter Datensätze: 350,50");
+}
+
+TEST(SepaImport, OeffnenFragtUndHaengtAn)
+{
+    QTemporaryDir dir;
+    const QString pfad = eigeneDatei(dir, "lohn.xml", kDrei, stadtwerke());
+    Fenster f;
+    SepaImportErgebnis e = f.oeffnen(pfad);
+    ASSERT_EQ(f.dialoge.protokoll().size(), 1u); // an empty list is not asked about
+    const SkriptDialoge::Eintrag& dialog = f.dialoge.protokoll()[0];
+    EXPECT_EQ(dialog.art, "oeffnen");
+    EXPECT_EQ(dialog.text, "Sepa-Datei öffnen");
+    EXPECT_EQ(dialog.filterIndex, 4);
+    EXPECT_EQ(dialog.standardEndung, "xml");
+    EXPECT_EQ(e.beschriftung, "Geöffnete Datei: " + QFileInfo(pfad).absoluteFilePath());
+    EXPECT_TRUE(e.listeErsetzt);
+    EXPECT_EQ(f.liste.anzahl(), 3);
+
+    // Yes: appended.
+    f.dialoge.leeren();
+    f.dialoge.antworte(pfad);
+    f.dialoge.antworte(true);
+    e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_EQ(f.dialoge.texte("frage"), QStringList{"An bestehende Überweisungsliste anhängen?"});
+    EXPECT_FALSE(e.listeErsetzt);
+    EXPECT_EQ(f.liste.anzahl(), 6);
+    EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 6");
+    EXPECT_EQ(f.zeile(4), f.zeile(1));
+    EXPECT_EQ(f.liste.summe().alsBetragsText(), "24.693.826,90");
+    EXPECT_TRUE(f.dialoge.texte("fehler").isEmpty()); // the control sum is this file's, not the list's
+
+    // No: replaced, from row 1.
+    f.dialoge.antworte(fixture("fremd-eingerueckt.xml"));
+    f.dialoge.antworte(false);
+    e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_TRUE(e.listeErsetzt);
+    EXPECT_EQ(f.liste.anzahl(), 3);
+    EXPECT_EQ(f.liste.tabelle.zeilen(), 4);
+    EXPECT_EQ(f.zeile(1)[0], "Anna Schmidt");
+
+    // Cancelled: nothing.
+    e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_TRUE(e.beschriftung.isEmpty());
+    EXPECT_EQ(f.liste.anzahl(), 3);
+}
+
+TEST(SepaImport, ListeMitErstemDatensatzOhneNamenGiltNichtAlsLeer)
+{
+    Fenster f;
+    f.liste.anhaengen({"", "DE89370400440532013000", "", "1,00", "", "", "x"});
+    f.liste.tabelle.setzeZeilen(3);
+    f.liste.tabelle.setzeZeile(2, {"B", "DE02120300000000202051", "", "2,00", "", "", "y"});
+    f.dialoge.antworte(fixture("eine-zeile.xml"));
+    f.dialoge.antworte(true);
+    ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_EQ(f.dialoge.texte("frage").size(), 1);
+    EXPECT_EQ(f.liste.tabelle.zeilen(), 5);
+    EXPECT_EQ(f.zeile(2)[0], "B");
+    EXPECT_EQ(f.zeile(3)[0], "Jürgen Weiß");
+}
+
+TEST(SepaImport, MehrereDateien)
+{
+    QTemporaryDir dir;
+    const QString zwei = eigeneDatei(dir, "zwei.xml", kDrei.mid(0, 2), stadtwerke());
+    const QString drei = eigeneDatei(dir, "drei.xml", kDrei, stadtwerke());
+    dateiSchreiben(dir.filePath("liste.csv"), "kein XML\r\n");
+    Fenster f;
+    f.liste.anhaengen({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"});
+    f.liste.setzeStatusFeld(3, "vorher");
+    f.dialoge.antworteDateien({zwei, drei, dir.filePath("liste.csv"), fixture("eine-zeile.xml")});
+    const SepaImportErgebnis e = PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    const SkriptDialoge::Eintrag& dialog = f.dialoge.protokoll()[0];
+    EXPECT_EQ(dialog.text, "Mehrere SEPA - Dateien gleichzeitig öffnen");
+    EXPECT_EQ(dialog.filterIndex, 4);
+    EXPECT_EQ(e.dateien, QStringList({zwei, drei}));
+    EXPECT_TRUE(e.listeErsetzt);
+    EXPECT_TRUE(e.beschriftung.isEmpty());
+    // The list was emptied once; 2 + 3 records; the third file ends the run and the fourth is not read.
+    EXPECT_EQ(f.liste.anzahl(), 5);
+    EXPECT_EQ(f.liste.tabelle.zeilen(), 6);
+    EXPECT_EQ(f.zeile(1)[0], "Mueller   Soehne");
+    EXPECT_EQ(f.zeile(3)[0], "Mueller   Soehne");
+    EXPECT_EQ(f.zeile(5)[0], "Weber");
+    EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 12.348.148,00");
+    EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{dir.filePath("liste.csv") + " ist keine Sepa-Datei"});
+    // The line layout leaves the status field alone in such a run; the view shows the last file loaded.
+    EXPECT_EQ(f.liste.statusFeld(3), "vorher");
+    EXPECT_EQ(f.ansicht.text(), "kein XML\n");
+
+    // The single-line layout sets it, in every mode.
+    f.dialoge.antworteDateien({fixture("eine-zeile.xml"), zwei});
+    PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_EQ(f.liste.anzahl(), 4);
+    EXPECT_EQ(f.liste.statusFeld(3), kErstelltVon + "Rentenkasse 2.0");
+}
+
+TEST(SepaImport, KaputteDateienNennenDateiUndZeile)
+{
+    QTemporaryDir dir;
+    const QByteArray kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>";
+    const QByteArray tx = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">%1</InstdAmt></Amt><Cdtr><Nm>%2</Nm></Cdtr></CdtTrfTxInf>";
+    auto mit = [&](const char* n, const QList<std::pair<const char*, const char*>>& txs, const char* schluss = "</PmtInf></CstmrCdtTrfInitn></Document>") {
+        QByteArray b = kopf + n + "</NbOfTxs></GrpHdr><PmtInf><PmtInfId>P</PmtInfId>\n";
+        for (const auto& [betrag, name] : txs)
+            b += QString::fromLatin1(tx).arg(betrag, name).toUtf8() + "\n";
+        return b + schluss;
+    };
+    struct Fall {
+        const char* name;
+        QByteArray inhalt;
+        QString meldung;   // %1: the file's path
+        int zeilen;        // rows of the list afterwards, heading included
+        QString erste;     // recipient of row 1
+    };
+    const Fall faelle[] = {
+        {"tag.xml", mit("1", {{"1.00", "A"}}, "</PmtInf></Document>"),
+         "Die Datei %1 ist keine gültige XML-Datei: Fehler in Zeile 4, Spalte 20.", 2, "Alt"},
+        {"ende.xml", mit("1", {{"1.00", "A"}}, "</PmtInf>"),
+         "Die Datei %1 ist unvollständig: sie endet in Zeile 4 mitten im XML-Dokument.", 2, "Alt"},
+        {"kein-pain.xml", "<?xml version=\"1.0\"?>\n<Document><CstmrDrctDbtInitn/></Document>",
+         "Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn).", 2, "Alt"},
+        // Conversion errors keep what was read before, and leave no empty rows.
+        {"anzahl.xml", mit("drei", {{"1.00", "A"}}), "'drei' ist kein gültiger Integerwert", 2, ""},
+        {"betrag.xml", mit("3", {{"1.00", "A"}, {"zehn", "B"}, {"2.00", "C"}}), "'zehn' ist kein gültiger Gleitkommawert", 2, "A"},
+        {"zu-wenige.xml", mit("3", {{"1.00", "A"}, {"2.00", "B"}}),
+         "Die Datei %1 enthält nur 2 der angegebenen 3 Überweisungen. Übernommen wurden die 2 vorhandenen.", 3, "A"},
+        {"zu-viele.xml", mit("1", {{"1.00", "A"}, {"2.00", "B"}}),
+         "Die Datei %1 enthält 2 Überweisungen, angegeben sind aber 1. Übernommen wurden die ersten 1.", 2, "A"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString pfad = dir.filePath(fall.name);
+        dateiSchreiben(pfad, fall.inhalt);
+        Fenster f;
+        f.liste.anhaengen({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"});
+        f.dialoge.antworte(pfad);
+        f.dialoge.antworte(false); // replace, where it is asked
+        ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+        EXPECT_EQ(f.dialoge.texte("fehler").value(0).toStdString(), QString(fall.meldung).replace("%1", pfad).toStdString());
+        EXPECT_EQ(f.liste.tabelle.zeilen(), fall.zeilen);
+        EXPECT_EQ(f.liste.tabelle.zelle(0, 1), fall.erste);
+        EXPECT_EQ(f.liste.anzahl(), fall.erste.isEmpty() ? 0 : fall.zeilen - 1);
+        // A file refused before the question never touches the list.
+        if (fall.erste == "Alt") {
+            EXPECT_TRUE(f.dialoge.texte("frage").isEmpty());
+        }
+        EXPECT_EQ(f.ansicht.text(), alsAnsicht(fall.inhalt));
+    }
+}
+
+TEST(SepaImport, KeineSepaDateiUndUnlesbareDatei)
+{
+    QTemporaryDir dir;
+    dateiSchreiben(dir.filePath("text.xml"), "Hallo\r\n");
+    Fenster f;
+    f.liste.anhaengen({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"});
+    SepaImportErgebnis e = f.oeffnen(dir.filePath("text.xml"));
+    EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{"Das ist keine Sepa-Datei"});
+    EXPECT_EQ(f.ansicht.text(), "Hallo\n");
+    EXPECT_FALSE(e.beschriftung.isEmpty());
+    EXPECT_FALSE(e.listeErsetzt);
+    EXPECT_EQ(f.liste.anzahl(), 1);
+
+    f.dialoge.leeren();
+    e = f.oeffnen(dir.filePath("fehlt.xml"));
+    EXPECT_TRUE(f.dialoge.texte("fehler").value(0).startsWith("Datei " + dir.filePath("fehlt.xml") + " kann nicht geöffnet werden."));
+    EXPECT_TRUE(e.beschriftung.isEmpty());
+    EXPECT_EQ(f.ansicht.text(), "Hallo\n");
+}
+
+TEST(SepaImport, ZeichencodierungNachDeklaration)
+{
+    QTemporaryDir dir;
+    auto datei = [](const QByteArray& deklaration, const QByteArray& name) {
+        return "<?xml version=\"1.0\"" + deklaration + "?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>1</NbOfTxs>"
+               "<InitgPty><Nm>" + name + "</Nm></InitgPty></GrpHdr></CstmrCdtTrfInitn></Document>";
+    };
+    struct Fall { QByteArray inhalt; QString ersteller; };
+    const Fall faelle[] = {
+        {datei(" encoding=\"UTF-8\"", "M\xC3\xBCller \xE2\x82\xAC"), "Müller €"},
+        {datei("", "M\xC3\xBCller"), "Müller"},
+        // Declared UTF-8, written in Windows-1252, as our own writer does with an umlaut in a field it
+        // writes as typed.
+        {datei(" encoding=\"UTF-8\"", "M\xFCller \x80"), "Müller €"},
+        {datei(" encoding=\"windows-1252\"", "M\xFCller \x80"), "Müller €"},
+        {datei(" encoding=\"ISO-8859-15\"", "M\xFCller \xA4"), "Müller €"},
+        {datei(" encoding='iso-8859-1'", "M\xFCller"), "Müller"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.inhalt.constData());
+        SepaDokument d;
+        try {
+            d = sepaDokumentLesen(fall.inhalt, "x.xml");
+        } catch (const VeldraFehler& f) {
+            FAIL() << f.what();
+        }
+        ASSERT_TRUE(d.ersteller);
+        EXPECT_EQ(*d.ersteller, fall.ersteller);
+    }
+}
+
+TEST(SepaImport, WerteDerZeilenDateiBeschnitten)
+{
+    // Header values of the line layout were always trimmed; transaction values never.
+    const QByteArray datei = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs> 1 </NbOfTxs></GrpHdr>\n"
+                             "<PmtInf><PmtInfId> P 1 </PmtInfId><PmtTpInf><CtgyPurp><Cd>XXXX</Cd></CtgyPurp></PmtTpInf>\n"
+                             "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\"> 1.00 </InstdAmt></Amt><Cdtr><Nm>Name </Nm></Cdtr></CdtTrfTxInf>"
+                             "</PmtInf></CstmrCdtTrfInitn></Document>";
+    const SepaDokument d = sepaDokumentLesen(datei, "x.xml");
+    Fenster f;
+    sepaUebernehmen(d, ImportModus::Ersetzen, f.liste, f.auftraggeber);
+    EXPECT_EQ(f.auftraggeber.paymentInfoId, "P 1");
+    EXPECT_EQ(f.auftraggeber.purposeText, kKeinCode); // not one of the seven
+    EXPECT_EQ(f.zeile(1), QStringList({"Name ", "", "", "1,00", "", "", ""}));
+}
