@@ -4,14 +4,13 @@
 #include "platform/Optionen.h"
 #include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/GridFuncs.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 Datenbestand::Datenbestand()
-    : blz(Tabellen::ClDataSetBLZ()), fav(Tabellen::ClDataSetFav()), empf(Tabellen::ClDataSetEmpf()),
+    : fav(Tabellen::ClDataSetFav()), empf(Tabellen::ClDataSetEmpf()),
       auftr(Tabellen::ClDataSetAuftr())
 {
 }
@@ -37,30 +36,10 @@ void Datenbestand::laden(const QString& verzeichnis, Dialoge& dialoge)
 {
     const auto datei = [&](const QString& name) { return dateiImArbeitsverzeichnis(verzeichnis, name); };
 
-    blzGeladen = tabelleLaden(blz, datei(kBLZDatei), "BLZ", dialoge);
-    const QString info = datei(kBLZInfoDatei);
-    bool infoGelesen = false;
-    if (QFileInfo::exists(info)) {
-        try {
-            TextdateiLaden(info, u';', loeschungen);
-            versionsInfo = QStringLiteral("Bankleitzahlendatenbank Stand ") + loeschungen.zelle(1, 1);
-            loeschUeberschrift = QStringLiteral("Löschungen BLZ zum ") + loeschungen.zelle(1, 2);
-            ZeileEntfernen(1, loeschungen);
-            ZeileEntfernen(1, loeschungen);
-            infoGelesen = true;
-        } catch (const VeldraFehler& f) {
-            dialoge.fehler(f.meldung());
-        }
-    }
-    if (!infoGelesen) {
-        TabelleLeeren(true, loeschungen);
-        loeschungen.setzeSpalten(2);
-        loeschungen.setzeZelle(0, 0, QStringLiteral("Löschungen BLZ"));
-        loeschungen.setzeZelle(1, 0, QStringLiteral("Nachfolge-BLZ"));
-        versionsInfo.clear();
-        loeschUeberschrift = QStringLiteral("Löschungen BLZ");
-    }
-    SpaltenbreitenAnpassen(loeschungen);
+    const BLZLadeErgebnis ergebnis = BLZVerzeichnisLaden(blz, verzeichnis);
+    blzDatensaetze = ergebnis.datensaetzeText;
+    for (const QString& fehler : ergebnis.fehler)
+        dialoge.fehler(fehler);
 
     tabelleLaden(fav, datei(kFavDatei), "BLZ", dialoge);
     empfVorhanden = tabelleLaden(empf, datei(kEmpfDatei), "ID", dialoge);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bankcodes/BLZVerzeichnis.h"
 #include "platform/Tabelle.h"
 #include "transfers/StringTabelle.h"
 
@@ -12,25 +13,20 @@ class Dialoge;
 // favourites, recipients and originators, with the flags the pages read.
 class Datenbestand {
 public:
-    static inline const QString kBLZDatei = QStringLiteral("VELDRA_BLZDB.bin");
-    static inline const QString kBLZInfoDatei = QStringLiteral("VELDRA_BLZ_INFO.txt");
     static inline const QString kFavDatei = QStringLiteral("VELDRA_BLZFav.bin");
     static inline const QString kEmpfDatei = QStringLiteral("VELDRA_EmpfDB.bin");
     static inline const QString kAuftrDatei = QStringLiteral("VELDRA_AuftrDB.bin");
 
     Datenbestand();
 
-    Tabelle blz;
+    BLZVerzeichnis blz; // bank codes, deletions list, directory-loaded flag
     Tabelle fav;
     Tabelle empf;
     Tabelle auftr;
-    StringTabelle loeschungen; // GridBLZLoesch
 
-    bool blzGeladen = false;      // the directory-loaded flag
     bool empfVorhanden = false;
     bool auftrVorhanden = false;
-    QString versionsInfo;         // PnlBLZVersionsinfo
-    QString loeschUeberschrift;   // GrBoxBLZLoesch
+    QString blzDatensaetze; // PnlBLZDatSaetze
 
     // Start-up: whatever of the files exists in the working directory, in the documented order. A file that
     // exists but cannot be read is named in a message; the start goes on without that table, and the file

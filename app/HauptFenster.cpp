@@ -221,7 +221,7 @@ void HauptFenster::tabellenLaden()
     m_daten.laden(arbeitsverzeichnis(), m_dialoge);
 
     using S = TabellenModell::Spalte;
-    m_modellBLZ = new TabellenModell(m_daten.blz, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
+    m_modellBLZ = new TabellenModell(m_daten.blz.tabelle, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
         S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}, S{"NachBLZ", "Folge-BLZ"}}, this);
     m_modellFav = new TabellenModell(m_daten.fav, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
         S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}}, this);
@@ -240,20 +240,19 @@ void HauptFenster::tabellenLaden()
         grid->horizontalHeader()->setStretchLastSection(true);
         grid->resizeColumnsToContents();
     }
-    m_modellLoesch = new StringTabellenModell(m_daten.loeschungen, {}, this);
+    m_modellLoesch = new StringTabellenModell(m_daten.blz.loeschungen, {}, this);
     m_modellLoesch->ansichtBinden(ui->GridBLZLoesch);
     ui->GridBLZLoesch->verticalHeader()->hide();
     ui->GridBLZLoesch->clearSelection();
 
-    ui->PnlBLZVersionsinfo->setText(m_daten.versionsInfo);
-    ui->PnlBLZVersionsinfo->setVisible(!m_daten.versionsInfo.isEmpty());
-    ui->GrBoxBLZLoesch->setTitle(m_daten.loeschUeberschrift);
-    if (m_daten.blzGeladen) {
-        ui->PnlBLZDatSaetze->setText(QStringLiteral("%1 Datensätze").arg(m_daten.blz.anzahl()));
-    } else {
+    ui->PnlBLZVersionsinfo->setText(m_daten.blz.versionsInfo);
+    ui->PnlBLZVersionsinfo->setVisible(!m_daten.blz.versionsInfo.isEmpty());
+    if (!m_daten.blz.loeschungenTitel.isEmpty())
+        ui->GrBoxBLZLoesch->setTitle(m_daten.blz.loeschungenTitel);
+    ui->PnlBLZDatSaetze->setText(m_daten.blzDatensaetze);
+    if (!m_daten.blz.geladen) {
         // Without the directory nothing can look bank codes up: the list check and the BIC switch are greyed.
         m_btnIBANBICPruef->setEnabled(false);
-        ui->PnlBLZDatSaetze->setText(QStringLiteral("BLZ - Datenbank nicht gefunden"));
         ui->ChkUebBICauto->setChecked(false);
         ui->ChkUebBICauto->setEnabled(false);
     }

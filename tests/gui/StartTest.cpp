@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(loesch->index(0, 0).data().toString(), QStringLiteral("10020030"));
         QCOMPARE(loesch->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nachfolger"));
         QVERIFY(w<QCheckBox>(*f, "ChkUebBICauto")->isEnabled());
-        f->datenbestand().blz.erster();
-        QCOMPARE(f->datenbestand().blz.text("BezKurz"), QStringLiteral("Postbank")); // sorted by bank code
+        f->datenbestand().blz.tabelle.erster();
+        QCOMPARE(f->datenbestand().blz.tabelle.text("BezKurz"), QStringLiteral("Postbank")); // sorted by bank code
         QCOMPARE(w<QTableView>(*f, "DBGridBLZ")->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Folge-BLZ"));
     }
 
