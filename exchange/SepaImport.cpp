@@ -6,6 +6,7 @@
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <algorithm>
 #include <limits>
 
@@ -61,6 +62,37 @@ void meldungenZeigen(const SepaLeseErgebnis& e, const QString& datei, Dialoge& d
         dialoge.fehler(m);
     if (!e.kontrollsummeStimmt())
         dialoge.fehler(e.kontrollsummenMeldung());
+}
+
+// The file into the view as XmlAnsicht::dateiLaden puts it (every line break as "\n", the file's break kind
+// kept), from the bytes already read: one pass instead of a list of millions of lines, and a file without
+// CR shares its bytes with the view.
+void inAnsicht(XmlAnsicht& ansicht, const QByteArray& bytes)
+{
+    const QByteArray umbruch = ersterZeilenumbruch(bytes);
+    ansicht.setzeZeilenumbruch(umbruch.isEmpty() ? QByteArray("\r\n") : umbruch);
+    if (!bytes.contains('\r')) {
+        ansicht.setzeText(bytes);
+        return;
+    }
+    QByteArray text(bytes.size(), Qt::Uninitialized);
+    char* ziel = text.data();
+    const char* p = bytes.constData();
+    const char* const ende = p + bytes.size();
+    while (p < ende) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(ende - p)));
+        const char* stueckEnde = cr ? cr : ende;
+        std::memcpy(ziel, p, std::size_t(stueckEnde - p));
+        ziel += stueckEnde - p;
+        if (!cr)
+            break;
+        *ziel++ = '\n';
+        p = cr + 1;
+        if (p < ende && *p == '\n')
+            ++p;
+    }
+    text.truncate(ziel - text.constData());
+    ansicht.setzeText(std::move(text));
 }
 
 const QString kKeineSepaDatei = QStringLiteral(" ist keine Sepa-Datei");
@@ -163,8 +195,8 @@ SepaLeseErgebnis sepaUebernehmen(const SepaDokument& d, ImportModus modus, Ueber
 SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, UeberweisungsListe& liste,
                                 AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht)
 {
-    ansicht.dateiLaden(pfad);
     const QByteArray bytes = dateiLesen(pfad);
+    inAnsicht(ansicht, bytes);
     if (!istSepaDatei(bytes))
         throw VeldraFehler(pfad + kKeineSepaDatei);
     return sepaUebernehmen(sepaDokumentLesen(bytes, pfad), modus, liste, auftraggeber);
@@ -179,9 +211,9 @@ SepaImportErgebnis ActOeffneSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
     if (!datei)
         return ergebnis;
     try {
-        ansicht.dateiLaden(*datei);
-        ergebnis.beschriftung = QStringLiteral("Geöffnete Datei: ") + QFileInfo(*datei).absoluteFilePath();
         const QByteArray bytes = dateiLesen(*datei);
+        inAnsicht(ansicht, bytes);
+        ergebnis.beschriftung = QStringLiteral("Geöffnete Datei: ") + QFileInfo(*datei).absoluteFilePath();
         if (!istSepaDatei(bytes)) {
             dialoge.fehler(QStringLiteral("Das ist keine Sepa-Datei"));
             return ergebnis;
@@ -215,8 +247,8 @@ SepaImportErgebnis PopSEPAmOeffnen(UeberweisungsListe& liste, AuftraggeberDaten&
     ergebnis.listeErsetzt = true;
     for (const QString& datei : dateien) {
         try {
-            ansicht.dateiLaden(datei);
             const QByteArray bytes = dateiLesen(datei);
+            inAnsicht(ansicht, bytes);
             if (!istSepaDatei(bytes)) {
                 dialoge.fehler(datei + kKeineSepaDatei);
                 break;

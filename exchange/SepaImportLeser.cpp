@@ -12,8 +12,12 @@ namespace {
 // The first line of the bytes (up to CR or LF) and where the next one starts; -1 past the last line.
 QByteArrayView zeileAb(QByteArrayView bytes, qsizetype anfang, qsizetype& naechste)
 {
-    const char* const start = bytes.data() + anfang;
     const std::size_t rest = std::size_t(bytes.size() - anfang);
+    if (rest == 0) {
+        naechste = -1;
+        return {};
+    }
+    const char* const start = bytes.data() + anfang;
     const char* cr = static_cast<const char*>(std::memchr(start, '\r', rest));
     const char* lf = static_cast<const char*>(std::memchr(start, '\n', cr ? std::size_t(cr - start) : rest));
     const char* ende = lf ? lf : cr;
@@ -27,10 +31,22 @@ QByteArrayView zeileAb(QByteArrayView bytes, qsizetype anfang, qsizetype& naechs
     return QByteArrayView(start, ende - start);
 }
 
+// Whether the line holds the (upper-case ASCII) pattern once its letters are upper-cased. Upper-casing the ASCII
+// letters is enough: no other Windows-1252 letter upper-cases into ASCII. No copy: the line may be 40 MB.
 bool enthaeltGross(QByteArrayView zeile, QByteArrayView muster)
 {
-    // Upper-casing the ASCII letters is enough: no other Windows-1252 letter upper-cases into ASCII.
-    return zeile.size() >= muster.size() && QByteArray(zeile.data(), zeile.size()).toUpper().contains(muster);
+    const auto gross = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const qsizetype n = zeile.size() - muster.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (gross(zeile[i]) != muster[0])
+            continue;
+        qsizetype k = 1;
+        while (k < muster.size() && gross(zeile[i + k]) == muster[k])
+            ++k;
+        if (k == muster.size())
+            return true;
+    }
+    return false;
 }
 
 enum Tag : unsigned char {

@@ -394,10 +394,21 @@ TEST(SepaImport, KaputteDateienNennenDateiUndZeile)
 TEST(SepaImport, KeineSepaDateiUndUnlesbareDatei)
 {
     QTemporaryDir dir;
-    dateiSchreiben(dir.filePath("text.xml"), "Hallo\r\n");
     Fenster f;
     f.liste.anhaengen({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"});
-    SepaImportErgebnis e = f.oeffnen(dir.filePath("text.xml"));
+    SepaImportErgebnis e;
+    // The view gets the file exactly as its own loading would show it, whatever the line breaks.
+    for (const QByteArray& inhalt : {QByteArray("Hallo\r\n"), QByteArray("a\rb\r\n\nc\r"), QByteArray("x\ny"), QByteArray("")}) {
+        dateiSchreiben(dir.filePath("text.xml"), inhalt);
+        SpeicherXmlAnsicht vergleich;
+        vergleich.dateiLaden(dir.filePath("text.xml"));
+        e = f.oeffnen(dir.filePath("text.xml"));
+        EXPECT_EQ(f.ansicht.text(), vergleich.text());
+        EXPECT_EQ(f.ansicht.zeilenumbruch(), vergleich.zeilenumbruch());
+    }
+    dateiSchreiben(dir.filePath("text.xml"), "Hallo\r\n");
+    f.dialoge.leeren();
+    e = f.oeffnen(dir.filePath("text.xml"));
     EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{"Das ist keine Sepa-Datei"});
     EXPECT_EQ(f.ansicht.text(), "Hallo\n");
     EXPECT_FALSE(e.beschriftung.isEmpty());
