@@ -6,6 +6,8 @@
 #include "app/InfoDialog.h"
 #include "app/ScintillaXmlAnsicht.h"
 #include "app/TabellenModell.h"
+#include "bankcheck/IbanPruefung.h"
+#include "bankcodes/BLZImport.h"
 #include "app/StringTabellenModell.h"
 #include "app/TastenFilter.h"
 #include "exchange/CsvDatei.h"
@@ -159,6 +161,16 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     connect(ui->BtnOptPfad, &QPushButton::clicked, this, &HauptFenster::BtnOptPfadClick);
     connect(ui->ComboDrucker, &QComboBox::activated, this, &HauptFenster::ComboDruckerChange);
     ui->GridBLZLoesch->installEventFilter(this);
+    connect(ui->BtnBLZeinlesen, &QPushButton::clicked, this, &HauptFenster::BtnBLZeinlesenClick);
+    connect(m_btnIBANBICPruef, &QToolButton::clicked, this, &HauptFenster::ActPruefeIBANBICExecute);
+    const auto navigator = [this](QToolButton* knopf, QStyle::StandardPixmap symbol, void (Tabelle::*schritt)()) {
+        knopf->setIcon(style()->standardIcon(symbol));
+        connect(knopf, &QToolButton::clicked, this, [this, schritt] { (m_daten.blz.tabelle.*schritt)(); });
+    };
+    navigator(ui->DBNavBLZErster, QStyle::SP_MediaSkipBackward, &Tabelle::erster);
+    navigator(ui->DBNavBLZZurueck, QStyle::SP_MediaSeekBackward, &Tabelle::vorheriger);
+    navigator(ui->DBNavBLZWeiter, QStyle::SP_MediaSeekForward, &Tabelle::naechster);
+    navigator(ui->DBNavBLZLetzter, QStyle::SP_MediaSkipForward, &Tabelle::letzter);
 
     // F1 anywhere opens the help of the field's context.
     for (QWidget* feld : {static_cast<QWidget*>(ui->LEdiAuftrAuftrgeber), static_cast<QWidget*>(ui->LEdiAuftrOrt),
@@ -256,6 +268,51 @@ void HauptFenster::tabellenLaden()
         ui->ChkUebBICauto->setChecked(false);
         ui->ChkUebBICauto->setEnabled(false);
     }
+}
+
+void HauptFenster::BtnBLZeinlesenClick()
+{
+    if (m_importLaeuft)
+        return;
+    m_importLaeuft = true;
+    ui->BtnBLZeinlesen->setEnabled(false);
+    ui->ProgressBar1->setValue(0);
+    ui->ProgressBar1->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString panelVorher = ui->PnlBLZDatSaetze->text();
+    BLZEinlesenErgebnis ergebnis;
+    befehl([&] {
+        ergebnis = ::BtnBLZeinlesenClick(
+            m_daten.blz, m_dialoge, arbeitsverzeichnis(), QCoreApplication::applicationDirPath(),
+            [this](const QString& text) {
+                ui->PnlBLZDatSaetze->setText(text);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            },
+            [this](int prozent) {
+                ui->ProgressBar1->setValue(prozent);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+    });
+    QApplication::restoreOverrideCursor();
+    ui->ProgressBar1->hide();
+    ui->BtnBLZeinlesen->setEnabled(true);
+    m_importLaeuft = false;
+    // After a failure the panel says what it said before: the old directory is still the one in use.
+    ui->PnlBLZDatSaetze->setText(ergebnis.eingelesen ? ergebnis.datensaetzeText : panelVorher);
+    if (ergebnis.eingelesen && !m_daten.blz.geladen) {
+        // A first import makes the directory usable at once, not only after the next start.
+        m_daten.blz.geladen = true;
+        m_btnIBANBICPruef->setEnabled(true);
+        ui->ChkUebBICauto->setEnabled(true);
+    }
+}
+
+void HauptFenster::ActPruefeIBANBICExecute()
+{
+    befehl([this] {
+        if (::ActPruefeIBANBICExecute(m_liste, m_daten.blz, *m_xml).seiteSepaZeigen())
+            ui->PageControl1->setCurrentIndex(kSeiteSepa);
+    });
 }
 
 void HauptFenster::BtnOptSaveClick()
@@ -381,8 +438,8 @@ void HauptFenster::werkzeugleisteAufbauen()
     m_btnDrucken->setMenu(drucken);
     m_btnDrucken->setPopupMode(QToolButton::MenuButtonPopup);
 
-    // Printing, the list check and Excel arrive with their own commands.
-    for (QToolButton* b : {m_btnDrucken, m_btnIBANBICPruef, m_btnExcel})
+    // Printing and Excel arrive with their own commands.
+    for (QToolButton* b : {m_btnDrucken, m_btnExcel})
         b->setEnabled(false);
     connect(m_btnHilfe, &QToolButton::clicked, this, &HauptFenster::BtnHilfeClick);
     connect(m_btnInfo, &QToolButton::clicked, this, &HauptFenster::BtnInfoClick);

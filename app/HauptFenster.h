@@ -63,6 +63,8 @@ public slots:
     void BtnOptPfadClick();
     void ComboDruckerChange(int eintrag);
     void BtnHilfeClick();
+    void BtnBLZeinlesenClick();
+    void ActPruefeIBANBICExecute();
     void BtnInfoClick();
 
 protected:
@@ -113,5 +115,6 @@ private:
     TAboutBox* m_info = nullptr;
     QObject* m_mausrad = nullptr;
     bool m_beendet = false;
+    bool m_importLaeuft = false;
     QPoint m_geklickt{-1, -1};
 };
