@@ -251,6 +251,8 @@ void HauptFenster::tabellenLaden()
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setStretchLastSection(true);
         grid->resizeColumnsToContents();
+        // New content (an import, a load) gets its columns fitted again; Qt samples the first rows only.
+        connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { grid->resizeColumnsToContents(); });
     }
     m_modellLoesch = new StringTabellenModell(m_daten.blz.loeschungen, {}, this);
     m_modellLoesch->ansichtBinden(ui->GridBLZLoesch);
