@@ -22,21 +22,7 @@ bool vor(const BLZEintrag& a, std::int32_t blz, std::int32_t id)
 
 std::int64_t blzSchluessel(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::numeric_limits<std::int64_t>::min();
-    bool ok = false;
-    const std::int64_t wert = t.toLongLong(&ok, 10);
-    if (ok)
-        return wert;
-    const bool vorzeichen = t.startsWith(u'-') || t.startsWith(u'+');
-    const QStringView ziffern = QStringView(t).sliced(vorzeichen ? 1 : 0);
-    const bool nurZiffern = !ziffern.isEmpty()
-        && std::all_of(ziffern.begin(), ziffern.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!nurZiffern)
-        throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
-    // Too many digits for any number: lands before or after every bank code.
-    return t.startsWith(u'-') ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return zahlenSchluessel(text);
 }
 
 BLZVerzeichnis::BLZVerzeichnis() : tabelle(Tabellen::ClDataSetBLZ())

@@ -92,6 +92,8 @@ QString aufBreite(const QString& text, int breite)
     return text.left(n);
 }
 
+} // namespace
+
 // A search key for a number field: a whole number, sign allowed; one too large for any field lands at
 // the end instead of failing, the way a long typed bank code simply sorts after all others.
 std::int64_t zahlenSchluessel(const QString& text)
@@ -111,8 +113,6 @@ std::int64_t zahlenSchluessel(const QString& text)
         throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
     return negativ ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
-
-} // namespace
 
 Tabelle::Tabelle(TabellenDefinition definition)
     : m_name(std::move(definition.name)), m_felder(std::move(definition.felder))

@@ -186,3 +186,7 @@ private:
 
     friend class TabellenDatei;
 };
+
+// A search key for a number field: a whole number, sign allowed; empty sorts before everything, and one too
+// large for any field lands at the end (or the start, negative). Throws "'%s' ist kein gültiger Integerwert".
+std::int64_t zahlenSchluessel(const QString& text);
