@@ -649,6 +649,21 @@ void HauptFenster::dateneingabeAufbauen()
     connect(ui->BtnCopyIBAN, &QToolButton::clicked, this, &HauptFenster::BtnCopyIBANClick);
     connect(ui->BtnPasteIBAN, &QToolButton::clicked, this, &HauptFenster::BtnPasteIBANClick);
     connect(ui->BtnPasteBIC, &QToolButton::clicked, this, &HauptFenster::BtnPasteBICClick);
+    // The field's own context menu pastes as the button does.
+    ui->LabEdiUebIBAN->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->LabEdiUebIBAN, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menue = ui->LabEdiUebIBAN->createStandardContextMenu();
+        menue->setAttribute(Qt::WA_DeleteOnClose);
+        // The entry is known by its shortcut, whatever language its text is in.
+        const QString kuerzel = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* einfuegen : menue->actions())
+            if (einfuegen->text().endsWith(kuerzel)) {
+                einfuegen->setObjectName(QStringLiteral("edit-paste"));
+                disconnect(einfuegen, &QAction::triggered, nullptr, nullptr);
+                connect(einfuegen, &QAction::triggered, this, [this] { zwischenablageEinfuegen(ui->LabEdiUebIBAN); });
+            }
+        menue->popup(ui->LabEdiUebIBAN->mapToGlobal(pos));
+    });
 
     // The list's context menu; the list check and saving all recipients arrive with their own commands.
     m_popUebDaten = new QMenu(ui->GridUebDaten);
@@ -789,6 +804,7 @@ void HauptFenster::PopDatChangeClick()
 {
     if (const auto felder = m_eingabe->editierenBeginnen(m_geklickt.y())) {
         eingabeFelderSetzen(*felder);
+        bankAnzeigeLeeren(); // the bank shown belonged to the IBAN typed before
         menueAnzeigen();
     }
 }

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -517,6 +518,20 @@ private slots:
         // Ctrl+V in the field does the same.
         feld("LabEdiUebIBAN")->clear();
         QTest::keyClick(feld("LabEdiUebIBAN"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(feld("LabEdiUebIBAN")->text(), kIBAN);
+
+        // And so does "Einfügen" of the field's context menu.
+        feld("LabEdiUebIBAN")->clear();
+        emit feld("LabEdiUebIBAN")->customContextMenuRequested(QPoint(5, 5));
+        QMenu* kontext = nullptr;
+        for (QWidget* oben : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(oben); m && m->isVisible())
+                kontext = m;
+        QVERIFY(kontext);
+        QAction* einfuegen = kontext->findChild<QAction*>("edit-paste");
+        QVERIFY(einfuegen);
+        einfuegen->trigger();
+        kontext->close();
         QCOMPARE(feld("LabEdiUebIBAN")->text(), kIBAN);
 
         feld("LabEdiUebIBAN")->setText(kIBAN2);
