@@ -2,6 +2,7 @@
 
 #include "ui_HauptFenster.h"
 
+#include "app/DateneingabeBank.h"
 #include "app/HilfeFenster.h"
 #include "app/InfoDialog.h"
 #include "app/ScintillaXmlAnsicht.h"
@@ -17,6 +18,10 @@
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -128,6 +133,7 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
         feld->installEventFilter(m_textFilter);
     ui->ComboAuftrPurpCode->addItems(VerwendungszweckEintraege());
     ui->ComboAuftrPurpCode->setInsertPolicy(QComboBox::NoInsert);
+    dateneingabeAufbauen();
 
     m_xml = std::make_unique<ScintillaXmlAnsicht>(ui->SynEdit);
     m_xml->beiUmbruchAbgeschaltet([this] {
@@ -540,7 +546,18 @@ void HauptFenster::PopDatenSaveClick()
 
 void HauptFenster::PopSCVoeffnenClick()
 {
-    befehl([this] { PopSCVoeffnen(m_liste, m_dialoge); });
+    QString datei;
+    bool abgeschlossen = false;
+    befehl([&] {
+        datei = PopSCVoeffnen(m_liste, m_dialoge);
+        abgeschlossen = true;
+    });
+    // The list was replaced (or may have been, when reading failed): a record under edit must not
+    // overwrite whatever stands in its old row now. The fields keep their texts; taking them appends.
+    if (!datei.isEmpty() || !abgeschlossen) {
+        m_eingabe->editModusBeenden();
+        menueAnzeigen();
+    }
     AuswahlAufheben(ui->GridUebDaten);
 }
 
@@ -554,6 +571,10 @@ void HauptFenster::ActDateiNeu()
     ui->MEdiAuftrAusfDat->setText(kHeute());
     m_liste.zuruecksetzen();
     m_xml->leeren();
+    eingabeFelderSetzen(Dateneingabe::neueFelder());
+    bankAnzeigeLeeren();
+    m_eingabe->editModusBeenden();
+    menueAnzeigen();
 }
 
 void HauptFenster::BtnNeuClick()
@@ -620,6 +641,34 @@ bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
             }
         return QMainWindow::eventFilter(objekt, ereignis);
     }
+    if (ereignis->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        auto* feld = qobject_cast<QLineEdit*>(objekt);
+        const bool eingabeFeld = feld && (feld == ui->LabEdiUebEmpf || feld == ui->LabEdiUebIBAN || feld == ui->LabEdiUebBIC
+                                          || feld == ui->LabEdiUebBetrag || feld == ui->LabEdiUebVerwZweck);
+        if (eingabeFeld && (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)) {
+            LabEdiUebEmpfKeyDown(feld);
+            return true;
+        }
+        if (feld == ui->LabEdiUebIBAN && taste->matches(QKeySequence::Paste)) {
+            zwischenablageEinfuegen(feld); // without blanks and in upper case, as the paste button does
+            return true;
+        }
+        if (feld == ui->LabEdiUebBetrag) {
+            // The amount key filter: digits, one ","; backspace, Tab and the editing keys pass; nothing is pasted in.
+            if (taste->matches(QKeySequence::Paste))
+                return true;
+            const QString text = taste->text();
+            if (text.size() == 1 && !taste->modifiers().testFlag(Qt::ControlModifier) && text[0].unicode() != 127
+                && text[0].unicode() >= 32 && !BetragTasteErlaubt(text[0], feld->text()))
+                return true;
+        }
+    }
+    if (objekt == grid->viewport() && ereignis->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex index = grid->indexAt(static_cast<QMouseEvent*>(ereignis)->position().toPoint());
+        m_geklickt = index.isValid() ? QPoint(index.column(), StringTabellenModell::tabellenZeile(index)) : QPoint(-1, -1);
+        PopDatChangeClick();
+    }
     if ((objekt == grid || objekt == ui->GridBLZLoesch) && ereignis->type() == QEvent::FocusOut) {
         AuswahlAufheben(grid);
     } else if (ereignis->type() == QEvent::MouseButtonPress) {
@@ -633,4 +682,229 @@ bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
         }
     }
     return QMainWindow::eventFilter(objekt, ereignis);
+}
+
+// ---- Record entry ----
+
+void HauptFenster::dateneingabeAufbauen()
+{
+    m_eingabe = std::make_unique<Dateneingabe>(m_liste, m_dialoge);
+    m_bank = std::make_unique<DateneingabeBank>(m_daten.blz);
+
+    ui->ComboUebPurpCode->addItems(VerwendungszweckEintraege());
+    ui->ComboUebPurpCode->setInsertPolicy(QComboBox::NoInsert);
+    for (QLineEdit* feld : {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebVerwZweck})
+        feld->installEventFilter(m_textFilter);
+    for (EingabeFeld f : {EingabeFeld::Empfaenger, EingabeFeld::IBAN, EingabeFeld::BIC, EingabeFeld::Betrag,
+                          EingabeFeld::Verwendungszweck, EingabeFeld::PurposeCode, EingabeFeld::ID})
+        eingabeWidget(f)->setProperty("hilfeKontext", EingabeHilfeKontext(f));
+    ui->BtnIBANok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+
+    m_actUebernahme = new QAction(QStringLiteral("Datensatz übernehmen"), this);
+    m_actUebernahme->setObjectName(QStringLiteral("ActDatenUebernahme"));
+    connect(m_actUebernahme, &QAction::triggered, this, &HauptFenster::ActDatenUebernahme);
+    connect(ui->BtnUebDatUebernahme, &QPushButton::clicked, m_actUebernahme, &QAction::trigger);
+    connect(ui->BtnEditAbbruch, &QPushButton::clicked, this, &HauptFenster::BtnEditAbbruchClick);
+    connect(ui->BtnCopyIBAN, &QToolButton::clicked, this, &HauptFenster::BtnCopyIBANClick);
+    connect(ui->BtnPasteIBAN, &QToolButton::clicked, this, &HauptFenster::BtnPasteIBANClick);
+    connect(ui->BtnPasteBIC, &QToolButton::clicked, this, &HauptFenster::BtnPasteBICClick);
+    // The field's own context menu pastes as the button does.
+    ui->LabEdiUebIBAN->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->LabEdiUebIBAN, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menue = ui->LabEdiUebIBAN->createStandardContextMenu();
+        menue->setAttribute(Qt::WA_DeleteOnClose);
+        // The entry is known by its shortcut, whatever language its text is in.
+        const QString kuerzel = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* einfuegen : menue->actions())
+            if (einfuegen->text().endsWith(kuerzel)) {
+                einfuegen->setObjectName(QStringLiteral("edit-paste"));
+                disconnect(einfuegen, &QAction::triggered, nullptr, nullptr);
+                connect(einfuegen, &QAction::triggered, this, [this] { zwischenablageEinfuegen(ui->LabEdiUebIBAN); });
+            }
+        menue->popup(ui->LabEdiUebIBAN->mapToGlobal(pos));
+    });
+
+    // The list's context menu; the list check and saving all recipients arrive with their own commands.
+    m_popUebDaten = new QMenu(ui->GridUebDaten);
+    m_popUebDaten->setObjectName(QStringLiteral("PopUebDaten"));
+    m_popDel = eintrag(m_popUebDaten, "PopZLIGrdDel", QStringLiteral("Zeile löschen"));
+    m_popEdit = eintrag(m_popUebDaten, "PopDatChange", QStringLiteral("Zeile editieren"));
+    m_popAbbruch = eintrag(m_popUebDaten, "PopEditAbbruch", QStringLiteral("Editieren abbrechen"));
+    m_popUebDaten->addSeparator();
+    m_popPruef = eintrag(m_popUebDaten, "PopIBANBICPruef", QStringLiteral("IBAN und BIC auf Gültigkeit prüfen"), false);
+    m_popAlleSpeich = eintrag(m_popUebDaten, "PopAlleEmpfSpeich", QStringLiteral("Alle in Empfängerdatenbank speichern"), false);
+    m_popUebDaten->addSeparator();
+    m_popErsetzen = eintrag(m_popUebDaten, "PopZLIErsetzen", QStringLiteral("In angeklickter Spalte suchen und ersetzen"));
+    connect(m_popDel, &QAction::triggered, this, &HauptFenster::PopZLIGrdDelClick);
+    connect(m_popEdit, &QAction::triggered, this, &HauptFenster::PopDatChangeClick);
+    connect(m_popAbbruch, &QAction::triggered, this, &HauptFenster::BtnEditAbbruchClick);
+    connect(m_popErsetzen, &QAction::triggered, this, &HauptFenster::PopZLIErsetzenClick);
+    connect(ui->GridUebDaten, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_popUebDaten->popup(ui->GridUebDaten->viewport()->mapToGlobal(pos)); });
+    menueAnzeigen();
+}
+
+QWidget* HauptFenster::eingabeWidget(EingabeFeld feld) const
+{
+    switch (feld) {
+    case EingabeFeld::Empfaenger: return ui->LabEdiUebEmpf;
+    case EingabeFeld::IBAN: return ui->LabEdiUebIBAN;
+    case EingabeFeld::BIC: return ui->LabEdiUebBIC;
+    case EingabeFeld::Betrag: return ui->LabEdiUebBetrag;
+    case EingabeFeld::Verwendungszweck: return ui->LabEdiUebVerwZweck;
+    case EingabeFeld::PurposeCode: return ui->ComboUebPurpCode;
+    case EingabeFeld::ID: return ui->LEdiUebID;
+    case EingabeFeld::Uebernahme: return ui->BtnUebDatUebernahme;
+    default: return nullptr;
+    }
+}
+
+void HauptFenster::eingabeFokus(EingabeFeld feld)
+{
+    if (QWidget* w = eingabeWidget(feld))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+EingabeFelder HauptFenster::eingabeFelder() const
+{
+    EingabeFelder f;
+    f.empfaenger = ui->LabEdiUebEmpf->text();
+    f.iban = ui->LabEdiUebIBAN->text();
+    f.bic = ui->LabEdiUebBIC->text();
+    f.betrag = ui->LabEdiUebBetrag->text();
+    f.verwendungszweck = ui->LabEdiUebVerwZweck->text();
+    f.purposeText = ui->ComboUebPurpCode->currentText();
+    f.id = ui->LEdiUebID->text();
+    return f;
+}
+
+void HauptFenster::eingabeFelderSetzen(const EingabeFelder& f)
+{
+    // The limits hold for typing; a row taken back for editing (an import may hold a longer foreign IBAN or
+    // name) is shown whole, so that taking it again loses nothing.
+    const auto setze = [](QLineEdit* feld, const QString& text, int grenze) {
+        feld->setMaxLength(grenze > 0 ? std::max(grenze, int(text.size())) : 32767);
+        feld->setText(text);
+    };
+    setze(ui->LabEdiUebEmpf, f.empfaenger, EingabeLimit::Empfaenger);
+    setze(ui->LabEdiUebIBAN, f.iban, EingabeLimit::IBAN);
+    setze(ui->LabEdiUebBIC, f.bic, EingabeLimit::BIC);
+    setze(ui->LabEdiUebBetrag, f.betrag, 0);
+    setze(ui->LabEdiUebVerwZweck, f.verwendungszweck, EingabeLimit::Verwendungszweck);
+    setze(ui->LEdiUebID, f.id, EingabeLimit::ID);
+    if (const int eintrag = ui->ComboUebPurpCode->findText(f.purposeText, Qt::MatchExactly); eintrag >= 0)
+        ui->ComboUebPurpCode->setCurrentIndex(eintrag);
+    ui->ComboUebPurpCode->setEditText(f.purposeText);
+}
+
+EingabeSchalter HauptFenster::eingabeSchalter() const
+{
+    EingabeSchalter s;
+    s.bicAutomatisch = ui->ChkUebBICauto->isChecked();
+    s.vermerkErhalten = ui->ChkUebVermErhalt->isChecked();
+    s.purposeErhalten = ui->ChkUebPurpErhalt->isChecked();
+    s.ibanPruefen = ui->ChkUebIBANpruef->isChecked();
+    s.bicPruefen = ui->ChkUebBICpruef->isChecked();
+    return s;
+}
+
+void HauptFenster::bankAnzeigeLeeren()
+{
+    ui->LabBankKlartext->clear();
+    ui->BtnIBANok->hide();
+}
+
+void HauptFenster::menueAnzeigen()
+{
+    const EingabeMenue m = m_eingabe->menue();
+    m_popDel->setEnabled(m.zeileLoeschen);
+    m_popEdit->setEnabled(m.zeileEditieren);
+    m_popAbbruch->setEnabled(m.editierenAbbrechen);
+    ui->BtnEditAbbruch->setVisible(m.editierenAbbrechen);
+    m_popErsetzen->setEnabled(m.suchenErsetzen);
+    // Saving all recipients comes with the recipient store; until then the entry stays greyed.
+    constexpr bool kEmpfaengerSpeichernVorhanden = false;
+    m_popAlleSpeich->setEnabled(m.alleSpeichern && kEmpfaengerSpeichernVorhanden);
+}
+
+void HauptFenster::LabEdiUebEmpfKeyDown(QLineEdit* feld)
+{
+    EingabeFeld art = EingabeFeld::Keins;
+    for (EingabeFeld f : {EingabeFeld::Empfaenger, EingabeFeld::IBAN, EingabeFeld::BIC, EingabeFeld::Betrag,
+                          EingabeFeld::Verwendungszweck})
+        if (eingabeWidget(f) == feld)
+            art = f;
+    befehl([&] {
+        const EnterErgebnis e = m_eingabe->enter(art, eingabeFelder(), eingabeSchalter(), *m_bank);
+        if (e.bic)
+            ui->LabEdiUebBIC->setText(*e.bic);
+        if (e.bankKlartext)
+            ui->LabBankKlartext->setText(*e.bankKlartext);
+        if (e.ibanOkZeigen)
+            ui->BtnIBANok->show();
+        eingabeFokus(e.fokus);
+    });
+}
+
+void HauptFenster::ActDatenUebernahme()
+{
+    befehl([this] {
+        const UebernahmeErgebnis u = m_eingabe->uebernehmen(eingabeFelder(), eingabeSchalter());
+        if (u.uebernommen) {
+            eingabeFelderSetzen(u.felder);
+            bankAnzeigeLeeren();
+            menueAnzeigen();
+        }
+        eingabeFokus(u.fokus);
+    });
+}
+
+void HauptFenster::PopDatChangeClick()
+{
+    if (const auto felder = m_eingabe->editierenBeginnen(m_geklickt.y())) {
+        eingabeFelderSetzen(*felder);
+        bankAnzeigeLeeren(); // the bank shown belonged to the IBAN typed before
+        menueAnzeigen();
+    }
+}
+
+void HauptFenster::BtnEditAbbruchClick()
+{
+    eingabeFelderSetzen(m_eingabe->editierenAbbrechen());
+    bankAnzeigeLeeren();
+    menueAnzeigen();
+}
+
+void HauptFenster::PopZLIGrdDelClick()
+{
+    befehl([this] { m_eingabe->zeileLoeschen(m_geklickt.y()); });
+}
+
+void HauptFenster::PopZLIErsetzenClick()
+{
+    befehl([this] { m_eingabe->suchenErsetzen(m_geklickt.x(), m_geklickt.y()); });
+}
+
+void HauptFenster::BtnCopyIBANClick()
+{
+    QGuiApplication::clipboard()->setText(ui->LabEdiUebIBAN->text());
+}
+
+void HauptFenster::zwischenablageEinfuegen(QLineEdit* feld)
+{
+    QString text = QGuiApplication::clipboard()->text();
+    if (feld == ui->LabEdiUebIBAN)
+        text = IBANAusZwischenablage(text);
+    feld->insert(text);
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
+void HauptFenster::BtnPasteIBANClick()
+{
+    zwischenablageEinfuegen(ui->LabEdiUebIBAN);
+}
+
+void HauptFenster::BtnPasteBICClick()
+{
+    zwischenablageEinfuegen(ui->LabEdiUebBIC);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Datenbestand.h"
 #include "platform/Optionen.h"
+#include "transfers/Dateneingabe.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/UeberweisungsListe.h"
 
@@ -11,6 +12,8 @@
 
 class Dialoge;
 class QAbstractItemView;
+class QAction;
+class QLineEdit;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -66,6 +69,15 @@ public slots:
     void BtnBLZeinlesenClick();
     void ActPruefeIBANBICExecute();
     void BtnInfoClick();
+    // Record entry.
+    void ActDatenUebernahme();
+    void PopDatChangeClick();
+    void BtnEditAbbruchClick();
+    void PopZLIGrdDelClick();
+    void PopZLIErsetzenClick();
+    void BtnCopyIBANClick();
+    void BtnPasteIBANClick();
+    void BtnPasteBICClick();
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -82,6 +94,17 @@ private:
     QToolButton* knopf(const char* name, const QString& beschriftung, int symbol, const QString& hinweis);
     void standardHinweise();
     AuftraggeberDaten auftraggeberAusFeldern() const;
+    void dateneingabeAufbauen();
+    EingabeFelder eingabeFelder() const;
+    void eingabeFelderSetzen(const EingabeFelder& felder);
+    EingabeSchalter eingabeSchalter() const;
+    QWidget* eingabeWidget(EingabeFeld feld) const;
+    void eingabeFokus(EingabeFeld feld);
+    void bankAnzeigeLeeren();
+    void menueAnzeigen();
+    // Enter in one of the five entry text fields.
+    void LabEdiUebEmpfKeyDown(QLineEdit* feld);
+    void zwischenablageEinfuegen(QLineEdit* feld);
     // Runs a command; a conversion or file error stops it and is shown as an error box.
     void befehl(const std::function<void()>& ausfuehren);
 
@@ -117,4 +140,14 @@ private:
     bool m_beendet = false;
     bool m_importLaeuft = false;
     QPoint m_geklickt{-1, -1};
+    std::unique_ptr<Dateneingabe> m_eingabe;
+    std::unique_ptr<BankAuskunft> m_bank;
+    QMenu* m_popUebDaten = nullptr;
+    QAction* m_popDel = nullptr;
+    QAction* m_popEdit = nullptr;
+    QAction* m_popAbbruch = nullptr;
+    QAction* m_popPruef = nullptr;
+    QAction* m_popAlleSpeich = nullptr;
+    QAction* m_popErsetzen = nullptr;
+    QAction* m_actUebernahme = nullptr;
 };

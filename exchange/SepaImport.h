@@ -49,8 +49,9 @@ SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, Ueberwei
 // without a recipient, as an import may bring, does not make a longer list look empty.)
 bool listeOhneDatensaetze(const UeberweisungsListe& liste);
 
-// What the window does after a command: take the originator fields back into their widgets (they are
-// always written back), show the grid and status bar, and
+// What a command leaves for the window. The window gathers the originator fields into AuftraggeberDaten before
+// the command and writes them all back afterwards; the list, its status fields and the view report through
+// their own observers.
 struct SepaImportErgebnis {
     QStringList dateien;    // files read (completely or in part), in order
     QString beschriftung;   // new text of LabSepaDateiname; empty: leave the label as it is

@@ -201,6 +201,16 @@ TEST(SepaImport, EinzeiligUtf8UndContainer)
     EXPECT_EQ(f.liste.statusFeld(3), kErstelltVon + "Bank-Client 7");
     EXPECT_EQ(f.liste.anzahl(), 2);
     EXPECT_EQ(f.zeile(1)[0], "Jürgen Weiß");
+
+    // The hash lines are optional in a container; the reader does not need them to find the document.
+    QTemporaryDir dir;
+    QByteArray ohneHash = dateiLesen(fixture("container.xml"));
+    ohneHash.replace("<HashAlgorithm>SHA256</HashAlgorithm>\r\n", "");
+    dateiSchreiben(dir.filePath("ohne-hash.xml"), ohneHash);
+    Fenster g;
+    e = g.lesen(dir.filePath("ohne-hash.xml"));
+    EXPECT_EQ(e.layout, SepaLayout::Container);
+    EXPECT_EQ(g.liste.anzahl(), 2);
 }
 
 TEST(SepaImport, MehrereZahlungsbloecke)
