@@ -12,6 +12,7 @@
 #include "app/StringTabellenModell.h"
 #include "app/TastenFilter.h"
 #include "exchange/CsvDatei.h"
+#include "exchange/SepaImport.h"
 #include "platform/Dialoge.h"
 #include "platform/VeldraFehler.h"
 #include "transfers/GridFuncs.h"
@@ -323,6 +324,33 @@ void HauptFenster::ActPruefeIBANBICExecute()
     });
 }
 
+void HauptFenster::sepaImportAnzeigen(const SepaImportErgebnis& ergebnis, const AuftraggeberDaten& a)
+{
+    ui->LEdiAuftrAuftrgeber->setText(a.name);
+    ui->LEdiAuftrIBAN->setText(a.iban);
+    ui->LEdiAuftrBIC->setText(a.bic);
+    ui->LEdiAuftrPID->setText(a.paymentInfoId);
+    ui->MEdiAuftrAusfDat->setText(a.ausfuehrungsDatum);
+    ui->ComboAuftrPurpCode->setEditText(a.purposeText);
+    if (!ergebnis.beschriftung.isEmpty())
+        ui->LabSepaDateiname->setText(ergebnis.beschriftung);
+    AuswahlAufheben(ui->GridUebDaten);
+}
+
+void HauptFenster::PopSEPAoeffnenClick()
+{
+    AuftraggeberDaten a = auftraggeberAusFeldern();
+    const SepaImportErgebnis ergebnis = ActOeffneSepa(m_liste, a, *m_xml, m_dialoge);
+    sepaImportAnzeigen(ergebnis, a);
+}
+
+void HauptFenster::PopSEPAmOeffnenClick()
+{
+    AuftraggeberDaten a = auftraggeberAusFeldern();
+    const SepaImportErgebnis ergebnis = PopSEPAmOeffnen(m_liste, a, *m_xml, m_dialoge);
+    sepaImportAnzeigen(ergebnis, a);
+}
+
 void HauptFenster::BtnOptSaveClick()
 {
     befehl([this] {
@@ -425,8 +453,10 @@ void HauptFenster::werkzeugleisteAufbauen()
             &HauptFenster::PopSCVoeffnenClick);
     eintrag(oeffnen, "PopExcelOeffnen", QStringLiteral("Excel-Datei öffnen"), false);
     eintrag(oeffnen, "PopProviaOeffnen", QStringLiteral("Provia-Banksammelliste öffnen"), false);
-    eintrag(oeffnen, "PopSEPAoeffnen", QStringLiteral("SEPA-Datei öffnen"), false);
-    eintrag(oeffnen, "PopMehrereSEPAoeffnen", QStringLiteral("Mehrere SEPA-Dateien gleichzeitig öffnen"), false);
+    connect(eintrag(oeffnen, "PopSEPAoeffnen", QStringLiteral("SEPA-Datei öffnen")), &QAction::triggered, this,
+            &HauptFenster::PopSEPAoeffnenClick);
+    connect(eintrag(oeffnen, "PopSEPAmOeffnen", QStringLiteral("Mehrere SEPA-Dateien gleichzeitig öffnen")),
+            &QAction::triggered, this, &HauptFenster::PopSEPAmOeffnenClick);
     m_btnOeffnen->setMenu(oeffnen);
     m_btnOeffnen->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -588,8 +618,7 @@ void HauptFenster::BtnNeuClick()
 void HauptFenster::BtnOeffnenClick()
 {
     if (ui->PageControl1->currentIndex() != kSeiteSepa) {
-        // Until the SEPA import exists the button offers its menu of openers.
-        m_btnOeffnen->showMenu();
+        PopSEPAoeffnenClick();
         return;
     }
     befehl([this] {

@@ -12,6 +12,7 @@
 
 class Dialoge;
 class QAbstractItemView;
+struct SepaImportErgebnis;
 class QAction;
 class QLineEdit;
 class QLabel;
@@ -68,6 +69,8 @@ public slots:
     void BtnHilfeClick();
     void BtnBLZeinlesenClick();
     void ActPruefeIBANBICExecute();
+    void PopSEPAoeffnenClick();
+    void PopSEPAmOeffnenClick();
     void BtnInfoClick();
     // Record entry.
     void ActDatenUebernahme();
@@ -107,6 +110,8 @@ private:
     void zwischenablageEinfuegen(QLineEdit* feld);
     // Runs a command; a conversion or file error stops it and is shown as an error box.
     void befehl(const std::function<void()>& ausfuehren);
+    // After a SEPA import: the originator fields, date, batch purpose and file label as the file gave them.
+    void sepaImportAnzeigen(const SepaImportErgebnis& ergebnis, const AuftraggeberDaten& auftraggeber);
 
     std::unique_ptr<Ui::HauptFenster> ui;
     Dialoge& m_dialoge;

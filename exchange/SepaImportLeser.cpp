@@ -1,5 +1,8 @@
 #include "exchange/SepaImportLeser.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
@@ -364,6 +367,17 @@ SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName)
 {
     SepaDokument d;
     d.layout = sepaLayout(bytes);
+    if (d.layout == SepaLayout::Container) {
+        // A container is read from the line after its hash algorithm; without that line it is no container
+        // we know how to take apart, whatever the XML reader might find in it.
+        static constexpr std::string_view kHash = "HASHALGORITHM";
+        const auto treffer = std::search(bytes.begin(), bytes.end(), kHash.begin(), kHash.end(), [](char a, char b) {
+            return (a >= 'a' && a <= 'z' ? char(a - 32) : a) == b;
+        });
+        if (treffer == bytes.end())
+            throw VeldraFehler(QStringLiteral("Die Datei %1 ist eine Container-Datei ohne die Zeile \u201eHashAlgorithm\u201c; "
+                                              "ihr Inhalt wurde nicht gelesen.").arg(dateiName));
+    }
 
     const QByteArray codierung = deklarierteCodierung(bytes);
     const bool alsUtf8 = codierung.isEmpty() || codierung == "utf-8" || codierung == "utf8";

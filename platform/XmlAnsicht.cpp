@@ -7,14 +7,21 @@
 void XmlAnsicht::dateiLaden(const QString& pfad)
 {
     const QByteArray inhalt = dateiLesen(pfad);
-    const QList<QByteArrayView> zeilen = zeilenTeilen(inhalt, true);
-    QByteArray text;
-    text.reserve(inhalt.size());
-    for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += zeilen[i];
+    // Every break (CR LF, CR, LF) becomes "\n" in one pass; a break at the very end leaves the further,
+    // empty last line the view shows.
+    QByteArray text(inhalt.size(), Qt::Uninitialized);
+    char* ziel = text.data();
+    const char* const ende = inhalt.constData() + inhalt.size();
+    for (const char* p = inhalt.constData(); p < ende; ++p) {
+        if (*p == '\r') {
+            *ziel++ = '\n';
+            if (p + 1 < ende && p[1] == '\n')
+                ++p;
+        } else {
+            *ziel++ = *p;
+        }
     }
+    text.resize(ziel - text.data());
     const QByteArray umbruch = ersterZeilenumbruch(inhalt);
     setzeZeilenumbruch(umbruch.isEmpty() ? QByteArray("\r\n") : umbruch);
     setzeText(std::move(text));

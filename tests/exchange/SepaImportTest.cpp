@@ -202,15 +202,19 @@ TEST(SepaImport, EinzeiligUtf8UndContainer)
     EXPECT_EQ(f.liste.anzahl(), 2);
     EXPECT_EQ(f.zeile(1)[0], "Jürgen Weiß");
 
-    // The hash lines are optional in a container; the reader does not need them to find the document.
+    // A container without its "HashAlgorithm" line is refused with a message naming the file; nothing is placed.
     QTemporaryDir dir;
     QByteArray ohneHash = dateiLesen(fixture("container.xml"));
     ohneHash.replace("<HashAlgorithm>SHA256</HashAlgorithm>\r\n", "");
-    dateiSchreiben(dir.filePath("ohne-hash.xml"), ohneHash);
-    Fenster g;
-    e = g.lesen(dir.filePath("ohne-hash.xml"));
-    EXPECT_EQ(e.layout, SepaLayout::Container);
-    EXPECT_EQ(g.liste.anzahl(), 2);
+    const QString ohneHashPfad = dir.filePath("ohne-hash.xml");
+    dateiSchreiben(ohneHashPfad, ohneHash);
+    try {
+        sepaDokumentLesen(ohneHash, ohneHashPfad);
+        ADD_FAILURE() << "no message";
+    } catch (const VeldraFehler& fehler) {
+        EXPECT_TRUE(fehler.meldung().contains(ohneHashPfad)) << fehler.what();
+        EXPECT_TRUE(fehler.meldung().contains("HashAlgorithm")) << fehler.what();
+    }
 }
 
 TEST(SepaImport, MehrereZahlungsbloecke)

@@ -1,0 +1,87 @@
+#include "app/HauptFenster.h"
+#include "platform/Dialoge.h"
+#include "platform/TextDatei.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+// A file the program wrote comes back through "Öffnen" with every column and the originator fields.
+class SepaImportFensterTest : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename T> static T* w(HauptFenster& f, const char* name)
+    {
+        T* widget = f.findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("Widget %s fehlt", name);
+        return widget;
+    }
+    static QString status(HauptFenster& f, int feld) { return w<QLabel>(f, qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text(); }
+
+private slots:
+    void eigeneDateiZurueckLesen()
+    {
+        QTemporaryDir dir;
+        SkriptDialoge dialoge;
+        HauptFenster f(dialoge, dir.path());
+        f.show();
+        const QString csv = dir.filePath("liste.csv"), xml = dir.filePath("lohn.xml");
+        dateiSchreiben(csv, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                            "M\xfcller;DE89370400440532013000;COBADEFFXXX;1.234,50;0;PENS;Rente\r\n"
+                            "Schmidt;DE02120300000000202051;BYLADEM1001;0,05;0;;Lohn\r\n");
+        dialoge.antworte(csv);
+        f.findChild<QAction*>("PopSCVoeffnen")->trigger();
+        w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->setText("Stadtwerke");
+        w<QLineEdit>(f, "LEdiAuftrIBAN")->setText("DE02120300000000202051");
+        w<QComboBox>(f, "ComboAuftrPurpCode")->setCurrentIndex(1);
+        dialoge.antworte(xml);
+        QTest::mouseClick(w<QToolButton>(f, "BtnSepaErstellen"), Qt::LeftButton);
+        QVERIFY(QFile::exists(xml));
+
+        w<QTabWidget>(f, "PageControl1")->setCurrentIndex(0);
+        QTest::mouseClick(w<QToolButton>(f, "BtnNeu"), Qt::LeftButton);
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 0"));
+        QCOMPARE(w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->text(), QString());
+
+        dialoge.leeren();
+        dialoge.antworte(xml);
+        QTest::mouseClick(w<QToolButton>(f, "BtnOeffnen"), Qt::LeftButton); // outside the page "Sepa": the import
+        QVERIFY2(dialoge.texte("fehler").isEmpty(), qPrintable(dialoge.texte("fehler").join('|')));
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 2"));
+        QCOMPARE(status(f, 1), QStringLiteral("Summe Betrag: 1.234,55"));
+        auto* m = w<QTableView>(f, "GridUebDaten")->model();
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Mueller"));
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("1.234,50"));
+        QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("PENS"));
+        QCOMPARE(m->index(1, 6).data().toString(), QStringLiteral("Lohn"));
+        QCOMPARE(w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->text(), QStringLiteral("Stadtwerke"));
+        QCOMPARE(w<QLineEdit>(f, "LEdiAuftrIBAN")->text(), QStringLiteral("DE02120300000000202051"));
+        QCOMPARE(w<QComboBox>(f, "ComboAuftrPurpCode")->currentText(), QStringLiteral("SALA (Löhne und Gehälter)"));
+        QVERIFY(!status(f, 3).isEmpty());
+
+        // Several files at once: the list is emptied once, then each file follows the last.
+        dialoge.antworteDateien({xml, xml});
+        f.findChild<QAction*>("PopSEPAmOeffnen")->trigger();
+        QVERIFY2(dialoge.texte("fehler").isEmpty(), qPrintable(dialoge.texte("fehler").join('|')));
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 4"));
+
+        // One more file into a filled list: appended when the user says so.
+        dialoge.leeren();
+        dialoge.antworte(xml);
+        dialoge.antworte(true);
+        f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
+        QCOMPARE(dialoge.texte("frage").size(), 1);
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 6"));
+    }
+};
+
+QTEST_MAIN(SepaImportFensterTest)
+#include "SepaImportFensterTest.moc"
