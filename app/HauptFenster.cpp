@@ -4,6 +4,7 @@
 
 #include "app/DateneingabeBank.h"
 #include "app/HilfeFenster.h"
+#include "app/IbanBildenGruppe.h"
 #include "app/InfoDialog.h"
 #include "app/ScintillaXmlAnsicht.h"
 #include "app/TabellenModell.h"
@@ -169,6 +170,17 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     connect(ui->ComboDrucker, &QComboBox::activated, this, &HauptFenster::ComboDruckerChange);
     ui->GridBLZLoesch->installEventFilter(this);
     connect(ui->BtnBLZeinlesen, &QPushButton::clicked, this, &HauptFenster::BtnBLZeinlesenClick);
+
+    // "IBAN aus BLZ und Kto.Nr. bilden" between the entry fields and the list; it fills IBAN and BIC.
+    auto* ibanGruppe = new IbanBildenGruppe(m_daten.blz, m_dialoge, ui->SheetUeberweisungsdaten);
+    ui->layoutUeberweisungsdaten->insertWidget(1, ibanGruppe);
+    ui->layoutUeberweisungsdaten->setStretch(1, 0);
+    ui->layoutUeberweisungsdaten->setStretch(2, 1);
+    connect(ibanGruppe, &IbanBildenGruppe::ibanGebildet, this, [this](const QString& iban, const std::optional<QString>& bic) {
+        ui->LabEdiUebIBAN->setText(iban);
+        if (bic)
+            ui->LabEdiUebBIC->setText(*bic);
+    });
     connect(m_btnIBANBICPruef, &QToolButton::clicked, this, &HauptFenster::ActPruefeIBANBICExecute);
     const auto navigator = [this](QToolButton* knopf, QStyle::StandardPixmap symbol, void (Tabelle::*schritt)()) {
         knopf->setIcon(style()->standardIcon(symbol));

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -77,6 +78,71 @@ private slots:
         const QString bericht = w<QsciScintilla>(f, "SynEdit")->text();
         QVERIFY2(bericht.contains("Falsch"), qPrintable(bericht));
         QVERIFY2(!bericht.contains("Gut"), qPrintable(bericht));
+    }
+
+    void ibanAusBlzUndKontonummer()
+    {
+        QTemporaryDir dir;
+        dateiSchreiben(dir.filePath("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(dir.path()) + "\r\n");
+        dateiSchreiben(dir.filePath("VELDRA_BLZ_INFO.txt"), dateiLesen(VELDRA_TESTDATEN "/bankdaten/info-beispiel.txt"));
+        SkriptDialoge dialoge;
+        HauptFenster f(dialoge, dir.path());
+        f.show();
+        dialoge.antworte(QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"));
+        QTest::mouseClick(w<QPushButton>(f, "BtnBLZeinlesen"), Qt::LeftButton);
+        dialoge.leeren();
+        f.activateWindow();
+
+        auto* blz = w<QLineEdit>(f, "LEdiUebBLZ");
+        auto* kto = w<QLineEdit>(f, "LEdiUebKtoNr");
+        auto* bank = w<QLabel>(f, "LabBkKlartext");
+        blz->setFocus();
+        QTest::keyClicks(blz, "1306a1088"); // digits only
+        QCOMPARE(blz->text(), QStringLiteral("13061088"));
+        dialoge.antworte(true); // take the successor
+        QTest::keyClick(blz, Qt::Key_Return);
+        QCOMPARE(dialoge.texte("frage").size(), 1);
+        QVERIFY(dialoge.texte("frage").first().startsWith("Die BLZ 13061088 wurde zum 03.03.2025 durch\nNachfolge-BLZ 13061078"));
+        QCOMPARE(blz->text(), QStringLiteral("13061078"));
+        QCOMPARE(bank->text(), QStringLiteral("nicht in BLZ-DB"));
+        QVERIFY(kto->hasFocus());
+
+        // A bank code deleted without successor, unknown to the directory: both messages, then on to the account.
+        blz->setText("50010060");
+        blz->setFocus();
+        dialoge.leeren();
+        dialoge.antworte(true);
+        QTest::keyClick(blz, Qt::Key_Return);
+        QCOMPARE(dialoge.texte("frage"), QStringList{"Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"});
+        QCOMPARE(dialoge.texte("information"),
+                 QStringList{"Die BLZ 50010060 wurde zum 03.03.2025\nohne Nachfolge-BLZ gelöscht."});
+
+        blz->setText("37040044");
+        blz->setFocus();
+        QTest::keyClick(blz, Qt::Key_Return);
+        QCOMPARE(bank->text(), QStringLiteral("Commerzbank Köln"));
+        dialoge.leeren();
+        dialoge.antworte(false); // a wrong account number is not taken
+        QTest::keyClicks(kto, "532014000");
+        QTest::keyClick(kto, Qt::Key_Return);
+        QCOMPARE(dialoge.texte("frage"), QStringList{"Die Kontonummer 532014000 ist falsch. Trotzdem übernehmen?"});
+        QCOMPARE(kto->text(), QString());
+        QTest::keyClicks(kto, "532013000");
+        QTest::keyClick(kto, Qt::Key_Return);
+        QVERIFY(w<QToolButton>(f, "BtnKtoNrOK")->isVisible());
+        QVERIFY(w<QPushButton>(f, "BtnIBANbilden")->hasFocus());
+        QTest::keyClick(w<QPushButton>(f, "BtnIBANbilden"), Qt::Key_Space);
+        QCOMPARE(w<QLineEdit>(f, "LabEdiUebIBAN")->text(), QStringLiteral("DE89370400440532013000"));
+        QCOMPARE(w<QLineEdit>(f, "LabEdiUebBIC")->text(), QStringLiteral("COBADEFFXXX"));
+        QCOMPARE(blz->text(), QString());
+        QVERIFY(!w<QToolButton>(f, "BtnKtoNrOK")->isVisible());
+        QVERIFY(blz->hasFocus());
+
+        // Nothing typed: the message with its help context.
+        dialoge.leeren();
+        QTest::mouseClick(w<QPushButton>(f, "BtnIBANbilden"), Qt::LeftButton);
+        QCOMPARE(dialoge.texte("fehler"), QStringList{"BLZ und/oder Kto.Nr. fehlt"});
+        QCOMPARE(dialoge.protokoll().back().hilfeKontext, 6001);
     }
 };
 
