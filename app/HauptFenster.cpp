@@ -936,6 +936,8 @@ void HauptFenster::zwischenablageEinfuegen(QLineEdit* feld)
     QString text = QGuiApplication::clipboard()->text();
     if (feld == ui->LabEdiUebIBAN)
         text = IBANAusZwischenablage(text);
+    else
+        text = text.trimmed(); // a BIC copied from a table cell or a line brings its line break along
     feld->insert(text);
     feld->setFocus(Qt::OtherFocusReason);
 }

@@ -163,6 +163,16 @@ private slots:
             kontexte << e.hilfeKontext;
         QCOMPARE(kontexte, (QList<int>{1002, 1003, 1004, 1005, 1006, 1008, 1007}));
 
+        // The labels' accelerators lead into their fields.
+        const std::pair<Qt::Key, const char*> kuerzel[] = {{Qt::Key_M, "LabEdiUebEmpf"}, {Qt::Key_A, "LabEdiUebIBAN"},
+            {Qt::Key_C, "LabEdiUebBIC"}, {Qt::Key_G, "LabEdiUebBetrag"}, {Qt::Key_V, "LabEdiUebVerwZweck"}};
+        for (const auto& [taste, name] : kuerzel) {
+            QTest::keyClick(fokus(), taste, Qt::AltModifier);
+            QCOMPARE(fokus(), feld(name));
+        }
+        QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(fokus(), code);
+
         // The tab order follows the record.
         feld("LabEdiUebEmpf")->setFocus();
         QStringList reihe;
@@ -538,7 +548,7 @@ private slots:
         QTest::mouseClick(w<QToolButton>("BtnCopyIBAN"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), kIBAN2);
 
-        QGuiApplication::clipboard()->setText(QStringLiteral("BYLADEM1001"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("BYLADEM1001\r\n"));
         QTest::mouseClick(w<QToolButton>("BtnPasteBIC"), Qt::LeftButton);
         QCOMPARE(feld("LabEdiUebBIC")->text(), QStringLiteral("BYLADEM1001"));
         QCOMPARE(fokus(), feld("LabEdiUebBIC"));
