@@ -325,6 +325,7 @@ void HauptFenster::BtnBLZeinlesenClick()
         m_daten.blz.geladen = true;
         m_btnIBANBICPruef->setEnabled(true);
         ui->ChkUebBICauto->setEnabled(true);
+        menueAnzeigen();
     }
 }
 
@@ -346,6 +347,11 @@ void HauptFenster::sepaImportAnzeigen(const SepaImportErgebnis& ergebnis, const 
     ui->ComboAuftrPurpCode->setEditText(a.purposeText);
     if (!ergebnis.beschriftung.isEmpty())
         ui->LabSepaDateiname->setText(ergebnis.beschriftung);
+    if (ergebnis.listeErsetzt) {
+        // The row under edit is gone with the old list: taking the record must not overwrite a new one.
+        m_eingabe->editModusBeenden();
+        menueAnzeigen();
+    }
     AuswahlAufheben(ui->GridUebDaten);
 }
 
@@ -780,6 +786,7 @@ void HauptFenster::dateneingabeAufbauen()
     connect(m_popEdit, &QAction::triggered, this, &HauptFenster::PopDatChangeClick);
     connect(m_popAbbruch, &QAction::triggered, this, &HauptFenster::BtnEditAbbruchClick);
     connect(m_popErsetzen, &QAction::triggered, this, &HauptFenster::PopZLIErsetzenClick);
+    connect(m_popPruef, &QAction::triggered, this, &HauptFenster::ActPruefeIBANBICExecute);
     connect(ui->GridUebDaten, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popUebDaten->popup(ui->GridUebDaten->viewport()->mapToGlobal(pos)); });
     menueAnzeigen();
@@ -863,6 +870,7 @@ void HauptFenster::menueAnzeigen()
     m_popAbbruch->setEnabled(m.editierenAbbrechen);
     ui->BtnEditAbbruch->setVisible(m.editierenAbbrechen);
     m_popErsetzen->setEnabled(m.suchenErsetzen);
+    m_popPruef->setEnabled(m_daten.blz.geladen); // the list check needs the bank code directory
     // Saving all recipients comes with the recipient store; until then the entry stays greyed.
     constexpr bool kEmpfaengerSpeichernVorhanden = false;
     m_popAlleSpeich->setEnabled(m.alleSpeichern && kEmpfaengerSpeichernVorhanden);

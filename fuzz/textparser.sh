@@ -10,7 +10,7 @@ mkdir -p "$korpus"
 
 clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$wurzel" $(pkg-config --cflags Qt6Core Qt6Sql) "$hier/TextParserFuzz.cpp" \
-  "$wurzel"/platform/{Win1252,TextDatei,IniDatei,Konvertierung,Betrag,Tabelle,TabelleDatei,TabellenDefinitionen}.cpp \
+  "$wurzel"/platform/{Win1252,TextDatei,IniDatei,Konvertierung,Betrag,Tabelle,TabelleDatei,TabellenDefinitionen,Optionen}.cpp \
   "$wurzel"/transfers/{StringTabelle,GridFuncs}.cpp "$wurzel"/bankcodes/{BLZImport,BLZVerzeichnis}.cpp \
   $(pkg-config --libs Qt6Core Qt6Sql) -o "$aus/textparser_fuzz"
 

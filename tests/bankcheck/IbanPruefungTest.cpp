@@ -122,8 +122,9 @@ TEST_F(Pruefung, EnterImBLZFeld)
         QStringList gezeigt;
         for (const auto& eintrag : d.protokoll()) {
             gezeigt << eintrag.art + ":" + eintrag.text;
-            if (eintrag.art != "information")
+            if (eintrag.art != "information") {
                 EXPECT_EQ(eintrag.hilfeKontext, 1003) << f.name;
+            }
         }
         EXPECT_EQ(gezeigt, f.gezeigt) << f.name;
         EXPECT_EQ(e.fokus, f.fokus) << f.name;

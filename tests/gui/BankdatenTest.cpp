@@ -40,6 +40,7 @@ private slots:
         HauptFenster f(dialoge, dir.path());
         f.show();
         QVERIFY(!w<QToolButton>(f, "BtnIBANBICPruef")->isEnabled());
+        QVERIFY(!f.findChild<QAction*>("PopIBANBICPruef")->isEnabled());
 
         // A file that fails leaves everything as it was.
         const QString kaputt = dir.filePath("kaputt.txt");
@@ -59,6 +60,7 @@ private slots:
         QVERIFY(w<QTableView>(f, "DBGridBLZ")->model()->rowCount() > 0);
         QVERIFY(w<QToolButton>(f, "BtnIBANBICPruef")->isEnabled());
         QVERIFY(w<QCheckBox>(f, "ChkUebBICauto")->isEnabled());
+        QVERIFY(f.findChild<QAction*>("PopIBANBICPruef")->isEnabled());
 
         // The navigator walks the table.
         QTest::mouseClick(w<QToolButton>(f, "DBNavBLZLetzter"), Qt::LeftButton);
