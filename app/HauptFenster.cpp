@@ -124,9 +124,6 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
         "QHeaderView::section { background-color: #A6CAF0; color: black; padding-left: 3px; "
         "border: none; border-right: 1px solid #7F9DB9; border-bottom: 1px solid #7F9DB9; }"));
     grid->setWordWrap(false);
-    grid->installEventFilter(this);
-    grid->viewport()->installEventFilter(this);
-    grid->horizontalHeader()->viewport()->installEventFilter(this);
 
     // Originator fields: the SEPA character filter while typing.
     m_textFilter = new TextTastenFilter(this);
@@ -168,7 +165,6 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     connect(ui->BtnOptSave, &QPushButton::clicked, this, &HauptFenster::BtnOptSaveClick);
     connect(ui->BtnOptPfad, &QPushButton::clicked, this, &HauptFenster::BtnOptPfadClick);
     connect(ui->ComboDrucker, &QComboBox::activated, this, &HauptFenster::ComboDruckerChange);
-    ui->GridBLZLoesch->installEventFilter(this);
     connect(ui->BtnBLZeinlesen, &QPushButton::clicked, this, &HauptFenster::BtnBLZeinlesenClick);
 
     // "IBAN aus BLZ und Kto.Nr. bilden" between the entry fields and the list; it fills IBAN and BIC.
@@ -200,6 +196,7 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
         feld->setProperty("hilfeKontext", 2001);
     m_mausrad = new MausradFilter(this);
     qApp->installEventFilter(m_mausrad);
+    // One application-wide filter serves F1 in every field and the presses and focus changes of the grids.
     qApp->installEventFilter(this);
 }
 
