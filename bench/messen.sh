@@ -9,7 +9,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELDRA_TESTS=OFF >/
 cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 for b in BM_CsvOeffnen BM_SummeBerechnen BM_SepaErstellenUndSpeichern BM_GleicheBytesMitSchleife \
-         BM_CsvOeffnenImFenster BM_SepaErstellenImFenster; do
+         BM_CsvOeffnenImFenster BM_SepaErstellenImFenster BM_SepaImportImFenster; do
   "$build/bin/bench_liste" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
 if [ -x "$build/bin/bench_digitor" ]; then

@@ -139,8 +139,34 @@ void BM_CsvOeffnenImFenster(benchmark::State& state)
     maxRss(state);
 }
 
+// The SEPA import of our own 100,000-transaction file through the window ("Öffnen"), the list replaced each time.
+void BM_SepaImportImFenster(benchmark::State& state)
+{
+    {
+        UeberweisungsListe liste;
+        csvLaden(liste, csvPfad());
+        SpeicherXmlAnsicht ansicht;
+        AuftraggeberDaten a = auftraggeber();
+        ActCreateSepa(liste, a, ansicht);
+        ansicht.dateiSpeichern(xmlPfad());
+    }
+    SkriptDialoge dialoge;
+    HauptFenster fenster(dialoge);
+    fenster.show();
+    for (auto _ : state) {
+        dialoge.antworte(xmlPfad());
+        dialoge.antworte(false); // a filled list is replaced, not appended to
+        fenster.BtnOeffnenClick();
+        QApplication::processEvents();
+    }
+    if (fenster.ueberweisungen().anzahl() != kDatensaetze || !dialoge.texte("fehler").isEmpty())
+        state.SkipWithError("Import unvollständig");
+    maxRss(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_SepaImportImFenster)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CsvOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SummeBerechnen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SepaErstellenUndSpeichern)->Unit(benchmark::kMillisecond)->Iterations(3);
