@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "exchange/SchnellerXmlLeser.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
@@ -149,8 +150,8 @@ class Leser {
 public:
     explicit Leser(SepaDokument& d) : m_d(d) {}
 
-    // False when the file holds no credit-transfer message.
-    bool lesen(QXmlStreamReader& r)
+    // False when the file holds no credit-transfer message. R: QXmlStreamReader or SchnellerXmlLeser.
+    template <typename R> bool lesen(R& r)
     {
         r.setNamespaceProcessing(false);
         while (!r.atEnd()) {
@@ -185,7 +186,7 @@ private:
         return true;
     }
 
-    void start(QXmlStreamReader& r)
+    template <typename R> void start(R& r)
     {
         // The local name, so that a prefixed document ("ns2:Document") reads the same.
         QStringView name = r.name();
@@ -258,7 +259,7 @@ private:
         return KeinFeld;
     }
 
-    void wertLesen(QXmlStreamReader& r, Feld f)
+    template <typename R> void wertLesen(R& r, Feld f)
     {
         // Text of child elements counts too: a stray element inside a value is no reason to refuse the file.
         QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -363,7 +364,24 @@ SepaLayout sepaLayout(QByteArrayView bytes)
     return SepaLayout::Zeilen;
 }
 
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName)
+namespace {
+
+SepaDokument nachbereitet(SepaDokument d)
+{
+    if (d.layout == SepaLayout::Zeilen) {
+        for (QString* wert : {&d.paymentInfoId, &d.ausfuehrung, &d.auftraggeber, &d.iban, &d.bic, &d.anzahl})
+            *wert = beschnitten(*wert);
+        if (d.ersteller)
+            *d.ersteller = beschnitten(*d.ersteller);
+        if (d.kategorie)
+            *d.kategorie = beschnitten(*d.kategorie);
+    }
+    return d;
+}
+
+} // namespace
+
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, bool schnell)
 {
     SepaDokument d;
     d.layout = sepaLayout(bytes);
@@ -381,8 +399,20 @@ SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName)
 
     const QByteArray codierung = deklarierteCodierung(bytes);
     const bool alsUtf8 = codierung.isEmpty() || codierung == "utf-8" || codierung == "utf8";
+    const bool utf8 = alsUtf8 && gueltigesUtf8(bytes);
+    if (alsUtf8 && schnell) {
+        // The quick reader first; whatever it does not take on, the full reader reads again from the start.
+        try {
+            SepaDokument schnell = d;
+            SchnellerXmlLeser leser(bytes, utf8);
+            if (Leser(schnell).lesen(leser))
+                return nachbereitet(std::move(schnell));
+        } catch (const SchnellerXmlLeser::Unsicher&) {
+        }
+    }
+
     // Given as text, the reader leaves the declaration's encoding aside.
-    QXmlStreamReader r = alsUtf8 && !gueltigesUtf8(bytes)
+    QXmlStreamReader r = alsUtf8 && !utf8
         // Declared UTF-8, written in Windows-1252: what this program itself wrote when a field held an umlaut.
         ? QXmlStreamReader(ausWin1252(bytes))
         : QXmlStreamReader(QByteArray::fromRawData(bytes.data(), bytes.size()));
@@ -398,13 +428,5 @@ SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName)
     if (!gefunden)
         throw VeldraFehler(QStringLiteral("Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn).").arg(dateiName));
 
-    if (d.layout == SepaLayout::Zeilen) {
-        for (QString* wert : {&d.paymentInfoId, &d.ausfuehrung, &d.auftraggeber, &d.iban, &d.bic, &d.anzahl})
-            *wert = beschnitten(*wert);
-        if (d.ersteller)
-            *d.ersteller = beschnitten(*d.ersteller);
-        if (d.kategorie)
-            *d.kategorie = beschnitten(*d.kategorie);
-    }
-    return d;
+    return nachbereitet(std::move(d));
 }

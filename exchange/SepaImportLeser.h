@@ -55,4 +55,5 @@ struct SepaDokument {
 // UTF-8 whose bytes are no UTF-8 is read as Windows-1252, the way this program's own files were written.
 // Only the first credit-transfer message counts (a container may hold more).
 // Throws VeldraFehler naming the file: not well-formed (with line and column), no credit-transfer message.
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName);
+// schnell: try the quick reader first (the full reader decides whatever it does not take on); tests compare.
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, bool schnell = true);

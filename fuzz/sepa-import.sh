@@ -11,7 +11,7 @@ mkdir -p "$korpus"
 # shellcheck disable=SC2046
 clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$wurzel" "$hier/sepa-import-fuzz.cpp" \
-  "$wurzel"/exchange/{SepaImportLeser,SepaImport}.cpp \
+  "$wurzel"/exchange/{SepaImportLeser,SepaImport,SchnellerXmlLeser}.cpp \
   "$wurzel"/transfers/{UeberweisungsListe,StringTabelle,GridFuncs,TextRoutinen,VerwendungszweckCodes}.cpp \
   "$wurzel"/platform/{Betrag,Konvertierung,TextDatei,Win1252,XmlAnsicht}.cpp \
   $(pkg-config --cflags --libs Qt6Core) \
