@@ -673,6 +673,12 @@ void HauptFenster::ChkSepaWordWrapClick()
     m_xml->setzeZeilennummern(ui->ChkSepaZeilennummern->isChecked());
 }
 
+QPoint HauptFenster::zelleAn(const QPoint& pos) const
+{
+    const QModelIndex index = ui->GridUebDaten->indexAt(pos);
+    return index.isValid() ? QPoint(index.column(), StringTabellenModell::tabellenZeile(index)) : QPoint(-1, -1);
+}
+
 bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     QTableView* grid = ui->GridUebDaten;
@@ -709,8 +715,7 @@ bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
         }
     }
     if (objekt == grid->viewport() && ereignis->type() == QEvent::MouseButtonDblClick) {
-        const QModelIndex index = grid->indexAt(static_cast<QMouseEvent*>(ereignis)->position().toPoint());
-        m_geklickt = index.isValid() ? QPoint(index.column(), StringTabellenModell::tabellenZeile(index)) : QPoint(-1, -1);
+        m_geklickt = zelleAn(static_cast<QMouseEvent*>(ereignis)->position().toPoint());
         PopDatChangeClick();
     }
     if ((objekt == grid || objekt == ui->GridBLZLoesch) && ereignis->type() == QEvent::FocusOut) {
@@ -718,8 +723,7 @@ bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
     } else if (ereignis->type() == QEvent::MouseButtonPress) {
         const QPoint pos = static_cast<QMouseEvent*>(ereignis)->position().toPoint();
         if (objekt == grid->viewport()) {
-            const QModelIndex index = grid->indexAt(pos);
-            m_geklickt = index.isValid() ? QPoint(index.column(), StringTabellenModell::tabellenZeile(index)) : QPoint(-1, -1);
+            m_geklickt = zelleAn(pos);
         } else if (objekt == grid->horizontalHeader()->viewport()) {
             const int spalte = grid->horizontalHeader()->logicalIndexAt(pos);
             m_geklickt = spalte >= 0 ? QPoint(spalte, 0) : QPoint(-1, -1);

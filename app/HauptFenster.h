@@ -110,6 +110,8 @@ private:
     void zwischenablageEinfuegen(QLineEdit* feld);
     // Runs a command; a conversion or file error stops it and is shown as an error box.
     void befehl(const std::function<void()>& ausfuehren);
+    // Column and table row of the list cell at a point of its viewport; (-1, -1) outside every cell.
+    QPoint zelleAn(const QPoint& pos) const;
     // After a SEPA import: the originator fields, date, batch purpose and file label as the file gave them.
     void sepaImportAnzeigen(const SepaImportErgebnis& ergebnis, const AuftraggeberDaten& auftraggeber);
 

@@ -6,7 +6,6 @@
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QFileInfo>
-#include <cstring>
 #include <algorithm>
 #include <limits>
 
@@ -67,34 +66,6 @@ void meldungenZeigen(const SepaLeseErgebnis& e, const QString& datei, Dialoge& d
 // The file into the view as XmlAnsicht::dateiLaden puts it (every line break as "\n", the file's break kind
 // kept), from the bytes already read: one pass instead of a list of millions of lines, and a file without
 // CR shares its bytes with the view.
-void inAnsicht(XmlAnsicht& ansicht, const QByteArray& bytes)
-{
-    const QByteArray umbruch = ersterZeilenumbruch(bytes);
-    ansicht.setzeZeilenumbruch(umbruch.isEmpty() ? QByteArray("\r\n") : umbruch);
-    if (!bytes.contains('\r')) {
-        ansicht.setzeText(bytes);
-        return;
-    }
-    QByteArray text(bytes.size(), Qt::Uninitialized);
-    char* ziel = text.data();
-    const char* p = bytes.constData();
-    const char* const ende = p + bytes.size();
-    while (p < ende) {
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(ende - p)));
-        const char* stueckEnde = cr ? cr : ende;
-        std::memcpy(ziel, p, std::size_t(stueckEnde - p));
-        ziel += stueckEnde - p;
-        if (!cr)
-            break;
-        *ziel++ = '\n';
-        p = cr + 1;
-        if (p < ende && *p == '\n')
-            ++p;
-    }
-    text.truncate(ziel - text.constData());
-    ansicht.setzeText(std::move(text));
-}
-
 const QString kKeineSepaDatei = QStringLiteral(" ist keine Sepa-Datei");
 
 } // namespace
@@ -196,7 +167,7 @@ SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, Ueberwei
                                 AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht)
 {
     const QByteArray bytes = dateiLesen(pfad);
-    inAnsicht(ansicht, bytes);
+    ansicht.bytesLaden(bytes);
     if (!istSepaDatei(bytes))
         throw VeldraFehler(pfad + kKeineSepaDatei);
     return sepaUebernehmen(sepaDokumentLesen(bytes, pfad), modus, liste, auftraggeber);
@@ -212,7 +183,7 @@ SepaImportErgebnis ActOeffneSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
         return ergebnis;
     try {
         const QByteArray bytes = dateiLesen(*datei);
-        inAnsicht(ansicht, bytes);
+        ansicht.bytesLaden(bytes);
         ergebnis.beschriftung = QStringLiteral("Geöffnete Datei: ") + QFileInfo(*datei).absoluteFilePath();
         if (!istSepaDatei(bytes)) {
             dialoge.fehler(QStringLiteral("Das ist keine Sepa-Datei"));
@@ -248,7 +219,7 @@ SepaImportErgebnis PopSEPAmOeffnen(UeberweisungsListe& liste, AuftraggeberDaten&
     for (const QString& datei : dateien) {
         try {
             const QByteArray bytes = dateiLesen(datei);
-            inAnsicht(ansicht, bytes);
+            ansicht.bytesLaden(bytes);
             if (!istSepaDatei(bytes)) {
                 dialoge.fehler(datei + kKeineSepaDatei);
                 break;

@@ -6,24 +6,36 @@
 
 void XmlAnsicht::dateiLaden(const QString& pfad)
 {
-    const QByteArray inhalt = dateiLesen(pfad);
-    // Every break (CR LF, CR, LF) becomes "\n" in one pass; a break at the very end leaves the further,
-    // empty last line the view shows.
-    QByteArray text(inhalt.size(), Qt::Uninitialized);
-    char* ziel = text.data();
-    const char* const ende = inhalt.constData() + inhalt.size();
-    for (const char* p = inhalt.constData(); p < ende; ++p) {
-        if (*p == '\r') {
-            *ziel++ = '\n';
-            if (p + 1 < ende && p[1] == '\n')
-                ++p;
-        } else {
-            *ziel++ = *p;
-        }
-    }
-    text.resize(ziel - text.data());
+    bytesLaden(dateiLesen(pfad));
+}
+
+void XmlAnsicht::bytesLaden(const QByteArray& inhalt)
+{
     const QByteArray umbruch = ersterZeilenumbruch(inhalt);
     setzeZeilenumbruch(umbruch.isEmpty() ? QByteArray("\r\n") : umbruch);
+    if (!inhalt.contains('\r')) {
+        setzeText(inhalt);
+        return;
+    }
+    // Every CR LF and lone CR becomes "\n" in one pass; a break at the very end leaves the further, empty
+    // last line the view shows.
+    QByteArray text(inhalt.size(), Qt::Uninitialized);
+    char* ziel = text.data();
+    const char* p = inhalt.constData();
+    const char* const ende = p + inhalt.size();
+    while (p < ende) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(ende - p)));
+        const char* stueckEnde = cr ? cr : ende;
+        std::memcpy(ziel, p, std::size_t(stueckEnde - p));
+        ziel += stueckEnde - p;
+        if (!cr)
+            break;
+        *ziel++ = '\n';
+        p = cr + 1;
+        if (p < ende && *p == '\n')
+            ++p;
+    }
+    text.truncate(ziel - text.constData());
     setzeText(std::move(text));
 }
 

@@ -20,6 +20,8 @@ public:
     // Loads a file as single-byte text; a break at the very end gives a further, empty last line.
     // The view keeps the file's line-break kind. Throws VeldraFehler.
     void dateiLaden(const QString& pfad);
+    // The same for bytes already read (an import shows the file it reads without reading it twice).
+    void bytesLaden(const QByteArray& inhalt);
     // Lines joined by the view's break kind, no break after the last line. Throws VeldraFehler.
     void dateiSpeichern(const QString& pfad) const;
 

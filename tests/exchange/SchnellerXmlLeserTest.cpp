@@ -1,5 +1,6 @@
 #include "exchange/SchnellerXmlLeser.h"
 #include "exchange/SepaImportLeser.h"
+#include "tests/exchange/SepaDokumentText.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 
@@ -7,23 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The outcome of a read: the values or the message. Both readers must give the same for every input.
-QString ergebnis(const QByteArray& bytes, bool schnell)
-{
-    try {
-        const SepaDokument d = sepaDokumentLesen(bytes, QStringLiteral("f.xml"), schnell);
-        QStringList teile = {QString::number(int(d.layout)), d.ersteller.value_or("-"), d.anzahl,
-                             d.kopfKontrollsumme.value_or("-"), QString::number(d.zahlungsbloecke),
-                             d.blockKontrollsummen.join(','), QString::number(d.jederBlockMitSumme), d.paymentInfoId,
-                             d.kategorie.value_or("-"), d.ausfuehrung, d.auftraggeber, d.iban, d.bic};
-        for (const SepaTransaktion& t : d.transaktionen)
-            teile << t.betrag << t.bic << t.name << t.iban << t.code << t.zweck;
-        return teile.join('|');
-    } catch (const VeldraFehler& f) {
-        return QStringLiteral("Fehler: ") + f.meldung();
-    }
-}
 
 const QByteArray kKopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                          "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.002.03\"><CstmrCdtTrfInitn>"
@@ -44,7 +28,7 @@ TEST(SchnellerXmlLeser, LiefertDasselbeWieDerVolleLeser)
     };
     for (const QByteArray& name : namen) {
         const QByteArray datei = kKopf + name + kFuss;
-        EXPECT_EQ(ergebnis(datei, true), ergebnis(datei, false)) << name.toStdString();
+        EXPECT_EQ(sepaLeseErgebnisText(datei, true), sepaLeseErgebnisText(datei, false)) << name.toStdString();
         // These are all ordinary files: the quick reader takes them on itself.
         const bool utf8 = !name.contains('\xfc');
         EXPECT_NO_THROW({
@@ -56,7 +40,7 @@ TEST(SchnellerXmlLeser, LiefertDasselbeWieDerVolleLeser)
     }
     for (const QString& pfad : QDir(QStringLiteral(VELDRA_TESTDATEN "/sepaimport")).entryList({"*.xml"}, QDir::Files)) {
         const QByteArray datei = dateiLesen(QStringLiteral(VELDRA_TESTDATEN "/sepaimport/") + pfad);
-        EXPECT_EQ(ergebnis(datei, true), ergebnis(datei, false)) << pfad.toStdString();
+        EXPECT_EQ(sepaLeseErgebnisText(datei, true), sepaLeseErgebnisText(datei, false)) << pfad.toStdString();
     }
 }
 
@@ -87,5 +71,5 @@ TEST(SchnellerXmlLeser, FehlerhaftesXmlMeldetDerVolleLeser)
         "",
     };
     for (const QByteArray& datei : faelle)
-        EXPECT_EQ(ergebnis(datei, true), ergebnis(datei, false)) << datei.left(300).toStdString();
+        EXPECT_EQ(sepaLeseErgebnisText(datei, true), sepaLeseErgebnisText(datei, false)) << datei.left(300).toStdString();
 }

@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
@@ -21,13 +22,6 @@ class BankdatenTest : public QObject {
     Q_OBJECT
 
 private:
-    template <typename T> static T* w(HauptFenster& f, const char* name)
-    {
-        T* widget = f.findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("Widget %s fehlt", name);
-        return widget;
-    }
 
 private slots:
     void einlesenUndListePruefen()

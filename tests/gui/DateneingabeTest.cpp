@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/TabellenDefinitionen.h"
@@ -30,13 +31,7 @@ private:
     static inline const QString kIBAN = QStringLiteral("DE89370400440532013000"); // Commerzbank, method 13
     static inline const QString kIBAN2 = QStringLiteral("DE02120300000000202051"); // DKB
 
-    template <typename T> T* w(const char* name)
-    {
-        T* widget = fenster->findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("Widget %s fehlt", name);
-        return widget;
-    }
+    template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
     QLineEdit* feld(const char* name) { return w<QLineEdit>(name); }
     QString status(int f) { return w<QLabel>(qPrintable(QStringLiteral("StatusFeld%1").arg(f)))->text(); }
     QTableView* grid() { return w<QTableView>("GridUebDaten"); }

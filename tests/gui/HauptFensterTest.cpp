@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
@@ -24,13 +25,7 @@ private:
     std::unique_ptr<HauptFenster> fenster;
     QTemporaryDir dir;
 
-    template <typename T> T* w(const char* name)
-    {
-        T* widget = fenster->findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("Widget %s fehlt", name);
-        return widget;
-    }
+    template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
     QString status(int feld) { return w<QLabel>(qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text(); }
     void klick(const char* knopf) { QTest::mouseClick(w<QToolButton>(knopf), Qt::LeftButton); }
     QString csvMitZweiDatensaetzen()

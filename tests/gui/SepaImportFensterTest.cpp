@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
@@ -17,13 +18,6 @@ class SepaImportFensterTest : public QObject {
     Q_OBJECT
 
 private:
-    template <typename T> static T* w(HauptFenster& f, const char* name)
-    {
-        T* widget = f.findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("Widget %s fehlt", name);
-        return widget;
-    }
     static QString status(HauptFenster& f, int feld) { return w<QLabel>(f, qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text(); }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/TabellenDefinitionen.h"
@@ -31,13 +32,6 @@ private:
         auto f = std::make_unique<HauptFenster>(dialoge, optionenOrdner);
         f->show();
         return f;
-    }
-    template <typename T> static T* w(HauptFenster& f, const char* name)
-    {
-        T* widget = f.findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("Widget %s fehlt", name);
-        return widget;
     }
     void optionenSchreiben(const QByteArray& inhalt) { dateiSchreiben(optionenOrdner + "/VELDRA.ini", inhalt); }
     void blzDatenbankAnlegen(const QString& ordner)
