@@ -55,7 +55,7 @@ void ladenUndZaehlen(UeberweisungsListe& liste, const QString& pfad)
     // Read first: a file that cannot be read leaves the list as it was.
     const QByteArray inhalt = dateiLesen(pfad);
     TextLaden(inhalt, u';', liste.tabelle, pfad);
-    liste.setzeAnzahl(liste.tabelle.zeilen() - 1);
+    liste.zeigeAnzahl();
     liste.SummeBerechnen(true);
 }
 

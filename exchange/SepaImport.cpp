@@ -50,7 +50,7 @@ std::optional<Betrag> kontrollsummeVon(const SepaDokument& d)
 // Count and total describe the whole list after every import, also one stopped by a conversion error.
 void zaehlenUndSummieren(UeberweisungsListe& liste)
 {
-    liste.setzeAnzahl(listeOhneDatensaetze(liste) ? 0 : liste.tabelle.zeilen() - 1);
+    liste.zeigeAnzahl();
     liste.SummeBerechnen(true);
     SpaltenbreitenAnpassen(liste.tabelle);
 }
@@ -91,13 +91,7 @@ QString SepaLeseErgebnis::anzahlMeldung(const QString& dateiName) const
 
 bool listeOhneDatensaetze(const UeberweisungsListe& liste)
 {
-    const StringTabelle& t = liste.tabelle;
-    if (t.zeilen() > 2)
-        return false;
-    for (int s = 0; s < UeberweisungsListe::kSpalten; ++s)
-        if (!t.zelle(s, 1).isEmpty())
-            return false;
-    return true;
+    return liste.istLeer();
 }
 
 SepaLeseErgebnis sepaUebernehmen(const SepaDokument& d, ImportModus modus, UeberweisungsListe& liste,
@@ -213,7 +207,7 @@ SepaImportErgebnis PopSEPAmOeffnen(UeberweisungsListe& liste, AuftraggeberDaten&
         return ergebnis;
     TabelleLeeren(false, liste.tabelle);
     liste.tabelle.setzeSpalten(UeberweisungsListe::kSpalten);
-    liste.setzeAnzahl(0);
+    liste.zeigeAnzahl();
     liste.SummeBerechnen(true);
     ergebnis.listeErsetzt = true;
     for (const QString& datei : dateien) {

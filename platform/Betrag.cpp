@@ -62,6 +62,85 @@ std::optional<Betrag> Betrag::lesen(QStringView text)
     return ausZehntausendsteln(negativ ? -std::int64_t(wert) : std::int64_t(wert));
 }
 
+namespace {
+
+// Up to twelve integer digits: the largest amount a transfer may carry has nine, and the total of a list
+// stays far inside the range.
+constexpr int kMaxGanzStellen = 12;
+
+} // namespace
+
+std::optional<Betrag> Betrag::ausBetragsText(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    std::int64_t ganz = 0;
+    int stellen = 0;      // integer digits read
+    int gruppe = 0;       // digits since the last thousands point (or the start)
+    bool punkt = false;   // a thousands point was read
+    for (; i < text.size() && text[i] != u','; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.') {
+            // A point must follow a group of one to three digits (the first) or exactly three (the others).
+            if (gruppe == 0 || gruppe > 3 || (punkt && gruppe != 3))
+                return std::nullopt;
+            punkt = true;
+            gruppe = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++stellen > kMaxGanzStellen)
+            return std::nullopt;
+        ganz = ganz * 10 + (c - u'0');
+        ++gruppe;
+    }
+    if (punkt ? gruppe != 3 : gruppe > kMaxGanzStellen)
+        return std::nullopt;
+    std::int64_t nach = 0;
+    int nachStellen = 0;
+    if (i < text.size()) { // the comma
+        for (++i; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9' || ++nachStellen > 2)
+                return std::nullopt;
+            nach = nach * 10 + (c - u'0');
+        }
+        if (stellen == 0 && nachStellen == 0)
+            return std::nullopt; // a lone ","
+    } else if (stellen == 0) {
+        return std::nullopt;
+    }
+    for (int s = nachStellen; s < 2; ++s)
+        nach *= 10;
+    return ausCent(ganz * 100 + nach);
+}
+
+std::optional<Betrag> Betrag::ausSepaText(QStringView text)
+{
+    text = text.trimmed();
+    const qsizetype punkt = text.indexOf(u'.');
+    const QStringView ganzTeil = punkt < 0 ? text : text.first(punkt);
+    const QStringView nachTeil = punkt < 0 ? QStringView() : text.sliced(punkt + 1);
+    if (ganzTeil.size() > kMaxGanzStellen || (ganzTeil.isEmpty() && nachTeil.isEmpty()))
+        return std::nullopt;
+    std::int64_t cent = 0;
+    for (QChar c : ganzTeil) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        cent = cent * 10 + (c.unicode() - u'0');
+    }
+    cent *= 100;
+    for (qsizetype k = 0; k < nachTeil.size(); ++k) {
+        const char16_t c = nachTeil[k].unicode();
+        if (c < u'0' || c > u'9' || (k >= 2 && c != u'0'))
+            return std::nullopt;
+        if (k == 0)
+            cent += (c - u'0') * 10;
+        else if (k == 1)
+            cent += c - u'0';
+    }
+    return ausCent(cent);
+}
+
 QString Betrag::alsBetragsText() const
 {
     bool negativ;

@@ -18,6 +18,15 @@ public:
     // Empty optional when the text is no number or out of range.
     static std::optional<Betrag> lesen(QStringView text);
 
+    // The amount rule for every amount that enters the list (typed, CSV, imports): digits, thousands points
+    // only between groups of exactly three digits, optionally a comma with at most two decimals; blanks around
+    // are allowed, a sign is not. "12.50", "1.5", "1,005" and "1,234.56" are refused rather than read as
+    // something the user may not have meant. A missing integer part (",5") reads as 0.
+    static std::optional<Betrag> ausBetragsText(QStringView text);
+    // The amount of a SEPA file (xs:decimal as the schema writes it): digits, optionally "." and decimals;
+    // decimals beyond the second only when they are zeros, so that no value is rounded. No sign.
+    static std::optional<Betrag> ausSepaText(QStringView text);
+
     constexpr std::int64_t zehntausendstel() const { return m_wert; }
 
     // "#,##0.00": thousands dots, decimal comma, two decimals rounded halves away from zero.

@@ -18,6 +18,18 @@ Betrag StrToBetrag(const QString& text)
     throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
 }
 
+QString BetragsFehler(const QString& text)
+{
+    return QStringLiteral("'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)").arg(text);
+}
+
+Betrag BetragsText(const QString& text)
+{
+    if (const auto betrag = Betrag::ausBetragsText(text))
+        return *betrag;
+    throw VeldraFehler(BetragsFehler(text));
+}
+
 QDate StrToDate(const QString& text)
 {
     static const QRegularExpression muster(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{1,4})\\s*$"));

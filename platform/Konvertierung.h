@@ -14,5 +14,11 @@ int StrToInt(const QString& text);
 // "'%s' ist kein gültiger Gleitkommawert". German decimal comma, see Betrag::lesen.
 Betrag StrToBetrag(const QString& text);
 
+// The amount rule of the list (Betrag::ausBetragsText). Throws kBetragsFehler with the text.
+Betrag BetragsText(const QString& text);
+// "'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)": the message of a refused amount;
+// callers put the file line or record in front.
+QString BetragsFehler(const QString& text);
+
 // "'%s' ist kein gültiges Datum". dd.mm.yyyy (one- or two-digit day and month, blanks around allowed).
 QDate StrToDate(const QString& text);

@@ -240,7 +240,7 @@ bool Dateneingabe::zeileLoeschen(int zeile)
         return false;
     ZeileEntfernen(zeile, t);
     t.aenderungMelden();
-    m_liste.setzeAnzahl(datenZeilen());
+    m_liste.zeigeAnzahl();
     m_liste.SummeBerechnen(true);
     return true;
 }

@@ -84,16 +84,10 @@ void ZeileEntfernen(int zeile, StringTabelle& tabelle)
         tabelle.aenderungMelden();
         return;
     }
-    for (int z = zeile + 1; z <= letzte; ++z) {
-        // Only the shown columns move; hidden cells beyond the column count stay in their row.
-        QStringList oben = tabelle.zeile(z - 1);
-        const QStringList& unten = tabelle.zeile(z);
-        if (oben.size() < tabelle.spalten())
-            oben.resize(tabelle.spalten());
-        for (int s = 0; s < tabelle.spalten(); ++s)
-            oben[s] = s < unten.size() ? unten[s] : QString();
-        tabelle.setzeZeile(z - 1, std::move(oben));
-    }
+    // Whole rows move, hidden cells beyond the column count included: a cell left behind would end up
+    // beside another record's values.
+    for (int z = zeile + 1; z <= letzte; ++z)
+        tabelle.setzeZeile(z - 1, tabelle.zeile(z));
     tabelle.leereZeile(letzte);
     if (tabelle.zeilen() > 2)
         tabelle.setzeZeilen(tabelle.zeilen() - 1);

@@ -18,5 +18,5 @@ void TextdateiLaden(const QString& dateiName, QChar trenner, StringTabelle& tabe
 // The same on bytes already read.
 void TextLaden(QByteArrayView inhalt, QChar trenner, StringTabelle& tabelle, const QString& dateiName);
 
-// Removes one row; the rows below move up. A table keeps at least two rows.
+// Removes one row; the rows below move up whole. A table keeps at least two rows.
 void ZeileEntfernen(int zeile, StringTabelle& tabelle);

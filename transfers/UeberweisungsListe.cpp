@@ -1,5 +1,6 @@
 #include "transfers/UeberweisungsListe.h"
 
+#include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
 #include "transfers/GridFuncs.h"
 #include "transfers/TextRoutinen.h"
@@ -16,7 +17,25 @@ const QStringList& UeberweisungsListe::ueberschriften()
 
 Betrag BetragAusText(const QString& betragsText)
 {
-    return StrToBetrag(TausenderpunkteEntfernen(betragsText));
+    return BetragsText(betragsText);
+}
+
+bool AenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge)
+{
+    return !liste.geaendert()
+           || dialoge.frage(QStringLiteral("Die Überweisungsliste wurde geändert. Änderungen verwerfen?"));
+}
+
+bool UeberweisungsListe::istLeer() const
+{
+    if (tabelle.zeilen() > 2)
+        return false;
+    if (tabelle.zeilen() < 2)
+        return true;
+    for (const QString& zelle : tabelle.zeile(1))
+        if (!zelle.isEmpty())
+            return false;
+    return true;
 }
 
 UeberweisungsListe::UeberweisungsListe()
@@ -40,15 +59,9 @@ void UeberweisungsListe::setzeStatusFeld(int feld, const QString& text)
         m_statusBeobachter();
 }
 
-void UeberweisungsListe::setzeAnzahl(int anzahl)
-{
-    m_anzahl = anzahl;
-    zeigeAnzahl();
-}
-
 void UeberweisungsListe::zeigeAnzahl()
 {
-    setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: %1").arg(m_anzahl));
+    setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: %1").arg(anzahl()));
 }
 
 void UeberweisungsListe::zeigeSumme()
@@ -70,8 +83,8 @@ int UeberweisungsListe::anhaengen(const QStringList& zellen)
     }
     for (int s = 0; s < zellen.size(); ++s)
         tabelle.setzeZelle(s, zeile, zellen[s]);
-    m_anzahl = zeile;
     m_summe.addieren(betrag);
+    m_geaendert = true;
     tabelle.aenderungMelden();
     zeigeAnzahl();
     zeigeSumme();
@@ -82,11 +95,12 @@ void UeberweisungsListe::ersetzen(int zeile, const QStringList& zellen)
 {
     const Betrag neu = BetragAusText(zellen.value(BetragSpalte));
     Betrag alt;
-    if (const auto gelesen = Betrag::lesen(TausenderpunkteEntfernen(tabelle.zelle(BetragSpalte, zeile))))
+    if (const auto gelesen = Betrag::ausBetragsText(tabelle.zelle(BetragSpalte, zeile)))
         alt = *gelesen;
     for (int s = 0; s < zellen.size(); ++s)
         tabelle.setzeZelle(s, zeile, zellen[s]);
     m_summe = m_summe - alt + neu;
+    m_geaendert = true;
     tabelle.aenderungMelden();
     zeigeSumme();
 }
@@ -95,8 +109,8 @@ void UeberweisungsListe::zuruecksetzen()
 {
     TabelleLeeren(false, tabelle);
     tabelle.setzeSpalten(kSpalten);
-    m_anzahl = 0;
     m_summe = Betrag();
+    m_geaendert = false;
     m_status[0] = QStringLiteral("Anzahl Datensätze: 0");
     m_status[1] = QStringLiteral("Summe Betrag: 0,00");
     m_status[3].clear();
@@ -109,7 +123,7 @@ QString UeberweisungsListe::SummeBerechnen(bool gruppiert)
 {
     Betrag summe;
     // While the list is empty the placeholder row is not read.
-    if (!istLeer() || tabelle.zeilen() > 2) {
+    if (!istLeer()) {
         for (int z = 1; z < tabelle.zeilen(); ++z)
             if (!summe.addieren(BetragAusText(tabelle.zelle(BetragSpalte, z))))
                 throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));

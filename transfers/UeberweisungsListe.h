@@ -4,6 +4,7 @@
 #include "transfers/StringTabelle.h"
 
 #include <QString>
+class Dialoge;
 #include <array>
 #include <functional>
 
@@ -20,10 +21,17 @@ public:
 
     StringTabelle tabelle;
 
-    // Empty when the recipient cell of row 1 is empty.
-    bool istLeer() const { return tabelle.zelle(Empfaenger, 1).isEmpty(); }
-    int anzahl() const { return m_anzahl; }
+    // True only when the list holds no record at all: the placeholder row, and that one blank. A first record
+    // without a recipient (an import may bring one) is a record all the same.
+    bool istLeer() const;
+    // The record count N: the rows below the heading, 0 for an empty list.
+    int anzahl() const { return istLeer() ? 0 : tabelle.zeilen() - 1; }
     Betrag summe() const { return m_summe; }
+
+    // Changed since the list was last opened from, saved to or written as a file (or emptied): the commands
+    // that would throw it away ask first.
+    bool geaendert() const { return m_geaendert; }
+    void setzeGeaendert(bool geaendert) { m_geaendert = geaendert; }
 
     void ueberschriftenSetzen();
 
@@ -35,7 +43,7 @@ public:
     // Heading kept, seven columns, count and total 0, status fields 0, 1 and 3 reset.
     void zuruecksetzen();
 
-    void setzeAnzahl(int anzahl);
+    // Status field 0 from the rows the list holds.
     void zeigeAnzahl();
     void zeigeSumme();
 
@@ -49,11 +57,16 @@ public:
     void setzeStatusBeobachter(std::function<void()> beobachter) { m_statusBeobachter = std::move(beobachter); }
 
 private:
-    int m_anzahl = 0;
     Betrag m_summe;
+    bool m_geaendert = false;
     std::array<QString, 4> m_status;
     std::function<void()> m_statusBeobachter;
 };
 
-// Reads an amount text of the list ("1.234,56"): thousands dots removed, decimal comma. Throws the conversion error.
+// Reads an amount text of the list ("1.234,56") by the amount rule (Betrag::ausBetragsText). Throws
+// VeldraFehler with BetragsFehler for any other shape.
 Betrag BetragAusText(const QString& betragsText);
+
+// Before a command throws a changed list away: "Die Überweisungsliste wurde geändert. Änderungen verwerfen?".
+// True when the list may go (unchanged, or the user said Ja).
+bool AenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge);

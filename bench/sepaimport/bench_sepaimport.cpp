@@ -32,7 +32,7 @@ void dateienErzeugen()
                                      QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
                                      QString::number(i % 7), i % 3 ? QString() : QStringLiteral("SALA"),
                                      QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
-    liste.setzeAnzahl(kDatensaetze);
+    liste.zeigeAnzahl();
     AuftraggeberDaten a;
     a.name = "Stadtwerke Beispielstadt GmbH";
     a.iban = "DE02120300000000202051";

@@ -71,7 +71,7 @@ TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;zehn\r\n");
     e = cli({"sepa-erstellen", liste, "-o", ziel});
     EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.fehler, "'zehn' ist kein gültiger Gleitkommawert\n");
+    EXPECT_EQ(e.fehler, "'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n");
 
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;1,00\r\n");
     e = cli({"sepa-erstellen", liste, "-o", ziel, "--ausfuehrung", "31.02.2024"});

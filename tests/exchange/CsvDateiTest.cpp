@@ -52,8 +52,8 @@ TEST(Csv, OeffnenNimmtDieDateiWieSieIst)
     QTemporaryDir dir;
     SkriptDialoge dialoge;
     const QString pfad = dir.filePath("ohne-kopf.csv");
-    // No header line: the first record becomes the heading row. 12.50 counts as 1.250,00.
-    dateiSchreiben(pfad, "A;DE89370400440532013000;X;12.50;;\r\nB;;Y;1,00;;\r\n");
+    // No header line: the first record becomes the heading row.
+    dateiSchreiben(pfad, "A;DE89370400440532013000;X;12,50;;\r\nB;;Y;1,00;;\r\n");
     UeberweisungsListe l;
     dialoge.antworte(pfad);
     PopSCVoeffnen(l, dialoge);
@@ -63,10 +63,10 @@ TEST(Csv, OeffnenNimmtDieDateiWieSieIst)
     EXPECT_EQ(l.tabelle.zelle(1, 0), "DE89370400440532013000"); // the heading row is not regrouped
     EXPECT_EQ(l.tabelle.zelle(1, 1), "     ");                  // an empty IBAN becomes five blanks
 
-    dateiSchreiben(pfad, "k;IBAN;c;Betrag\r\nA;DE89370400440532013000;X;12.50\r\n");
+    dateiSchreiben(pfad, "k;IBAN;c;Betrag\r\nA;DE89370400440532013000;X;12,50\r\n");
     dialoge.antworte(pfad);
     PopSCVoeffnen(l, dialoge);
-    EXPECT_EQ(l.statusFeld(1), "Summe Betrag: 1.250,00");
+    EXPECT_EQ(l.statusFeld(1), "Summe Betrag: 12,50");
 
     // Cancelled: the list stays, but its IBANs are regrouped all the same.
     l.tabelle.setzeZelle(1, 1, "DE02 120300000000202051");

@@ -454,7 +454,7 @@ private slots:
         dialoge.antworte(QStringLiteral("20,00"));
         dialoge.antworte(QStringLiteral("zwanzig"));
         menue("PopZLIErsetzen");
-        QCOMPARE(fehler(), QStringList{"'zwanzig' ist kein gültiger Gleitkommawert|0"});
+        QCOMPARE(fehler(), QStringList{"'zwanzig' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|0"});
         QCOMPARE(zelle(2, 3), QStringLiteral("zwanzig"));
 
         // A press outside every cell: nothing.

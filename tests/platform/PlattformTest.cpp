@@ -134,6 +134,41 @@ TEST(Betrag, LesenUndSchreiben)
         EXPECT_FALSE(Betrag::lesen(QString::fromUtf8(falsch))) << falsch;
 }
 
+// The amount rule: German notation keeps its value; every other shape is refused, never guessed.
+TEST(Betrag, DeutscheSchreibweiseOderAbgelehnt)
+{
+    const std::pair<const char*, std::int64_t> gueltig[] = {
+        {"12,50", 1250}, {"12,5", 1250}, {"12", 1200}, {"12,", 1200}, {",5", 50}, {" 1.234,56 ", 123456},
+        {"1.234", 123400}, {"12.345.678,90", 1234567890}, {"999.999.999,99", 99999999999}, {"0,01", 1},
+        {"0012,50", 1250}, {"1234567,8", 123456780}, {"0", 0}, {"999999999999,99", 99999999999999},
+    };
+    for (const auto& [text, cent] : gueltig) {
+        const auto b = Betrag::ausBetragsText(QString::fromUtf8(text));
+        ASSERT_TRUE(b) << text;
+        EXPECT_EQ(b->zehntausendstel(), cent * 100) << text;
+    }
+    for (const char* falsch : {"12.50", "1.5", "07.03.2024", "1,005", "1,234.56", "1.23,45", "1234.567", ".5",
+                               "1.,5", "1..234", "", " ", ",", "-5,00", "+5", "5 00", "1e3", "12,5a", "0,001",
+                               "1.234.56", "1000000000000", "1.000.000.000.000"})
+        EXPECT_FALSE(Betrag::ausBetragsText(QString::fromUtf8(falsch))) << falsch;
+}
+
+TEST(Betrag, SepaSchreibweise)
+{
+    const std::pair<const char*, std::int64_t> gueltig[] = {
+        {"1234.50", 123450}, {"1234.5", 123450}, {"0.05", 5}, {"12", 1200}, {"12.", 1200}, {".5", 50},
+        {"12.500", 1250}, {" 7.10 ", 710}, {"999999999.99", 99999999999},
+    };
+    for (const auto& [text, cent] : gueltig) {
+        const auto b = Betrag::ausSepaText(QString::fromUtf8(text));
+        ASSERT_TRUE(b) << text;
+        EXPECT_EQ(b->zehntausendstel(), cent * 100) << text;
+    }
+    for (const char* falsch : {"12.505", "1,50", "1.234.50", "", ".", "-1.00", "+1.00", "1e2", "abc", "1 000.00",
+                               "1000000000000.00"})
+        EXPECT_FALSE(Betrag::ausSepaText(QString::fromUtf8(falsch))) << falsch;
+}
+
 TEST(Konvertierung, DeutscheFehlermeldungen)
 {
     EXPECT_EQ(StrToInt(" 42"), 42);
@@ -146,6 +181,7 @@ TEST(Konvertierung, DeutscheFehlermeldungen)
     EXPECT_EQ(meldung([] { StrToInt("x1"); }), "'x1' ist kein gültiger Integerwert");
     EXPECT_EQ(meldung([] { StrToInt("99999999999"); }), "'99999999999' ist kein gültiger Integerwert");
     EXPECT_EQ(meldung([] { StrToBetrag(","); }), "',' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(meldung([] { BetragsText("12.50"); }), "'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
     EXPECT_EQ(meldung([] { StrToDate("  .  .    "); }), "'  .  .    ' ist kein gültiges Datum");
     EXPECT_EQ(meldung([] { StrToDate("31.02.2024"); }), "'31.02.2024' ist kein gültiges Datum");
 }

@@ -201,7 +201,7 @@ TEST(SepaSchreiber, KonvertierungsfehlerHaltenAnDerRichtigenStelle)
         ActCreateSepa(l, a, ansicht, kJetzt);
         FAIL();
     } catch (const VeldraFehler& f) {
-        EXPECT_EQ(f.meldung(), "'eins' ist kein gültiger Gleitkommawert");
+        EXPECT_EQ(f.meldung(), "'eins' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
     }
     EXPECT_TRUE(ansicht.text().endsWith("     <NbOfTxs>1</NbOfTxs>")); // stopped at the control sum
 }

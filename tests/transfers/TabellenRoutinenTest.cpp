@@ -175,7 +175,7 @@ TEST(UeberweisungsListe, NachDemOeffnenKommtDerNeueDatensatzHintenDran)
     UeberweisungsListe liste;
     TextLaden("Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\nA;;;1,00;;;x\r\nB;;;2,00;;;y\r\n", u';',
               liste.tabelle, "f");
-    liste.setzeAnzahl(2);
+    liste.zeigeAnzahl();
     liste.SummeBerechnen(true);
     EXPECT_EQ(liste.anhaengen(datensatz("C", "3,00")), 3);
     EXPECT_EQ(liste.tabelle.zelle(0, 1), "A");
@@ -188,7 +188,7 @@ TEST(UeberweisungsListe, BetragOhneZahlHaeltDieSummeAn)
     UeberweisungsListe liste;
     liste.anhaengen(datensatz("A", "1,00"));
     liste.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 1, "zehn");
-    EXPECT_EQ(meldungVon([&] { liste.SummeBerechnen(true); }), "'zehn' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(meldungVon([&] { liste.SummeBerechnen(true); }), "'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
     EXPECT_EQ(liste.statusFeld(1), "Summe Betrag: 1,00"); // status keeps its previous text
     // A record whose amount is no number is refused before anything is written.
     EXPECT_THROW(liste.anhaengen(datensatz("B", ",")), VeldraFehler);
