@@ -5,7 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QList<QByteArrayView> zeilenTeilen(QByteArrayView bytes, bool leereLetzteZeile)
 {
@@ -37,32 +42,157 @@ QByteArray ersterZeilenumbruch(QByteArrayView bytes)
     return {};
 }
 
+QString systemGrund(int fehlerNummer)
+{
+    switch (fehlerNummer) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Zugriff verweigert");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Datenträger voll");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Ordner nicht gefunden");
+    case EROFS:
+        return QStringLiteral("Datenträger ist schreibgeschützt");
+    case EFBIG:
+        return QStringLiteral("Datei zu groß");
+    case ENAMETOOLONG:
+        return QStringLiteral("Dateiname zu lang");
+    case EISDIR:
+        return QStringLiteral("Das ist ein Ordner");
+    case EIO:
+        return QStringLiteral("Ein-/Ausgabefehler des Datenträgers");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Zu viele offene Dateien");
+    case ENOMEM:
+        return QStringLiteral("Nicht genug Arbeitsspeicher");
+    default:
+        return QStringLiteral("Systemfehler %1").arg(fehlerNummer);
+    }
+}
+
+namespace {
+
+// The plain system calls rather than QFile: their error numbers give the German reason, where Qt only offers
+// an English text.
+class Deskriptor {
+public:
+    explicit Deskriptor(int fd = -1) : m_fd(fd) {}
+    ~Deskriptor() { schliessen(); }
+    Deskriptor(const Deskriptor&) = delete;
+    Deskriptor& operator=(const Deskriptor&) = delete;
+    int fd() const { return m_fd; }
+    // 0, or the error number of close.
+    int schliessen()
+    {
+        if (m_fd < 0)
+            return 0;
+        const int ergebnis = ::close(m_fd);
+        m_fd = -1;
+        return ergebnis == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
 QByteArray dateiLesen(const QString& pfad)
 {
-    QFile datei(pfad);
-    if (QFileInfo(pfad).isDir() || !datei.open(QIODevice::ReadOnly))
-        throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2")
-                               .arg(pfad, QFileInfo(pfad).isDir() ? QStringLiteral("Das ist ein Ordner.") : datei.errorString()));
-    QByteArray inhalt = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(pfad, datei.errorString()));
+    const QByteArray name = QFile::encodeName(pfad);
+    const auto fehler = [&](int nummer) {
+        return VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, systemGrund(nummer)));
+    };
+    Deskriptor datei(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (datei.fd() < 0)
+        throw fehler(errno);
+    struct stat info {};
+    if (::fstat(datei.fd(), &info) != 0)
+        throw fehler(errno);
+    if (S_ISDIR(info.st_mode))
+        throw fehler(EISDIR);
+    QByteArray inhalt;
+    if (S_ISREG(info.st_mode))
+        inhalt.reserve(qsizetype(info.st_size));
+    char puffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(datei.fd(), puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2.").arg(pfad, systemGrund(errno)));
+        if (n == 0)
+            break;
+        inhalt.append(puffer, n);
+    }
     return inhalt;
 }
 
 void dateiSchreiben(const QString& pfad, QByteArrayView inhalt)
 {
-    // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
     const QFileInfo info(pfad);
+    // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
     if (info.exists() && !info.isFile())
         throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.").arg(pfad));
-    QSaveFile datei(pfad);
-    // Without this, a folder we may not write into would make QSaveFile fall back to writing in place.
-    datei.setDirectWriteFallback(false);
-    if (!datei.open(QIODevice::WriteOnly))
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2").arg(pfad, datei.errorString()));
-    if (datei.write(inhalt.data(), inhalt.size()) != inhalt.size() || !datei.commit())
-        throw VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2 Eine vorhandene Datei bleibt unverändert.")
-                               .arg(pfad, datei.errorString()));
+    const auto nichtErstellt = [&](int nummer) {
+        return VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2.").arg(pfad, systemGrund(nummer)));
+    };
+    const auto nichtGeschrieben = [&](int nummer) {
+        return VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2. Eine vorhandene Datei bleibt unverändert.")
+                                .arg(pfad, systemGrund(nummer)));
+    };
+
+    // The temporary file lies beside the target, so that the rename replaces it in one step.
+    const QByteArray ziel = QFile::encodeName(info.absoluteFilePath());
+    QByteArray vorlage = QFile::encodeName(info.absolutePath() + u'/' + u'.' + info.fileName()) + ".XXXXXX";
+    Deskriptor datei(::mkostemp(vorlage.data(), O_CLOEXEC));
+    if (datei.fd() < 0)
+        throw nichtErstellt(errno);
+    struct Aufraeumen {
+        const char* name;
+        bool aktiv = true;
+        ~Aufraeumen() { if (aktiv) ::unlink(name); }
+    } aufraeumen{vorlage.constData()};
+
+    // mkostemp makes the file private; the target keeps its mode, a new file gets the usual one.
+    struct stat alt {};
+    mode_t modus;
+    if (::stat(ziel.constData(), &alt) == 0) {
+        modus = alt.st_mode & 07777;
+    } else {
+        const mode_t maske = ::umask(0);
+        ::umask(maske);
+        modus = 0666 & ~maske;
+    }
+    if (::fchmod(datei.fd(), modus) != 0)
+        throw nichtErstellt(errno);
+
+    const char* p = inhalt.data();
+    qsizetype rest = inhalt.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(datei.fd(), p, std::size_t(std::min<qsizetype>(rest, 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw nichtGeschrieben(errno);
+        p += n;
+        rest -= n;
+    }
+    if (::fsync(datei.fd()) != 0)
+        throw nichtGeschrieben(errno);
+    if (const int nummer = datei.schliessen())
+        throw nichtGeschrieben(nummer);
+    if (::rename(vorlage.constData(), ziel.constData()) != 0)
+        throw nichtGeschrieben(errno);
+    aufraeumen.aktiv = false;
+    // The new name is on the disk only once the folder is.
+    Deskriptor ordner(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (ordner.fd() >= 0)
+        ::fsync(ordner.fd());
 }
 
 QByteArray zeilenAlsWin1252(const QStringList& zeilen, bool ohneLetztenUmbruch)

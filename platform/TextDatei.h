@@ -11,11 +11,15 @@ QList<QByteArrayView> zeilenTeilen(QByteArrayView bytes, bool leereLetzteZeile =
 // The first line break of the bytes: "\r\n", "\r" or "\n"; empty when there is none.
 QByteArray ersterZeilenumbruch(QByteArrayView bytes);
 
-// Reads a whole file. Throws VeldraFehler "Datei %1 kann nicht geöffnet werden. %2".
+// The German reason for a system error number: "Zugriff verweigert", "Datenträger voll", "Ordner nicht
+// gefunden" and the like.
+QString systemGrund(int fehlerNummer);
+
+// Reads a whole file. Throws VeldraFehler "Datei %1 kann nicht geöffnet werden. %2." with the German reason.
 QByteArray dateiLesen(const QString& pfad);
 
 // Writes the file whole or not at all: a temporary file in the same folder, renamed over the target.
-// Throws VeldraFehler naming the file; the old file then stays as it was.
+// Throws VeldraFehler naming the file and the German reason; the old file then stays as it was.
 void dateiSchreiben(const QString& pfad, QByteArrayView inhalt);
 
 // Lines in Windows-1252, each followed by CR LF; with ohneLetztenUmbruch the last one is not.

@@ -1,4 +1,6 @@
 #include "platform/Betrag.h"
+#include <cerrno>
+#include <unistd.h>
 #include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
@@ -60,22 +62,37 @@ TEST(TextDatei, SchreibenErsetztGanzOderGarNicht)
     dateiSchreiben(pfad, "alt");
     dateiSchreiben(pfad, "neu\r\n");
     EXPECT_EQ(dateiInhalt(pfad), "neu\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"liste.csv"}); // no temporary left behind
+    // No temporary file left behind, hidden ones included.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"liste.csv"});
 
-    // A folder that cannot take the file: German message naming it, nothing written.
+    // The file and a German reason, never the system's English text.
+    const auto meldung = [](auto f) {
+        try { f(); } catch (const VeldraFehler& e) { return e.meldung(); }
+        return QString();
+    };
     const QString unmoeglich = dir.filePath("fehlt/liste.csv");
-    try {
-        dateiSchreiben(unmoeglich, "x");
-        FAIL() << "no error";
-    } catch (const VeldraFehler& f) {
-        EXPECT_TRUE(f.meldung().contains(unmoeglich)) << f.what();
+    EXPECT_EQ(meldung([&] { dateiSchreiben(unmoeglich, "x"); }),
+              "Die Datei " + unmoeglich + " kann nicht erstellt werden. Ordner nicht gefunden.");
+    EXPECT_EQ(meldung([&] { dateiLesen(dir.filePath("gibtsnicht.csv")); }),
+              "Datei " + dir.filePath("gibtsnicht.csv") + " kann nicht geöffnet werden. Ordner nicht gefunden.");
+    EXPECT_EQ(meldung([&] { dateiLesen(dir.path()); }),
+              "Datei " + dir.path() + " kann nicht geöffnet werden. Das ist ein Ordner.");
+    if (geteuid() != 0) { // the superuser writes anywhere
+        QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(meldung([&] { dateiSchreiben(pfad, "x"); }),
+                  "Die Datei " + pfad + " kann nicht erstellt werden. Zugriff verweigert.");
+        QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    try {
-        dateiLesen(dir.filePath("gibtsnicht.csv"));
-        FAIL() << "no error";
-    } catch (const VeldraFehler& f) {
-        EXPECT_TRUE(f.meldung().startsWith("Datei " + dir.filePath("gibtsnicht.csv") + " kann nicht geöffnet werden.")) << f.what();
-    }
+    EXPECT_EQ(systemGrund(ENOSPC), "Datenträger voll");
+    EXPECT_EQ(systemGrund(EDQUOT), "Datenträger voll");
+    EXPECT_EQ(systemGrund(EROFS), "Datenträger ist schreibgeschützt");
+    EXPECT_EQ(systemGrund(EACCES), "Zugriff verweigert");
+
+    // The mode of a replaced file stays.
+    QFile(pfad).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    dateiSchreiben(pfad, "wieder");
+    EXPECT_EQ(QFileInfo(pfad).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOwner),
+              QFileDevice::WriteOwner);
 }
 
 TEST(TextDatei, SchreibfehlerLaesstAlteDateiStehen)
@@ -91,16 +108,16 @@ TEST(TextDatei, SchreibfehlerLaesstAlteDateiStehen)
     rlimit klein = alt;
     klein.rlim_cur = 1024;
     setrlimit(RLIMIT_FSIZE, &klein);
-    bool geworfen = false;
+    QString meldung;
     try {
         dateiSchreiben(pfad, QByteArray(1 << 16, 'x'));
     } catch (const VeldraFehler& f) {
-        geworfen = f.meldung().contains(pfad);
+        meldung = f.meldung();
     }
     setrlimit(RLIMIT_FSIZE, &alt);
-    EXPECT_TRUE(geworfen);
+    EXPECT_EQ(meldung, "Die Datei " + pfad + " konnte nicht geschrieben werden. Datei zu groß. Eine vorhandene Datei bleibt unverändert.");
     EXPECT_EQ(dateiInhalt(pfad), "alt");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ueberweisung.xml"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ueberweisung.xml"});
 
     // Never renamed over something that is not an ordinary file.
     EXPECT_THROW(dateiSchreiben(dir.path(), "x"), VeldraFehler);
