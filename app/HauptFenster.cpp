@@ -9,6 +9,7 @@
 #include "app/ScintillaXmlAnsicht.h"
 #include "app/TabellenModell.h"
 #include "bankcheck/IbanPruefung.h"
+#include "bankcheck/VerzeichnisAuskunft.h"
 #include "bankcodes/BLZImport.h"
 #include "app/StringTabellenModell.h"
 #include "app/TastenFilter.h"
@@ -577,8 +578,9 @@ void HauptFenster::BtnSepaErstellenClick()
 {
     AuftraggeberDaten a = auftraggeberAusFeldern();
     befehl([&] {
+        VerzeichnisAuskunft bank(m_daten.blz);
         SepaDateiErstellen(m_liste, a, *m_xml, m_dialoge, m_letzterDateiname,
-                           [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); });
+                           [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank);
     });
     // The generated payment information ID stays in its field, also when saving failed.
     ui->LEdiAuftrPID->setText(a.paymentInfoId);

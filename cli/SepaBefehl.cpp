@@ -1,8 +1,11 @@
 #include "cli/Befehle.h"
 
+#include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
+#include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/XmlAnsicht.h"
+#include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -11,7 +14,8 @@
 
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
-    QString liste, ziel;
+    QString liste, ziel, arbeitsverzeichnis;
+    bool bicErgaenzen = false;
     AuftraggeberDaten auftraggeber;
     auftraggeber.ausfuehrungsDatum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (std::size_t i = 0; i < argumente.size(); ++i) {
@@ -30,6 +34,10 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             auftraggeber.ausfuehrungsDatum = wert();
         else if (a == "--pid" && hatWert)
             auftraggeber.paymentInfoId = wert();
+        else if (a == "--arbeitsverzeichnis" && hatWert)
+            arbeitsverzeichnis = wert();
+        else if (a == "--bic-ergaenzen")
+            bicErgaenzen = true;
         else if (a == "--purpose" && hatWert) {
             const QString text = wert();
             // A bare code ("SALA") stands for its entry of the list; any other text is taken as typed.
@@ -40,7 +48,8 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         else {
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n"
                    << "Aufruf: veldra-cli sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] "
-                      "[--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]\n";
+                      "[--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--bic-ergaenzen] "
+                      "[--arbeitsverzeichnis DIR]\n";
             return 1;
         }
     }
@@ -57,8 +66,31 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             fehler << "Keine Empfängerdaten vorhanden\n";
             return 1;
         }
+        // The bank code directory of the working directory: it knows which bank codes exist and their BICs.
+        BLZVerzeichnis verzeichnis;
+        for (const QString& meldung :
+             BLZVerzeichnisLaden(verzeichnis, arbeitsverzeichnis.isEmpty() ? arbeitsverzeichnisAusOptionen() : arbeitsverzeichnis).fehler)
+            fehler << "Hinweis: " << meldung.toStdString() << "\n";
+        VerzeichnisAuskunft bank(verzeichnis);
+        if (bicErgaenzen) {
+            if (!verzeichnis.geladen)
+                fehler << "Hinweis: keine Bankleitzahlen-Datenbank im Arbeitsverzeichnis; es wird kein BIC ergänzt.\n";
+            else if (const int n = BICsErgaenzen(ueberweisungen, bank); n > 0)
+                fehler << "Hinweis: " << n << (n == 1 ? " BIC" : " BICs")
+                       << " aus dem Bankleitzahlenverzeichnis ergänzt.\n";
+        } else if (const int n = BICsErgaenzbar(ueberweisungen, bank); n > 0) {
+            fehler << "Hinweis: " << n << (n == 1 ? " Datensatz" : " Datensätze")
+                   << " ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n";
+        }
         SpeicherXmlAnsicht ansicht;
-        ActCreateSepa(ueberweisungen, auftraggeber, ansicht);
+        const QList<SepaBefund> befunde = SepaErstellenUndPruefen(ueberweisungen, auftraggeber, ansicht, &bank);
+        if (!befunde.isEmpty()) {
+            fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (" << befunde.size()
+                   << " Fehler):\n";
+            for (const SepaBefund& b : befunde)
+                fehler << b.zeile().toStdString() << "\n";
+            return 1;
+        }
         ansicht.dateiSpeichern(ziel);
         aus << "Anzahl Datensätze: " << ueberweisungen.anzahl() << "\n"
             << "Kontrollsumme: " << ueberweisungen.summe().alsSepaText().toStdString() << "\n";

@@ -2,11 +2,15 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Win1252.h"
+#include "transfers/SepaPruefung.h"
+#include "transfers/SepaSchema.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -67,6 +71,24 @@ public:
         for (QChar c : t)
             *m_p++ = zeichenInWin1252(c.unicode());
     }
+    // A value from the list, the originator fields or a file: "&", "<" and ">" escaped, and a control
+    // character (which no XML may hold, escaped or not) as "?", so the document stays well-formed and keeps
+    // its lines; the checks name such a value before anything is saved.
+    void wert(QStringView t)
+    {
+        platz(t.size());
+        for (QChar qc : t) {
+            const char16_t c = qc.unicode();
+            if (c == u'&' || c == u'<' || c == u'>') {
+                const QByteArrayView ersatz = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : "&gt;";
+                platz(ersatz.size() + (t.size()));
+                std::memcpy(m_p, ersatz.data(), std::size_t(ersatz.size()));
+                m_p += ersatz.size();
+            } else {
+                *m_p++ = c < 0x20 || c == 0x7F ? '?' : zeichenInWin1252(c);
+            }
+        }
+    }
     bool leer() const { return m_p == m_daten.data(); }
     QByteArray fertig()
     {
@@ -104,90 +126,75 @@ void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
     }
 }
 
-// BetragMitPunkt straight into the output.
-void betragMitPunktAnhaengen(Puffer& ziel, QStringView betrag)
-{
-    QVarLengthArray<char16_t, 64> t;
-    int punkteEntfernt = 0;
-    for (QChar c : betrag) {
-        if (c == u'.' && punkteEntfernt < 2) {
-            ++punkteEntfernt;
-            continue;
-        }
-        t.append(c.unicode());
-    }
-    qsizetype punkt = -1;
-    bool kommaErsetzt = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == u',' && !kommaErsetzt) {
-            t[i] = u'.';
-            kommaErsetzt = true;
-        }
-        if (t[i] == u'.' && punkt < 0)
-            punkt = i;
-    }
-    ziel.text(QStringView(t.data(), t.size()));
-    if (punkt < 0)
-        ziel.bytes(".00");
-    else if (t.size() - punkt - 1 == 1)
-        ziel.zeichen('0');
-}
-
 class Zeilen {
 public:
-    explicit Zeilen(Puffer& puffer) : m_puffer(puffer) {}
+    Zeilen(Puffer& puffer, std::vector<SepaZeilenHerkunft>& herkunft) : m_puffer(puffer), m_herkunft(herkunft) {}
+
+    // The record the following lines belong to (0: header and payment information).
+    void datensatz(int r) { m_datensatz = r; }
 
     void zeile(int blanks, QByteArrayView text)
     {
-        anfang(blanks);
+        anfang(blanks, SepaFeld::Keins);
         m_puffer.bytes(text);
     }
     void element(int blanks, QByteArrayView auf, QByteArrayView inhalt, QByteArrayView zu)
     {
-        anfang(blanks);
+        anfang(blanks, SepaFeld::Keins);
         m_puffer.bytes(auf);
         m_puffer.bytes(inhalt);
         m_puffer.bytes(zu);
     }
-    void elementText(int blanks, QByteArrayView auf, QStringView inhalt, QByteArrayView zu)
+    void elementText(int blanks, QByteArrayView auf, QStringView inhalt, QByteArrayView zu, SepaFeld feld = SepaFeld::Keins)
     {
-        anfang(blanks);
+        anfang(blanks, feld);
         m_puffer.bytes(auf);
-        m_puffer.text(inhalt);
+        m_puffer.wert(inhalt);
         m_puffer.bytes(zu);
     }
-    void elementGereinigt(int blanks, QByteArrayView auf, QStringView inhalt, qsizetype maxLaenge, QByteArrayView zu)
+    void elementGereinigt(int blanks, QByteArrayView auf, QStringView inhalt, qsizetype maxLaenge, QByteArrayView zu,
+                          SepaFeld feld)
     {
-        anfang(blanks);
+        anfang(blanks, feld);
         m_puffer.bytes(auf);
         gereinigtAnhaengen(m_puffer, inhalt, maxLaenge);
         m_puffer.bytes(zu);
     }
     void elementIbanOhneBlanks(int blanks, QStringView iban)
     {
-        anfang(blanks);
+        anfang(blanks, SepaFeld::IBAN);
         m_puffer.bytes("<IBAN>");
+        QVarLengthArray<char16_t, 40> ohne;
         for (QChar c : iban)
             if (c != u' ')
-                m_puffer.zeichen(zeichenInWin1252(c.unicode()));
+                ohne.append(c.unicode());
+        m_puffer.wert(QStringView(ohne.data(), ohne.size()));
         m_puffer.bytes("</IBAN>");
     }
-    void elementBetrag(int blanks, QStringView betrag)
+    // The amount as the list shows it, to the cent; a cell that is no amount goes in as it stands (the checks
+    // name it, and no such file is saved).
+    void elementBetrag(int blanks, QStringView betrag, const std::optional<Betrag>& gelesen)
     {
-        anfang(blanks);
+        anfang(blanks, SepaFeld::Betrag);
         m_puffer.bytes(R"(<InstdAmt Ccy="EUR">)");
-        betragMitPunktAnhaengen(m_puffer, betrag);
+        if (gelesen)
+            m_puffer.text(gelesen->alsSepaText());
+        else
+            m_puffer.wert(BetragMitPunkt(betrag.toString()));
         m_puffer.bytes("</InstdAmt>");
     }
 
 private:
-    void anfang(int blanks)
+    void anfang(int blanks, SepaFeld feld)
     {
         if (!m_puffer.leer())
             m_puffer.zeichen('\n');
         m_puffer.zeichen(' ', blanks);
+        m_herkunft.push_back({m_datensatz, feld});
     }
     Puffer& m_puffer;
+    std::vector<SepaZeilenHerkunft>& m_herkunft;
+    int m_datensatz = 0;
 };
 
 QByteArray laufendeNummer(int r)
@@ -222,6 +229,21 @@ QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit)
     }
 }
 
+bool SepaZeichenBleibt(char16_t c)
+{
+    return erlaubtAscii(c) || umlautErsatz(c) || c == u'è' || c == u'é';
+}
+
+QString ErstellungsZeitpunkt(const QDateTime& jetzt)
+{
+    const QString zeit = jetzt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (jetzt.timeSpec() == Qt::UTC)
+        return zeit + u'Z';
+    const int versatz = jetzt.offsetFromUtc();
+    const int minuten = std::abs(versatz) / 60;
+    return zeit + (versatz < 0 ? u'-' : u'+') + QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QChar(u'0')).arg(minuten % 60, 2, 10, QChar(u'0'));
+}
+
 QString SepaZeichenFiltern(QStringView text)
 {
     QString ergebnis(text.size(), Qt::Uninitialized);
@@ -249,15 +271,31 @@ QString UmlauteErsetzen(QStringView text)
     return ergebnis;
 }
 
-void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht, const QDateTime& jetzt)
+SepaNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht, const QDateTime& jetzt)
 {
     const QString heute = jetzt.date().toString(QStringLiteral("dd.MM.yyyy"));
     const QTime uhrzeit = jetzt.time();
     const int n = liste.anzahl();
     const QByteArray nText = QByteArray::number(n);
+    const StringTabelle& t = liste.tabelle;
+    using S = UeberweisungsListe::Spalte;
 
+    // The amounts first: the control sum stands before the transactions and must be their sum.
+    std::vector<std::optional<Betrag>> betraege(std::size_t(n) + 1);
+    Betrag summe;
+    bool alleGueltig = true;
+    for (int r = 1; r <= n; ++r) {
+        betraege[std::size_t(r)] = Betrag::ausBetragsText(t.zelle(S::BetragSpalte, r));
+        if (betraege[std::size_t(r)])
+            alleGueltig &= summe.addieren(*betraege[std::size_t(r)]);
+        else
+            alleGueltig = false;
+    }
+
+    SepaNachricht nachricht;
+    nachricht.herkunft.reserve(std::size_t(65 + qsizetype(n) * 27));
     Puffer puffer(4000 + qsizetype(n) * 640);
-    Zeilen z(puffer);
+    Zeilen z(puffer, nachricht.herkunft);
     try {
         z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
         z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
@@ -265,7 +303,10 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
         z.zeile(1, "<CstmrCdtTrfInitn>");
         z.zeile(3, "<GrpHdr>");
         z.elementText(5, "<MsgId>MES-ID-", DatumZeitText(1, heute, uhrzeit), "</MsgId>");
-        z.elementText(5, "<CreDtTm>", DatumZeitText(2, a.ausfuehrungsDatum, uhrzeit), "</CreDtTm>");
+        // The execution date must be a date (the conversion error stops here, as it always did), but the
+        // creation time is the moment the message is made, with its zone.
+        (void)StrToDate(a.ausfuehrungsDatum);
+        z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(jetzt), "</CreDtTm>");
         z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
         z.zeile(5, "<InitgPty>");
         z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
@@ -275,54 +316,53 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
         z.zeile(3, "<PmtInf>");
         if (a.paymentInfoId.isEmpty())
             a.paymentInfoId = DatumZeitText(1, heute, uhrzeit);
-        z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>");
+        z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
         z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
         z.zeile(5, "<BtchBookg>true</BtchBookg>");
         z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
-        z.elementText(5, "<CtrlSum>", liste.SummeBerechnen(false), "</CtrlSum>");
+        z.elementText(5, "<CtrlSum>", summe.alsSepaText(), "</CtrlSum>");
         z.zeile(5, "<PmtTpInf>");
         z.zeile(7, "<SvcLvl>");
         z.zeile(9, "<Cd>SEPA</Cd>");
         z.zeile(7, "</SvcLvl>");
         if (a.purposeText != kKeinCode) {
             z.zeile(7, "<CtgyPurp>");
-            z.elementText(9, "<Cd>", a.purposeText.left(4), "</Cd>");
+            z.elementText(9, "<Cd>", a.purposeText.left(4), "</Cd>", SepaFeld::Kategorie);
             z.zeile(7, "</CtgyPurp>");
         }
         z.zeile(5, "</PmtTpInf>");
-        z.elementText(5, "<ReqdExctnDt>", DatumZeitText(3, a.ausfuehrungsDatum, uhrzeit), "</ReqdExctnDt>");
+        z.elementText(5, "<ReqdExctnDt>", DatumZeitText(3, a.ausfuehrungsDatum, uhrzeit), "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
         z.zeile(5, "<Dbtr>");
-        z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>");
+        z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
         z.zeile(5, "</Dbtr>");
         z.zeile(5, "<DbtrAcct>");
         z.zeile(7, "<Id>");
-        z.elementText(9, "<IBAN>", a.iban, "</IBAN>");
+        z.elementText(9, "<IBAN>", a.iban, "</IBAN>", SepaFeld::AuftraggeberIBAN);
         z.zeile(7, "</Id>");
         z.zeile(5, "</DbtrAcct>");
         z.zeile(5, "<DbtrAgt>");
         z.zeile(7, "<FinInstnId>");
-        z.elementText(9, "<BIC>", a.bic, "</BIC>");
+        z.elementText(9, "<BIC>", a.bic, "</BIC>", SepaFeld::AuftraggeberBIC);
         z.zeile(7, "</FinInstnId>");
         z.zeile(5, "</DbtrAgt>");
         z.zeile(5, "<ChrgBr>SLEV</ChrgBr>");
 
-        const StringTabelle& t = liste.tabelle;
-        using S = UeberweisungsListe::Spalte;
         for (int r = 1; r <= n; ++r) {
+            z.datensatz(r);
             z.zeile(5, "<CdtTrfTxInf>");
             z.zeile(7, "<PmtId>");
             z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
             z.zeile(7, "</PmtId>");
             z.zeile(7, "<Amt>");
-            z.elementBetrag(7, t.zelle(S::BetragSpalte, r));
+            z.elementBetrag(7, t.zelle(S::BetragSpalte, r), betraege[std::size_t(r)]);
             z.zeile(7, "</Amt>");
             z.zeile(7, "<CdtrAgt>");
             z.zeile(9, "<FinInstnId>");
-            z.elementText(11, "<BIC>", t.zelle(S::BIC, r), "</BIC>");
+            z.elementText(11, "<BIC>", t.zelle(S::BIC, r), "</BIC>", SepaFeld::BIC);
             z.zeile(9, "</FinInstnId>");
             z.zeile(7, "</CdtrAgt>");
             z.zeile(7, "<Cdtr>");
-            z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>");
+            z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
             z.zeile(7, "</Cdtr>");
             z.zeile(7, "<CdtrAcct>");
             z.zeile(9, "<Id>");
@@ -332,14 +372,15 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
             const QString& code = t.zelle(S::Code, r);
             if (!code.isEmpty()) {
                 z.zeile(7, "<Purp>");
-                z.elementText(9, "<Cd>", code, "</Cd>");
+                z.elementText(9, "<Cd>", code, "</Cd>", SepaFeld::Code);
                 z.zeile(7, "</Purp>");
             }
             z.zeile(7, "<RmtInf>");
-            z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>");
+            z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
             z.zeile(7, "</RmtInf>");
             z.zeile(5, "</CdtTrfTxInf>");
         }
+        z.datensatz(0);
         z.zeile(3, "</PmtInf>");
         z.zeile(1, "</CstmrCdtTrfInitn>");
         z.zeile(0, "</Document>");
@@ -347,18 +388,58 @@ void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& 
         ansicht.setzeText(puffer.fertig());
         throw;
     }
-    ansicht.setzeText(puffer.fertig());
+    nachricht.text = puffer.fertig();
+    nachricht.kontrollsumme = summe;
+    ansicht.setzeText(nachricht.text);
+    // The status bar shows the same figure as the control sum, once every amount is one.
+    if (alleGueltig)
+        liste.SummeBerechnen(true);
+    return nachricht;
+}
+
+QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+                                          XmlAnsicht& ansicht, SepaBankAuskunft* bank, const QDateTime& jetzt)
+{
+    const SepaNachricht nachricht = ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
+    QList<SepaBefund> befunde = SepaBefunde(liste, auftraggeber, bank);
+    // The schema has the last word; what it finds beyond the rules is added, each field named once.
+    for (SepaBefund& b : SchemaPruefen(nachricht, liste)) {
+        const bool schonGenannt = std::any_of(befunde.begin(), befunde.end(), [&](const SepaBefund& vorher) {
+            return vorher.datensatz == b.datensatz && vorher.feld == b.feld;
+        });
+        if (!schonGenannt)
+            befunde.append(std::move(b));
+    }
+    std::stable_sort(befunde.begin(), befunde.end(),
+                     [](const SepaBefund& x, const SepaBefund& y) { return x.datensatz < y.datensatz; });
+    return befunde;
+}
+
+QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde)
+{
+    return QStringLiteral("Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie ablehnen (%1 Fehler):\n\n")
+               .arg(befunde.size())
+           + BefundeText(befunde);
 }
 
 QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                            Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
-                           const QDateTime& jetzt)
+                           SepaBankAuskunft* bank, const QDateTime& jetzt)
 {
     if (liste.istLeer()) {
         dialoge.fehler(QStringLiteral("Keine Empfängerdaten vorhanden"));
         return {};
     }
-    ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
+    // Never filled silently: the user is asked, and the list shows what was filled.
+    if (bank) {
+        if (const int ohneBic = BICsErgaenzbar(liste, *bank); ohneBic > 0 && dialoge.frage(BICsErgaenzenFrage(ohneBic)))
+            BICsErgaenzen(liste, *bank);
+    }
+    const QList<SepaBefund> befunde = SepaErstellenUndPruefen(liste, auftraggeber, ansicht, bank, jetzt);
+    if (!befunde.isEmpty()) {
+        dialoge.fehler(SepaNichtGespeichertText(befunde));
+        return {};
+    }
     if (seiteZeigen)
         seiteZeigen();
     const auto datei = dialoge.dateiSpeichern(
@@ -367,5 +448,6 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
         return {};
     letzterDateiname = *datei;
     ansicht.dateiSpeichern(*datei);
+    liste.setzeGeaendert(false);
     return *datei;
 }

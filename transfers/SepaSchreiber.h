@@ -4,8 +4,14 @@
 #include "platform/XmlAnsicht.h"
 #include "transfers/UeberweisungsListe.h"
 
+#include "transfers/SepaFeld.h"
+
 #include <QDateTime>
 #include <QString>
+#include <vector>
+
+class SepaBankAuskunft;
+struct SepaBefund;
 
 // The general and originator fields of the page "Allgemeine-/Auftrageber-Daten", as texts.
 struct AuftraggeberDaten {
@@ -27,19 +33,46 @@ QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit = QTime::cu
 // Keeps blank, "()+,-./:?", digits, letters, the codes 91 to 96 and "ÄÖÜäöüß"; "è" and "é" become "e";
 // everything else a blank. The length stays.
 QString SepaZeichenFiltern(QStringView text);
+// True for a character that SepaZeichenFiltern keeps (or turns into "e"), false for one it blanks.
+bool SepaZeichenBleibt(char16_t c);
 // "Ä" -> "AE" ... "ß" -> "ss"; characters below 196 stay, any other is dropped.
 QString UmlauteErsetzen(QStringView text);
 
-// Writes the pain.001.002.03 message into the view, one element per line. Fills an empty payment
-// information ID with the compact stamp. On a conversion error the view keeps the lines written so far.
-void ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
-                   const QDateTime& jetzt = QDateTime::currentDateTime());
+// The creation time of a message: the moment with its zone ("2024-01-31T14:30:05+01:00", or "...Z" in UTC).
+QString ErstellungsZeitpunkt(const QDateTime& jetzt);
 
-// "Sepa-Datei erstellen": checks the list, writes the message, shows the page (seiteZeigen), asks for the
-// file and saves the view. letzterDateiname is proposed and updated. Returns the file written, or empty.
+// The message as ActCreateSepa wrote it into the view.
+struct SepaNachricht {
+    QByteArray text;                         // the view's text (lines joined by "\n")
+    std::vector<SepaZeilenHerkunft> herkunft; // per line (from 0): the record and field it carries
+    Betrag kontrollsumme;                    // the sum of the instructed amounts written
+};
+
+// Writes the pain.001.002.03 message into the view, one element per line. Fills an empty payment
+// information ID with the compact stamp. Every value is escaped for XML. Each amount is written as the list
+// shows it, to the cent, and the control sum is their sum; it also becomes the list's total when every amount
+// of the list is one. A date that is no date stops the writer with the conversion error; the view then keeps
+// the lines written so far.
+SepaNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
+                            const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// ActCreateSepa, then every reason for the bank to refuse the message: the rules for records and originator
+// (bank may be null) and the validation against the bank's schema. Empty when the view holds a message the bank
+// takes.
+QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+                                          XmlAnsicht& ansicht, SepaBankAuskunft* bank,
+                                          const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// "Sepa-Datei erstellen": checks the list, offers to fill missing BICs from the bank code directory, writes the
+// message and checks it; with findings shows them and saves nothing (the view keeps the message). Otherwise
+// shows the page (seiteZeigen), asks for the file and saves the view; the list then counts as unchanged.
+// letzterDateiname is proposed and updated. Returns the file written, or empty.
 QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                            Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
-                           const QDateTime& jetzt = QDateTime::currentDateTime());
+                           SepaBankAuskunft* bank = nullptr, const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// The message box text of a refused file: the findings, the first 20 and how many more.
+QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde);
 
 inline const QString kSpeichernFilter = QStringLiteral("Sepa-Dateien|*.xml|csv-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*");
 inline const QString kOeffnenFilter = QStringLiteral(

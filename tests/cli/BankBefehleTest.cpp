@@ -78,6 +78,34 @@ TEST_F(BankBefehle, IbanUndIbanPruefen)
     EXPECT_EQ(e.aus, "ok\n");
 }
 
+// A missing BIC is filled from the directory only when asked for; a bank code the directory lacks is named.
+TEST_F(BankBefehle, SepaErstellenMitVerzeichnis)
+{
+    const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
+    const QString unbekannt = veldraCli(imVerzeichnis({"iban", "37040045", "532013000"})).aus.trimmed();
+    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                          "M\xfcller;DE89 3704 0044 0532 0130 00;;1,00;0;;Lohn\r\n");
+    const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001"};
+    Lauf e = veldraCli(imVerzeichnis(QStringList{"sepa-erstellen", liste, "-o", ziel} + auftraggeber));
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.fehler.startsWith("Hinweis: 1 Datensatz ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n"))
+        << e.fehler.toStdString();
+    EXPECT_TRUE(e.fehler.endsWith("Datensatz 1 (Müller): BIC fehlt\n")) << e.fehler.toStdString();
+    EXPECT_FALSE(QFile::exists(ziel));
+
+    e = veldraCli(imVerzeichnis(QStringList{"sepa-erstellen", liste, "-o", ziel, "--bic-ergaenzen"} + auftraggeber));
+    EXPECT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_EQ(e.fehler, "Hinweis: 1 BIC aus dem Bankleitzahlenverzeichnis ergänzt.\n");
+    EXPECT_TRUE(dateiLesen(ziel).contains("<BIC>COBADEFFXXX</BIC>"));
+
+    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                          "M\xfcller;" + unbekannt.toLatin1() + ";COBADEFFXXX;1,00;0;;Lohn\r\n");
+    e = veldraCli(imVerzeichnis(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("neu.xml")} + auftraggeber));
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.fehler.endsWith("Datensatz 1 (Müller): BLZ 37040045 der IBAN ist nicht im Bankleitzahlenverzeichnis\n"))
+        << e.fehler.toStdString();
+}
+
 TEST_F(BankBefehle, PruefenDerListe)
 {
     const QString liste = dir.filePath("liste.csv");

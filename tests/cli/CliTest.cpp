@@ -41,7 +41,7 @@ TEST(Cli, SepaErstellenWieDasProgramm)
                           "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
     const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "Stadtwerke Köln", "--iban",
                             "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung", "02.02.2024", "--pid",
-                            "LOHN-1", "--purpose", "SALA (Löhne und Gehälter)"});
+                            "LOHN-1", "--purpose", "SALA (Löhne und Gehälter)", "--arbeitsverzeichnis", dir.path()});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Anzahl Datensätze: 2\nKontrollsumme: 1234.55\n");
     const QByteArray datei = dateiLesen(ziel);
@@ -54,9 +54,30 @@ TEST(Cli, SepaErstellenWieDasProgramm)
     EXPECT_EQ(datei.split('\n').size(), 38 + 3 + 2 * 24 + 3 + 3);
 
     // A bare code stands for its entry; the date defaults to today.
-    EXPECT_EQ(cli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS"}).code, 0);
+    EXPECT_EQ(cli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS", "--auftraggeber", "S", "--iban",
+                   "DE02120300000000202051", "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path()}).code, 0);
     EXPECT_TRUE(dateiLesen(ziel).contains("<Cd>PENS</Cd>\r\n       </CtgyPurp>"));
     EXPECT_TRUE(dateiLesen(ziel).contains(QDate::currentDate().toString("yyyy-MM-dd").toLatin1()));
+}
+
+// What the bank would refuse is named by record on stderr; nothing is written, exit 1.
+TEST(Cli, BefundeStattDatei)
+{
+    QTemporaryDir dir;
+    const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
+    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                          "Erika Mustermann;DE89 3704 0044 0532 0130 00;;1,00;0;;Rente\r\n"
+                          "B&B;DE02120300000000202051;BYLA<EM1001;0,05;0;SA&A;x\r\n");
+    const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
+                            "--bic", "BYLADEM1001&", "--arbeitsverzeichnis", dir.path()});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.aus, "");
+    EXPECT_EQ(e.fehler, "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (4 Fehler):\n"
+                        "Auftraggeber: BIC 'BYLADEM1001&' ist ungültig\n"
+                        "Datensatz 1 (Erika Mustermann): BIC fehlt\n"
+                        "Datensatz 2 (B&B): BIC 'BYLA<EM1001' ist ungültig\n"
+                        "Datensatz 2 (B&B): Verw.-Code 'SA&A' ist ungültig (vier Großbuchstaben)\n");
+    EXPECT_FALSE(QFile::exists(ziel));
 }
 
 TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)

@@ -35,6 +35,7 @@ private slots:
         f.findChild<QAction*>("PopSCVoeffnen")->trigger();
         w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->setText("Stadtwerke");
         w<QLineEdit>(f, "LEdiAuftrIBAN")->setText("DE02120300000000202051");
+        w<QLineEdit>(f, "LEdiAuftrBIC")->setText("BYLADEM1001");
         w<QComboBox>(f, "ComboAuftrPurpCode")->setCurrentIndex(1);
         dialoge.antworte(xml);
         QTest::mouseClick(w<QToolButton>(f, "BtnSepaErstellen"), Qt::LeftButton);

@@ -1,0 +1,111 @@
+#include "transfers/IbanFormat.h"
+
+#include <array>
+
+namespace {
+
+struct Land {
+    char16_t a, b;
+    int laenge;
+};
+
+// The countries of the SEPA area and the lengths of their IBANs.
+constexpr std::array<Land, 40> kLaender{{
+    {u'A', u'D', 24}, {u'A', u'L', 28}, {u'A', u'T', 20}, {u'B', u'E', 16}, {u'B', u'G', 22}, {u'C', u'H', 21},
+    {u'C', u'Y', 28}, {u'C', u'Z', 24}, {u'D', u'E', 22}, {u'D', u'K', 18}, {u'E', u'E', 20}, {u'E', u'S', 24},
+    {u'F', u'I', 18}, {u'F', u'R', 27}, {u'G', u'B', 22}, {u'G', u'I', 23}, {u'G', u'R', 27}, {u'H', u'R', 21},
+    {u'H', u'U', 28}, {u'I', u'E', 22}, {u'I', u'S', 26}, {u'I', u'T', 27}, {u'L', u'I', 21}, {u'L', u'T', 20},
+    {u'L', u'U', 20}, {u'L', u'V', 21}, {u'M', u'C', 27}, {u'M', u'D', 24}, {u'M', u'E', 22}, {u'M', u'K', 19},
+    {u'M', u'T', 31}, {u'N', u'L', 18}, {u'N', u'O', 15}, {u'P', u'L', 28}, {u'P', u'T', 25}, {u'R', u'O', 24},
+    {u'S', u'E', 24}, {u'S', u'I', 19}, {u'S', u'K', 24}, {u'S', u'M', 27},
+}};
+constexpr Land kVatikan{u'V', u'A', 22};
+
+bool gross(char16_t c) { return c >= u'A' && c <= u'Z'; }
+bool klein(char16_t c) { return c >= u'a' && c <= u'z'; }
+bool ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+int IBANLaengeDesLandes(QStringView land)
+{
+    if (land.size() != 2)
+        return 0;
+    const char16_t a = land[0].unicode(), b = land[1].unicode();
+    if (a == kVatikan.a && b == kVatikan.b)
+        return kVatikan.laenge;
+    for (const Land& l : kLaender)
+        if (l.a == a && l.b == b)
+            return l.laenge;
+    return 0;
+}
+
+IbanBefund IBANFormPruefen(QStringView iban)
+{
+    // One pass for the characters; the text without blanks fits 34 places or is too long anyway.
+    char16_t z[40];
+    int n = 0;
+    bool kleine = false, fremde = false, zuLang = false;
+    for (QChar qc : iban) {
+        const char16_t c = qc.unicode();
+        if (c == u' ')
+            continue;
+        if (klein(c))
+            kleine = true;
+        else if (!gross(c) && !ziffer(c))
+            fremde = true;
+        if (n < int(std::size(z)))
+            z[n++] = c;
+        else
+            zuLang = true;
+    }
+    if (n == 0)
+        return IbanBefund::Leer;
+    if (fremde)
+        return IbanBefund::Zeichen;
+    if (kleine)
+        return IbanBefund::Kleinbuchstaben;
+    const int laenge = n >= 2 ? IBANLaengeDesLandes(QStringView(z, 2)) : 0;
+    if (laenge == 0)
+        return IbanBefund::Land;
+    if (zuLang || n != laenge)
+        return IbanBefund::Laenge;
+    if (!ziffer(z[2]) || !ziffer(z[3]))
+        return IbanBefund::Pruefziffer;
+    // The first four characters go to the end; letters count 10 to 35; the remainder must be 1.
+    unsigned rest = 0;
+    for (int k = 0; k < n; ++k) {
+        const char16_t c = z[(k + 4) % n];
+        rest = ziffer(c) ? (rest * 10 + (c - u'0')) % 97 : (rest * 100 + (c - u'A' + 10)) % 97;
+    }
+    return rest == 1 ? IbanBefund::Ok : IbanBefund::Pruefziffer;
+}
+
+QString IBANBefundText(IbanBefund befund, QStringView iban)
+{
+    QString ohneBlanks;
+    for (QChar c : iban)
+        if (c != u' ')
+            ohneBlanks += c;
+    switch (befund) {
+    case IbanBefund::Ok:
+        return {};
+    case IbanBefund::Leer:
+        return QStringLiteral("IBAN fehlt");
+    case IbanBefund::Kleinbuchstaben:
+        return QStringLiteral("IBAN %1 enthält Kleinbuchstaben").arg(ohneBlanks);
+    case IbanBefund::Zeichen:
+        return QStringLiteral("IBAN %1 enthält andere Zeichen als Buchstaben und Ziffern").arg(ohneBlanks);
+    case IbanBefund::Land:
+        return QStringLiteral("IBAN %1: das Länderkennzeichen %2 gehört nicht zum SEPA-Raum")
+            .arg(ohneBlanks, ohneBlanks.left(2));
+    case IbanBefund::Laenge:
+        return QStringLiteral("IBAN %1 hat %2 statt %3 Stellen")
+            .arg(ohneBlanks)
+            .arg(ohneBlanks.size())
+            .arg(IBANLaengeDesLandes(QStringView(ohneBlanks).left(2)));
+    case IbanBefund::Pruefziffer:
+        return QStringLiteral("IBAN %1: die Prüfziffer ist falsch").arg(ohneBlanks);
+    }
+    return {};
+}

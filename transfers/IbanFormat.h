@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The form of an IBAN as the bank checks it, for any country of the SEPA area: country code, length,
+// characters and the ISO 7064 MOD 97-10 check digits. Blanks between the groups are skipped.
+
+// The IBAN length of a SEPA country ("DE" 22, "FR" 27 ...); 0 for a code outside the SEPA area.
+int IBANLaengeDesLandes(QStringView laenderkennzeichen);
+
+enum class IbanBefund {
+    Ok,
+    Leer,              // nothing but blanks
+    Kleinbuchstaben,   // lower-case letters (the bank takes capitals only)
+    Zeichen,           // characters other than letters and digits
+    Land,              // country code unknown or outside the SEPA area
+    Laenge,            // length does not fit the country
+    Pruefziffer,       // MOD 97 does not come out at 1
+};
+
+// The first thing wrong with the IBAN, in the order of the enumeration.
+IbanBefund IBANFormPruefen(QStringView iban);
+
+// The German text of a finding for the IBAN as given ("IBAN fehlt", "IBAN DE89... hat 23 statt 22 Stellen" ...);
+// empty for Ok.
+QString IBANBefundText(IbanBefund befund, QStringView iban);

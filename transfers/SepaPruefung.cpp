@@ -1,0 +1,256 @@
+#include "transfers/SepaPruefung.h"
+
+#include "platform/Konvertierung.h"
+#include "transfers/IbanFormat.h"
+#include "transfers/VerwendungszweckCodes.h"
+
+namespace {
+
+constexpr int kNameMax = 70, kZweckMax = 140, kPidMax = 35;
+constexpr std::int64_t kHoechstbetragCent = 99999999999; // 999.999.999,99
+
+bool gross(char16_t c) { return c >= u'A' && c <= u'Z'; }
+bool klein(char16_t c) { return c >= u'a' && c <= u'z'; }
+bool ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Whether something other than blanks is left once the text is cleaned for the message.
+bool bleibtNachReinigung(QStringView text)
+{
+    for (QChar c : text)
+        if (c != u' ' && SepaZeichenBleibt(c.unicode()))
+            return true;
+    return false;
+}
+
+// The form a BIC must have: bank (4 letters), country (2 letters), place (letter or digit, not 0 or 1 first;
+// then not "O"), optionally a branch of three.
+bool bicForm(QStringView bic)
+{
+    if (bic.size() != 8 && bic.size() != 11)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!gross(bic[i].unicode()))
+            return false;
+    const char16_t o1 = bic[6].unicode(), o2 = bic[7].unicode();
+    if (!(gross(o1) || (o1 >= u'2' && o1 <= u'9')) || !(gross(o2) || ziffer(o2)) || o2 == u'O')
+        return false;
+    for (qsizetype i = 8; i < bic.size(); ++i)
+        if (!gross(bic[i].unicode()) && !ziffer(bic[i].unicode()))
+            return false;
+    return true;
+}
+
+void bicPruefen(QStringView bic, SepaFeld feld, const BefundMelden& melden)
+{
+    if (bic.trimmed().isEmpty()) {
+        melden(feld, QStringLiteral("BIC fehlt"));
+        return;
+    }
+    if (bicForm(bic))
+        return;
+    bool kleine = false;
+    for (QChar c : bic)
+        kleine |= klein(c.unicode());
+    if (kleine && bicForm(bic.toString().toUpper()))
+        melden(feld, QStringLiteral("BIC %1 enthält Kleinbuchstaben").arg(bic));
+    else
+        melden(feld, QStringLiteral("BIC '%1' ist ungültig").arg(bic));
+}
+
+// The IBAN's form, and for a German one the bank code in the directory.
+void ibanPruefen(QStringView iban, SepaFeld feld, SepaBankAuskunft* bank, const BefundMelden& melden)
+{
+    const IbanBefund befund = IBANFormPruefen(iban);
+    if (befund != IbanBefund::Ok) {
+        melden(feld, IBANBefundText(befund, iban));
+        return;
+    }
+    if (!bank || !bank->geladen())
+        return;
+    char16_t z[34];
+    int n = 0;
+    for (QChar c : iban)
+        if (c != u' ' && n < 34)
+            z[n++] = c.unicode();
+    if (n == 22 && z[0] == u'D' && z[1] == u'E' && !bank->blzBekannt(QStringView(z + 4, 8)))
+        melden(feld, QStringLiteral("BLZ %1 der IBAN ist nicht im Bankleitzahlenverzeichnis")
+                         .arg(QStringView(z + 4, 8)));
+}
+
+void laengePruefen(QStringView text, int hoechstens, const QString& was, SepaFeld feld, const BefundMelden& melden)
+{
+    if (text.size() > hoechstens)
+        melden(feld, QStringLiteral("%1 hat %2 Zeichen, erlaubt sind %3").arg(was).arg(text.size()).arg(hoechstens));
+}
+
+bool codeForm(QStringView code)
+{
+    if (code.size() != 4)
+        return false;
+    for (QChar c : code)
+        if (!gross(c.unicode()))
+            return false;
+    return true;
+}
+
+// The characters the bank takes in an identification such as the payment information ID.
+bool idZeichen(char16_t c)
+{
+    return gross(c) || klein(c) || ziffer(c) || c == u' ' || c == u'+' || c == u'?' || c == u'/' || c == u'-'
+           || c == u':' || c == u'(' || c == u')' || c == u'.' || c == u',' || c == u'\'';
+}
+
+} // namespace
+
+QString SepaBefund::zeile() const
+{
+    if (datensatz == 0)
+        return (feld == SepaFeld::Keins ? QStringLiteral("Nachricht: ") : QStringLiteral("Auftraggeber: ")) + text;
+    return QStringLiteral("Datensatz %1 (%2): %3")
+        .arg(datensatz)
+        .arg(empfaenger.trimmed().isEmpty() ? QStringLiteral("ohne Empfänger") : empfaenger, text);
+}
+
+void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const BefundMelden& melden)
+{
+    if (!bleibtNachReinigung(s.empfaenger))
+        melden(SepaFeld::Empfaenger, QStringLiteral("Empfänger fehlt"));
+    else
+        laengePruefen(s.empfaenger, kNameMax, QStringLiteral("Empfängername"), SepaFeld::Empfaenger, melden);
+
+    ibanPruefen(s.iban, SepaFeld::IBAN, bank, melden);
+    bicPruefen(s.bic, SepaFeld::BIC, melden);
+
+    if (s.betrag.trimmed().isEmpty()) {
+        melden(SepaFeld::Betrag, QStringLiteral("Betrag fehlt"));
+    } else if (const auto betrag = Betrag::ausBetragsText(s.betrag); !betrag) {
+        melden(SepaFeld::Betrag, BetragsFehler(s.betrag.toString()));
+    } else if (betrag->zehntausendstel() <= 0) {
+        melden(SepaFeld::Betrag, QStringLiteral("Betrag muss größer als 0,00 sein"));
+    } else if (betrag->zehntausendstel() > kHoechstbetragCent * 100) {
+        melden(SepaFeld::Betrag, QStringLiteral("Betrag %1 ist größer als 999.999.999,99").arg(betrag->alsBetragsText()));
+    }
+
+    if (!s.code.isEmpty() && !codeForm(s.code))
+        melden(SepaFeld::Code, QStringLiteral("Verw.-Code '%1' ist ungültig (vier Großbuchstaben)").arg(s.code));
+
+    if (!bleibtNachReinigung(s.zweck))
+        melden(SepaFeld::Verwendungszweck, QStringLiteral("Verwendungszweck fehlt"));
+    else
+        laengePruefen(s.zweck, kZweckMax, QStringLiteral("Verwendungszweck"), SepaFeld::Verwendungszweck, melden);
+}
+
+void AuftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
+{
+    if (!bleibtNachReinigung(a.name))
+        melden(SepaFeld::Auftraggeber, QStringLiteral("Name fehlt"));
+    else
+        laengePruefen(a.name, kNameMax, QStringLiteral("Name"), SepaFeld::Auftraggeber, melden);
+    ibanPruefen(a.iban, SepaFeld::AuftraggeberIBAN, nullptr, melden);
+    bicPruefen(a.bic, SepaFeld::AuftraggeberBIC, melden);
+
+    // An empty ID is filled by the writer; a given one must fit the bank's identification rules once cleaned.
+    if (!a.paymentInfoId.isEmpty()) {
+        const QString pid = UmlauteErsetzen(SepaZeichenFiltern(a.paymentInfoId));
+        laengePruefen(pid, kPidMax, QStringLiteral("Payment-Information-ID"), SepaFeld::PaymentInfoId, melden);
+        QString fremd;
+        for (QChar c : pid)
+            if (!idZeichen(c.unicode()) && !fremd.contains(c))
+                fremd += c;
+        if (!fremd.isEmpty())
+            melden(SepaFeld::PaymentInfoId,
+                   QStringLiteral("Payment-Information-ID enthält Zeichen, die die Bank nicht annimmt: %1").arg(fremd));
+        if (pid.trimmed().isEmpty())
+            melden(SepaFeld::PaymentInfoId, QStringLiteral("Payment-Information-ID fehlt"));
+    }
+    const QString code = VerwendungszweckCode(a.purposeText);
+    if (!code.isEmpty() && !codeForm(code))
+        melden(SepaFeld::Kategorie,
+               QStringLiteral("Verwendungszweck-Code der Zahlung '%1' ist ungültig (vier Großbuchstaben)").arg(code));
+}
+
+QList<SepaBefund> SepaBefunde(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
+                              SepaBankAuskunft* bank)
+{
+    QList<SepaBefund> befunde;
+    AuftraggeberPruefen(auftraggeber, [&](SepaFeld feld, const QString& text) {
+        befunde.append({0, {}, feld, text});
+    });
+    const StringTabelle& t = liste.tabelle;
+    using S = UeberweisungsListe::Spalte;
+    for (int r = 1; r <= liste.anzahl(); ++r) {
+        const DatensatzSicht satz{t.zelle(S::Empfaenger, r), t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
+                                  t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
+        DatensatzPruefen(satz, bank, [&](SepaFeld feld, const QString& text) {
+            befunde.append({r, t.zelle(S::Empfaenger, r), feld, text});
+        });
+    }
+    return befunde;
+}
+
+QString BefundeText(const QList<SepaBefund>& befunde, int hoechstens)
+{
+    QStringList zeilen;
+    for (qsizetype i = 0; i < befunde.size() && i < hoechstens; ++i)
+        zeilen.append(befunde[i].zeile());
+    if (befunde.size() > hoechstens)
+        zeilen.append(QStringLiteral("… und %1 weitere").arg(befunde.size() - hoechstens));
+    return zeilen.join(u'\n');
+}
+
+namespace {
+
+// The bank code of a German IBAN that needs a BIC and may get one; empty otherwise.
+QStringView blzFuerBIC(const StringTabelle& t, int r, QString& puffer)
+{
+    using S = UeberweisungsListe::Spalte;
+    if (!t.zelle(S::BIC, r).trimmed().isEmpty())
+        return {};
+    puffer = t.zelle(S::IBAN, r);
+    puffer.remove(u' ');
+    if (puffer.size() != 22 || !puffer.startsWith(u"DE") || IBANFormPruefen(puffer) != IbanBefund::Ok)
+        return {};
+    return QStringView(puffer).sliced(4, 8);
+}
+
+} // namespace
+
+int BICsErgaenzbar(const UeberweisungsListe& liste, SepaBankAuskunft& bank)
+{
+    if (!bank.geladen())
+        return 0;
+    int anzahl = 0;
+    QString puffer;
+    for (int r = 1; r <= liste.anzahl(); ++r)
+        if (const QStringView blz = blzFuerBIC(liste.tabelle, r, puffer); !blz.isEmpty() && !bank.bicZurBlz(blz).isEmpty())
+            ++anzahl;
+    return anzahl;
+}
+
+int BICsErgaenzen(UeberweisungsListe& liste, SepaBankAuskunft& bank)
+{
+    if (!bank.geladen())
+        return 0;
+    int anzahl = 0;
+    QString puffer;
+    for (int r = 1; r <= liste.anzahl(); ++r) {
+        const QStringView blz = blzFuerBIC(liste.tabelle, r, puffer);
+        if (blz.isEmpty())
+            continue;
+        if (const QString bic = bank.bicZurBlz(blz); !bic.isEmpty()) {
+            liste.tabelle.setzeZelle(UeberweisungsListe::BIC, r, bic);
+            ++anzahl;
+        }
+    }
+    if (anzahl > 0) {
+        liste.setzeGeaendert(true);
+        liste.tabelle.aenderungMelden();
+    }
+    return anzahl;
+}
+
+QString BICsErgaenzenFrage(int anzahl)
+{
+    return anzahl == 1 ? QStringLiteral("1 Datensatz ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?")
+                       : QStringLiteral("%1 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?").arg(anzahl);
+}
