@@ -401,7 +401,12 @@ void HauptFenster::BtnInfoClick()
 
 void HauptFenster::closeEvent(QCloseEvent* ereignis)
 {
-    // Shutdown: the changed stores are saved; nothing asks.
+    // A transfer list typed since it was last saved or written to a SEPA file is not thrown away unasked.
+    if (!m_beendet && !AenderungenVerwerfen(m_liste, m_dialoge)) {
+        ereignis->ignore();
+        return;
+    }
+    // Shutdown: the changed stores are saved.
     if (!m_beendet) {
         m_beendet = true;
         m_daten.speichernBeimBeenden(arbeitsverzeichnis(), m_dialoge);
@@ -628,7 +633,7 @@ void HauptFenster::BtnNeuClick()
 {
     if (ui->PageControl1->currentIndex() == kSeiteSepa)
         m_xml->leeren();
-    else
+    else if (AenderungenVerwerfen(m_liste, m_dialoge)) // a list typed since it was last saved is not lost unasked
         ActDateiNeu();
 }
 
@@ -838,7 +843,7 @@ void HauptFenster::eingabeFelderSetzen(const EingabeFelder& f)
         feld->setText(text);
     };
     setze(ui->LabEdiUebEmpf, f.empfaenger, EingabeLimit::Empfaenger);
-    setze(ui->LabEdiUebIBAN, f.iban, EingabeLimit::IBAN);
+    setze(ui->LabEdiUebIBAN, f.iban, EingabeLimit::IBANMitBlanks);
     setze(ui->LabEdiUebBIC, f.bic, EingabeLimit::BIC);
     setze(ui->LabEdiUebBetrag, f.betrag, 0);
     setze(ui->LabEdiUebVerwZweck, f.verwendungszweck, EingabeLimit::Verwendungszweck);
@@ -901,7 +906,7 @@ void HauptFenster::LabEdiUebEmpfKeyDown(QLineEdit* feld)
 void HauptFenster::ActDatenUebernahme()
 {
     befehl([this] {
-        const UebernahmeErgebnis u = m_eingabe->uebernehmen(eingabeFelder(), eingabeSchalter());
+        const UebernahmeErgebnis u = m_eingabe->uebernehmen(eingabeFelder(), eingabeSchalter(), *m_bank);
         if (u.uebernommen) {
             eingabeFelderSetzen(u.felder);
             bankAnzeigeLeeren();

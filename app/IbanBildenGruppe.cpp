@@ -108,7 +108,7 @@ void IbanBildenGruppe::LEdiUebBLZKeyDown(QLineEdit* feld)
                 m_bankKlartext->setText(*e.bankKlartext);
             fokus(e.fokus);
         } else {
-            const KtoNrEnterErgebnis e = LEdiUebKtoNrEnter(m_ktoNr->text(), m_verzeichnis, m_dialoge);
+            const KtoNrEnterErgebnis e = LEdiUebKtoNrEnter(m_ktoNr->text(), m_blz->text(), m_verzeichnis, m_dialoge);
             m_ktoNrOK->setVisible(e.ktoNrOKzeigen);
             if (e.feldLeeren)
                 m_ktoNr->clear();

@@ -7,12 +7,16 @@
 #include "platform/Win1252.h"
 #include "transfers/TextRoutinen.h"
 
-QString IBANPruefen(const QString& iban, BLZVerzeichnis& verzeichnis)
+QString IBANPruefen(const QString& eingabe, BLZVerzeichnis& verzeichnis)
 {
+    // Blanks between the groups, as an IBAN is printed on letters and invoices, are no part of it.
+    const QString iban = IBANFormatieren(eingabe, false);
     if (iban.size() < 22)
         return QStringLiteral("IBAN fehlt oder kürzer 22 Stellen");
     if (iban.first(2).toUpper() != u"DE")
         return QStringLiteral("Die ersten beiden Stellen müssen DE lauten");
+    if (iban.size() > 22)
+        return QStringLiteral("Die IBAN hat %1 Stellen; eine deutsche IBAN hat 22").arg(iban.size());
     const QString c = iban.sliced(2, 2), b = iban.sliced(4, 8), k = iban.sliced(12, 10);
     if (c != IBANPruefziffer(b, k))
         return QStringLiteral("Die IBAN-Prüfziffer %1 ist falsch").arg(c);
@@ -88,7 +92,8 @@ BLZEnterErgebnis LEdiUebBLZEnter(const QString& blz, BLZVerzeichnis& verzeichnis
     return ergebnis;
 }
 
-KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const BLZVerzeichnis& verzeichnis, Dialoge& dialoge)
+KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const QString& blz, const BLZVerzeichnis& verzeichnis,
+                                     Dialoge& dialoge)
 {
     KtoNrEnterErgebnis ergebnis;
     if (!verzeichnis.geladen)
@@ -99,8 +104,13 @@ KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const BLZVerzeichni
         return ergebnis;
     }
     const BLZEintrag* satz = verzeichnis.aktueller();
-    const QString blz = QString::number(satz ? satz->blz : 0);
-    if (digitor::KtoNrPruefen(kontoNr, blz, satz ? satz->pzKto : QString())) {
+    // A bank code the directory does not know has no check method: the account number cannot be confirmed,
+    // and a neighbouring bank's method must not confirm it either. The user already chose to keep the code.
+    if (!satz || QString::number(satz->blz) != blz) {
+        ergebnis.fokus = BankFeld::IBANbilden;
+        return ergebnis;
+    }
+    if (digitor::KtoNrPruefen(kontoNr, blz, satz->pzKto)) {
         ergebnis.ktoNrOKzeigen = true;
         ergebnis.fokus = BankFeld::IBANbilden;
     } else if (dialoge.frage(QStringLiteral("Die Kontonummer %1 ist falsch. Trotzdem übernehmen?").arg(kontoNr), 5001)) {

@@ -10,7 +10,7 @@
 #include <optional>
 
 // The entry check of an IBAN: "ok" or the German message of the first test that fails (length, country,
-// check digits, and with a loaded directory the bank code and the account number). The window shows a
+// check digits, and with a loaded directory the bank code and the account number). Blanks are skipped. The window shows a
 // message with help context 1003. Characters that are no digits in places 5 to 22 throw the conversion error.
 QString IBANPruefen(const QString& iban, BLZVerzeichnis& verzeichnis);
 
@@ -51,8 +51,10 @@ struct KtoNrEnterErgebnis {
 
 // Enter in the account number field: checks the account number against the directory's current record
 // (help context 1004 when empty, 5001 for the question about a wrong one). Does nothing without a loaded
-// directory.
-KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const BLZVerzeichnis& verzeichnis, Dialoge& dialoge);
+// directory. blz: the bank code field's text; when the current record is not that bank code (one the
+// directory does not know), the account number is neither confirmed nor questioned.
+KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const QString& blz, const BLZVerzeichnis& verzeichnis,
+                                     Dialoge& dialoge);
 
 // The check of the whole list (ActPruefeIBANBICExecute, toolbar BtnIBANBICPruef and the list's context
 // menu): replaces the XML view's text with one line per finding, or "Keine Fehler gefunden.".

@@ -89,9 +89,11 @@ QString IBANausBLZKto(const QString& blzEingabe, const QString& kontoNr, BLZVerz
     // Institutions whose account numbers are kept two places further left in the IBAN.
     if (vierte == u'7' && k.startsWith(u"000")) {
         const QString verschoben = k.sliced(2) + QStringLiteral("00");
-        verzeichnis.nachschlagen(blzEingabe, true);
+        // Only the bank's own check method may decide; a neighbouring bank code's would be a guess.
+        const bool bekannt = verzeichnis.nachschlagen(blzEingabe, true);
         const BLZEintrag* satz = verzeichnis.aktueller();
-        if (digitor::KtoNrPruefen(verschoben, blzEingabe, satz ? satz->pzKto : QString()))
+        const QString methode = bekannt && satz ? satz->pzKto : QString();
+        if ((bekannt || !verzeichnis.geladen) && digitor::KtoNrPruefen(verschoben, blzEingabe, methode))
             k = verschoben;
     }
     if ((vierte == u'4' || vierte == u'8') && k.startsWith(u"000"))
@@ -118,7 +120,11 @@ std::optional<IBANbildenErgebnis> BtnIBANbildenClick(const QString& blz, const Q
     }
     IBANbildenErgebnis ergebnis;
     ergebnis.iban = IBANausBLZKto(blz, kontoNr, verzeichnis);
-    // The BIC comes from where the bank code field's Enter or the rule above left the directory.
+    // The BIC comes from where the bank code field's Enter or the rule above left the directory, and only
+    // when that is the bank code typed: an unknown one never gets a neighbour's BIC.
+    const BLZEintrag* aktuell = verzeichnis.aktueller();
+    if (!aktuell || QString::number(aktuell->blz) != blz)
+        return ergebnis;
     for (const BLZEintrag* satz : verzeichnis.gleicheBLZabAktuellem()) {
         if (!satz->bic.isEmpty()) {
             ergebnis.bic = satz->bic;

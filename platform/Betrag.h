@@ -46,3 +46,6 @@ public:
 private:
     std::int64_t m_wert = 0;
 };
+
+// The largest amount one transfer may carry: 999.999.999,99.
+inline constexpr Betrag kHoechstbetrag = Betrag::ausCent(99999999999);

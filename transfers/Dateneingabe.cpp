@@ -45,10 +45,7 @@ bool Dateneingabe::fehler(const QString& text, int kontext)
 
 int Dateneingabe::datenZeilen() const
 {
-    // The placeholder row of an empty list is no record.
-    if (m_liste.istLeer() && m_liste.tabelle.zeilen() <= 2)
-        return 0;
-    return m_liste.tabelle.zeilen() - 1;
+    return m_liste.anzahl();
 }
 
 EingabeMenue Dateneingabe::menue() const
@@ -78,8 +75,10 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
         break;
 
     case EingabeFeld::IBAN: {
+        // Typed in groups of four, as printed on invoices: the blanks are no part of the IBAN.
+        const QString iban = IBANFormatieren(felder.iban, false);
         if (schalter.ibanPruefen) {
-            const QString antwort = bank.ibanPruefen(felder.iban);
+            const QString antwort = bank.ibanPruefen(iban);
             if (antwort != QLatin1String("ok")) {
                 fehler(antwort, 1003);
                 break;
@@ -88,7 +87,7 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
         // Without the directory there is no bank to show and no BIC to fill.
         if (!bank.geladen())
             break;
-        const QString blz = felder.iban.mid(4, 8);
+        const QString blz = iban.mid(4, 8);
         if (const auto gefunden = bank.nachschlagen(blz)) {
             e.bankKlartext = gefunden->bezKurz;
             e.ibanOkZeigen = true;
@@ -134,7 +133,8 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
     return e;
 }
 
-UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const EingabeSchalter& schalter)
+UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const EingabeSchalter& schalter,
+                                             BankAuskunft& bank)
 {
     UebernahmeErgebnis u;
     // Typed blanks do not count towards the 22 places: the cell is regrouped without them.
@@ -149,6 +149,14 @@ UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const 
         u.fokus = EingabeFeld::IBAN;
         return u;
     }
+    // The same check as Enter in the IBAN field: a click must not take what Enter would refuse.
+    if (schalter.ibanPruefen) {
+        if (const QString antwort = bank.ibanPruefen(iban); antwort != QLatin1String("ok")) {
+            fehler(antwort, 1003);
+            u.fokus = EingabeFeld::IBAN;
+            return u;
+        }
+    }
     if (felder.verwendungszweck.isEmpty()) {
         fehler(QStringLiteral("Verwendungszweck fehlt"), 1005);
         u.fokus = EingabeFeld::Verwendungszweck;
@@ -159,13 +167,24 @@ UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const 
         u.fokus = EingabeFeld::Betrag;
         return u;
     }
-    // The cell holds the amount rounded to cents; an amount that rounds to 0,00 would be a zero transfer.
-    const QString betragsText = StrToBetrag(felder.betrag).alsBetragsText();
-    if (BetragAusText(betragsText) == Betrag()) {
+    // German notation with at most two decimals; anything else is refused, never rounded or guessed.
+    const std::optional<Betrag> betrag = Betrag::ausBetragsText(felder.betrag);
+    if (!betrag) {
+        fehler(BetragsFehler(felder.betrag), 1006);
+        u.fokus = EingabeFeld::Betrag;
+        return u;
+    }
+    if (*betrag == Betrag()) {
         fehler(QStringLiteral("Betrag darf nicht Null sein"), 1006);
         u.fokus = EingabeFeld::Betrag;
         return u;
     }
+    if (*betrag > kHoechstbetrag) {
+        fehler(QStringLiteral("Betrag darf höchstens 999.999.999,99 sein"), 1006);
+        u.fokus = EingabeFeld::Betrag;
+        return u;
+    }
+    const QString betragsText = betrag->alsBetragsText();
 
     QStringList zellen(UeberweisungsListe::kSpalten);
     zellen[UeberweisungsListe::Empfaenger] = felder.empfaenger;
@@ -197,7 +216,8 @@ UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const 
 std::optional<EingabeFelder> Dateneingabe::editierenBeginnen(int zeile)
 {
     const StringTabelle& t = m_liste.tabelle;
-    if (t.zelle(UeberweisungsListe::IBAN, 1).isEmpty() || zeile < 1 || zeile >= t.zeilen())
+    // A record without an IBAN (an import may bring one) can be edited too.
+    if (m_liste.istLeer() || zeile < 1 || zeile >= t.zeilen())
         return std::nullopt;
     EingabeFelder f;
     f.empfaenger = t.zelle(UeberweisungsListe::Empfaenger, zeile);
@@ -234,12 +254,13 @@ bool Dateneingabe::zeileLoeschen(int zeile)
     if (editModus())
         return false;
     StringTabelle& t = m_liste.tabelle;
-    if (t.zelle(UeberweisungsListe::IBAN, 1).isEmpty() || zeile < 1 || zeile >= t.zeilen())
+    if (m_liste.istLeer() || zeile < 1 || zeile >= t.zeilen())
         return false;
     if (!m_dialoge.frage(QStringLiteral("Angeklickten Datensatz wirklich löschen?")))
         return false;
     ZeileEntfernen(zeile, t);
     t.aenderungMelden();
+    m_liste.setzeGeaendert(true);
     m_liste.zeigeAnzahl();
     m_liste.SummeBerechnen(true);
     return true;
@@ -254,9 +275,18 @@ int Dateneingabe::suchenErsetzen(int spalte, int zeile)
     const auto suche = m_dialoge.eingabe(titel, QStringLiteral("hier Suchwert eingeben:"), t.zelle(spalte, zeile));
     if (!suche)
         return 0;
-    const auto ersatz = m_dialoge.eingabe(titel, QStringLiteral("ersetzen durch:"), QStringLiteral("Ersetzwert"));
+    auto ersatz = m_dialoge.eingabe(titel, QStringLiteral("ersetzen durch:"), QStringLiteral("Ersetzwert"));
     if (!ersatz)
         return 0;
+    // An amount enters the list in German notation or not at all; it is stored as the list shows amounts.
+    if (spalte == UeberweisungsListe::BetragSpalte) {
+        const std::optional<Betrag> betrag = Betrag::ausBetragsText(*ersatz);
+        if (!betrag) {
+            m_dialoge.fehler(BetragsFehler(*ersatz));
+            return 0;
+        }
+        *ersatz = betrag->alsBetragsText();
+    }
     int ersetzt = 0;
     const int letzte = datenZeilen();
     for (int z = 1; z <= letzte; ++z)
@@ -268,8 +298,10 @@ int Dateneingabe::suchenErsetzen(int spalte, int zeile)
     t.aenderungMelden();
     if (spalte == UeberweisungsListe::BetragSpalte)
         m_liste.SummeBerechnen(true);
-    if (ersetzt > 0)
+    if (ersetzt > 0) {
+        m_liste.setzeGeaendert(true);
         m_dialoge.meldung(QString::number(ersetzt) + QStringLiteral(" Wert(e) ersetzt"));
+    }
     return ersetzt;
 }
 

@@ -20,9 +20,10 @@ struct EingabeFelder {
     bool operator==(const EingabeFelder&) const = default;
 };
 
-// Length limits of the fields as typed (the amount has none).
+// Length limits of the fields as typed (the amount has none). The IBAN field takes the 22 places of a German
+// IBAN with the five blanks of its groups, as it is printed on invoices.
 namespace EingabeLimit {
-inline constexpr int Empfaenger = 70, IBAN = 22, BIC = 11, Verwendungszweck = 140, ID = 8;
+inline constexpr int Empfaenger = 70, IBAN = 22, IBANMitBlanks = 27, BIC = 11, Verwendungszweck = 140, ID = 8;
 }
 
 // Help context of each entry field (F1).
@@ -98,9 +99,10 @@ public:
     // directory lookup throw the conversion error.
     EnterErgebnis enter(EingabeFeld feld, const EingabeFelder& felder, const EingabeSchalter& schalter, BankAuskunft& bank);
 
-    // "Datensatz übernehmen": checks, then appends the record or replaces the row under edit. An amount that
-    // is no number throws the conversion error before anything is written.
-    UebernahmeErgebnis uebernehmen(const EingabeFelder& felder, const EingabeSchalter& schalter);
+    // "Datensatz übernehmen": checks (with the IBAN check of the IBAN field's Enter when that is switched on),
+    // then appends the record or replaces the row under edit. An amount that is no German notation, zero or more
+    // than 999.999.999,99 is refused before anything is written.
+    UebernahmeErgebnis uebernehmen(const EingabeFelder& felder, const EingabeSchalter& schalter, BankAuskunft& bank);
 
     // "Zeile editieren" and double click: the fields to show, or nothing for a row that is no record.
     std::optional<EingabeFelder> editierenBeginnen(int zeile);

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kNameMax = 70, kZweckMax = 140, kPidMax = 35;
-constexpr std::int64_t kHoechstbetragCent = 99999999999; // 999.999.999,99
 
 bool gross(char16_t c) { return c >= u'A' && c <= u'Z'; }
 bool klein(char16_t c) { return c >= u'a' && c <= u'z'; }
@@ -127,7 +126,7 @@ void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
         melden(SepaFeld::Betrag, BetragsFehler(s.betrag.toString()));
     } else if (betrag->zehntausendstel() <= 0) {
         melden(SepaFeld::Betrag, QStringLiteral("Betrag muss größer als 0,00 sein"));
-    } else if (betrag->zehntausendstel() > kHoechstbetragCent * 100) {
+    } else if (*betrag > kHoechstbetrag) {
         melden(SepaFeld::Betrag, QStringLiteral("Betrag %1 ist größer als 999.999.999,99").arg(betrag->alsBetragsText()));
     }
 

@@ -160,9 +160,9 @@ public:
         gereinigtAnhaengen(m_puffer, inhalt, maxLaenge);
         m_puffer.bytes(zu);
     }
-    void elementIbanOhneBlanks(int blanks, QStringView iban)
+    void elementIbanOhneBlanks(int blanks, QStringView iban, SepaFeld feld = SepaFeld::IBAN)
     {
-        anfang(blanks, SepaFeld::IBAN);
+        anfang(blanks, feld);
         m_puffer.bytes("<IBAN>");
         QVarLengthArray<char16_t, 40> ohne;
         for (QChar c : iban)
@@ -337,7 +337,7 @@ SepaNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, Xml
         z.zeile(5, "</Dbtr>");
         z.zeile(5, "<DbtrAcct>");
         z.zeile(7, "<Id>");
-        z.elementText(9, "<IBAN>", a.iban, "</IBAN>", SepaFeld::AuftraggeberIBAN);
+        z.elementIbanOhneBlanks(9, a.iban, SepaFeld::AuftraggeberIBAN);
         z.zeile(7, "</Id>");
         z.zeile(5, "</DbtrAcct>");
         z.zeile(5, "<DbtrAgt>");

@@ -38,6 +38,9 @@ TEST_F(Pruefung, IBANPruefenDerReiheNach)
         {"DE88370400440532013000", true, "Die IBAN-Prüfziffer 88 ist falsch"},
         {"de89370400440532013000", true, "ok"}, // the country is compared upper-cased
         {"DE89370400440532013000", true, "ok"},
+        {"DE89 3704 0044 0532 0130 00", true, "ok"}, // typed in groups, as printed on invoices
+        {"DE89 3704 0044 0532 0130 0", true, "IBAN fehlt oder kürzer 22 Stellen"},
+        {"DE893704004405320130001", true, "Die IBAN hat 23 Stellen; eine deutsche IBAN hat 22"},
         {iban("37040045", kGutesKonto), true, "Die BLZ 37040045 ist nicht in der Datenbank"},
         {iban("37040044", falsch), true, "Die Kto.Nr. " + falsch + " ist wahrscheinlich falsch"},
         // Without a directory only length, country and check digits count.
@@ -158,13 +161,13 @@ TEST_F(Pruefung, EnterImKontoFeld)
 {
     const QString falsch = falschesKonto();
     ASSERT_TRUE(verzeichnis.nachschlagen("37040044"));
-    KtoNrEnterErgebnis e = LEdiUebKtoNrEnter("532013000", verzeichnis, dialoge);
+    KtoNrEnterErgebnis e = LEdiUebKtoNrEnter("532013000", "37040044", verzeichnis, dialoge);
     EXPECT_TRUE(e.ktoNrOKzeigen);
     EXPECT_EQ(e.fokus, BankFeld::IBANbilden);
     EXPECT_TRUE(dialoge.protokoll().empty());
 
     dialoge.antworte(false);
-    e = LEdiUebKtoNrEnter(falsch, verzeichnis, dialoge);
+    e = LEdiUebKtoNrEnter(falsch, "37040044", verzeichnis, dialoge);
     EXPECT_FALSE(e.ktoNrOKzeigen);
     EXPECT_TRUE(e.feldLeeren);
     EXPECT_EQ(e.fokus, BankFeld::KtoNr);
@@ -173,17 +176,25 @@ TEST_F(Pruefung, EnterImKontoFeld)
     EXPECT_EQ(dialoge.protokoll()[0].hilfeKontext, 5001);
 
     dialoge.antworte(true);
-    e = LEdiUebKtoNrEnter(falsch, verzeichnis, dialoge);
+    e = LEdiUebKtoNrEnter(falsch, "37040044", verzeichnis, dialoge);
     EXPECT_FALSE(e.ktoNrOKzeigen);
     EXPECT_FALSE(e.feldLeeren);
     EXPECT_EQ(e.fokus, BankFeld::IBANbilden);
 
     dialoge.leeren();
-    e = LEdiUebKtoNrEnter("", verzeichnis, dialoge);
+    e = LEdiUebKtoNrEnter("", "37040044", verzeichnis, dialoge);
     EXPECT_EQ(e.fokus, BankFeld::KtoNr);
     ASSERT_EQ(dialoge.protokoll().size(), 1u);
     EXPECT_EQ(dialoge.protokoll()[0].text, "Kontonummer fehlt");
     EXPECT_EQ(dialoge.protokoll()[0].hilfeKontext, 1004);
+
+    // A bank code the directory does not know (kept after its question): no tick from a neighbour's method.
+    dialoge.leeren();
+    verzeichnis.nachschlagen("37040045");
+    e = LEdiUebKtoNrEnter("532013000", "37040045", verzeichnis, dialoge);
+    EXPECT_FALSE(e.ktoNrOKzeigen);
+    EXPECT_EQ(e.fokus, BankFeld::IBANbilden);
+    EXPECT_TRUE(dialoge.protokoll().empty());
 }
 
 namespace {

@@ -132,6 +132,8 @@ TEST_F(IBANausBLZ, VierteZifferSiebenNurMitBestandenerPruefung)
     EXPECT_EQ(IBANausBLZKto("10070000", besteht, leer).mid(12), "000" + besteht);
     // Eight digits or more: nothing to shift, no check.
     EXPECT_EQ(IBANausBLZKto("10070000", "12345678", verzeichnis).mid(12), "0012345678");
+    // A bank code the directory does not know: the neighbour's method decides nothing.
+    EXPECT_EQ(IBANausBLZKto("10070001", besteht, verzeichnis).mid(12), "000" + besteht);
 }
 
 TEST_F(IBANausBLZ, KnopfBildetIBANundBICausDemAktuellenSatz)
@@ -151,6 +153,12 @@ TEST_F(IBANausBLZ, KnopfBildetIBANundBICausDemAktuellenSatz)
     // No record of the bank code has a BIC: the field keeps its text, the next bank code's BIC is not taken.
     ASSERT_TRUE(verzeichnis.nachschlagen("50000000"));
     e = BtnIBANbildenClick("50000000", "1", verzeichnis, dialoge);
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(e->bic.has_value());
+
+    // A bank code the directory does not know never gets the BIC of the record the lookup landed on.
+    verzeichnis.nachschlagen("37040045");
+    e = BtnIBANbildenClick("37040045", "532013000", verzeichnis, dialoge);
     ASSERT_TRUE(e);
     EXPECT_FALSE(e->bic.has_value());
 

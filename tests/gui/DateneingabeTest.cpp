@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -127,7 +128,7 @@ private slots:
     void startwerteGrenzenUndHilfe()
     {
         QCOMPARE(feld("LabEdiUebEmpf")->maxLength(), 70);
-        QCOMPARE(feld("LabEdiUebIBAN")->maxLength(), 22);
+        QCOMPARE(feld("LabEdiUebIBAN")->maxLength(), 27); // 22 places and the blanks of the groups
         QCOMPARE(feld("LabEdiUebBIC")->maxLength(), 11);
         QCOMPARE(feld("LabEdiUebVerwZweck")->maxLength(), 140);
         QCOMPARE(feld("LEdiUebID")->maxLength(), 8);
@@ -264,12 +265,13 @@ private slots:
             {"LabEdiUebBetrag", "0,00", "Empfänger-Name fehlt|1002"},
             {"LabEdiUebEmpf", "Schmidt", "IBAN fehlt oder kürzer als 22 Stellen|1003"},
             {"LabEdiUebIBAN", "DE88 3704 0044 0532 01", "IBAN fehlt oder kürzer als 22 Stellen|1003"}, // blanks do not count
-            {"LabEdiUebIBAN", "DE88370400440532013000", "Verwendungszweck fehlt|1005"}, // check digits not tested here
+            {"LabEdiUebIBAN", "DE88370400440532013000", "Die IBAN-Prüfziffer 88 ist falsch|1003"}, // the check of Enter
+            {"LabEdiUebIBAN", "DE89 3704 0044 0532 0130 00", "Verwendungszweck fehlt|1005"}, // typed in groups
             {"LabEdiUebVerwZweck", "Rente", "Betrag darf nicht Null sein|1006"},
             {"LabEdiUebBetrag", "", "Betrag fehlt|1006"},
-            {"LabEdiUebBetrag", "0,001", "Betrag darf nicht Null sein|1006"},
+            {"LabEdiUebBetrag", "0,001", "'0,001' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|1006"},
         };
-        const char* fokusFeld[] = {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebIBAN", "LabEdiUebVerwZweck",
+        const char* fokusFeld[] = {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebIBAN", "LabEdiUebIBAN", "LabEdiUebVerwZweck",
                                    "LabEdiUebBetrag", "LabEdiUebBetrag", "LabEdiUebBetrag"};
         for (std::size_t i = 0; i < std::size(schritte); ++i) {
             dialoge.leeren();
@@ -278,17 +280,88 @@ private slots:
             QCOMPARE(fehler(), QStringList{schritte[i].fehler});
             QCOMPARE(fokus(), feld(fokusFeld[i]));
         }
-        // A lone "," is no number: the conversion error, nothing written.
+        // A lone "," is no amount: refused, nothing written.
         dialoge.leeren();
         tippen("LabEdiUebBetrag", ",");
         uebernehmen();
-        QCOMPARE(fehler(), QStringList{"',' ist kein gültiger Gleitkommawert|0"});
+        QCOMPARE(fehler(), QStringList{"',' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|1006"});
         QCOMPARE(zelle(1, 0), QString());
         QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 0"));
         tippen("LabEdiUebBetrag", ",5");
         uebernehmen();
         QCOMPARE(zelle(1, 3), QStringLiteral("0,50"));
-        QCOMPARE(zelle(1, 1), QStringLiteral("DE88 3704 0044 0532 0130 00"));
+        QCOMPARE(zelle(1, 1), QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    }
+
+    // An IBAN typed in groups of four, as printed on invoices, is checked and completed like one without.
+    void ibanInViererGruppen()
+    {
+        tippen("LabEdiUebIBAN", "DE89 3704 0044 0532 0130 00");
+        QCOMPARE(feld("LabEdiUebIBAN")->text(), QStringLiteral("DE89 3704 0044 0532 0130 00"));
+        enter(feld("LabEdiUebIBAN"));
+        QCOMPARE(fehler(), QStringList());
+        QCOMPARE(feld("LabEdiUebBIC")->text(), QStringLiteral("COBADEFFXXX"));
+        QCOMPARE(fokus(), feld("LabEdiUebBetrag"));
+    }
+
+    // "Sepa-Datei erstellen" saves only what the bank takes: a missing BIC is offered from the directory, and
+    // refused, the findings name the record and nothing is written.
+    void sepaDateiNurWennDieBankSieAnnimmt()
+    {
+        w<QCheckBox>("ChkUebBICauto")->setChecked(false);
+        datensatz("Anna", kIBAN, "10", "Lohn A");
+        QCOMPARE(zelle(1, 2), QString());
+        w<QLineEdit>("LEdiAuftrAuftrgeber")->setText("Stadtwerke");
+        w<QLineEdit>("LEdiAuftrIBAN")->setText("DE02 1203 0000 0000 2020 51");
+        w<QLineEdit>("LEdiAuftrBIC")->setText("BYLADEM1001");
+        const QString xml = basis.filePath("lohn.xml");
+        dialoge.leeren();
+        dialoge.antworte(false); // no BIC from the directory
+        QTest::mouseClick(w<QToolButton>("BtnSepaErstellen"), Qt::LeftButton);
+        QCOMPARE(dialoge.texte("frage"), QStringList{"1 Datensatz ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?"});
+        QCOMPARE(dialoge.texte("fehler"), QStringList{"Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie "
+                                                      "ablehnen (1 Fehler):\n\nDatensatz 1 (Anna): BIC fehlt"});
+        QVERIFY(dialoge.texte("speichern").isEmpty());
+        QVERIFY(!QFile::exists(xml));
+
+        dialoge.leeren();
+        dialoge.antworte(true);
+        dialoge.antworte(xml);
+        QTest::mouseClick(w<QToolButton>("BtnSepaErstellen"), Qt::LeftButton);
+        QCOMPARE(zelle(1, 2), QStringLiteral("COBADEFFXXX")); // the list shows what was filled
+        QVERIFY(dialoge.texte("fehler").isEmpty());
+        QVERIFY(QFile::exists(xml));
+        QVERIFY(dateiLesen(xml).contains("<IBAN>DE02120300000000202051</IBAN>"));
+        // Written to a file, the list may go without a question.
+        dialoge.leeren();
+        w<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        QTest::mouseClick(w<QToolButton>("BtnNeu"), Qt::LeftButton);
+        QVERIFY(dialoge.texte("frage").isEmpty());
+        QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 0"));
+    }
+
+    // "Neu" and closing the window ask before a changed list is thrown away.
+    void geaenderteListeNichtUngefragtVerwerfen()
+    {
+        datensatz("Anna", kIBAN, "10", "Lohn A");
+        QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 1"));
+        const QString frage = QStringLiteral("Die Überweisungsliste wurde geändert. Änderungen verwerfen?");
+        dialoge.leeren();
+        dialoge.antworte(false);
+        QTest::mouseClick(w<QToolButton>("BtnNeu"), Qt::LeftButton);
+        QCOMPARE(dialoge.texte("frage"), QStringList{frage});
+        QCOMPARE(zelle(1, 0), QStringLiteral("Anna"));
+        dialoge.antworte(false);
+        QVERIFY(!fenster->close());
+        QVERIFY(fenster->isVisible());
+        dialoge.antworte(true);
+        QTest::mouseClick(w<QToolButton>("BtnNeu"), Qt::LeftButton);
+        QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 0"));
+        // An empty, unchanged list goes without a question.
+        dialoge.leeren();
+        QTest::mouseClick(w<QToolButton>("BtnNeu"), Qt::LeftButton);
+        QVERIFY(fenster->close());
+        QVERIFY(dialoge.texte("frage").isEmpty());
     }
 
     void dreiDatensaetzeZweitenLoeschen()
@@ -448,14 +521,15 @@ private slots:
         menue("PopZLIErsetzen");
         QCOMPARE(zelle(2, 0), QStringLiteral("Bert"));
 
-        // A replaced amount that is no number stops the summing; the cells keep their new values.
+        // A replacement amount that is no German notation is refused before any cell changes.
         dialoge.leeren();
         klickZelle(2, 3);
         dialoge.antworte(QStringLiteral("20,00"));
         dialoge.antworte(QStringLiteral("zwanzig"));
         menue("PopZLIErsetzen");
         QCOMPARE(fehler(), QStringList{"'zwanzig' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|0"});
-        QCOMPARE(zelle(2, 3), QStringLiteral("zwanzig"));
+        QCOMPARE(zelle(2, 3), QStringLiteral("20,00"));
+        QCOMPARE(status(1), QStringLiteral("Summe Betrag: 2.020,00"));
 
         // A press outside every cell: nothing.
         dialoge.leeren();
@@ -576,9 +650,10 @@ private slots:
         QCOMPARE(zelle(2, 0), QStringLiteral("Y"));
         QCOMPARE(zelle(3, 0), QStringLiteral("Bert"));
 
-        // "new": fields emptied, code "kein Code", ID "0", edit mode over.
+        // "new" (the changed list given up): fields emptied, code "kein Code", ID "0", edit mode over.
         klickZelle(1, 0);
         menue("PopDatChange");
+        dialoge.antworte(true);
         w<QToolButton>("BtnNeu")->click();
         for (const char* name : {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck"})
             QCOMPARE(feld(name)->text(), QString());
@@ -606,7 +681,7 @@ private slots:
         uebernehmen();
         QCOMPARE(zelle(1, 1), QStringLiteral("FR76 3000 6000 0112 3456 7890 189"));
         QCOMPARE(zelle(1, 0), QString::fromLatin1(name));
-        QCOMPARE(feld("LabEdiUebIBAN")->maxLength(), 22); // typing is limited again
+        QCOMPARE(feld("LabEdiUebIBAN")->maxLength(), 27); // 22 places and the blanks of the groups // typing is limited again
     }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/Dialoge.h"
+#include "tests/GtestQt.h"
 #include "transfers/Dateneingabe.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -97,16 +98,19 @@ TEST(Dateneingabe, UebernehmenSchreibtDieZellenUndBereitetDenNaechstenVor)
     f.empfaenger = QStringLiteral("Anna");
     f.iban = QStringLiteral("de89 3704 0044 0532 0130 00"); // typed with blanks: regrouped, upper case
     f.bic = QStringLiteral("cobadeffxxx");
-    f.betrag = QStringLiteral("1234,565");
+    f.betrag = QStringLiteral("1234,5");
     f.verwendungszweck = QStringLiteral("Lohn");
     f.purposeText = QStringLiteral("TAXS (Steuern)");
     f.id = QStringLiteral("7");
     EingabeSchalter schalter;
-    const UebernahmeErgebnis u = eingabe.uebernehmen(f, schalter);
+    TestBank bank;
+    const UebernahmeErgebnis u = eingabe.uebernehmen(f, schalter, bank);
     ASSERT_TRUE(u.uebernommen);
     EXPECT_EQ(u.zeile, 1);
-    EXPECT_EQ(liste.tabelle.zeile(1), (QStringList{"Anna", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,57", "7", "TAXS", "Lohn"}));
-    EXPECT_EQ(liste.statusFeld(1), QStringLiteral("Summe Betrag: 1.234,57"));
+    EXPECT_EQ(liste.tabelle.zeile(1), (QStringList{"Anna", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "7", "TAXS", "Lohn"}));
+    EXPECT_EQ(liste.statusFeld(1), QStringLiteral("Summe Betrag: 1.234,50"));
+    EXPECT_EQ(bank.pruefungen, 1); // the IBAN check of Enter, also for a click
+    EXPECT_TRUE(liste.geaendert());
     EingabeFelder naechste;
     naechste.purposeText = f.purposeText;
     naechste.id = f.id;
@@ -135,9 +139,10 @@ TEST(Dateneingabe, LoeschenUndSuchenAufLeererListeUndImEditModus)
     f.betrag = QStringLiteral("5");
     f.verwendungszweck = QStringLiteral("Lohn");
     f.purposeText = kKeinCode;
-    eingabe.uebernehmen(f, {});
+    TestBank bank;
+    eingabe.uebernehmen(f, {}, bank);
     f.empfaenger = QStringLiteral("Bert");
-    eingabe.uebernehmen(f, {});
+    eingabe.uebernehmen(f, {}, bank);
     ASSERT_TRUE(eingabe.editierenBeginnen(2));
     EXPECT_EQ(eingabe.menue().alleSpeichern, false);
 
@@ -153,8 +158,97 @@ TEST(Dateneingabe, LoeschenUndSuchenAufLeererListeUndImEditModus)
     EXPECT_FALSE(eingabe.editModus());
     EXPECT_TRUE(eingabe.menue().alleSpeichern);
     f.empfaenger = QStringLiteral("Carl");
-    EXPECT_EQ(eingabe.uebernehmen(f, {}).zeile, 3);
+    EXPECT_EQ(eingabe.uebernehmen(f, {}, bank).zeile, 3);
     EXPECT_EQ(liste.tabelle.zelle(0, 2), QStringLiteral("Bert"));
+}
+
+// Taking a record refuses what the bank or the amount rule would refuse, and writes nothing then.
+TEST(Dateneingabe, UebernehmenLehntAbStattZuRaten)
+{
+    struct Fall { QString iban, betrag, pruefAntwort, meldung; EingabeFeld fokus; };
+    const Fall faelle[] = {
+        {"DE88370400440532013000", "1,00", "Die IBAN-Prüfziffer 88 ist falsch", "Die IBAN-Prüfziffer 88 ist falsch", EingabeFeld::IBAN},
+        {"DE89370400440532013000", "1,005", "ok", "'1,005' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)", EingabeFeld::Betrag},
+        {"DE89370400440532013000", ",", "ok", "',' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)", EingabeFeld::Betrag},
+        {"DE89370400440532013000", "0,00", "ok", "Betrag darf nicht Null sein", EingabeFeld::Betrag},
+        {"DE89370400440532013000", "1000000000", "ok", "Betrag darf höchstens 999.999.999,99 sein", EingabeFeld::Betrag},
+    };
+    for (const Fall& f : faelle) {
+        UeberweisungsListe liste;
+        liste.ueberschriftenSetzen();
+        SkriptDialoge dialoge;
+        Dateneingabe eingabe(liste, dialoge);
+        TestBank bank;
+        bank.pruefAntwort = f.pruefAntwort;
+        EingabeFelder felder;
+        felder.empfaenger = QStringLiteral("Anna");
+        felder.iban = f.iban;
+        felder.betrag = f.betrag;
+        felder.verwendungszweck = QStringLiteral("Lohn");
+        const UebernahmeErgebnis u = eingabe.uebernehmen(felder, {}, bank);
+        EXPECT_FALSE(u.uebernommen) << f.meldung.toStdString();
+        EXPECT_EQ(u.fokus, f.fokus) << f.meldung.toStdString();
+        EXPECT_EQ(dialoge.texte("fehler"), QStringList{f.meldung});
+        EXPECT_TRUE(liste.istLeer());
+        EXPECT_FALSE(liste.geaendert());
+    }
+}
+
+// A first record without recipient or IBAN (an import can bring one) is a record: it is neither overwritten
+// nor out of reach of editing and deleting.
+TEST(Dateneingabe, ErsterDatensatzOhneEmpfaengerBleibtEinDatensatz)
+{
+    UeberweisungsListe liste;
+    liste.ueberschriftenSetzen();
+    liste.tabelle.setzeZeilen(2);
+    liste.tabelle.setzeZeile(1, {"", "", "", "5,00", "", "", "ohne Namen"});
+    liste.SummeBerechnen(true);
+    SkriptDialoge dialoge;
+    Dateneingabe eingabe(liste, dialoge);
+    TestBank bank;
+    EingabeFelder f;
+    f.empfaenger = QStringLiteral("Anna");
+    f.iban = QStringLiteral("DE89370400440532013000");
+    f.betrag = QStringLiteral("1");
+    f.verwendungszweck = QStringLiteral("Lohn");
+    EXPECT_EQ(eingabe.uebernehmen(f, {}, bank).zeile, 2);
+    EXPECT_EQ(liste.tabelle.zelle(6, 1), "ohne Namen");
+    EXPECT_EQ(liste.anzahl(), 2);
+    EXPECT_TRUE(eingabe.editierenBeginnen(1));
+    eingabe.editierenAbbrechen();
+    dialoge.antworte(true);
+    EXPECT_TRUE(eingabe.zeileLoeschen(1));
+    EXPECT_EQ(liste.tabelle.zelle(0, 1), "Anna");
+    EXPECT_EQ(liste.statusFeld(1), "Summe Betrag: 1,00");
+}
+
+// A replaced amount enters in German notation or not at all.
+TEST(Dateneingabe, ErsetzenImBetragNurInDeutscherSchreibweise)
+{
+    UeberweisungsListe liste;
+    liste.ueberschriftenSetzen();
+    SkriptDialoge dialoge;
+    Dateneingabe eingabe(liste, dialoge);
+    TestBank bank;
+    EingabeFelder f;
+    f.empfaenger = QStringLiteral("Anna");
+    f.iban = QStringLiteral("DE89370400440532013000");
+    f.betrag = QStringLiteral("10");
+    f.verwendungszweck = QStringLiteral("Lohn");
+    eingabe.uebernehmen(f, {}, bank);
+    liste.setzeGeaendert(false);
+    dialoge.antworte(QStringLiteral("10,00"));
+    dialoge.antworte(QStringLiteral("12.50"));
+    EXPECT_EQ(eingabe.suchenErsetzen(UeberweisungsListe::BetragSpalte, 1), 0);
+    EXPECT_EQ(dialoge.texte("fehler"), QStringList{"'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"});
+    EXPECT_EQ(liste.tabelle.zelle(UeberweisungsListe::BetragSpalte, 1), "10,00");
+    EXPECT_FALSE(liste.geaendert());
+    dialoge.antworte(QStringLiteral("10,00"));
+    dialoge.antworte(QStringLiteral("1250"));
+    EXPECT_EQ(eingabe.suchenErsetzen(UeberweisungsListe::BetragSpalte, 1), 1);
+    EXPECT_EQ(liste.tabelle.zelle(UeberweisungsListe::BetragSpalte, 1), "1.250,00");
+    EXPECT_EQ(liste.statusFeld(1), "Summe Betrag: 1.250,00");
+    EXPECT_TRUE(liste.geaendert());
 }
 
 TEST(Dateneingabe, TastenUndZwischenablage)
