@@ -1,6 +1,7 @@
 #include "bankcheck/IbanPruefung.h"
 
 #include "bankcheck/IbanRechnung.h"
+#include "bankcheck/ListenPruefung.h"
 #include "digitor/DigitorQt.h"
 #include "platform/Konvertierung.h"
 #include "platform/VeldraFehler.h"
@@ -128,42 +129,18 @@ ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZ
     ListenPruefErgebnis ergebnis;
     if (liste.istLeer())
         return ergebnis;
-    ansicht.leeren();
-
     QByteArray text;
-    auto zeile = [&](const QString& z) {
-        if (!text.isEmpty())
-            text += '\n';
-        text += inWin1252(z);
-        ++ergebnis.befunde;
-    };
+    ListenPruefung pruefung(verzeichnis);
     const StringTabelle& t = liste.tabelle;
-    try {
-        for (int r = 1; r < t.zeilen(); ++r) {
-            const QString n = t.zelle(UeberweisungsListe::Empfaenger, r).first(
-                std::min<qsizetype>(25, t.zelle(UeberweisungsListe::Empfaenger, r).size()));
-            const QString& gezeigt = t.zelle(UeberweisungsListe::IBAN, r);
-            const QString i = IBANFormatieren(gezeigt, false);
-            const QString c = i.mid(2, 2), b = i.mid(4, 8), k = i.mid(12, 10);
-            if (i.first(std::min<qsizetype>(2, i.size())).toUpper() != u"DE")
-                zeile(n + QStringLiteral(": IBAN ") + i + QStringLiteral(" falsch - die ersten beiden Stellen müssen DE lauten"));
-            const QString p = IBANPruefziffer(b, k);
-            if (c != p)
-                zeile(n + QStringLiteral(": IBAN ") + gezeigt + QStringLiteral(" falsch - die Prüfziffer ") + c
-                      + QStringLiteral(" ist falsch - korrekt ist ") + p);
-            if (!verzeichnis.geladen)
-                continue;
-            if (!verzeichnis.nachschlagen(b))
-                zeile(n + QStringLiteral(": BLZ ") + b + QStringLiteral(" - die BLZ ist nicht in der Bankleitzahlen-Datenbank"));
-            else if (!digitor::KtoNrPruefen(k, b, verzeichnis.aktueller()->pzKto))
-                zeile(n + QStringLiteral(": Kto.Nr. ") + k + QStringLiteral(" - die Kontonummer ist wahrscheinlich falsch"));
-            const QString& bic = t.zelle(UeberweisungsListe::BIC, r);
-            if (!BICpasstZurBLZ(b, bic.toUpper(), verzeichnis))
-                zeile(n + QStringLiteral(": BIC ") + bic + QStringLiteral(" passt nicht zur Bankleitzahl ") + b);
-        }
-    } catch (const VeldraFehler&) {
-        ansicht.setzeText(text);
-        throw;
+    using S = UeberweisungsListe::Spalte;
+    for (int r = 1; r <= liste.anzahl(); ++r) {
+        const DatensatzSicht satz{t.zelle(S::Empfaenger, r), t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
+                                  t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
+        ergebnis.befunde += pruefung.pruefen(r, satz, [&](const QString& zeile) {
+            if (!text.isEmpty())
+                text += '\n';
+            text += inWin1252(zeile);
+        });
     }
     if (ergebnis.befunde == 0)
         text = "Keine Fehler gefunden.";

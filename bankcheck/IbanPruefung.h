@@ -64,6 +64,6 @@ struct ListenPruefErgebnis {
     // True when the window brings the page "Sepa" (the XML view) to the front.
     bool seiteSepaZeigen() const { return ausgefuehrt; }
 };
-// A conversion error stops the check: the lines found so far stay in the view, and it is thrown on.
+// Every record is checked (ListenPruefung); one that cannot be read gives its findings, it stops nothing.
 ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZVerzeichnis& verzeichnis,
                                             XmlAnsicht& ansicht);

@@ -7,6 +7,8 @@
 #include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
+#include "transfers/IbanFormat.h"
+#include "transfers/TextRoutinen.h"
 
 #include <ostream>
 
@@ -75,6 +77,16 @@ int befehlIban(const std::vector<std::string>& argumente, std::ostream& aus, std
         fehler << "BLZ und/oder Kto.Nr. fehlt\n";
         return 1;
     }
+    // A bank code of other than eight digits or an account number of more than ten would give an IBAN that
+    // only looks like one.
+    if (a.werte[0].size() != 8 || !NurZiffern(a.werte[0])) {
+        fehler << "Die Bankleitzahl '" << a.werte[0].toStdString() << "' hat nicht genau 8 Ziffern\n";
+        return 1;
+    }
+    if (a.werte[1].size() > 10 || !NurZiffern(a.werte[1])) {
+        fehler << "Die Kontonummer '" << a.werte[1].toStdString() << "' besteht nicht aus höchstens 10 Ziffern\n";
+        return 1;
+    }
     try {
         BLZVerzeichnis verzeichnis;
         verzeichnisLaden(verzeichnis, a.arbeitsverzeichnis, fehler);
@@ -94,7 +106,16 @@ int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& a
     try {
         BLZVerzeichnis verzeichnis;
         verzeichnisLaden(verzeichnis, a.arbeitsverzeichnis, fehler);
-        const QString antwort = IBANPruefen(a.werte[0], verzeichnis);
+        // A German IBAN gets the entry check with the directory; one of another SEPA country its length and
+        // check digits. Blanks between the groups are allowed in both.
+        const QString iban = IBANFormatieren(a.werte[0], false);
+        QString antwort;
+        if (iban.size() >= 2 && iban.first(2).toUpper() != u"DE") {
+            const IbanBefund befund = IBANFormPruefen(iban);
+            antwort = befund == IbanBefund::Ok ? QStringLiteral("ok") : IBANBefundText(befund, iban);
+        } else {
+            antwort = IBANPruefen(iban, verzeichnis);
+        }
         aus << antwort.toStdString() << "\n";
         return antwort == u"ok" ? 0 : 2;
     } catch (const VeldraFehler& f) {

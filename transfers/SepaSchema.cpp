@@ -6,8 +6,13 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 extern const unsigned char veldra_pain_001_002_03_xsd[];
 extern const std::size_t veldra_pain_001_002_03_xsd_groesse;
@@ -51,11 +56,11 @@ QString feldName(SepaFeld feld)
 }
 
 // What the schema says about a value, in the words a clerk can act on.
-QString grund(const xmlError& fehler)
+QString grund(xmlErrorDomain domain, int code)
 {
-    if (fehler.domain != XML_FROM_SCHEMASV)
+    if (domain != XML_FROM_SCHEMASV)
         return QStringLiteral("ist an dieser Stelle kein gültiges XML");
-    switch (fehler.code) {
+    switch (code) {
     case XML_SCHEMAV_CVC_PATTERN_VALID: return QStringLiteral("hat nicht die vorgeschriebene Form");
     case XML_SCHEMAV_CVC_LENGTH_VALID:
     case XML_SCHEMAV_CVC_MINLENGTH_VALID: return QStringLiteral("fehlt oder ist zu kurz");
@@ -70,28 +75,24 @@ QString grund(const xmlError& fehler)
     }
 }
 
+// One complaint of libxml2, with the line of the whole message it is about.
+struct Roh {
+    int zeile = 0; // from 1
+    xmlErrorDomain domain = XML_FROM_NONE;
+    int code = 0;
+};
+
 struct Sammler {
-    const std::vector<SepaZeilenHerkunft>* herkunft = nullptr;
-    const UeberweisungsListe* liste = nullptr;
-    QList<SepaBefund> befunde;
+    std::vector<Roh> fehler;
+    int (*zeileImGanzen)(int zeile, const void* teil) = nullptr;
+    const void* teil = nullptr;
 
     void melden(const xmlError& fehler)
     {
         if (fehler.level < XML_ERR_ERROR)
             return; // warnings are no reason to refuse
-        SepaBefund b;
-        const int zeile = fehler.line; // from 1
-        if (herkunft && zeile >= 1 && std::size_t(zeile) <= herkunft->size()) {
-            const SepaZeilenHerkunft& h = (*herkunft)[std::size_t(zeile - 1)];
-            b.datensatz = h.datensatz;
-            b.feld = h.feld;
-            if (liste && h.datensatz > 0)
-                b.empfaenger = liste->tabelle.zelle(UeberweisungsListe::Empfaenger, h.datensatz);
-        }
-        const QString name = feldName(b.feld);
-        b.text = name.isEmpty() ? QStringLiteral("Zeile %1 %2").arg(zeile).arg(grund(fehler))
-                                : name + u' ' + grund(fehler);
-        befunde.append(std::move(b));
+        const int zeile = zeileImGanzen ? zeileImGanzen(fehler.line, teil) : fehler.line;
+        this->fehler.push_back({zeile, xmlErrorDomain(fehler.domain), fehler.code});
     }
 };
 
@@ -101,7 +102,8 @@ void strukturierterFehler(void* daten, xmlErrorPtr fehler)
         static_cast<Sammler*>(daten)->melden(*fehler);
 }
 
-QList<SepaBefund> pruefen(QByteArrayView text, Sammler sammler)
+// Validates one document; what libxml2 says comes back by line of the whole message.
+std::vector<Roh> pruefen(QByteArrayView text, Sammler sammler)
 {
     if (text.size() > std::numeric_limits<int>::max())
         throw VeldraFehler(QStringLiteral("Die SEPA-Nachricht ist zu groß für die Prüfung (mehr als 2 GB)."));
@@ -112,29 +114,144 @@ QList<SepaBefund> pruefen(QByteArrayView text, Sammler sammler)
     xmlSchemaSetValidStructuredErrors(kontext, strukturierterFehler, &sammler);
     // The parser reports through the thread's handler; it is ours for the duration.
     xmlSetStructuredErrorFunc(&sammler, strukturierterFehler);
+    // A copy for libxml2: its static memory buffers read some documents twice (2.9).
     xmlParserInputBufferPtr eingabe = xmlParserInputBufferCreateMem(text.data(), int(text.size()), XML_CHAR_ENCODING_NONE);
     const int ergebnis = eingabe ? xmlSchemaValidateStream(kontext, eingabe, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (ergebnis != 0 && sammler.befunde.isEmpty()) {
-        // Refused without a reason given: say so rather than let the file pass.
-        SepaBefund b;
-        b.text = QStringLiteral("entspricht nicht dem Schema der Bank");
-        sammler.befunde.append(b);
+    if (ergebnis != 0 && sammler.fehler.empty())
+        sammler.fehler.push_back({0, XML_FROM_SCHEMASV, -1}); // refused without a reason: never let it pass
+    return std::move(sammler.fehler);
+}
+
+// A part of a long message: its header, some of its transactions and its closing lines, a document of its
+// own that the schema takes exactly when it takes those lines of the whole.
+struct Teil {
+    QByteArray text;
+    int bisZeile = 0;    // lines 1..bisZeile are the same in the whole message
+    int versatz = 0;     // later lines are that much further down in the whole
+};
+
+int zeileImGanzen(int zeile, const void* teil)
+{
+    const Teil& t = *static_cast<const Teil*>(teil);
+    return zeile <= t.bisZeile ? zeile : zeile + t.versatz;
+}
+
+// The byte offset where line `zeile` (from 0) starts.
+qsizetype zeilenAnfang(QByteArrayView text, int zeile)
+{
+    qsizetype pos = 0;
+    for (int z = 0; z < zeile; ++z) {
+        const void* lf = std::memchr(text.data() + pos, '\n', std::size_t(text.size() - pos));
+        if (!lf)
+            return text.size();
+        pos = static_cast<const char*>(lf) - text.data() + 1;
     }
-    return std::move(sammler.befunde);
+    return pos;
+}
+
+// A long list is checked in two halves on two cores: each half is a whole document (header, its transactions,
+// closing), and the message is valid exactly when both are. Empty when one piece suffices.
+std::vector<Roh> inZweiHaelften(const SepaNachricht& n, int anzahl, bool& geteilt)
+{
+    geteilt = false;
+    if (anzahl < 2000 || std::thread::hardware_concurrency() < 2)
+        return {};
+    const auto& h = n.herkunft;
+    const int mitte = anzahl / 2 + 1;
+    int ersteTx = -1, mitteTx = -1, schluss = -1;
+    for (int i = 0; i < int(h.size()); ++i) {
+        if (ersteTx < 0 && h[std::size_t(i)].datensatz == 1)
+            ersteTx = i;
+        if (mitteTx < 0 && h[std::size_t(i)].datensatz == mitte)
+            mitteTx = i;
+        if (h[std::size_t(i)].datensatz == anzahl)
+            schluss = i + 1;
+    }
+    if (ersteTx < 0 || mitteTx <= ersteTx || schluss <= mitteTx)
+        return {};
+    const QByteArrayView text(n.text);
+    const qsizetype offErste = zeilenAnfang(text, ersteTx);
+    const qsizetype offMitte = offErste + zeilenAnfang(text.sliced(offErste), mitteTx - ersteTx);
+    const qsizetype offSchluss = offMitte + zeilenAnfang(text.sliced(offMitte), schluss - mitteTx);
+
+    Teil a, b;
+    a.text.reserve(offMitte + text.size() - offSchluss);
+    a.text.append(text.first(offMitte)).append(text.sliced(offSchluss));
+    a.bisZeile = mitteTx;
+    a.versatz = schluss - mitteTx;
+    b.text.reserve(offErste + text.size() - offMitte);
+    b.text.append(text.first(offErste)).append(text.sliced(offMitte));
+    b.bisZeile = ersteTx;
+    b.versatz = mitteTx - ersteTx;
+
+    schema(); // read once, before two threads use it
+    std::vector<Roh> rohB;
+    std::exception_ptr fehlerB;
+    std::thread zweiter([&] {
+        try {
+            rohB = pruefen(b.text, Sammler{{}, zeileImGanzen, &b});
+        } catch (...) {
+            fehlerB = std::current_exception();
+        }
+    });
+    std::vector<Roh> roh;
+    try {
+        roh = pruefen(a.text, Sammler{{}, zeileImGanzen, &a});
+    } catch (...) {
+        zweiter.join();
+        throw;
+    }
+    zweiter.join();
+    if (fehlerB)
+        std::rethrow_exception(fehlerB);
+    roh.insert(roh.end(), rohB.begin(), rohB.end());
+    geteilt = true;
+    return roh;
+}
+
+QList<SepaBefund> befunde(std::vector<Roh> roh, const std::vector<SepaZeilenHerkunft>* herkunft,
+                          const UeberweisungsListe* liste)
+{
+    // The header stands in both halves: what it holds is said once.
+    std::stable_sort(roh.begin(), roh.end(), [](const Roh& x, const Roh& y) { return x.zeile < y.zeile; });
+    roh.erase(std::unique(roh.begin(), roh.end(),
+                          [](const Roh& x, const Roh& y) { return x.zeile == y.zeile && x.code == y.code && x.domain == y.domain; }),
+              roh.end());
+    QList<SepaBefund> ergebnis;
+    for (const Roh& r : roh) {
+        SepaBefund b;
+        if (herkunft && r.zeile >= 1 && std::size_t(r.zeile) <= herkunft->size()) {
+            const SepaZeilenHerkunft& h = (*herkunft)[std::size_t(r.zeile - 1)];
+            b.datensatz = h.datensatz;
+            b.feld = h.feld;
+            if (liste && h.datensatz > 0)
+                b.empfaenger = liste->tabelle.zelle(UeberweisungsListe::Empfaenger, h.datensatz);
+        }
+        const QString name = feldName(b.feld);
+        if (r.code == -1)
+            b.text = QStringLiteral("entspricht nicht dem Schema der Bank");
+        else if (name.isEmpty())
+            b.text = QStringLiteral("Zeile %1 %2").arg(r.zeile).arg(grund(r.domain, r.code));
+        else
+            b.text = name + u' ' + grund(r.domain, r.code);
+        ergebnis.append(std::move(b));
+    }
+    return ergebnis;
 }
 
 } // namespace
 
 QList<SepaBefund> SchemaPruefen(const SepaNachricht& nachricht, const UeberweisungsListe& liste)
 {
-    Sammler sammler;
-    sammler.herkunft = &nachricht.herkunft;
-    sammler.liste = &liste;
-    return pruefen(nachricht.text, std::move(sammler));
+    bool geteilt;
+    std::vector<Roh> roh = inZweiHaelften(nachricht, liste.anzahl(), geteilt);
+    if (!geteilt)
+        roh = pruefen(nachricht.text, Sammler{});
+    return befunde(std::move(roh), &nachricht.herkunft, &liste);
 }
 
 QList<SepaBefund> SchemaPruefen(QByteArrayView nachricht)
 {
-    return pruefen(nachricht, Sammler{});
+    return befunde(pruefen(nachricht, Sammler{}), nullptr, nullptr);
 }

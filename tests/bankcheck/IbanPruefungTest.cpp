@@ -226,21 +226,23 @@ TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
     ansicht.setzeText("alter Inhalt");
     const ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht);
     EXPECT_TRUE(e.seiteSepaZeigen());
-    EXPECT_EQ(e.befunde, 7);
-    EXPECT_EQ(zeilenDerAnsicht(ansicht),
-              (QStringList{
-                  "Ein Name von dreißig Zeic: IBAN AT48370400440532013000 falsch - die ersten beiden Stellen müssen DE lauten",
-                  "Ein Name von dreißig Zeic: IBAN AT48 3704 0044 0532 0130 00 falsch - die Prüfziffer 48 ist falsch - korrekt ist 89",
-                  "Prüfziffer: IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
-                  "Prüfziffer: BIC COBADEFF passt nicht zur Bankleitzahl 37040044",
-                  "Unbekannt: BLZ 37040045 - die BLZ ist nicht in der Bankleitzahlen-Datenbank",
-                  "Unbekannt: BIC COBADEFFXXX passt nicht zur Bankleitzahl 37040045",
-                  "Konto: Kto.Nr. " + falsch + " - die Kontonummer ist wahrscheinlich falsch",
-              }));
+    EXPECT_EQ(e.befunde, 8);
+    const QString dreissig = QStringLiteral("Datensatz 2 (Ein Name von dreißig Zeichen!!): ");
+    EXPECT_EQ(zeilenDerAnsicht(ansicht).join(u'\n').toStdString(),
+              QStringList({
+                  dreissig + "IBAN AT48370400440532013000 falsch - die ersten beiden Stellen müssen DE lauten",
+                  dreissig + "IBAN AT48 3704 0044 0532 0130 00 falsch - die Prüfziffer 48 ist falsch - korrekt ist 89",
+                  dreissig + "BIC cobadeffxxx enthält Kleinbuchstaben", // what the writer refuses, too
+                  "Datensatz 3 (Prüfziffer): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
+                  "Datensatz 3 (Prüfziffer): BIC COBADEFF passt nicht zur Bankleitzahl 37040044",
+                  "Datensatz 4 (Unbekannt): BLZ 37040045 - die BLZ ist nicht in der Bankleitzahlen-Datenbank",
+                  "Datensatz 4 (Unbekannt): BIC COBADEFFXXX passt nicht zur Bankleitzahl 37040045",
+                  "Datensatz 5 (Konto): Kto.Nr. " + falsch + " - die Kontonummer ist wahrscheinlich falsch",
+              }).join(u'\n').toStdString());
 
-    // Without a directory only the IBAN itself is checked.
+    // Without a directory only what the record itself shows is checked.
     verzeichnis.geladen = false;
-    EXPECT_EQ(ActPruefeIBANBICExecute(l, verzeichnis, ansicht).befunde, 3) << ansicht.text().toStdString();
+    EXPECT_EQ(ActPruefeIBANBICExecute(l, verzeichnis, ansicht).befunde, 4) << ansicht.text().toStdString();
 }
 
 TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
@@ -257,11 +259,23 @@ TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
     EXPECT_EQ(e.befunde, 0);
     EXPECT_EQ(ansicht.text(), "Keine Fehler gefunden.");
 
-    // A foreign IBAN with letters where the bank code stands stops the check; the lines so far stay.
-    const UeberweisungsListe l = liste({{"A", "DE88 3704 0044 0532 0130 00", "COBADEFFXXX"},
-                                        {"B", "GB29 NWBK 6016 1331 9268 19", "NWBKGB2L"},
-                                        {"C", "DE88 3704 0044 0532 0130 00", "COBADEFFXXX"}});
-    EXPECT_THROW(ActPruefeIBANBICExecute(l, verzeichnis, ansicht), VeldraFehler);
-    EXPECT_EQ(zeilenDerAnsicht(ansicht).size(), 2);
-    EXPECT_TRUE(zeilenDerAnsicht(ansicht)[1].startsWith("B: IBAN GB29"));
+    // A record that cannot be read as a German IBAN stops nothing: every record is checked and named.
+    UeberweisungsListe l = liste({{"A", "DE88 3704 0044 0532 0130 00", "COBADEFFXXX"},
+                                  {"B", "GB29 NWBK 6016 1331 9268 19", "NWBKGB2L"},
+                                  {"C", "DE89 3704 0044 0532 0130 0X", "COBADEFFXXX"},
+                                  {"D", "DE89 3704 0044 0532 0130 001", "COBADEFFXXX"},
+                                  {"E", "DE89370400440532013000", "unbekannt!!"}});
+    l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 5, "12.50");
+    l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 5, QString(141, u'x'));
+    e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht);
+    EXPECT_EQ(zeilenDerAnsicht(ansicht).join(u'\n').toStdString(),
+              QStringList({
+                  "Datensatz 1 (A): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
+                  "Datensatz 2 (B): IBAN GB29NWBK60161331926819 falsch - die ersten beiden Stellen müssen DE lauten",
+                  "Datensatz 3 (C): IBAN DE8937040044053201300X falsch - nach DE dürfen nur Ziffern folgen",
+                  "Datensatz 4 (D): IBAN DE893704004405320130001 hat 23 statt 22 Stellen",
+                  "Datensatz 5 (E): BIC 'unbekannt!!' ist ungültig",
+                  "Datensatz 5 (E): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)",
+                  "Datensatz 5 (E): Verwendungszweck hat 141 Zeichen, erlaubt sind 140",
+              }).join(u'\n').toStdString());
 }

@@ -57,9 +57,20 @@ TEST_F(BankBefehle, IbanUndIbanPruefen)
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(e.aus, "DE89370400440532013000\n");
     EXPECT_EQ(veldraCli(imVerzeichnis({"iban", "62220000", "1"})).aus, "DE96500604000000011404\n");
-    e = veldraCli(imVerzeichnis({"iban", "3704004X", "1"}));
-    EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.fehler, "'59X' ist kein gültiger Integerwert\n");
+    // Bank codes of other than eight digits and account numbers of more than ten build no IBAN.
+    const std::pair<QStringList, QString> falsch[] = {
+        {{"3704004X", "1"}, "Die Bankleitzahl '3704004X' hat nicht genau 8 Ziffern\n"},
+        {{"3704004", "1"}, "Die Bankleitzahl '3704004' hat nicht genau 8 Ziffern\n"},
+        {{"370400440", "1"}, "Die Bankleitzahl '370400440' hat nicht genau 8 Ziffern\n"},
+        {{"37040044", "12345678901"}, "Die Kontonummer '12345678901' besteht nicht aus höchstens 10 Ziffern\n"},
+        {{"37040044", "53201-3000"}, "Die Kontonummer '53201-3000' besteht nicht aus höchstens 10 Ziffern\n"},
+    };
+    for (const auto& [werte, meldung] : falsch) {
+        e = veldraCli(imVerzeichnis(QStringList{"iban"} + werte));
+        EXPECT_EQ(e.code, 1);
+        EXPECT_EQ(e.aus, "");
+        EXPECT_EQ(e.fehler, meldung);
+    }
     EXPECT_EQ(veldraCli(imVerzeichnis({"iban", "", "1"})).fehler, "BLZ und/oder Kto.Nr. fehlt\n");
 
     e = veldraCli(imVerzeichnis({"iban-pruefen", "DE89370400440532013000"}));
@@ -68,6 +79,20 @@ TEST_F(BankBefehle, IbanUndIbanPruefen)
     e = veldraCli(imVerzeichnis({"iban-pruefen", "DE88370400440532013000"}));
     EXPECT_EQ(e.code, 2);
     EXPECT_EQ(e.aus, "Die IBAN-Prüfziffer 88 ist falsch\n");
+    // Blanks between the groups, as printed; the length of the IBAN's country; other SEPA countries.
+    const std::pair<const char*, const char*> faelle[] = {
+        {"DE89 3704 0044 0532 0130 00", "ok\n"},
+        {"DE89370400440532013000 1", "Die IBAN hat 23 Stellen; eine deutsche IBAN hat 22\n"},
+        {"AT61 1904 3002 3457 3201", "ok\n"},
+        {"AT61 1904 3002 3457 3201 0", "IBAN AT6119043002345732010 hat 21 statt 20 Stellen\n"},
+        {"FR14 2004 1010 0505 0001 3M02 606", "ok\n"},
+        {"TR33 0006 1005 1978 6457 8413 26", "IBAN TR330006100519786457841326: das Länderkennzeichen TR gehört nicht zum SEPA-Raum\n"},
+    };
+    for (const auto& [iban, antwort] : faelle) {
+        e = veldraCli(imVerzeichnis({"iban-pruefen", iban}));
+        EXPECT_EQ(e.aus, antwort) << iban;
+        EXPECT_EQ(e.code, QString(antwort) == "ok\n" ? 0 : 2) << iban;
+    }
     // The directory of the working directory is asked; an empty working directory has none.
     const QString unbekannt = veldraCli(imVerzeichnis({"iban", "37040045", "532013000"})).aus.trimmed();
     e = veldraCli(imVerzeichnis({"iban-pruefen", unbekannt}));
@@ -119,8 +144,8 @@ TEST_F(BankBefehle, PruefenDerListe)
                           "M\xfcller;DE88 3704 0044 0532 0130 00;COBADEFF;1,00;0;;Lohn\r\n");
     e = veldraCli(imVerzeichnis({"pruefen", liste}));
     EXPECT_EQ(e.code, 2);
-    EXPECT_EQ(e.aus, "Müller: IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89\n"
-                     "Müller: BIC COBADEFF passt nicht zur Bankleitzahl 37040044\n");
+    EXPECT_EQ(e.aus, "Datensatz 1 (Müller): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89\n"
+                     "Datensatz 1 (Müller): BIC COBADEFF passt nicht zur Bankleitzahl 37040044\n");
 
     // Without a directory only the IBANs are checked, and the user is told so.
     QTemporaryDir leer;

@@ -219,6 +219,29 @@ TEST(SepaPruefung, SchemaBefundeNennenDatensatzUndFeld)
     EXPECT_EQ(alle[0].zeile(), "Datensatz 2 (Erika Mustermann): BIC 'unbekannt!!' ist ungültig");
 }
 
+// A long list is validated in two halves; what the schema finds still names the right records, once.
+TEST(SepaPruefung, LangeListeInZweiHaelften)
+{
+    std::vector<QStringList> saetze;
+    for (int i = 1; i <= 2500; ++i)
+        saetze.push_back({QStringLiteral("E%1").arg(i), "DE89370400440532013000", "COBADEFFXXX", "1,00", "0",
+                          i % 2 ? "" : "SALA", "x"});
+    saetze[0][2] = "falsch!";      // first half
+    saetze[1250][2] = "auch falsch"; // the first record of the second half
+    saetze[2499][2] = "";           // the last record
+    UeberweisungsListe l = liste(saetze);
+    AuftraggeberDaten a = auftraggeber();
+    a.bic = "X"; // the header, which both halves carry
+    SpeicherXmlAnsicht ansicht;
+    const SepaNachricht n = ActCreateSepa(l, a, ansicht, kJetzt);
+    QStringList zeilen;
+    for (const SepaBefund& b : SchemaPruefen(n, l))
+        zeilen.append(b.zeile());
+    EXPECT_EQ(zeilen.join(u'|').toStdString(),
+              "Auftraggeber: BIC hat nicht die vorgeschriebene Form|Datensatz 1 (E1): BIC hat nicht die vorgeschriebene Form|"
+              "Datensatz 1251 (E1251): BIC hat nicht die vorgeschriebene Form|Datensatz 2500 (E2500): BIC hat nicht die vorgeschriebene Form");
+}
+
 TEST(SepaPruefung, BefundeTextZeigtZwanzigUndDieAnzahl)
 {
     QList<SepaBefund> befunde;

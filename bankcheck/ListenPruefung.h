@@ -1,0 +1,24 @@
+#pragma once
+
+#include "bankcodes/BLZVerzeichnis.h"
+#include "transfers/SepaPruefung.h"
+
+#include <QString>
+#include <functional>
+
+// The check of the whole list, one record at a time, so that a list read line by line from a file is checked
+// exactly like the list on screen. Per record: the country, length and check digits of the IBAN, and with a
+// loaded directory the bank code, the account number and whether the BIC belongs to the bank code; then
+// whatever the SEPA writer would refuse (recipient, BIC, amount, purpose code, remittance text). A record that
+// cannot be read is reported, never a reason to stop. Nothing is allocated for a record without findings.
+class ListenPruefung {
+public:
+    explicit ListenPruefung(const BLZVerzeichnis& verzeichnis) : m_verzeichnis(verzeichnis) {}
+
+    // Reports each finding of record nr as one line: "Datensatz 3 (Erika Mustermann): …". Returns their number.
+    int pruefen(int nr, const DatensatzSicht& satz, const std::function<void(const QString& zeile)>& zeile);
+
+private:
+    const BLZEintrag* erster(const char16_t* blz) const;
+    const BLZVerzeichnis& m_verzeichnis;
+};

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Whole veldra-cli commands, timed as a user runs them (Release build): wall and CPU time and peak memory.
+#   bench/befehle/messen.sh
+# sepa-erstellen of 100,000 records (with the schema validation), pruefen of 1,000,000 records against the
+# Bundesbank directory, lesen of the 100,000-record file back to CSV.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash tools/pakete.sh
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELDRA_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target veldra-cli listen_erzeugen >/dev/null
+cli=$build/bin/veldra-cli
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+bundesbank=tests/data/bankdaten/blz_2026_06.txt
+[ -f "$bundesbank" ] || bundesbank=../shared/reference/bundesbank/blz_2026_06.txt
+"$cli" blz-import "$bundesbank" --arbeitsverzeichnis "$tmp" >/dev/null
+"$build/bin/listen_erzeugen" 100000 "$tmp/100k.csv"
+"$build/bin/listen_erzeugen" 1000000 "$tmp/1m.csv" --fehler
+
+messen() { # name, command...
+  local name=$1; shift
+  /usr/bin/time -f "%e %U %S %M" -o "$tmp/zeit" "$@" >/dev/null 2>"$tmp/fehler" || true
+  tail -n 1 "$tmp/zeit" | awk -v n="$name" '{ printf "%-44s %6.2f s wall  %6.2f s CPU  %6.0f MB peak\n", n, $1, $2 + $3, $4 / 1024 }' 
+}
+messen "sepa-erstellen, 100.000 Datensätze" "$cli" sepa-erstellen "$tmp/100k.csv" -o "$tmp/100k.xml" \
+  --auftraggeber "Stadtwerke Beispielstadt GmbH" --iban DE02120300000000202051 --bic BYLADEM1001 \
+  --arbeitsverzeichnis "$tmp"
+[ -s "$tmp/100k.xml" ] || { echo "sepa-erstellen hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }
+messen "pruefen, 1.000.000 Datensätze" "$cli" pruefen "$tmp/1m.csv" --arbeitsverzeichnis "$tmp"
+messen "lesen, 100.000 Überweisungen nach CSV" "$cli" lesen "$tmp/100k.xml" -o "$tmp/zurueck.csv"
