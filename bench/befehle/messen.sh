@@ -12,8 +12,8 @@ cmake --build "$build" -j"$(nproc)" --target veldra-cli listen_erzeugen >/dev/nu
 cli=$build/bin/veldra-cli
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-bundesbank=tests/data/bankdaten/blz_2026_06.txt
-[ -f "$bundesbank" ] || bundesbank=../shared/reference/bundesbank/blz_2026_06.txt
+bundesbank=tests/data/bundesbank/blz_2026_06.txt
+
 "$cli" blz-import "$bundesbank" --arbeitsverzeichnis "$tmp" >/dev/null
 "$build/bin/listen_erzeugen" 100000 "$tmp/100k.csv"
 "$build/bin/listen_erzeugen" 1000000 "$tmp/1m.csv" --fehler

@@ -194,8 +194,7 @@ TEST_F(BLZImport, KnopfFragtNachDateiMeldetAnzahlOderFehler)
 TEST_F(BLZImport, BundesbankDateiDerReferenz)
 {
     const QString referenz = QStringLiteral(VELDRA_REFERENZ "/bundesbank/blz_2026_06.txt");
-    if (!QFile::exists(referenz))
-        GTEST_SKIP() << "Referenzdaten fehlen: " << referenz.toStdString();
+    ASSERT_TRUE(QFile::exists(referenz)) << referenz.toStdString();
     const QByteArray inhalt = dateiLesen(referenz);
     int uebersprungen = 0;
     const QList<QByteArrayView> zeilen = zeilenTeilen(inhalt);

@@ -80,8 +80,7 @@ bool IstAbweichung(const Beispiel& b)
 
 TEST(BundesbankBeispiele, AlleStimmen)
 {
-    if (!std::filesystem::exists(BeispielDatei()))
-        GTEST_SKIP() << "reference data not found: " << BeispielDatei();
+    ASSERT_TRUE(std::filesystem::exists(BeispielDatei())) << BeispielDatei();
     const auto beispiele = Beispiele();
     ASSERT_FALSE(beispiele.empty());
 
