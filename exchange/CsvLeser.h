@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <span>
+
+// The one reader of ";"-separated transfer lists. The list loader ("csv-Datei öffnen", veldra-cli) and the
+// list check read through it, so they cannot disagree about what a file holds.
+//
+// What it reads:
+// - Encoding: a UTF-8 byte-order mark, or bytes that are valid UTF-8 and not plain ASCII, mean UTF-8;
+//   anything else is Windows-1252. A byte-order mark followed by invalid UTF-8 is refused.
+// - Lines end at CR LF, at a lone CR or at a lone LF; a break at the very end makes no further line.
+// - Every ";" splits. A field that begins with a double quote is a quoted field when its closing quote is
+//   followed by ";", a line break or the end of the file: it may hold ";", line breaks and doubled quotes
+//   (one quote each), the way spreadsheet programs write such files. Any other field, also one whose
+//   opening quote is never properly closed, is taken character for character up to the next ";" or line end.
+// - Records whose cells are all empty or blank (spaces, tabs, line breaks) are skipped wherever they stand:
+//   a trailing ";;;;;;" line is no transfer.
+// - The cells of a record are as many as its fields; the caller decides the column count (the first record).
+
+// One record as the reader hands it over. The views live until the callback returns.
+struct CsvDatensatz {
+    qsizetype zeile = 0;  // the file line the record begins on, from 1
+    qsizetype nummer = 0; // 0 for the first record of the file (a heading or a record), then 1, 2, …
+    std::span<const QStringView> zellen;
+
+    // Empty beyond the last field.
+    QStringView zelle(qsizetype i) const { return i >= 0 && std::size_t(i) < zellen.size() ? zellen[std::size_t(i)] : QStringView(); }
+    qsizetype anzahl() const { return qsizetype(zellen.size()); }
+};
+
+enum class CsvKodierung { Win1252, Utf8, Utf8MitBom };
+
+// How the reader takes these bytes (plain ASCII counts as Windows-1252). Throws VeldraFehler naming the
+// file and line for a byte-order mark followed by invalid UTF-8.
+CsvKodierung csvKodierung(QByteArrayView bytes, const QString& dateiName);
+
+// Hands every non-blank record of the file to jeDatensatz, in file order. Reads the bytes once; for plain
+// ASCII no field costs a heap allocation (the cells are views into one reused buffer). Does not judge what
+// the cells hold: amounts and the like are the caller's business. Returns the number of records handed over.
+// Throws VeldraFehler as csvKodierung does.
+qsizetype csvDatensaetzeLesen(QByteArrayView bytes, const QString& dateiName,
+                              const std::function<void(const CsvDatensatz&)>& jeDatensatz);
+
+// Whether the first record of a transfer list holds data rather than column headings: its amount field
+// (field 4) is an amount by the amount rule, or its IBAN field (field 2) without blanks has the shape of an
+// IBAN (two letters, two digits, 11 to 30 letters or digits). No heading text looks like either.
+bool ersteZeileIstDatensatz(const CsvDatensatz& erster);
+
+// What such a first record holds, for the question and the note: recipient, IBAN and amount.
+QString datensatzBeschreibung(const CsvDatensatz& datensatz);
