@@ -239,6 +239,7 @@ bool Dateneingabe::zeileLoeschen(int zeile)
     if (!m_dialoge.frage(QStringLiteral("Angeklickten Datensatz wirklich löschen?")))
         return false;
     ZeileEntfernen(zeile, t);
+    m_liste.setzeGeaendert(true);
     t.aenderungMelden();
     m_liste.zeigeAnzahl();
     m_liste.SummeBerechnen(true);
@@ -264,6 +265,8 @@ int Dateneingabe::suchenErsetzen(int spalte, int zeile)
             t.setzeZelle(spalte, z, *ersatz);
             ++ersetzt;
         }
+    if (ersetzt > 0)
+        m_liste.setzeGeaendert(true);
     SpaltenbreitenAnpassen(t);
     t.aenderungMelden();
     if (spalte == UeberweisungsListe::BetragSpalte)
