@@ -116,7 +116,8 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
     try {
         UeberweisungsListe liste;
         liste.ueberschriftenSetzen();
-        csvLaden(liste, a.werte[0]);
+        if (const QString hinweis = csvLaden(liste, a.werte[0]); !hinweis.isEmpty())
+            fehler << "Hinweis: " << hinweis.toStdString() << "\n";
         if (liste.istLeer()) {
             fehler << "Keine Empfängerdaten vorhanden\n";
             return 1;
