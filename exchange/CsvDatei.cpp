@@ -154,12 +154,15 @@ void IBANsNormalisieren(UeberweisungsListe& liste)
     SpaltenbreitenAnpassen(t);
 }
 
-CsvListe csvListeLesen(QByteArrayView bytes, const QString& dateiName)
+namespace {
+
+// lesen(jeDatensatz) runs the reader over the file.
+template <typename Leser> CsvListe listeLesen(const QString& dateiName, Leser lesen)
 {
     CsvListe gelesen;
     gelesen.dateiName = dateiName;
     BetragsFehlerListe fehler;
-    csvDatensaetzeLesen(bytes, dateiName, [&](const CsvDatensatz& d) {
+    lesen([&](const CsvDatensatz& d) {
         if (d.nummer == 0) {
             gelesen.erste = alsListe(d);
             gelesen.ersteIstDatensatz = ersteZeileIstDatensatz(d);
@@ -188,6 +191,18 @@ CsvListe csvListeLesen(QByteArrayView bytes, const QString& dateiName)
         throw VeldraFehler(meldung);
     }
     return gelesen;
+}
+
+} // namespace
+
+CsvListe csvListeLesen(QByteArrayView bytes, const QString& dateiName)
+{
+    return listeLesen(dateiName, [&](const auto& jeDatensatz) { csvDatensaetzeLesen(bytes, dateiName, jeDatensatz); });
+}
+
+CsvListe csvListeLesen(const QString& pfad)
+{
+    return listeLesen(pfad, [&](const auto& jeDatensatz) { csvDateiLesen(pfad, jeDatensatz); });
 }
 
 void csvListeUebernehmen(UeberweisungsListe& liste, CsvListe gelesen, bool ersteAlsDatensatz)
@@ -253,7 +268,7 @@ QString ersteZeileHinweis(const CsvListe& gelesen)
 
 QString csvLaden(UeberweisungsListe& liste, const QString& pfad)
 {
-    CsvListe gelesen = csvListeLesen(dateiLesen(pfad), pfad);
+    CsvListe gelesen = csvListeLesen(pfad);
     const bool ersteAlsDatensatz = gelesen.ersteIstDatensatz;
     const QString hinweis = ersteAlsDatensatz ? ersteZeileHinweis(gelesen) : QString();
     csvListeUebernehmen(liste, std::move(gelesen), ersteAlsDatensatz);
@@ -270,7 +285,7 @@ QString PopSCVoeffnen(UeberweisungsListe& liste, Dialoge& dialoge)
         return {};
     }
     // Read and checked whole before the list is touched: a refused file leaves it as it was.
-    CsvListe gelesen = csvListeLesen(dateiLesen(*datei), *datei);
+    CsvListe gelesen = csvListeLesen(*datei);
     const bool ersteAlsDatensatz = gelesen.ersteIstDatensatz && dialoge.frage(ersteZeileFrage(gelesen));
     csvListeUebernehmen(liste, std::move(gelesen), ersteAlsDatensatz);
     return *datei;

@@ -28,6 +28,8 @@ struct CsvListe {
 // empty file, for broken UTF-8 and for amounts: every record's amount (field 4; the first record's only
 // when it holds data) must be an amount by the amount rule; the message names the file line and the text of
 // the first 20 refused amounts and their number.
+CsvListe csvListeLesen(const QString& pfad);
+// The same on bytes already read.
 CsvListe csvListeLesen(QByteArrayView bytes, const QString& dateiName);
 
 // Replaces the whole list by what was read: the first record becomes the heading row, or, with

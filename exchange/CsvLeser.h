@@ -39,12 +39,25 @@ enum class CsvKodierung { Win1252, Utf8, Utf8MitBom };
 // file and line for a byte-order mark followed by invalid UTF-8.
 CsvKodierung csvKodierung(QByteArrayView bytes, const QString& dateiName);
 
-// Hands every non-blank record of the file to jeDatensatz, in file order. Reads the bytes once; for plain
-// ASCII no field costs a heap allocation (the cells are views into one reused buffer). Does not judge what
-// the cells hold: amounts and the like are the caller's business. Returns the number of records handed over.
-// Throws VeldraFehler as csvKodierung does.
+// Hands every non-blank record of the file to jeDatensatz, in file order. For plain ASCII no field costs a
+// heap allocation: the cells are views into one reused buffer. Does not judge what the cells hold: amounts
+// and the like are the caller's business. Returns the number of records handed over. Throws VeldraFehler
+// naming the file and line for a byte-order mark followed by invalid UTF-8 (the records before it may have
+// been handed over by then).
 qsizetype csvDatensaetzeLesen(QByteArrayView bytes, const QString& dateiName,
                               const std::function<void(const CsvDatensatz&)>& jeDatensatz);
+
+// The same over a file, read once, a piece at a time into one reused buffer: the whole file is held only
+// when a quoted field or the encoding check needs to look that far ahead. Throws VeldraFehler (with the
+// platform's message) for a file that cannot be read.
+qsizetype csvDateiLesen(const QString& pfad, const std::function<void(const CsvDatensatz&)>& jeDatensatz);
+
+// The same over any source: quelle(ziel, hoechstens) puts up to hoechstens bytes into ziel and returns how
+// many, 0 at the end (it may throw). stueck is the size of the pieces asked for at first.
+using CsvQuelle = std::function<qsizetype(char* ziel, qsizetype hoechstens)>;
+qsizetype csvDatensaetzeLesen(CsvQuelle quelle, const QString& dateiName,
+                              const std::function<void(const CsvDatensatz&)>& jeDatensatz,
+                              qsizetype stueck = 256 * 1024);
 
 // Whether the first record of a transfer list holds data rather than column headings: its amount field
 // (field 4) is an amount by the amount rule, or its IBAN field (field 2) without blanks has the shape of an

@@ -2,23 +2,50 @@
 #include "platform/VeldraFehler.h"
 
 #include <QStringList>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every record as "line:cell|cell|…", records joined by " / ".
-QString lesen(QByteArrayView bytes)
+// Every record as "line:cell|cell|…", records joined by " / "; a refusal as "Fehler: message".
+QString lesenMit(const std::function<void(const std::function<void(const CsvDatensatz&)>&)>& leser)
 {
     QStringList saetze;
     qsizetype erwarteteNummer = 0;
-    csvDatensaetzeLesen(bytes, QStringLiteral("t.csv"), [&](const CsvDatensatz& d) {
-        EXPECT_EQ(d.nummer, erwarteteNummer++);
-        QStringList zellen;
-        for (QStringView z : d.zellen)
-            zellen << z.toString();
-        saetze << QStringLiteral("%1:%2").arg(d.zeile).arg(zellen.join(u'|'));
-    });
+    try {
+        leser([&](const CsvDatensatz& d) {
+            EXPECT_EQ(d.nummer, erwarteteNummer++);
+            QStringList zellen;
+            for (QStringView z : d.zellen)
+                zellen << z.toString();
+            saetze << QStringLiteral("%1:%2").arg(d.zeile).arg(zellen.join(u'|'));
+        });
+    } catch (const VeldraFehler& f) {
+        return "Fehler: " + f.meldung();
+    }
     return saetze.join(QStringLiteral(" / "));
+}
+
+// The bytes read whole, and read in pieces of every small size: both must give the same.
+QString lesen(const QByteArray& bytes)
+{
+    const QString ganz = lesenMit([&](const auto& jeDatensatz) { csvDatensaetzeLesen(bytes, "t.csv", jeDatensatz); });
+    for (qsizetype stueck : {1, 2, 3, 5, 8, 13}) {
+        qsizetype pos = 0;
+        const QString stueckweise = lesenMit([&](const auto& jeDatensatz) {
+            csvDatensaetzeLesen(
+                [&](char* ziel, qsizetype hoechstens) {
+                    // Never more than stueck at once, whatever the reader asks for.
+                    const qsizetype n = std::min({hoechstens, stueck, bytes.size() - pos});
+                    std::memcpy(ziel, bytes.constData() + pos, std::size_t(n));
+                    pos += n;
+                    return n;
+                },
+                "t.csv", jeDatensatz, stueck);
+        });
+        EXPECT_EQ(stueckweise, ganz) << "in Stücken zu " << stueck << ": " << bytes.constData();
+    }
+    return ganz;
 }
 
 } // namespace
@@ -63,6 +90,8 @@ TEST(CsvLeser, ZeichensatzAusDenBytes)
         {"byte-order mark, plain ASCII after it", "\xef\xbb\xbf" "a\r\n", CsvKodierung::Utf8MitBom, QStringLiteral("1:a")},
         {"UTF-8 at first, a Windows-1252 byte later", "Zo\xc3\xab;M\xfcller\r\n", CsvKodierung::Win1252,
          QStringLiteral("1:ZoÃ«|Müller")},
+        {"UTF-8 in one record, Windows-1252 in a later one: all Windows-1252", "a;b\r\nZo\xc3\xab;x\r\nc;d\r\nM\xfcller\r\n",
+         CsvKodierung::Win1252, QStringLiteral("1:a|b / 2:ZoÃ«|x / 3:c|d / 4:Müller")},
         {"an overlong form is no UTF-8", "\xc0\xaf;x\r\n", CsvKodierung::Win1252, QStringLiteral("1:À¯|x")},
         {"plain ASCII", "a;b\r\n", CsvKodierung::Win1252, QStringLiteral("1:a|b")},
     };
@@ -72,13 +101,9 @@ TEST(CsvLeser, ZeichensatzAusDenBytes)
     }
 
     // A byte-order mark promises UTF-8: broken bytes after it are not guessed at.
-    try {
-        lesen("\xef\xbb\xbf" "a;b\r\nc;d\r\nM\xfcller\r\n");
-        FAIL();
-    } catch (const VeldraFehler& f) {
-        EXPECT_EQ(f.meldung(), "Die Datei t.csv ist als UTF-8 gekennzeichnet, enthält aber in Zeile 3 Zeichen, die "
-                               "kein gültiges UTF-8 sind.");
-    }
+    EXPECT_EQ(lesen("\xef\xbb\xbf" "a;b\r\n\"c\nd\";e\r\nM\xfcller\r\n"),
+              "Fehler: Die Datei t.csv ist als UTF-8 gekennzeichnet, enthält aber in Zeile 4 Zeichen, die kein "
+              "gültiges UTF-8 sind.");
 }
 
 TEST(CsvLeser, ErsteZeileAlsDatensatzErkannt)
