@@ -36,14 +36,15 @@ void zelleAnhaengen(QString& text, const QString& zelle)
     text += u'"';
 }
 
-// The row's fields: the list's seven (or its column count), and any cell written beyond them.
+// The row's fields: the list's columns (seven for a list built here), and any cell written beyond them, so
+// that a list opened from a file is saved with everything it holds and opens again as it was.
 qsizetype felderDerZeile(const StringTabelle& t, int zeile)
 {
     const QStringList& zellen = t.zeile(zeile);
     qsizetype n = zellen.size();
     while (n > 0 && zellen[n - 1].isEmpty())
         --n;
-    return std::max<qsizetype>({UeberweisungsListe::kSpalten, t.spalten(), n});
+    return std::max<qsizetype>({t.spalten(), n, 1});
 }
 
 // Windows-1252 bytes of the text, or empty when a character does not fit the code page.

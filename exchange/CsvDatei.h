@@ -11,8 +11,8 @@
 QString ActSpeicherCSV(UeberweisungsListe& liste, Dialoge& dialoge, QString& letzterDateiname);
 
 // The file's bytes as the command writes them. A cell holding ";", a double quote or a line break is put in
-// double quotes (inner quotes doubled). Every row has at least the seven fields of the list, and more when
-// it holds cells beyond them. Windows-1252 when every character fits and the bytes read back as
+// double quotes (inner quotes doubled). Every row has the list's column count of fields (seven for a list
+// built in the program), and more when it holds cells beyond them. Windows-1252 when every character fits and the bytes read back as
 // Windows-1252; otherwise UTF-8 with byte-order mark, so that no character turns into "?".
 QByteArray csvInhalt(const UeberweisungsListe& liste);
 
