@@ -1,7 +1,6 @@
 #include "exchange/CsvDatei.h"
 
 #include "exchange/CsvLeser.h"
-#include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
@@ -65,22 +64,16 @@ std::optional<QByteArray> alsWin1252(QStringView text)
 struct BetragsFehlerListe {
     int anzahl = 0;
     QStringList gezeigt;
-
-    void melden(qsizetype zeile, QStringView betrag)
-    {
-        if (++anzahl > kGezeigteFehler)
-            return;
-        const QString text = betrag.trimmed().isEmpty() ? QStringLiteral("Betrag fehlt") : BetragsFehler(betrag.toString());
-        gezeigt << QStringLiteral("Zeile %1: %2").arg(zeile).arg(text);
-    }
 };
 
 // The amount of a record as amount text, or empty after reporting it.
 std::optional<QString> betragPruefen(const CsvDatensatz& d, BetragsFehlerListe& fehler)
 {
-    if (const auto betrag = Betrag::ausBetragsText(d.zelle(UeberweisungsListe::BetragSpalte)))
+    QString meldung;
+    if (const auto betrag = csvBetrag(d, fehler.anzahl < kGezeigteFehler ? &meldung : nullptr))
         return betrag->alsBetragsText();
-    fehler.melden(d.zeile, d.zelle(UeberweisungsListe::BetragSpalte));
+    if (++fehler.anzahl <= kGezeigteFehler)
+        fehler.gezeigt << meldung;
     return std::nullopt;
 }
 
@@ -262,9 +255,7 @@ QString ersteZeileFrage(const CsvListe& gelesen)
 QString ersteZeileHinweis(const CsvListe& gelesen)
 {
     std::vector<QStringView> ansichten;
-    return QStringLiteral("Die erste Zeile der Datei %1 ist keine Überschrift, sondern ein Datensatz (%2); sie "
-                          "wurde als Datensatz übernommen.")
-        .arg(gelesen.dateiName, datensatzBeschreibung(alsDatensatz(gelesen.erste, ansichten)));
+    return ersteZeileHinweis(gelesen.dateiName, alsDatensatz(gelesen.erste, ansichten));
 }
 
 QString csvLaden(UeberweisungsListe& liste, const QString& pfad)

@@ -1,6 +1,6 @@
 #include "exchange/CsvLeser.h"
 
-#include "platform/Betrag.h"
+#include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
@@ -525,4 +525,22 @@ QString datensatzBeschreibung(const CsvDatensatz& datensatz)
 {
     return QStringLiteral("„%1“, IBAN %2, Betrag %3")
         .arg(datensatz.zelle(0).trimmed(), datensatz.zelle(1).trimmed(), datensatz.zelle(3).trimmed());
+}
+
+QString ersteZeileHinweis(const QString& dateiName, const CsvDatensatz& erster)
+{
+    return QStringLiteral("Die erste Zeile der Datei %1 ist keine Überschrift, sondern ein Datensatz (%2); sie wurde "
+                          "als Datensatz übernommen.")
+        .arg(dateiName, datensatzBeschreibung(erster));
+}
+
+std::optional<Betrag> csvBetrag(const CsvDatensatz& datensatz, QString* fehler)
+{
+    const QStringView text = datensatz.zelle(3);
+    const std::optional<Betrag> betrag = Betrag::ausBetragsText(text);
+    if (!betrag && fehler)
+        *fehler = QStringLiteral("Zeile %1: %2")
+                      .arg(datensatz.zeile)
+                      .arg(text.trimmed().isEmpty() ? QStringLiteral("Betrag fehlt") : BetragsFehler(text.toString()));
+    return betrag;
 }

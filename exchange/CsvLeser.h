@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/Betrag.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 // The one reader of ";"-separated transfer lists. The list loader ("csv-Datei öffnen", veldra-cli) and the
@@ -66,3 +69,11 @@ bool ersteZeileIstDatensatz(const CsvDatensatz& erster);
 
 // What such a first record holds, for the question and the note: recipient, IBAN and amount.
 QString datensatzBeschreibung(const CsvDatensatz& datensatz);
+
+// The note for a reader without a dialog, which takes such a first record as a record: "Die erste Zeile der
+// Datei … ist keine Überschrift, sondern ein Datensatz (…); sie wurde als Datensatz übernommen."
+QString ersteZeileHinweis(const QString& dateiName, const CsvDatensatz& erster);
+
+// The record's amount (field 4) by the amount rule. When it is none, fehler (if given) names the file line
+// and the text: "Zeile 5: Betrag fehlt", "Zeile 5: '12.50' ist kein gültiger Betrag (…)".
+std::optional<Betrag> csvBetrag(const CsvDatensatz& datensatz, QString* fehler = nullptr);

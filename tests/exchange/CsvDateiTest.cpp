@@ -280,4 +280,8 @@ TEST_F(Csv, NichtsZuSpeichernUndWeitereFelder)
     UeberweisungsListe breit;
     oeffnen(breit, datei("breit.csv", "a;b;c;Betrag;e;f;g;h\r\nA;;;1,00;;;;Extra;Mehr\r\nB;;;2,00\r\n"));
     EXPECT_EQ(csvInhalt(breit), "a;b;c;Betrag;e;f;g;h\r\nA;     ;;1,00;;;;Extra;Mehr\r\nB;     ;;2,00;;;;\r\n");
+    // A file of four columns is saved with four.
+    UeberweisungsListe schmal;
+    oeffnen(schmal, datei("schmal.csv", "Name;IBAN;BIC;Betrag\r\nA;;;1,00\r\n"));
+    EXPECT_EQ(csvInhalt(schmal), "Name;IBAN;BIC;Betrag\r\nA;     ;;1,00\r\n");
 }
