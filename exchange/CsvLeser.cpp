@@ -265,8 +265,8 @@ public:
         : m_dateiName(dateiName), m_p(bytes.data()), m_n(bytes.size()), m_dateiEnde(true)
     {
     }
-    Parser(CsvQuelle quelle, const QString& dateiName, qsizetype stueck)
-        : m_dateiName(dateiName), m_quelle(std::move(quelle)), m_stueck(std::max<qsizetype>(stueck, 1))
+    Parser(const CsvQuelle& quelle, const QString& dateiName, qsizetype stueck)
+        : m_dateiName(dateiName), m_quelle(quelle), m_stueck(std::max<qsizetype>(stueck, 1))
     {
     }
 
@@ -327,14 +327,15 @@ private:
         m_geprueft = std::max<qsizetype>(m_geprueft - m_pos, 0);
         m_pos = 0;
         m_p = m_puffer.get();
-        const qsizetype gelesen = m_quelle(m_puffer.get() + rest, m_kapazitaet - rest);
+        const qsizetype gelesen = m_quelle.lesen(m_puffer.get() + rest, m_kapazitaet - rest);
+        m_gelesen += gelesen;
         m_n = rest + gelesen;
         m_dateiEnde = gelesen == 0;
         return true;
     }
 
     // Before bytes are decoded their encoding must be settled: at the first byte beyond ASCII the rest of
-    // the file is checked for UTF-8, reading ahead as far as that takes (bytes read stay in the window).
+    // the file is checked for UTF-8 as far as that takes.
     void kodierungPruefen()
     {
         if (m_kodierung == Kodierung::Win1252 || m_kodierung == Kodierung::Utf8 || m_geprueft >= m_n)
@@ -361,11 +362,39 @@ private:
                 m_kodierung = Kodierung::Utf8;
                 return;
             }
+            if (m_quelle.springen) {
+                m_kodierung = vorausPruefen(r.bis);
+                return;
+            }
             // The window ends first: read on; the window keeps everything from the record on.
             const qsizetype verschoben = m_pos;
             nachladen();
             k = r.bis - verschoben;
         }
+    }
+
+    // Checks the rest of the file for UTF-8 from the window's byte ab on (a sequence cut off by the window's
+    // end) through a scratch buffer, then goes back to where the window ends.
+    Kodierung vorausPruefen(qsizetype ab)
+    {
+        const qint64 zurueck = m_gelesen;
+        const qsizetype groesse = std::max<qsizetype>(m_stueck, 8);
+        auto voraus = std::make_unique<char[]>(std::size_t(groesse));
+        qsizetype rest = m_n - ab;
+        std::memcpy(voraus.get(), m_p + ab, std::size_t(rest));
+        Kodierung ergebnis;
+        for (;;) {
+            const qsizetype gelesen = m_quelle.lesen(voraus.get() + rest, groesse - rest);
+            const Utf8Pruefung r = utf8Pruefen(voraus.get(), 0, rest + gelesen, gelesen == 0);
+            if (r.ungueltig || gelesen == 0) {
+                ergebnis = r.ungueltig ? Kodierung::Win1252 : Kodierung::Utf8;
+                break;
+            }
+            rest = rest + gelesen - r.bis;
+            std::memmove(voraus.get(), voraus.get() + r.bis, std::size_t(rest));
+        }
+        m_quelle.springen(zurueck);
+        return ergebnis;
     }
 
     // One record from m_pos on into the cells; false when the window ends before the record does.
@@ -436,6 +465,7 @@ private:
     qsizetype m_kapazitaet = 0;
     const char* m_p = nullptr;
     qsizetype m_n = 0;           // bytes in the window
+    qint64 m_gelesen = 0;        // bytes taken from the source: where the window ends in the file
     bool m_dateiEnde = false;    // the window reaches the end of the file
     qsizetype m_pos = 0;         // where the next record begins
     qsizetype m_zeile = 1;       // its file line
@@ -467,10 +497,10 @@ qsizetype csvDatensaetzeLesen(QByteArrayView bytes, const QString& dateiName,
     return Parser(bytes, dateiName).lesen(jeDatensatz);
 }
 
-qsizetype csvDatensaetzeLesen(CsvQuelle quelle, const QString& dateiName,
+qsizetype csvDatensaetzeLesen(const CsvQuelle& quelle, const QString& dateiName,
                               const std::function<void(const CsvDatensatz&)>& jeDatensatz, qsizetype stueck)
 {
-    return Parser(std::move(quelle), dateiName, stueck).lesen(jeDatensatz);
+    return Parser(quelle, dateiName, stueck).lesen(jeDatensatz);
 }
 
 qsizetype csvDateiLesen(const QString& pfad, const std::function<void(const CsvDatensatz&)>& jeDatensatz)
@@ -480,14 +510,18 @@ qsizetype csvDateiLesen(const QString& pfad, const std::function<void(const CsvD
         // The platform's reader says why a file cannot be read; should it read it after all, so do we.
         return csvDatensaetzeLesen(dateiLesen(pfad), pfad, jeDatensatz);
     }
-    return csvDatensaetzeLesen(
-        [&](char* ziel, qsizetype hoechstens) {
-            const qint64 gelesen = datei.read(ziel, hoechstens);
-            if (gelesen < 0)
-                throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(pfad, datei.errorString()));
-            return qsizetype(gelesen);
-        },
-        pfad, jeDatensatz);
+    CsvQuelle quelle;
+    quelle.lesen = [&](char* ziel, qsizetype hoechstens) {
+        const qint64 gelesen = datei.read(ziel, hoechstens);
+        if (gelesen < 0)
+            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(pfad, datei.errorString()));
+        return qsizetype(gelesen);
+    };
+    quelle.springen = [&](qint64 position) {
+        if (!datei.seek(position))
+            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(pfad, datei.errorString()));
+    };
+    return csvDatensaetzeLesen(quelle, pfad, jeDatensatz);
 }
 
 namespace {

@@ -50,15 +50,23 @@ CsvKodierung csvKodierung(QByteArrayView bytes, const QString& dateiName);
 qsizetype csvDatensaetzeLesen(QByteArrayView bytes, const QString& dateiName,
                               const std::function<void(const CsvDatensatz&)>& jeDatensatz);
 
-// The same over a file, read once, a piece at a time into one reused buffer: the whole file is held only
-// when a quoted field or the encoding check needs to look that far ahead. Throws VeldraFehler (with the
-// platform's message) for a file that cannot be read.
+// The same over a file, read a piece at a time into one reused buffer. Only a quoted field running over
+// many lines makes the reader hold more; to settle the encoding of a file without byte-order mark it reads on
+// from the first byte beyond ASCII until the bytes prove not to be UTF-8, or to the end, and then goes on
+// where it was (a UTF-8 file without byte-order mark is so read twice from there). Throws VeldraFehler (with
+// the platform's message) for a file that cannot be read.
 qsizetype csvDateiLesen(const QString& pfad, const std::function<void(const CsvDatensatz&)>& jeDatensatz);
 
-// The same over any source: quelle(ziel, hoechstens) puts up to hoechstens bytes into ziel and returns how
-// many, 0 at the end (it may throw). stueck is the size of the pieces asked for at first.
-using CsvQuelle = std::function<qsizetype(char* ziel, qsizetype hoechstens)>;
-qsizetype csvDatensaetzeLesen(CsvQuelle quelle, const QString& dateiName,
+// The same over any source of a file's bytes in pieces.
+struct CsvQuelle {
+    // Puts up to hoechstens bytes into ziel and returns how many, 0 at the end; may throw.
+    std::function<qsizetype(char* ziel, qsizetype hoechstens)> lesen;
+    // Optional: reading goes on at this byte of the file. Without it, the reader keeps in memory what it
+    // looked ahead at for the encoding.
+    std::function<void(qint64 position)> springen;
+};
+// stueck is the size of the pieces asked for at first.
+qsizetype csvDatensaetzeLesen(const CsvQuelle& quelle, const QString& dateiName,
                               const std::function<void(const CsvDatensatz&)>& jeDatensatz,
                               qsizetype stueck = 256 * 1024);
 

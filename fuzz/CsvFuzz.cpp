@@ -1,5 +1,6 @@
 // libFuzzer target over the CSV reader of transfer lists. The first byte picks the size of the pieces the
-// file reader gets and whether a first line holding data is taken as a record. Any input must end in records
+// file reader gets, whether its source can go back, and whether a first line holding data is taken as a
+// record. Any input must end in records
 // or a VeldraFehler, never in a crash; read whole or in pieces it must give the same records; and a list
 // read, saved and read again must come back identical, its file too.
 #include "exchange/CsvDatei.h"
@@ -67,15 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     const QStringList ganz = datensaetze([&](const auto& jeDatensatz) { csvDatensaetzeLesen(bytes, "fuzz.csv", jeDatensatz); });
     qsizetype pos = 0;
+    CsvQuelle quelle;
+    quelle.lesen = [&](char* ziel, qsizetype hoechstens) {
+        const qsizetype n = std::min({hoechstens, stueck, bytes.size() - pos});
+        std::memcpy(ziel, bytes.data() + pos, std::size_t(n));
+        pos += n;
+        return n;
+    };
+    if (daten[0] & 0x40)
+        quelle.springen = [&](qint64 position) { pos = qsizetype(position); };
     const QStringList stueckweise = datensaetze([&](const auto& jeDatensatz) {
-        csvDatensaetzeLesen(
-            [&](char* ziel, qsizetype hoechstens) {
-                const qsizetype n = std::min({hoechstens, stueck, bytes.size() - pos});
-                std::memcpy(ziel, bytes.data() + pos, std::size_t(n));
-                pos += n;
-                return n;
-            },
-            "fuzz.csv", jeDatensatz, stueck);
+        csvDatensaetzeLesen(quelle, "fuzz.csv", jeDatensatz, stueck);
     });
     if (ganz != stueckweise)
         std::abort();

@@ -15,15 +15,20 @@ namespace {
 constexpr int kDatensaetze = 1000000;
 QTemporaryDir* g_dir;
 
-QString pfad(bool utf8) { return g_dir->filePath(utf8 ? "liste-utf8.csv" : "liste.csv"); }
+// 0: Windows-1252, 1: UTF-8 with byte-order mark, 2: UTF-8 without (the reader must look ahead to the end
+// before it knows the encoding, and holds the file for that).
+QString pfad(int art)
+{
+    return g_dir->filePath(art == 0 ? "liste.csv" : art == 1 ? "liste-utf8.csv" : "liste-utf8-ohne-bom.csv");
+}
 
 // The same records as the list benchmark, every tenth with a quoted name; once in Windows-1252, once as
 // UTF-8 with byte-order mark. Written in pieces, so that the peak memory measured is the reader's.
 void erzeugen()
 {
     const char* namen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
-    QFile win(pfad(false)), utf8(pfad(true));
-    if (!win.open(QIODevice::WriteOnly) || !utf8.open(QIODevice::WriteOnly))
+    QFile win(pfad(0)), utf8(pfad(1)), ohneBom(pfad(2));
+    if (!win.open(QIODevice::WriteOnly) || !utf8.open(QIODevice::WriteOnly) || !ohneBom.open(QIODevice::WriteOnly))
         qFatal("Messdateien nicht anlegbar");
     utf8.write("\xEF\xBB\xBF");
     QString stueck = QStringLiteral("Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n");
@@ -36,6 +41,7 @@ void erzeugen()
                       .arg(i % 12 + 1).arg(i);
         if (i % 10000 == 0 || i == kDatensaetze) {
             utf8.write(stueck.toUtf8());
+            ohneBom.write(stueck.toUtf8());
             // "ş" has no place in Windows-1252: there it stands as "s".
             win.write(inWin1252(stueck.replace(u'ş', u's')));
             stueck.clear();
@@ -53,7 +59,7 @@ void maxRss(benchmark::State& state)
 // Reading the file and every record's cells, the way the list check goes over them.
 void BM_CsvDateiLesen(benchmark::State& state)
 {
-    const QString datei = pfad(state.range(0) != 0);
+    const QString datei = pfad(int(state.range(0)));
     qsizetype datensaetze = 0, zeichen = 0;
     for (auto _ : state) {
         zeichen = 0;
@@ -65,7 +71,7 @@ void BM_CsvDateiLesen(benchmark::State& state)
     }
     if (datensaetze != kDatensaetze + 1)
         state.SkipWithError("Datensätze fehlen");
-    state.SetLabel(state.range(0) ? "UTF-8" : "Windows-1252");
+    state.SetLabel(state.range(0) == 0 ? "Windows-1252" : state.range(0) == 1 ? "UTF-8" : "UTF-8 ohne BOM");
     state.counters["MB"] = double(QFileInfo(datei).size()) / 1e6;
     maxRss(state);
 }
@@ -73,7 +79,7 @@ void BM_CsvDateiLesen(benchmark::State& state)
 // For comparison: the whole file read into memory first, then the same reader over the bytes.
 void BM_CsvBytesLesen(benchmark::State& state)
 {
-    const QString datei = pfad(false);
+    const QString datei = pfad(0);
     qsizetype zeichen = 0;
     for (auto _ : state) {
         const QByteArray bytes = dateiLesen(datei);
@@ -91,13 +97,13 @@ void BM_CsvBytesLesen(benchmark::State& state)
 void BM_DateiLesen(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(dateiLesen(pfad(false)).size());
+        benchmark::DoNotOptimize(dateiLesen(pfad(0)).size());
     maxRss(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_CsvDateiLesen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CsvDateiLesen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CsvBytesLesen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DateiLesen)->Unit(benchmark::kMillisecond)->Iterations(5);
 

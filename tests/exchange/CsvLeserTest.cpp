@@ -26,25 +26,30 @@ QString lesenMit(const std::function<void(const std::function<void(const CsvDate
     return saetze.join(QStringLiteral(" / "));
 }
 
-// The bytes read whole, and read in pieces of every small size: both must give the same.
+// The bytes read whole, and read in pieces of every small size from a source that can go back and from one
+// that cannot: all must give the same.
 QString lesen(const QByteArray& bytes)
 {
     const QString ganz = lesenMit([&](const auto& jeDatensatz) { csvDatensaetzeLesen(bytes, "t.csv", jeDatensatz); });
-    for (qsizetype stueck : {1, 2, 3, 5, 8, 13}) {
-        qsizetype pos = 0;
-        const QString stueckweise = lesenMit([&](const auto& jeDatensatz) {
-            csvDatensaetzeLesen(
-                [&](char* ziel, qsizetype hoechstens) {
-                    // Never more than stueck at once, whatever the reader asks for.
-                    const qsizetype n = std::min({hoechstens, stueck, bytes.size() - pos});
-                    std::memcpy(ziel, bytes.constData() + pos, std::size_t(n));
-                    pos += n;
-                    return n;
-                },
-                "t.csv", jeDatensatz, stueck);
-        });
-        EXPECT_EQ(stueckweise, ganz) << "in Stücken zu " << stueck << ": " << bytes.constData();
-    }
+    for (qsizetype stueck : {1, 2, 3, 5, 8, 13})
+        for (bool springen : {false, true}) {
+            qsizetype pos = 0;
+            CsvQuelle quelle;
+            quelle.lesen = [&](char* ziel, qsizetype hoechstens) {
+                // Never more than stueck at once, whatever the reader asks for.
+                const qsizetype n = std::min({hoechstens, stueck, bytes.size() - pos});
+                std::memcpy(ziel, bytes.constData() + pos, std::size_t(n));
+                pos += n;
+                return n;
+            };
+            if (springen)
+                quelle.springen = [&](qint64 position) { pos = qsizetype(position); };
+            const QString stueckweise = lesenMit([&](const auto& jeDatensatz) {
+                csvDatensaetzeLesen(quelle, "t.csv", jeDatensatz, stueck);
+            });
+            EXPECT_EQ(stueckweise, ganz) << "in Stücken zu " << stueck << (springen ? ", springend: " : ": ")
+                                         << bytes.constData();
+        }
     return ganz;
 }
 
