@@ -599,14 +599,10 @@ void HauptFenster::PopDatenSaveClick()
 void HauptFenster::PopSCVoeffnenClick()
 {
     QString datei;
-    bool abgeschlossen = false;
-    befehl([&] {
-        datei = PopSCVoeffnen(m_liste, m_dialoge);
-        abgeschlossen = true;
-    });
-    // The list was replaced (or may have been, when reading failed): a record under edit must not
-    // overwrite whatever stands in its old row now. The fields keep their texts; taking them appends.
-    if (!datei.isEmpty() || !abgeschlossen) {
+    befehl([&] { datei = PopSCVoeffnen(m_liste, m_dialoge); });
+    // The list was replaced: a record under edit must not overwrite whatever stands in its old row now.
+    // The fields keep their texts; taking them appends. A refused file changed nothing.
+    if (!datei.isEmpty()) {
         m_eingabe->editModusBeenden();
         menueAnzeigen();
     }

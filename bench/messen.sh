@@ -12,6 +12,11 @@ for b in BM_CsvOeffnen BM_SummeBerechnen BM_SepaErstellenUndSpeichern BM_Gleiche
          BM_CsvOeffnenImFenster BM_SepaErstellenImFenster BM_SepaImportImFenster; do
   "$build/bin/bench_liste" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
+# The CSV reader alone: 1,000,000 records read from a file, in Windows-1252 and in UTF-8 with and without
+# byte-order mark.
+for b in BM_CsvDateiLesen/0 BM_CsvDateiLesen/1 BM_CsvDateiLesen/2 BM_CsvBytesLesen BM_DateiLesen; do
+  "$build/bin/bench_csv" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
+done
 if [ -x "$build/bin/bench_digitor" ]; then
   "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 fi

@@ -2,8 +2,10 @@
 
 #include "bankcheck/IbanPruefung.h"
 #include "bankcheck/IbanRechnung.h"
+#include "bankcheck/ListenPruefung.h"
 #include "bankcodes/BLZImport.h"
 #include "exchange/CsvDatei.h"
+#include "exchange/CsvLeser.h"
 #include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
@@ -129,29 +131,43 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
     BankArgumente a;
     if (!lesen(argumente, 1, "Aufruf: veldra-cli pruefen LISTE.csv [--arbeitsverzeichnis DIR]\n", a, fehler))
         return 1;
-    SpeicherXmlAnsicht ansicht;
-    auto ausgeben = [&] {
-        if (!ansicht.text().isEmpty())
-            aus << ausWin1252(ansicht.text()).toStdString() << "\n";
-    };
     try {
-        UeberweisungsListe liste;
-        liste.ueberschriftenSetzen();
-        csvLaden(liste, a.werte[0]);
-        if (liste.istLeer()) {
-            fehler << "Keine Empfängerdaten vorhanden\n";
-            return 1;
-        }
         BLZVerzeichnis verzeichnis;
         verzeichnisLaden(verzeichnis, a.arbeitsverzeichnis, fehler);
         if (!verzeichnis.geladen)
             fehler << "Hinweis: keine Bankleitzahlen-Datenbank im Arbeitsverzeichnis; BLZ, Kontonummer und BIC "
                       "werden nicht geprüft.\n";
-        const ListenPruefErgebnis e = ActPruefeIBANBICExecute(liste, verzeichnis, ansicht);
-        ausgeben();
-        return e.befunde == 0 ? 0 : 2;
+        // Record by record as the file is read, with the rules of the list check: a list of a million
+        // records needs no list in memory, and a record that cannot be read is a finding, not the end.
+        ListenPruefung pruefung(verzeichnis);
+        std::string ausgabe;
+        int nummer = 0, befunde = 0;
+        const auto zeile = [&](const QString& z) {
+            ausgabe += z.toStdString();
+            ausgabe += '\n';
+            if (ausgabe.size() > (1 << 16)) {
+                aus << ausgabe;
+                ausgabe.clear();
+            }
+        };
+        csvDateiLesen(a.werte[0], [&](const CsvDatensatz& d) {
+            if (d.nummer == 0) {
+                if (!ersteZeileIstDatensatz(d))
+                    return; // the heading
+                fehler << "Hinweis: " << ersteZeileHinweis(a.werte[0], d).toStdString() << "\n";
+            }
+            const DatensatzSicht satz{d.zelle(0), d.zelle(1), d.zelle(2), d.zelle(3), d.zelle(5), d.zelle(6)};
+            befunde += pruefung.pruefen(++nummer, satz, zeile);
+        });
+        aus << ausgabe;
+        if (nummer == 0) {
+            fehler << "Keine Empfängerdaten vorhanden\n";
+            return 1;
+        }
+        if (befunde == 0)
+            aus << "Keine Fehler gefunden.\n";
+        return befunde == 0 ? 0 : 2;
     } catch (const VeldraFehler& f) {
-        ausgeben(); // what the check found before it stopped
         fehler << f.meldung().toStdString() << "\n";
         return 1;
     }

@@ -61,7 +61,8 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
     try {
         UeberweisungsListe ueberweisungen;
         ueberweisungen.ueberschriftenSetzen();
-        csvLaden(ueberweisungen, liste);
+        if (const QString hinweis = csvLaden(ueberweisungen, liste); !hinweis.isEmpty())
+            fehler << "Hinweis: " << hinweis.toStdString() << "\n";
         if (ueberweisungen.istLeer()) {
             fehler << "Keine Empfängerdaten vorhanden\n";
             return 1;

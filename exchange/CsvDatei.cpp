@@ -1,30 +1,126 @@
 #include "exchange/CsvDatei.h"
 
+#include "exchange/CsvLeser.h"
 #include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 #include "transfers/GridFuncs.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/TextRoutinen.h"
 
+namespace {
+
+constexpr int kGezeigteFehler = 20;
+
+bool mussInAnfuehrungszeichen(QStringView zelle)
+{
+    for (QChar c : zelle)
+        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    return false;
+}
+
+void zelleAnhaengen(QString& text, const QString& zelle)
+{
+    if (!mussInAnfuehrungszeichen(zelle)) {
+        text += zelle;
+        return;
+    }
+    text += u'"';
+    for (QChar c : zelle) {
+        if (c == u'"')
+            text += u'"';
+        text += c;
+    }
+    text += u'"';
+}
+
+// The row's fields: the list's columns (seven for a list built here), and any cell written beyond them, so
+// that a list opened from a file is saved with everything it holds and opens again as it was.
+qsizetype felderDerZeile(const StringTabelle& t, int zeile)
+{
+    const QStringList& zellen = t.zeile(zeile);
+    qsizetype n = zellen.size();
+    while (n > 0 && zellen[n - 1].isEmpty())
+        --n;
+    return std::max<qsizetype>({t.spalten(), n, 1});
+}
+
+// Windows-1252 bytes of the text, or empty when a character does not fit the code page.
+std::optional<QByteArray> alsWin1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* ziel = bytes.data();
+    const char16_t* quelle = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char b = zeichenInWin1252(quelle[i]);
+        if (b == '?' && quelle[i] != u'?')
+            return std::nullopt;
+        ziel[i] = b;
+    }
+    return bytes;
+}
+
+struct BetragsFehlerListe {
+    int anzahl = 0;
+    QStringList gezeigt;
+};
+
+// The amount of a record as amount text, or empty after reporting it.
+std::optional<QString> betragPruefen(const CsvDatensatz& d, BetragsFehlerListe& fehler)
+{
+    QString meldung;
+    if (const auto betrag = csvBetrag(d, fehler.anzahl < kGezeigteFehler ? &meldung : nullptr))
+        return betrag->alsBetragsText();
+    if (++fehler.anzahl <= kGezeigteFehler)
+        fehler.gezeigt << meldung;
+    return std::nullopt;
+}
+
+QStringList alsListe(const CsvDatensatz& d)
+{
+    QStringList zellen;
+    zellen.reserve(d.anzahl());
+    for (QStringView z : d.zellen)
+        zellen.append(z.toString());
+    return zellen;
+}
+
+CsvDatensatz alsDatensatz(const QStringList& zellen, std::vector<QStringView>& ansichten)
+{
+    ansichten.assign(zellen.begin(), zellen.end());
+    CsvDatensatz d;
+    d.zellen = ansichten;
+    return d;
+}
+
+} // namespace
+
 QByteArray csvInhalt(const UeberweisungsListe& liste)
 {
     const StringTabelle& t = liste.tabelle;
-    QByteArray inhalt;
-    inhalt.reserve(qsizetype(t.zeilen()) * 100);
+    QString text;
+    text.reserve(qsizetype(t.zeilen()) * 100);
     for (int z = 0; z < t.zeilen(); ++z) {
-        for (int s = 0; s < UeberweisungsListe::kSpalten; ++s) {
+        const qsizetype felder = felderDerZeile(t, z);
+        for (qsizetype s = 0; s < felder; ++s) {
             if (s > 0)
-                inhalt += ';';
-            inhalt += inWin1252(t.zelle(s, z));
+                text += u';';
+            zelleAnhaengen(text, t.zelle(int(s), z));
         }
-        inhalt += "\r\n";
+        text += QStringLiteral("\r\n");
     }
-    return inhalt;
+    // Windows-1252 as always, unless a character does not fit or the bytes would be read back as UTF-8
+    // (a list holding "Ã¼" or starting with "ï»¿"): then UTF-8 with byte-order mark.
+    if (auto bytes = alsWin1252(text); bytes && !bytes->startsWith("\xEF\xBB\xBF")
+                                       && csvKodierung(*bytes, QString()) == CsvKodierung::Win1252)
+        return *bytes;
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-QString ActSpeicherCSV(const UeberweisungsListe& liste, Dialoge& dialoge, QString& letzterDateiname)
+QString ActSpeicherCSV(UeberweisungsListe& liste, Dialoge& dialoge, QString& letzterDateiname)
 {
-    if (liste.tabelle.zelle(UeberweisungsListe::Empfaenger, 1).isEmpty()) {
+    if (liste.istLeer()) {
         dialoge.information(QStringLiteral("Es gibt nichts zu speichern"));
         return {};
     }
@@ -35,11 +131,15 @@ QString ActSpeicherCSV(const UeberweisungsListe& liste, Dialoge& dialoge, QStrin
         return {};
     letzterDateiname = *datei;
     dateiSchreiben(*datei, inhalt);
+    liste.setzeGeaendert(false);
     return *datei;
 }
 
 void IBANsNormalisieren(UeberweisungsListe& liste)
 {
+    // The placeholder row of an empty list would become a record of five blanks.
+    if (liste.istLeer())
+        return;
     StringTabelle& t = liste.tabelle;
     for (int z = 1; z < t.zeilen(); ++z)
         t.setzeZelle(UeberweisungsListe::IBAN, z,
@@ -50,28 +150,135 @@ void IBANsNormalisieren(UeberweisungsListe& liste)
 
 namespace {
 
-void ladenUndZaehlen(UeberweisungsListe& liste, const QString& pfad)
+// lesen(jeDatensatz) runs the reader over the file.
+template <typename Leser> CsvListe listeLesen(const QString& dateiName, Leser lesen)
 {
-    // Read first: a file that cannot be read leaves the list as it was.
-    const QByteArray inhalt = dateiLesen(pfad);
-    TextLaden(inhalt, u';', liste.tabelle, pfad);
-    liste.zeigeAnzahl();
-    liste.SummeBerechnen(true);
+    CsvListe gelesen;
+    gelesen.dateiName = dateiName;
+    BetragsFehlerListe fehler;
+    lesen([&](const CsvDatensatz& d) {
+        if (d.nummer == 0) {
+            gelesen.erste = alsListe(d);
+            gelesen.ersteIstDatensatz = ersteZeileIstDatensatz(d);
+            if (gelesen.ersteIstDatensatz)
+                betragPruefen(d, fehler);
+            return;
+        }
+        const auto betrag = betragPruefen(d, fehler);
+        if (!betrag || fehler.anzahl > 0)
+            return; // refused in any case: no need to keep what follows
+        QStringList zellen = alsListe(d);
+        // The amount as the list writes it, so that every reader downstream sees the value that was checked.
+        zellen[UeberweisungsListe::BetragSpalte] = *betrag;
+        gelesen.datensaetze.push_back(std::move(zellen));
+    });
+    if (gelesen.erste.isEmpty())
+        throw VeldraFehler(QStringLiteral("Die Datei %1 ist leer.").arg(dateiName));
+    if (fehler.anzahl > 0) {
+        QString meldung = QStringLiteral("Die Datei %1 wurde nicht geöffnet: %2 ohne gültigen Betrag.")
+                              .arg(dateiName, fehler.anzahl == 1 ? QStringLiteral("1 Zeile")
+                                                                 : QStringLiteral("%1 Zeilen").arg(fehler.anzahl));
+        for (const QString& zeile : fehler.gezeigt)
+            meldung += u'\n' + zeile;
+        if (fehler.anzahl > kGezeigteFehler)
+            meldung += QStringLiteral("\n… und %1 weitere.").arg(fehler.anzahl - kGezeigteFehler);
+        throw VeldraFehler(meldung);
+    }
+    return gelesen;
 }
 
 } // namespace
 
-void csvLaden(UeberweisungsListe& liste, const QString& pfad)
+CsvListe csvListeLesen(QByteArrayView bytes, const QString& dateiName)
 {
-    ladenUndZaehlen(liste, pfad);
+    return listeLesen(dateiName, [&](const auto& jeDatensatz) { csvDatensaetzeLesen(bytes, dateiName, jeDatensatz); });
+}
+
+CsvListe csvListeLesen(const QString& pfad)
+{
+    return listeLesen(pfad, [&](const auto& jeDatensatz) { csvDateiLesen(pfad, jeDatensatz); });
+}
+
+void csvListeUebernehmen(UeberweisungsListe& liste, CsvListe gelesen, bool ersteAlsDatensatz)
+{
+    using L = UeberweisungsListe;
+    int spalten = int(gelesen.erste.size());
+    QStringList kopf;
+    if (ersteAlsDatensatz) {
+        // Checked while reading when it holds data; any other first record stops here.
+        gelesen.erste[L::BetragSpalte] = BetragAusText(gelesen.erste.value(L::BetragSpalte)).alsBetragsText();
+        kopf = L::ueberschriften();
+        spalten = std::max(spalten, L::kSpalten);
+    } else {
+        kopf = std::move(gelesen.erste);
+    }
+
+    // The total first: a list whose sum leaves the range is refused before anything changes.
+    Betrag summe;
+    auto addieren = [&](const QStringList& zellen) {
+        if (!summe.addieren(*Betrag::ausBetragsText(zellen[L::BetragSpalte])))
+            throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
+    };
+    if (ersteAlsDatensatz)
+        addieren(gelesen.erste);
+    for (const QStringList& d : gelesen.datensaetze)
+        addieren(d);
+
+    StringTabelle& t = liste.tabelle;
+    const int datensaetze = int(gelesen.datensaetze.size()) + (ersteAlsDatensatz ? 1 : 0);
+    TabelleLeeren(true, t);
+    t.setzeZeilen(1 + std::max(datensaetze, 1)); // an empty list keeps its placeholder row
+    t.setzeSpalten(spalten);
+    t.setzeZeile(0, std::move(kopf));
+    int z = 1;
+    if (ersteAlsDatensatz)
+        t.setzeZeile(z++, std::move(gelesen.erste));
+    for (QStringList& d : gelesen.datensaetze)
+        t.setzeZeile(z++, std::move(d));
+    liste.zeigeAnzahl();
+    liste.SummeBerechnen(true);
+    liste.setzeGeaendert(false);
     IBANsNormalisieren(liste);
+    if (liste.istLeer())
+        SpaltenbreitenAnpassen(t);
+}
+
+QString ersteZeileFrage(const CsvListe& gelesen)
+{
+    std::vector<QStringView> ansichten;
+    return QStringLiteral("Die erste Zeile der Datei %1 sieht nicht wie eine Überschrift aus, sondern wie ein "
+                          "Datensatz: %2.\n\nAls Datensatz übernehmen?\nJa: Die Zeile wird ein Datensatz, die Liste "
+                          "erhält die üblichen Spaltenüberschriften.\nNein: Die Zeile wird die Überschrift der Liste.")
+        .arg(gelesen.dateiName, datensatzBeschreibung(alsDatensatz(gelesen.erste, ansichten)));
+}
+
+QString ersteZeileHinweis(const CsvListe& gelesen)
+{
+    std::vector<QStringView> ansichten;
+    return ersteZeileHinweis(gelesen.dateiName, alsDatensatz(gelesen.erste, ansichten));
+}
+
+QString csvLaden(UeberweisungsListe& liste, const QString& pfad)
+{
+    CsvListe gelesen = csvListeLesen(pfad);
+    const bool ersteAlsDatensatz = gelesen.ersteIstDatensatz;
+    const QString hinweis = ersteAlsDatensatz ? ersteZeileHinweis(gelesen) : QString();
+    csvListeUebernehmen(liste, std::move(gelesen), ersteAlsDatensatz);
+    return hinweis;
 }
 
 QString PopSCVoeffnen(UeberweisungsListe& liste, Dialoge& dialoge)
 {
+    if (!AenderungenVerwerfen(liste, dialoge))
+        return {};
     const auto datei = dialoge.dateiOeffnen({QStringLiteral("csv-Datei öffnen"), kOeffnenFilter, 2, QStringLiteral("csv"), {}});
-    if (datei)
-        ladenUndZaehlen(liste, *datei);
-    IBANsNormalisieren(liste);
-    return datei.value_or(QString());
+    if (!datei) {
+        IBANsNormalisieren(liste);
+        return {};
+    }
+    // Read and checked whole before the list is touched: a refused file leaves it as it was.
+    CsvListe gelesen = csvListeLesen(*datei);
+    const bool ersteAlsDatensatz = gelesen.ersteIstDatensatz && dialoge.frage(ersteZeileFrage(gelesen));
+    csvListeUebernehmen(liste, std::move(gelesen), ersteAlsDatensatz);
+    return *datei;
 }

@@ -1,5 +1,6 @@
-// libFuzzer target over the text readers of outside files: the delimited-text reader (CSV, deletions
-// list), the INI reader and the Bundesbank bank code file. The first byte picks the reader.
+// libFuzzer target over the text readers of outside files: the delimited-text reader (the deletions list;
+// transfer lists have their own reader and target), the INI reader and the Bundesbank bank code file. The
+// first byte picks the reader.
 #include "bankcodes/BLZImport.h"
 #include "platform/IniDatei.h"
 #include "platform/VeldraFehler.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         switch (daten[0] % 3) {
         case 0: {
             StringTabelle t;
-            TextLaden(inhalt, u';', t, QStringLiteral("fuzz.csv"));
+            TextLaden(inhalt, u';', t, QStringLiteral("fuzz.txt"));
             if (t.zeilen() < 1)
                 std::abort();
             SpaltenbreitenAnpassen(t);

@@ -21,15 +21,24 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
         return ohneBlanks;
 
     // Always the six pieces of a German IBAN (empty ones too); a longer foreign IBAN goes on in fours
-    // instead of losing its tail.
-    const qsizetype gruppen = std::max<qsizetype>(6, (iban.size() + 3) / 4);
+    // instead of losing its tail. Four characters, not code units: a character beyond the BMP (whatever an
+    // import brought) is never cut in two.
     QString ergebnis;
-    ergebnis.reserve(gruppen * 5);
-    for (qsizetype g = 0; g < gruppen; ++g) {
-        if (g > 0)
+    ergebnis.reserve(std::max<qsizetype>(29, iban.size() + iban.size() / 4));
+    int stuecke = 1, imStueck = 0;
+    for (qsizetype i = 0; i < iban.size();) {
+        if (imStueck == 4) {
             ergebnis += u' ';
-        ergebnis += iban.mid(g * 4, 4);
+            ++stuecke;
+            imStueck = 0;
+        }
+        const qsizetype laenge = iban[i].isHighSurrogate() && i + 1 < iban.size() && iban[i + 1].isLowSurrogate() ? 2 : 1;
+        ergebnis += iban.sliced(i, laenge);
+        i += laenge;
+        ++imStueck;
     }
+    for (; stuecke < 6; ++stuecke)
+        ergebnis += u' ';
     return ergebnis;
 }
 

@@ -154,6 +154,22 @@ TEST_F(BankBefehle, PruefenDerListe)
     EXPECT_EQ(e.aus.count('\n'), 1);
     EXPECT_TRUE(e.fehler.contains("keine Bankleitzahlen-Datenbank"));
 
+    // A list without heading: its first record is checked too, and the user is told.
+    dateiSchreiben(liste, "M\xfcller;DE88 3704 0044 0532 0130 00;COBADEFFXXX;1,00;0;;Lohn\r\n");
+    e = veldraCli(imVerzeichnis({"pruefen", liste}));
+    EXPECT_EQ(e.code, 2);
+    EXPECT_TRUE(e.aus.startsWith("Datensatz 1 (Müller): IBAN DE88")) << e.aus.toStdString();
+    EXPECT_TRUE(e.fehler.startsWith("Hinweis: Die erste Zeile der Datei ")) << e.fehler.toStdString();
+
+    // An amount not in German notation is a finding of its record; the check goes on.
+    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                          "M\xfcller;DE89 3704 0044 0532 0130 00;COBADEFFXXX;12.50;0;;Lohn\r\n"
+                          "Zweiter;DE88 3704 0044 0532 0130 00;COBADEFFXXX;1,00;0;;Lohn\r\n");
+    e = veldraCli(imVerzeichnis({"pruefen", liste}));
+    EXPECT_EQ(e.code, 2);
+    EXPECT_EQ(e.aus, "Datensatz 1 (Müller): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n"
+                     "Datensatz 2 (Zweiter): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89\n");
+
     e = veldraCli(imVerzeichnis({"pruefen", dir.filePath("fehlt.csv")}));
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.fehler.contains("kann nicht geöffnet werden"));

@@ -92,7 +92,9 @@ TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;zehn\r\n");
     e = cli({"sepa-erstellen", liste, "-o", ziel});
     EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.fehler, "'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n");
+    EXPECT_EQ(e.fehler, "Die Datei " + liste + " wurde nicht geöffnet: 1 Zeile ohne gültigen Betrag.\n"
+                        "Zeile 2: 'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n");
+    EXPECT_FALSE(QFile::exists(ziel));
 
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;1,00\r\n");
     e = cli({"sepa-erstellen", liste, "-o", ziel, "--ausfuehrung", "31.02.2024"});
@@ -104,4 +106,21 @@ TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)
     e = cli({"sepa-erstellen", liste, "-o", ziel});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.fehler, "Keine Empfängerdaten vorhanden\n");
+}
+
+TEST(Cli, ErsteZeileOhneUeberschriftIstEinDatensatz)
+{
+    QTemporaryDir dir;
+    const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
+    // UTF-8 from a spreadsheet: no heading, a quoted name holding ";", a blank line at the end.
+    dateiSchreiben(liste, "\"Nowak; \xc5\x81ukasz\";DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;SALA;Lohn\r\n"
+                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n;;;;;;\r\n");
+    const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
+                            "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path()});
+    ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_EQ(e.aus, "Anzahl Datensätze: 2\nKontrollsumme: 1234.55\n");
+    EXPECT_EQ(e.fehler, "Hinweis: Die erste Zeile der Datei " + liste + " ist keine Überschrift, sondern ein Datensatz "
+                        "(„Nowak; Łukasz“, IBAN DE89 3704 0044 0532 0130 00, Betrag 1.234,50); sie wurde als Datensatz "
+                        "übernommen.\n");
+    EXPECT_TRUE(dateiLesen(ziel).contains("<IBAN>DE89370400440532013000</IBAN>"));
 }

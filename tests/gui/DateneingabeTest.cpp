@@ -641,6 +641,7 @@ private slots:
         const QString csv = basis.filePath("liste.csv");
         dateiSchreiben(csv, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
                             "X;DE89370400440532013000;COBADEFFXXX;1,00;0;;a\r\nY;DE02120300000000202051;;2,00;0;;b\r\n");
+        dialoge.antworte(true); // discard the typed records
         dialoge.antworte(csv);
         w<QAction>("PopSCVoeffnen")->trigger();
         QVERIFY(!w<QPushButton>("BtnEditAbbruch")->isVisible());
@@ -664,6 +665,65 @@ private slots:
         datensatz("Neu", kIBAN, "1", "z");
         QCOMPARE(zeilen(), 1);
         QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 1"));
+    }
+
+    void csvOeffnenFragtUndLaesstBeiFehlernAllesStehen()
+    {
+        datensatz("Anna", kIBAN, "7", "Lohn A");
+        const QString csv = basis.filePath("ohne-kopf.csv");
+        // UTF-8 as a spreadsheet writes it, no heading, a blank line at the end.
+        dateiSchreiben(csv, "Zo\xc3\xab;DE02120300000000202051;BYLADEM1001;1.000,00;0;;a\r\n"
+                            "Y;DE89370400440532013000;;2,50;0;;b\r\n;;;;;;\r\n");
+        auto kopf = [&](int s) { return grid()->model()->headerData(s, Qt::Horizontal).toString(); };
+
+        // Nein to discarding the typed record: no file dialog, nothing changes.
+        dialoge.antworte(false);
+        menue("PopSCVoeffnen");
+        QCOMPARE(dialoge.texte(), QStringList{"Die Überweisungsliste wurde geändert. Änderungen verwerfen?"});
+        QCOMPARE(zeilen(), 1);
+        QCOMPARE(zelle(1, 0), QStringLiteral("Anna"));
+        QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 1"));
+
+        // Ja; the first line holds a record, and Ja takes it as one under the usual headings.
+        dialoge.leeren();
+        dialoge.antworte(true);
+        dialoge.antworte(csv);
+        dialoge.antworte(true);
+        menue("PopSCVoeffnen");
+        QCOMPARE(dialoge.texte("frage").size(), 2);
+        QVERIFY(dialoge.texte("frage")[1].startsWith("Die erste Zeile der Datei " + csv + " sieht nicht wie eine "
+                                                     "Überschrift aus, sondern wie ein Datensatz: „Zoë“, IBAN "
+                                                     "DE02120300000000202051, Betrag 1.000,00."));
+        QCOMPARE(zeilen(), 2);
+        QCOMPARE(kopf(0), QStringLiteral("Empfänger"));
+        QCOMPARE(zelle(1, 0), QStringLiteral("Zoë"));
+        QCOMPARE(zelle(1, 1), QStringLiteral("DE02 1203 0000 0000 2020 51"));
+        QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 2"));
+        QCOMPARE(status(1), QStringLiteral("Summe Betrag: 1.002,50"));
+
+        // Opened and unchanged since: no discard question. Nein keeps the line as the heading.
+        dialoge.leeren();
+        dialoge.antworte(csv);
+        dialoge.antworte(false);
+        menue("PopSCVoeffnen");
+        QCOMPARE(dialoge.texte("frage").size(), 1);
+        QCOMPARE(kopf(0), QStringLiteral("Zoë"));
+        QCOMPARE(zeilen(), 1);
+        QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 1"));
+        QCOMPARE(status(1), QStringLiteral("Summe Betrag: 2,50"));
+
+        // A refused file: its message, and the list, its heading, count and total as they were.
+        const QString falsch = basis.filePath("punkt.csv");
+        dateiSchreiben(falsch, "Name;IBAN;BIC;Betrag\r\nA;DE89370400440532013000;;12.50\r\n");
+        dialoge.leeren();
+        dialoge.antworte(falsch);
+        menue("PopSCVoeffnen");
+        QCOMPARE(fehler(), QStringList{"Die Datei " + falsch + " wurde nicht geöffnet: 1 Zeile ohne gültigen Betrag.\n"
+                                       "Zeile 2: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|0"});
+        QCOMPARE(kopf(0), QStringLiteral("Zoë"));
+        QCOMPARE(zelle(1, 0), QStringLiteral("Y"));
+        QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 1"));
+        QCOMPARE(status(1), QStringLiteral("Summe Betrag: 2,50"));
     }
 
     void langeImportierteIBANBleibtBeimEditierenGanz()

@@ -251,6 +251,32 @@ TEST(Dateneingabe, ErsetzenImBetragNurInDeutscherSchreibweise)
     EXPECT_TRUE(liste.geaendert());
 }
 
+TEST(Dateneingabe, LoeschenUndErsetzenAendernDieListe)
+{
+    UeberweisungsListe liste;
+    liste.ueberschriftenSetzen();
+    liste.anhaengen({"Anna", "DE89 3704 0044 0532 0130 00", "", "1,00", "0", "", "a"});
+    liste.anhaengen({"Bert", "DE89 3704 0044 0532 0130 00", "", "2,00", "0", "", "b"});
+    liste.setzeGeaendert(false); // as opened from a file
+    SkriptDialoge dialoge;
+    Dateneingabe eingabe(liste, dialoge);
+
+    dialoge.antworte(QStringLiteral("Zora"));
+    dialoge.antworte(QStringLiteral("X"));
+    EXPECT_EQ(eingabe.suchenErsetzen(0, 1), 0);
+    EXPECT_FALSE(liste.geaendert()); // nothing replaced
+
+    dialoge.antworte(QStringLiteral("Anna"));
+    dialoge.antworte(QStringLiteral("Anja"));
+    EXPECT_EQ(eingabe.suchenErsetzen(0, 1), 1);
+    EXPECT_TRUE(liste.geaendert());
+
+    liste.setzeGeaendert(false);
+    dialoge.antworte(true);
+    EXPECT_TRUE(eingabe.zeileLoeschen(2));
+    EXPECT_TRUE(liste.geaendert());
+}
+
 TEST(Dateneingabe, TastenUndZwischenablage)
 {
     EXPECT_TRUE(BetragTasteErlaubt(u'7', QStringLiteral("12")));

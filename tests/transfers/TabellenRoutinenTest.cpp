@@ -61,6 +61,8 @@ TEST(TextRoutinen, IBANFormatieren)
     EXPECT_EQ(IBANFormatieren(u"DE0012", true), "DE00 12    ");
     // A foreign IBAN keeps every character.
     EXPECT_EQ(IBANFormatieren(u"FR7630006000011234567890189", true), "FR76 3000 6000 0112 3456 7890 189");
+    // Characters, not UTF-16 code units: "😀" stays whole.
+    EXPECT_EQ(IBANFormatieren(u"ABC\U0001F600DEFG", true), QString::fromUtf8("ABC\U0001F600 DEFG    "));
     EXPECT_TRUE(NurZiffern(QStringLiteral("0123")));
     EXPECT_FALSE(NurZiffern(QString()));
     EXPECT_FALSE(NurZiffern(QStringLiteral("12a")));
