@@ -1,16 +1,13 @@
 #pragma once
 
+#include "exchange/SepaVorpruefung.h"
+
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <vector>
 
 // Reading a SEPA credit-transfer file (pain.001) into plain values, before anything on screen is touched.
-
-// The three layouts the import tells apart by the file's lines. They are read alike (by element path);
-// the layout still decides a few outcomes: see sepaUebernehmen.
-enum class SepaLayout { Zeilen, EineZeile, Container };
 
 // The recognition test: the upper-cased first line contains "<?XML VERSION=".
 bool istSepaDatei(QByteArrayView bytes);
@@ -29,31 +26,43 @@ struct SepaTransaktion {
     QString zweck;  // RmtInf/Ustrd (the first, should there be several)
 };
 
-struct SepaDokument {
-    SepaLayout layout = SepaLayout::Zeilen;
-    std::optional<QString> ersteller; // GrpHdr/InitgPty/Nm
-    QString anzahl;                   // GrpHdr/NbOfTxs
-    std::optional<QString> kopfKontrollsumme; // GrpHdr/CtrlSum
+// A payment block (PmtInf): the originator data.
+struct SepaZahlungsblock {
+    QString paymentInfoId;                 // PmtInfId
+    std::optional<QString> kontrollsumme;  // CtrlSum
+    std::optional<QString> kategorie;      // PmtTpInf/CtgyPurp/Cd
+    QString ausfuehrung;                   // ReqdExctnDt
+    QString auftraggeber;                  // Dbtr/Nm
+    QString iban;                          // DbtrAcct/Id/IBAN
+    QString bic;                           // DbtrAgt/FinInstnId/BIC
+};
 
-    int zahlungsbloecke = 0;          // PmtInf elements
-    // Control sums of the payment blocks; complete only when every block carries one.
-    QStringList blockKontrollsummen;
-    bool jederBlockMitSumme = true;
-
-    // The originator fields: those of the last payment block, empty where it lacks the element.
-    QString paymentInfoId;            // PmtInf/PmtInfId
-    std::optional<QString> kategorie; // PmtInf/PmtTpInf/CtgyPurp/Cd
-    QString ausfuehrung;              // PmtInf/ReqdExctnDt
-    QString auftraggeber;             // PmtInf/Dbtr/Nm
-    QString iban;                     // PmtInf/DbtrAcct/Id/IBAN
-    QString bic;                      // PmtInf/DbtrAgt/FinInstnId/BIC
-
+// One credit-transfer message (CstmrCdtTrfInitn); a container may hold several.
+struct SepaNachricht {
+    std::optional<QString> ersteller;          // GrpHdr/InitgPty/Nm
+    QString anzahl;                            // GrpHdr/NbOfTxs
+    std::optional<QString> kopfKontrollsumme;  // GrpHdr/CtrlSum
+    std::vector<SepaZahlungsblock> bloecke;
     std::vector<SepaTransaktion> transaktionen; // every CdtTrfTxInf of every block, in file order
 };
 
-// Parses the file with an XML reader that honours the declared encoding; a file declared (or taken as)
-// UTF-8 whose bytes are no UTF-8 is read as Windows-1252, the way this program's own files were written.
-// Only the first credit-transfer message counts (a container may hold more).
-// Throws VeldraFehler naming the file: not well-formed (with line and column), no credit-transfer message.
-// schnell: try the quick reader first (the full reader decides whatever it does not take on); tests compare.
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, bool schnell = true);
+struct SepaDokument {
+    SepaLayout layout = SepaLayout::Zeilen;
+    std::vector<SepaNachricht> nachrichten; // every message of the file, in file order; never empty
+};
+
+// Parses the file with libxml2, which honours the declared encoding; a file declared (or taken as) UTF-8
+// whose bytes are no UTF-8 is read as Windows-1252, the way this program's own files were written.
+// Every credit-transfer message of the file is read. A DOCTYPE is refused (nothing is ever loaded, no
+// entity defined); values are the element texts, child elements' text included.
+// Throws VeldraFehler naming the file: not well-formed (with line and column), incomplete, a DOCTYPE,
+// a container without its "HashAlgorithm" line, no credit-transfer message.
+// stueck: the size of the pieces handed on (the result must not depend on it; tests and the fuzz target vary it).
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck = 64 * 1024);
+
+// The same straight from the file, read in pieces and never held whole (veldra-cli): first the recognition
+// test, which throws "<datei> ist keine Sepa-Datei"; an unreadable file throws its message too.
+SepaDokument sepaDokumentAusDatei(const QString& pfad);
+
+// " ist keine Sepa-Datei", after a file's name.
+extern const QString kKeineSepaDatei;
