@@ -148,6 +148,7 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
     qint64 txNummer = 0;    // transactions counted through the whole file
     int blockNummer = 0;    // payment blocks likewise
     bool summeZuGross = false;
+    std::pair<QString, QString> letzterBetrag; // as in the file, as in the list
     for (std::size_t i = 0; i < d.nachrichten.size(); ++i) {
         SepaNachricht& n = d.nachrichten[i];
         const QString wo = mehrere ? QStringLiteral("Nachricht %1, ").arg(i + 1) : QString();
@@ -190,19 +191,23 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
         for (qint64 k = 0; k < m.vorhanden; ++k) {
             SepaTransaktion& tx = n.transaktionen[std::size_t(k)];
             ++txNummer;
-            const auto betrag = Betrag::ausSepaText(tx.betrag);
+            const auto betrag = Betrag::ausSepaText(tx.betrag());
             if (!betrag) {
-                beanstandet.melden(tx.name.isEmpty()
-                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag").arg(txNummer).arg(tx.betrag)
-                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag").arg(txNummer).arg(tx.name, tx.betrag));
+                beanstandet.melden(tx.name().isEmpty()
+                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag").arg(txNummer).arg(tx.betrag())
+                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag").arg(txNummer).arg(tx.name(), tx.betrag()));
                 continue;
             }
             if (k >= platziert)
                 continue;
             if (!m.importiert.addieren(*betrag) || !v.summe.addieren(*betrag))
                 summeZuGross = true;
-            v.zeilen.push_back({std::move(tx.name), std::move(tx.iban), std::move(tx.bic), betrag->alsBetragsText(), QString(),
-                                std::move(tx.code), std::move(tx.zweck)});
+            // The row takes the amount as the list writes it; an amount like the one before shares its text.
+            if (tx.betrag() != letzterBetrag.first) {
+                letzterBetrag.first = tx.betrag();
+                letzterBetrag.second = betrag->alsBetragsText();
+            }
+            tx.zellen[UeberweisungsListe::BetragSpalte] = letzterBetrag.second;
             ++m.gelesen;
         }
         v.ergebnis.nachrichten.push_back(m);
@@ -222,18 +227,18 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
                 verschieden = true;
             letzter = &b;
         }
-    if (letzter) {
+    if (letzter)
         v.block = *letzter;
-        if (verschieden) {
-            const auto oderKeine = [](const QString& text) { return text.isEmpty() ? QStringLiteral("(keine)") : text; };
-            v.ergebnis.auftraggeberHinweis =
-                QStringLiteral("Die Zahlungsblöcke der Datei %1 haben unterschiedliche Auftraggeberdaten (Name, IBAN, BIC "
-                               "oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock %2 (Payment-Information-ID "
-                               "\u201e%3\u201c, IBAN %4, Ausführungsdatum %5).")
-                    .arg(dateiName).arg(blockNummer)
-                    .arg(letzter->paymentInfoId, oderKeine(letzter->iban), oderKeine(datumText(letzter->ausfuehrung)));
-        }
+    if (letzter && verschieden) {
+        const auto oderKeine = [](const QString& text) { return text.isEmpty() ? QStringLiteral("(keine)") : text; };
+        v.ergebnis.auftraggeberHinweis =
+            QStringLiteral("Die Zahlungsblöcke der Datei %1 haben unterschiedliche Auftraggeberdaten (Name, IBAN, BIC "
+                           "oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock %2 (Payment-Information-ID "
+                           "\u201e%3\u201c, IBAN %4, Ausführungsdatum %5).")
+                .arg(dateiName).arg(blockNummer)
+                .arg(letzter->paymentInfoId, oderKeine(letzter->iban), oderKeine(datumText(letzter->ausfuehrung)));
     }
+    v.dokument = std::move(d);
     return v;
 }
 
@@ -271,10 +276,11 @@ SepaLeseErgebnis sepaUebernehmen(SepaVorlage v, ImportModus modus, Ueberweisungs
         auftraggeber.bic = b.bic;
     }
 
-    const int n = int(v.zeilen.size());
-    t.setzeZeilen(std::max(2, e.ersteZeile + n));
-    for (int i = 0; i < n; ++i)
-        t.setzeZeile(e.ersteZeile + i, std::move(v.zeilen[std::size_t(i)]));
+    t.setzeZeilen(std::max(2, e.ersteZeile + e.gelesen()));
+    int zeile = e.ersteZeile;
+    for (std::size_t i = 0; i < e.nachrichten.size(); ++i)
+        for (int k = 0; k < e.nachrichten[i].gelesen; ++k)
+            t.setzeZeile(zeile++, std::move(v.dokument.nachrichten[i].transaktionen[std::size_t(k)].zellen));
     zaehlenUndSummieren(liste);
     // A list just read from a file equals that file; one with a file appended is new.
     liste.setzeGeaendert(modus == ImportModus::Anhaengen);

@@ -56,7 +56,9 @@ struct SepaLeseErgebnis {
 // A file read and checked, ready to be placed.
 struct SepaVorlage {
     SepaLeseErgebnis ergebnis;
-    std::vector<QStringList> zeilen;   // the records to place, in file order
+    // The file's transactions, those to place with the amount as the list writes it: per message the first
+    // SepaNachrichtErgebnis::gelesen.
+    SepaDokument dokument;
     std::optional<QString> ersteller;  // of the first message naming one
     std::optional<SepaZahlungsblock> block; // the originator data: the file's last payment block
     Betrag summe;                      // of every record to place

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <exception>
@@ -109,18 +110,39 @@ enum Tag : unsigned char {
 Tag tagVon(const char* name)
 {
     struct Eintrag { std::string_view name; Tag tag; };
+    // By length, so that a name is compared with its few namesakes of that length only: 1.5 million
+    // elements in a file of 100,000 transactions.
     static constexpr std::array<Eintrag, 27> tabelle{{
-        {"GrpHdr", GrpHdr}, {"InitgPty", InitgPty}, {"Nm", Nm}, {"NbOfTxs", NbOfTxs}, {"CtrlSum", CtrlSum},
-        {"PmtInf", PmtInf}, {"PmtInfId", PmtInfId}, {"PmtTpInf", PmtTpInf}, {"CtgyPurp", CtgyPurp},
-        {"Cd", Cd}, {"ReqdExctnDt", ReqdExctnDt}, {"Dbtr", Dbtr}, {"DbtrAcct", DbtrAcct}, {"Id", Id},
-        {"IBAN", IBAN}, {"DbtrAgt", DbtrAgt}, {"FinInstnId", FinInstnId}, {"BIC", BIC},
-        {"CdtTrfTxInf", CdtTrfTxInf}, {"Amt", Amt}, {"InstdAmt", InstdAmt}, {"CdtrAgt", CdtrAgt},
-        {"Cdtr", Cdtr}, {"CdtrAcct", CdtrAcct}, {"Purp", Purp}, {"RmtInf", RmtInf}, {"Ustrd", Ustrd},
+        {"Nm", Nm}, {"Cd", Cd}, {"Id", Id},
+        {"BIC", BIC}, {"Amt", Amt},
+        {"IBAN", IBAN}, {"Dbtr", Dbtr}, {"Cdtr", Cdtr}, {"Purp", Purp},
+        {"Ustrd", Ustrd},
+        {"GrpHdr", GrpHdr}, {"PmtInf", PmtInf}, {"RmtInf", RmtInf},
+        {"NbOfTxs", NbOfTxs}, {"CtrlSum", CtrlSum}, {"DbtrAgt", DbtrAgt}, {"CdtrAgt", CdtrAgt},
+        {"InitgPty", InitgPty}, {"PmtInfId", PmtInfId}, {"PmtTpInf", PmtTpInf}, {"CtgyPurp", CtgyPurp},
+        {"DbtrAcct", DbtrAcct}, {"InstdAmt", InstdAmt}, {"CdtrAcct", CdtrAcct},
+        {"FinInstnId", FinInstnId},
+        {"ReqdExctnDt", ReqdExctnDt}, {"CdtTrfTxInf", CdtTrfTxInf},
     }};
+    static_assert(std::is_sorted(tabelle.begin(), tabelle.end(),
+                                 [](const Eintrag& a, const Eintrag& b) { return a.name.size() < b.name.size(); }));
+    static constexpr auto bereiche = [] {
+        std::array<std::pair<std::size_t, std::size_t>, 12> b{};
+        for (std::size_t i = tabelle.size(); i-- > 0;) {
+            auto& [von, bis] = b[tabelle[i].name.size()];
+            if (bis == 0)
+                bis = i + 1;
+            von = i;
+        }
+        return b;
+    }();
     const std::string_view n(name);
-    for (const Eintrag& e : tabelle)
-        if (e.name == n)
-            return e.tag;
+    if (n.size() >= bereiche.size())
+        return Anderes;
+    const auto [von, bis] = bereiche[n.size()];
+    for (std::size_t i = von; i < bis; ++i)
+        if (tabelle[i].name[0] == n[0] && tabelle[i].name == n)
+            return tabelle[i].tag;
     return Anderes;
 }
 
@@ -212,6 +234,7 @@ private:
         KopfErsteller, KopfAnzahl, KopfSumme,
         KeinFeld
     };
+    static constexpr int kTxSpalten = BlockPid;
     static constexpr unsigned kTxFelder = (1u << BlockPid) - 1;
     static constexpr unsigned kBlockFelder = ((1u << KopfErsteller) - 1) & ~kTxFelder;
 
@@ -228,51 +251,33 @@ private:
         return true;
     }
 
+    // The value an element holds, by its path: the last name picks the one candidate.
     Feld feld() const
     {
         if (m_tiefe < 2)
             return KeinFeld;
-        if (m_pfad[0] == GrpHdr) {
-            if (pfad({GrpHdr, InitgPty, Nm}))
-                return KopfErsteller;
-            if (pfad({GrpHdr, NbOfTxs}))
-                return KopfAnzahl;
-            if (pfad({GrpHdr, CtrlSum}))
-                return KopfSumme;
-            return KeinFeld;
+        const auto wenn = [this](std::initializer_list<Tag> p, Feld f) { return pfad(p) ? f : KeinFeld; };
+        switch (m_pfad[std::size_t(m_tiefe - 1)]) {
+        case Nm:
+            if (m_tiefe == 3)
+                return m_pfad[0] == GrpHdr ? wenn({GrpHdr, InitgPty, Nm}, KopfErsteller) : wenn({PmtInf, Dbtr, Nm}, BlockName);
+            return wenn({PmtInf, CdtTrfTxInf, Cdtr, Nm}, TxName);
+        case NbOfTxs: return wenn({GrpHdr, NbOfTxs}, KopfAnzahl);
+        case CtrlSum: return m_pfad[0] == GrpHdr ? wenn({GrpHdr, CtrlSum}, KopfSumme) : wenn({PmtInf, CtrlSum}, BlockSumme);
+        case InstdAmt: return wenn({PmtInf, CdtTrfTxInf, Amt, InstdAmt}, TxBetrag);
+        case BIC:
+            return m_tiefe == 4 ? wenn({PmtInf, DbtrAgt, FinInstnId, BIC}, BlockBic)
+                                : wenn({PmtInf, CdtTrfTxInf, CdtrAgt, FinInstnId, BIC}, TxBic);
+        case IBAN:
+            return m_tiefe == 4 ? wenn({PmtInf, DbtrAcct, Id, IBAN}, BlockIban) : wenn({PmtInf, CdtTrfTxInf, CdtrAcct, Id, IBAN}, TxIban);
+        case Cd:
+            return m_pfad[1] == CdtTrfTxInf ? wenn({PmtInf, CdtTrfTxInf, Purp, Cd}, TxCode)
+                                            : wenn({PmtInf, PmtTpInf, CtgyPurp, Cd}, BlockKategorie);
+        case Ustrd: return wenn({PmtInf, CdtTrfTxInf, RmtInf, Ustrd}, TxZweck);
+        case PmtInfId: return wenn({PmtInf, PmtInfId}, BlockPid);
+        case ReqdExctnDt: return wenn({PmtInf, ReqdExctnDt}, BlockDatum);
+        default: return KeinFeld;
         }
-        if (m_pfad[0] != PmtInf)
-            return KeinFeld;
-        if (m_pfad[1] == CdtTrfTxInf) {
-            if (pfad({PmtInf, CdtTrfTxInf, Amt, InstdAmt}))
-                return TxBetrag;
-            if (pfad({PmtInf, CdtTrfTxInf, CdtrAgt, FinInstnId, BIC}))
-                return TxBic;
-            if (pfad({PmtInf, CdtTrfTxInf, Cdtr, Nm}))
-                return TxName;
-            if (pfad({PmtInf, CdtTrfTxInf, CdtrAcct, Id, IBAN}))
-                return TxIban;
-            if (pfad({PmtInf, CdtTrfTxInf, Purp, Cd}))
-                return TxCode;
-            if (pfad({PmtInf, CdtTrfTxInf, RmtInf, Ustrd}))
-                return TxZweck;
-            return KeinFeld;
-        }
-        if (pfad({PmtInf, PmtInfId}))
-            return BlockPid;
-        if (pfad({PmtInf, CtrlSum}))
-            return BlockSumme;
-        if (pfad({PmtInf, PmtTpInf, CtgyPurp, Cd}))
-            return BlockKategorie;
-        if (pfad({PmtInf, ReqdExctnDt}))
-            return BlockDatum;
-        if (pfad({PmtInf, Dbtr, Nm}))
-            return BlockName;
-        if (pfad({PmtInf, DbtrAcct, Id, IBAN}))
-            return BlockIban;
-        if (pfad({PmtInf, DbtrAgt, FinInstnId, BIC}))
-            return BlockBic;
-        return KeinFeld;
     }
 
     void wertSpeichern(Feld f)
@@ -280,15 +285,23 @@ private:
         if (m_gelesen & (1u << f))
             return;
         m_gelesen |= 1u << f;
-        QString text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
         SepaNachricht& n = nachricht();
+        if (f < BlockPid) {
+            // A transaction's texts often repeat those of the one before (the bank, the code, the purpose):
+            // then they share its storage, and a list of 100,000 rows stays smaller.
+            static constexpr std::array<int, kTxSpalten> spalte = {
+                UeberweisungsListe::BetragSpalte, UeberweisungsListe::BIC, UeberweisungsListe::Empfaenger,
+                UeberweisungsListe::IBAN, UeberweisungsListe::Code, UeberweisungsListe::Verwendungszweck};
+            Letzter& letzter = m_letzte[f];
+            if (letzter.roh != m_puffer) {
+                letzter.roh = m_puffer;
+                letzter.text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
+            }
+            n.transaktionen.back().zellen[spalte[f]] = letzter.text;
+            return;
+        }
+        QString text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
         switch (f) {
-        case TxBetrag: n.transaktionen.back().betrag = std::move(text); break;
-        case TxBic: n.transaktionen.back().bic = std::move(text); break;
-        case TxName: n.transaktionen.back().name = std::move(text); break;
-        case TxIban: n.transaktionen.back().iban = std::move(text); break;
-        case TxCode: n.transaktionen.back().code = std::move(text); break;
-        case TxZweck: n.transaktionen.back().zweck = std::move(text); break;
         case BlockPid: n.bloecke.back().paymentInfoId = std::move(text); break;
         case BlockSumme: n.bloecke.back().kontrollsumme = std::move(text); break;
         case BlockKategorie: n.bloecke.back().kategorie = std::move(text); break;
@@ -297,10 +310,24 @@ private:
         case BlockIban: n.bloecke.back().iban = std::move(text); break;
         case BlockBic: n.bloecke.back().bic = std::move(text); break;
         case KopfErsteller: n.ersteller = std::move(text); break;
-        case KopfAnzahl: n.anzahl = std::move(text); break;
+        case KopfAnzahl:
+            n.anzahl = std::move(text);
+            reservieren(n);
+            break;
         case KopfSumme: n.kopfKontrollsumme = std::move(text); break;
-        case KeinFeld: break;
+        case KeinFeld:
+        case TxBetrag: case TxBic: case TxName: case TxIban: case TxCode: case TxZweck: break;
         }
+    }
+
+    // Room for the announced transactions, so that the list of them never has to move; within reason, for
+    // the count is only what the file claims.
+    static void reservieren(SepaNachricht& n)
+    {
+        bool ok = false;
+        const qint64 anzahl = n.anzahl.trimmed().toLongLong(&ok);
+        if (ok && anzahl > 0)
+            n.transaktionen.reserve(std::size_t(std::min<qint64>(anzahl, 1 << 20)));
     }
 
     enum class Stufe { Davor, Drin };
@@ -313,6 +340,11 @@ private:
     Feld m_sammeln = KeinFeld; // the value being read
     int m_sammelTiefe = 0;     // depth of child elements inside it
     std::string m_puffer;
+    struct Letzter {
+        std::string roh;
+        QString text;
+    };
+    std::array<Letzter, kTxSpalten> m_letzte; // each transaction value last read, as bytes and as text
 };
 
 // How a run hands the bytes to libxml2.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "exchange/SepaVorpruefung.h"
+#include "transfers/UeberweisungsListe.h"
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -16,14 +18,18 @@ bool istSepaDatei(QByteArrayView bytes);
 // first five lines: container; otherwise one element per line.
 SepaLayout sepaLayout(QByteArrayView bytes);
 
+// A transaction, read straight into the shape of a row of the transfer list, so that placing it moves it
+// whole: the element texts as they stand, in the list's columns. An element that is missing gives an empty
+// text; the ID column stays empty. Equal texts share their storage.
 struct SepaTransaktion {
-    // Element texts as they stand; an element that is missing gives an empty text.
-    QString betrag; // Amt/InstdAmt
-    QString bic;    // CdtrAgt/FinInstnId/BIC
-    QString name;   // Cdtr/Nm
-    QString iban;   // CdtrAcct/Id/IBAN
-    QString code;   // Purp/Cd
-    QString zweck;  // RmtInf/Ustrd (the first, should there be several)
+    QStringList zellen = QStringList(UeberweisungsListe::kSpalten);
+
+    const QString& name() const { return zellen[UeberweisungsListe::Empfaenger]; }  // Cdtr/Nm
+    const QString& iban() const { return zellen[UeberweisungsListe::IBAN]; }        // CdtrAcct/Id/IBAN
+    const QString& bic() const { return zellen[UeberweisungsListe::BIC]; }          // CdtrAgt/FinInstnId/BIC
+    const QString& betrag() const { return zellen[UeberweisungsListe::BetragSpalte]; } // Amt/InstdAmt, as in the file
+    const QString& code() const { return zellen[UeberweisungsListe::Code]; }        // Purp/Cd
+    const QString& zweck() const { return zellen[UeberweisungsListe::Verwendungszweck]; } // RmtInf/Ustrd (the first)
 };
 
 // A payment block (PmtInf): the originator data.

@@ -76,22 +76,24 @@ void SepaVorpruefung::zeilenStueck(const unsigned char* p, const unsigned char* 
 {
     bool aktiv[kMuster];
     bool irgendeins = false;
+    // Bytes that can start an active pattern or end a line; everything else is passed over quickly while no
+    // pattern is half matched. ("<" would stop at every tag: it only counts until the declaration was found.)
+    std::array<bool, 256> wichtig;
     const auto aktivSetzen = [&] {
         irgendeins = false;
-        for (int m = 0; m < kMuster; ++m)
+        wichtig.fill(false);
+        wichtig['\r'] = wichtig['\n'] = true;
+        for (int m = 0; m < kMuster; ++m) {
             irgendeins |= aktiv[m] = musterAktiv(m);
+            if (aktiv[m]) {
+                const auto erstes = static_cast<unsigned char>(m_muster[std::size_t(m)].text[0]);
+                wichtig[erstes] = wichtig[erstes | 0x20] = true;
+            }
+        }
     };
     aktivSetzen();
     if (!irgendeins && m_zeile > 0)
         return;
-    // Bytes that can start a pattern or end a line; everything else is passed over quickly while no
-    // pattern is half matched.
-    std::array<bool, 256> wichtig{};
-    wichtig['\r'] = wichtig['\n'] = true;
-    for (const Muster& mu : m_muster) {
-        wichtig[static_cast<unsigned char>(mu.text[0])] = true;
-        wichtig[static_cast<unsigned char>(mu.text[0] | 0x20)] = true;
-    }
     while (p < e) {
         if (m_muster[0].stand == 0 && m_muster[1].stand == 0 && m_muster[2].stand == 0) {
             const unsigned char* vorher = p;
@@ -129,7 +131,6 @@ void SepaVorpruefung::zeilenStueck(const unsigned char* p, const unsigned char* 
             if (g == static_cast<unsigned char>(mu.text[mu.stand]) && ++mu.stand == mu.laenge) {
                 mu.gefunden = true;
                 mu.stand = 0;
-                aktiv[m] = false;
                 aktivSetzen();
             }
         }

@@ -45,7 +45,7 @@ QString ergebnisText(const std::function<SepaDokument()>& lesen)
                 teile << b.paymentInfoId << b.kontrollsumme.value_or("-") << b.kategorie.value_or("-") << b.ausfuehrung
                       << b.auftraggeber << b.iban << b.bic;
             for (const SepaTransaktion& t : n.transaktionen)
-                teile << t.betrag << t.bic << t.name << t.iban << t.code << t.zweck;
+                teile << t.betrag() << t.bic() << t.name() << t.iban() << t.code() << t.zweck();
         }
         for (const QString& t : teile)
             pruefen(xmlText(t));

@@ -28,7 +28,7 @@ QString ergebnisText(const std::function<SepaDokument()>& lesen)
                 teile << b.paymentInfoId << b.kontrollsumme.value_or("-") << b.kategorie.value_or("-") << b.ausfuehrung
                       << b.auftraggeber << b.iban << b.bic;
             for (const SepaTransaktion& t : n.transaktionen)
-                teile << t.betrag << t.bic << t.name << t.iban << t.code << t.zweck;
+                teile << t.betrag() << t.bic() << t.name() << t.iban() << t.code() << t.zweck();
         }
         return teile.join('|');
     } catch (const VeldraFehler& f) {
@@ -49,7 +49,7 @@ QString meldung(const QByteArray& datei)
 QString name(const QByteArray& datei)
 {
     const SepaDokument d = sepaDokumentLesen(datei, QStringLiteral("f.xml"));
-    return d.nachrichten.at(0).transaktionen.at(0).name;
+    return d.nachrichten.at(0).transaktionen.at(0).name();
 }
 
 } // namespace
@@ -225,7 +225,7 @@ TEST(SepaImportLeser, AusDerDateiWieAusDemSpeicher)
     }
     const SepaDokument d = sepaDokumentAusDatei(dir.filePath("win1252.xml"));
     EXPECT_EQ(d.nachrichten[0].transaktionen.size(), 3002u);
-    EXPECT_EQ(d.nachrichten[0].transaktionen.back().name, "Müller");
+    EXPECT_EQ(d.nachrichten[0].transaktionen.back().name(), "Müller");
 
     // Only the file's own reading says that it is none.
     dateiSchreiben(dir.filePath("text.xml"), "kein XML");
