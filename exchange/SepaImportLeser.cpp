@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -347,11 +348,12 @@ private:
     std::array<Letzter, kTxSpalten> m_letzte; // each transaction value last read, as bytes and as text
 };
 
-// How a run hands the bytes to libxml2.
+// How a run turns the bytes into the UTF-8 that libxml2 always gets (it never switches encodings itself:
+// what a file means must not depend on where its pieces end).
 enum class Modus {
-    Utf8,    // as they are, checked to be UTF-8
-    Win1252, // as Windows-1252, turned into UTF-8 here; the declaration's encoding is ignored
-    Roh      // as they are; libxml2 decodes the declared encoding
+    Utf8,     // as they are, checked to be UTF-8; a byte order mark is left out
+    Win1252,  // as Windows-1252, by the program's own table
+    Dekodiert // in the declared encoding, by Qt's decoder
 };
 
 struct XmlFehler {
@@ -367,8 +369,13 @@ struct XmlFehler {
 // only by the final call means that the file breaks off.
 class Lauf {
 public:
-    Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument)
-        : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument) {}
+    Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument, const QByteArray& codierung = {})
+        : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument)
+    {
+        // Built in place: a QStringDecoder moved after its construction no longer reports errors (Qt 6.4 with ICU).
+        if (modus == Modus::Dekodiert)
+            m_decoder.emplace(codierung.constData());
+    }
     ~Lauf()
     {
         if (m_ctxt)
@@ -380,6 +387,10 @@ public:
     bool keinUtf8 = false; // read as UTF-8, but the bytes are none: to be read again as Windows-1252
     std::optional<XmlFehler> fehler;
     bool kodierungUnbekannt = false;
+    bool kodierungVerletzt = false; // a byte the declared encoding does not know
+
+    // The reading ended before the last byte.
+    bool abgebrochen() const { return fehler || doctype || kodierungUnbekannt || kodierungVerletzt; }
 
     void lesen()
     {
@@ -393,7 +404,7 @@ public:
             ~Zurueck() { xmlSetStructuredErrorFunc(k, f); }
         } zurueck{vorherFunktion, vorherKontext};
 
-        while (!fehler && !doctype) {
+        while (!abgebrochen()) {
             const QByteArrayView stueck = m_quelle.naechstes();
             if (stueck.isEmpty()) {
                 m_quelleAmEnde = true;
@@ -411,11 +422,31 @@ public:
                 keinUtf8 = true;
                 return;
             }
-            if (m_modus == Modus::Win1252) {
+            switch (m_modus) {
+            case Modus::Utf8:
+                if (!m_ctxt && stueck.startsWith("\xEF\xBB\xBF"))
+                    schieben(stueck.sliced(3), false);
+                else
+                    schieben(stueck, false);
+                break;
+            case Modus::Win1252:
                 m_umcodiert = ausWin1252(stueck).toUtf8();
                 schieben(m_umcodiert, false);
-            } else {
-                schieben(stueck, false);
+                break;
+            case Modus::Dekodiert: {
+                if (!m_decoder->isValid()) {
+                    kodierungUnbekannt = true;
+                    return;
+                }
+                const QString text = m_decoder->decode(stueck);
+                if (m_decoder->hasError()) {
+                    kodierungVerletzt = true;
+                    return;
+                }
+                m_umcodiert = text.toUtf8();
+                schieben(m_umcodiert, false);
+                break;
+            }
             }
         }
     }
@@ -438,17 +469,12 @@ private:
     void schieben(QByteArrayView daten, bool ende)
     {
         if (!m_ctxt) {
-            // The first bytes tell libxml2 how the document is encoded until its declaration says otherwise.
-            const QByteArrayView anfang = daten.first(std::min<qsizetype>(4, daten.size()));
-            m_ctxt = xmlCreatePushParserCtxt(saxHandler(), this, anfang.data(), int(anfang.size()), nullptr);
+            // Without first bytes to guess from, the parser takes the input as UTF-8, and so it is.
+            m_ctxt = xmlCreatePushParserCtxt(saxHandler(), this, nullptr, 0, nullptr);
             if (!m_ctxt)
                 throw std::bad_alloc();
-            // No network, no DTD loaded, no entity substituted, nothing printed.
-            int optionen = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-            if (m_modus == Modus::Win1252)
-                optionen |= XML_PARSE_IGNORE_ENC;
-            xmlCtxtUseOptions(m_ctxt, optionen);
-            daten = daten.sliced(anfang.size());
+            // No network, no DTD loaded, no entity substituted, the declared encoding already applied, nothing printed.
+            xmlCtxtUseOptions(m_ctxt, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         }
         xmlParseChunk(m_ctxt, daten.data(), int(daten.size()), ende ? 1 : 0);
     }
@@ -479,8 +505,6 @@ private:
 
     void fehlerMerken(const xmlError* e)
     {
-        if (e->code == XML_ERR_UNSUPPORTED_ENCODING)
-            kodierungUnbekannt = true;
         // Namespace errors are no reason to refuse a file: prefixes are read by their local names.
         if (fehler || e->level != XML_ERR_FATAL || e->domain == XML_FROM_NAMESPACE)
             return;
@@ -501,7 +525,8 @@ private:
     xmlParserCtxtPtr m_ctxt = nullptr;
     bool m_quelleAmEnde = false;
     bool m_abschluss = false; // the parser has been told that the bytes end
-    QByteArray m_umcodiert;   // the current piece as UTF-8 (Windows-1252 mode)
+    QByteArray m_umcodiert;   // the current piece as UTF-8 (unless read as UTF-8)
+    std::optional<QStringDecoder> m_decoder;
 };
 
 // Lines of the file, as the view shows them: a break at the very end gives a further, empty line.
@@ -551,7 +576,8 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
 
     SepaDokument d;
     std::optional<Lauf> lauf;
-    lauf.emplace(quelle, alsUtf8 ? Modus::Utf8 : Modus::Roh, d);
+    const bool alsWin1252 = codierung == "windows-1252" || codierung == "cp1252";
+    lauf.emplace(quelle, alsUtf8 ? Modus::Utf8 : alsWin1252 ? Modus::Win1252 : Modus::Dekodiert, d, codierung);
     lauf->lesen();
     if (lauf->keinUtf8) {
         // Declared UTF-8, written in Windows-1252: what this program itself wrote when a field held an umlaut.
@@ -559,7 +585,7 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
         d = SepaDokument();
         lauf.emplace(quelle, Modus::Win1252, d);
         lauf->lesen();
-    } else if (lauf->fehler || lauf->doctype) {
+    } else if (lauf->abgebrochen()) {
         lauf->restLesen();
         if (alsUtf8 && !lauf->pruefung.utf8()) {
             // The whole file decides how it is read, not the part before an error.
@@ -569,7 +595,7 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
             lauf->lesen();
         }
     }
-    if (lauf->fehler || lauf->doctype)
+    if (lauf->abgebrochen())
         lauf->restLesen();
     d.layout = lauf->pruefung.layout();
 
@@ -585,6 +611,9 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
     if (lauf->kodierungUnbekannt)
         throw VeldraFehler(QStringLiteral("Die Datei %1 ist in der Zeichencodierung \u201e%2\u201c geschrieben, die nicht "
                                           "gelesen werden kann.").arg(dateiName, QString::fromLatin1(codierung)));
+    if (lauf->kodierungVerletzt)
+        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält Bytes, die in ihrer Zeichencodierung \u201e%2\u201c nicht "
+                                          "vorkommen; sie wurde nicht gelesen.").arg(dateiName, QString::fromLatin1(codierung)));
     if (const auto& f = lauf->fehler) {
         if (f->amEnde)
             throw VeldraFehler(QStringLiteral("Die Datei %1 ist unvollständig: sie endet in Zeile %2 mitten im XML-Dokument.")

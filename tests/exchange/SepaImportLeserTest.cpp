@@ -182,7 +182,9 @@ TEST(SepaImportLeser, StueckweiseWieAmStueck)
     // The reader too: values and messages, also where an encoding is switched, a Windows-1252 file read again
     // or the file breaks off.
     dateien << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kKopf.mid(40) + "M\xfcller" + kFuss
-            << kKopf + "M\xfcller" + kFuss << kKopf + "a & b" + kFuss << kKopf + "x" << kKopf + "<!-- k" << kKopf + "&am";
+            << kKopf + "M\xfcller" + kFuss << kKopf + "a & b" + kFuss << kKopf + "x" << kKopf + "<!-- k" << kKopf + "&am"
+            // A stateful encoding, decoded across the pieces.
+            << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + kKopf.mid(40) + "A+AOQ-b+-c" + kFuss;
     for (const QByteArray& datei : dateien) {
         const QString ganz = ergebnisText([&] { return sepaDokumentLesen(datei, "f.xml"); });
         for (qsizetype stueck : {1, 3, 64})

@@ -666,6 +666,13 @@ TEST(SepaImport, ZeichencodierungNachDeklaration)
     } catch (const VeldraFehler& f) {
         EXPECT_EQ(f.meldung(), "Die Datei x.xml ist in der Zeichencodierung \u201ex-gibt-es-nicht\u201c geschrieben, die nicht gelesen werden kann.");
     }
+    // A byte the declared encoding does not have is not guessed at.
+    try {
+        sepaDokumentLesen(datei(" encoding=\"US-ASCII\"", "M\xfcller"), "x.xml");
+        ADD_FAILURE();
+    } catch (const VeldraFehler& f) {
+        EXPECT_EQ(f.meldung(), "Die Datei x.xml enthält Bytes, die in ihrer Zeichencodierung \u201eus-ascii\u201c nicht vorkommen; sie wurde nicht gelesen.");
+    }
 }
 
 TEST(SepaImport, WerteDerZeilenDateiBeschnitten)
