@@ -451,16 +451,22 @@ public:
         }
     }
 
-    // What libxml2 did not read (after an error): the checks still see every byte.
+    // What libxml2 did not read (after an error): the checks, and the decoder, still see every byte, so that
+    // the whole file decides, not the part before the error.
     void restLesen()
     {
-        while (!m_quelleAmEnde && !pruefung.fertig()) {
+        const auto dekodieren = [this] { return m_modus == Modus::Dekodiert && m_decoder->isValid() && !kodierungVerletzt; };
+        while (!m_quelleAmEnde && (!pruefung.fertig() || dekodieren())) {
             const QByteArrayView stueck = m_quelle.naechstes();
             if (stueck.isEmpty()) {
                 m_quelleAmEnde = true;
                 pruefung.ende();
-            } else {
-                pruefung.weiter(stueck);
+                break;
+            }
+            pruefung.weiter(stueck);
+            if (dekodieren()) {
+                const QString verworfen = m_decoder->decode(stueck); // decode() only works once its result is taken
+                kodierungVerletzt = m_decoder->hasError();
             }
         }
     }

@@ -183,14 +183,19 @@ TEST(SepaImportLeser, StueckweiseWieAmStueck)
     // or the file breaks off.
     dateien << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kKopf.mid(40) + "M\xfcller" + kFuss
             << kKopf + "M\xfcller" + kFuss << kKopf + "a & b" + kFuss << kKopf + "x" << kKopf + "<!-- k" << kKopf + "&am"
-            // A stateful encoding, decoded across the pieces.
-            << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + kKopf.mid(40) + "A+AOQ-b+-c" + kFuss;
+            // A stateful encoding, decoded across the pieces; a byte it does not know after an XML error.
+            << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + kKopf.mid(40) + "A+AOQ-b+-c" + kFuss
+            << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Document><a></b>" + QByteArray(200, ' ') + "\xff</Document>";
     for (const QByteArray& datei : dateien) {
         const QString ganz = ergebnisText([&] { return sepaDokumentLesen(datei, "f.xml"); });
         for (qsizetype stueck : {1, 3, 64})
             EXPECT_EQ(ergebnisText([&] { return sepaDokumentLesen(datei, "f.xml", stueck); }).toStdString(), ganz.toStdString())
                 << stueck << datei.left(100).toStdString();
     }
+
+    EXPECT_EQ(ergebnisText([&] { return sepaDokumentLesen(dateien.last(), "f.xml", 1); }),
+              "Fehler: Die Datei f.xml enthält Bytes, die in ihrer Zeichencodierung \u201eutf-7\u201c nicht vorkommen; sie "
+              "wurde nicht gelesen.");
 
     SepaVorpruefung p;
     p.weiter("<?xml version=\"1.0\"?>\n1\n2\nx CONTAINER\n<hashAlgorithm>");
