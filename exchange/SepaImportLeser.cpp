@@ -518,8 +518,9 @@ private:
         if (m_abschluss && m_ctxt && m_ctxt->input && m_ctxt->input->cur && m_ctxt->input->end) {
             // Told that nothing follows, the parser found something unfinished. The file breaks off there unless
             // markup is closed after that point: a bare "&" in the middle of a file also waits for the end.
+            // A CDATA section left open takes the rest of the file, whatever it holds.
             const auto* rest = m_ctxt->input->cur;
-            f.amEnde = rest >= m_ctxt->input->end
+            f.amEnde = m_ctxt->instate == XML_PARSER_CDATA_SECTION || rest >= m_ctxt->input->end
                        || !std::memchr(rest, '>', std::size_t(m_ctxt->input->end - rest));
         }
         fehler = f;

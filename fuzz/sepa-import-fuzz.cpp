@@ -1,7 +1,9 @@
 // libFuzzer target over the SEPA import: recognition, layout choice, the libxml2 reader, the checks and the
 // placing of the records in every mode. Any input must end in a result or a VeldraFehler, never in a crash.
-// The reading must not depend on how the bytes are cut into pieces; no value read may hold a character XML
-// forbids; a refused file leaves the list as it was; after a placed file, count and total describe the list.
+// Whether a file is read, and every value read, must not depend on how the bytes are cut into pieces (of a
+// broken file libxml2 may name another of its faults first: the program always cuts alike, so a file always
+// gets the same message); no value read may hold a character XML forbids; a refused file leaves the list as
+// it was; after a placed file, count and total describe the list.
 #include "exchange/SepaImport.h"
 #include "platform/VeldraFehler.h"
 
@@ -51,7 +53,7 @@ QString ergebnisText(const std::function<SepaDokument()>& lesen)
             pruefen(xmlText(t));
         return teile.join(QChar(0));
     } catch (const VeldraFehler& f) {
-        return QStringLiteral("Fehler: ") + f.meldung();
+        return QStringLiteral("Fehler");
     }
 }
 

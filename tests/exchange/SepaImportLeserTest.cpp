@@ -181,11 +181,15 @@ TEST(SepaImportLeser, StueckweiseWieAmStueck)
     }
     // The reader too: values and messages, also where an encoding is switched, a Windows-1252 file read again
     // or the file breaks off.
+    const QByteArray utf7Kaputt = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Document><a></b>" + QByteArray(200, ' ')
+                                  + "\xff</Document>";
     dateien << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kKopf.mid(40) + "M\xfcller" + kFuss
             << kKopf + "M\xfcller" + kFuss << kKopf + "a & b" + kFuss << kKopf + "x" << kKopf + "<!-- k" << kKopf + "&am"
             // A stateful encoding, decoded across the pieces; a byte it does not know after an XML error.
             << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + kKopf.mid(40) + "A+AOQ-b+-c" + kFuss
-            << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Document><a></b>" + QByteArray(200, ' ') + "\xff</Document>";
+            << utf7Kaputt
+            // A CDATA section never closed, long enough to be handed on in parts.
+            << kKopf + "<![CDATA[" + QByteArray("<x>\n").repeated(200) + kFuss;
     for (const QByteArray& datei : dateien) {
         const QString ganz = ergebnisText([&] { return sepaDokumentLesen(datei, "f.xml"); });
         for (qsizetype stueck : {1, 3, 64})
@@ -193,7 +197,7 @@ TEST(SepaImportLeser, StueckweiseWieAmStueck)
                 << stueck << datei.left(100).toStdString();
     }
 
-    EXPECT_EQ(ergebnisText([&] { return sepaDokumentLesen(dateien.last(), "f.xml", 1); }),
+    EXPECT_EQ(ergebnisText([&] { return sepaDokumentLesen(utf7Kaputt, "f.xml", 1); }),
               "Fehler: Die Datei f.xml enthält Bytes, die in ihrer Zeichencodierung \u201eutf-7\u201c nicht vorkommen; sie "
               "wurde nicht gelesen.");
 
