@@ -357,11 +357,9 @@ enum class Modus {
 };
 
 struct XmlFehler {
-    int code = 0;
     int zeile = 0;
     int spalte = 0;
-    // Raised only once libxml2 was told that no more bytes follow: the file ends inside the document.
-    bool amEnde = false;
+    bool amEnde = false; // the file breaks off inside the document
 };
 
 // One pass of libxml2's push parser over the bytes, piece by piece; the checks of SepaVorpruefung follow the
@@ -394,7 +392,7 @@ public:
 
     void lesen()
     {
-        // libxml2 reports what happens outside the parser (encodings) to the thread's handler; nothing is printed.
+        // What libxml2 reports outside a parser goes to the thread's handler: nothing may be printed.
         const xmlStructuredErrorFunc vorherFunktion = xmlStructuredError;
         void* const vorherKontext = xmlStructuredErrorContext;
         xmlSetStructuredErrorFunc(this, [](void* ich, xmlErrorPtr e) { static_cast<Lauf*>(ich)->fehlerMerken(e); });
@@ -514,7 +512,7 @@ private:
         // Namespace errors are no reason to refuse a file: prefixes are read by their local names.
         if (fehler || e->level != XML_ERR_FATAL || e->domain == XML_FROM_NAMESPACE)
             return;
-        XmlFehler f{e->code, e->line, e->int2, false};
+        XmlFehler f{e->line, e->int2, false};
         if (m_abschluss && m_ctxt && m_ctxt->input && m_ctxt->input->cur && m_ctxt->input->end) {
             // Told that nothing follows, the parser found something unfinished. The file breaks off there unless
             // markup is closed after that point: a bare "&" in the middle of a file also waits for the end.

@@ -57,12 +57,14 @@ struct SepaDokument {
     std::vector<SepaNachricht> nachrichten; // every message of the file, in file order; never empty
 };
 
-// Parses the file with libxml2, which honours the declared encoding; a file declared (or taken as) UTF-8
-// whose bytes are no UTF-8 is read as Windows-1252, the way this program's own files were written.
-// Every credit-transfer message of the file is read. A DOCTYPE is refused (nothing is ever loaded, no
-// entity defined); values are the element texts, child elements' text included.
-// Throws VeldraFehler naming the file: not well-formed (with line and column), incomplete, a DOCTYPE,
-// a container without its "HashAlgorithm" line, no credit-transfer message.
+// Parses the file with libxml2 (SAX2, pushed in pieces). The declared encoding is honoured: decoded here,
+// Windows-1252 by the program's own table, and a byte the encoding does not know refuses the file. A file
+// declared (or taken as) UTF-8 whose bytes are no UTF-8 is read as Windows-1252, the way this program's own
+// files were written. Every credit-transfer message of the file is read. A DOCTYPE is refused (nothing is
+// ever loaded, no entity defined); values are the element texts, child elements' text included.
+// Throws VeldraFehler naming the file: not well-formed (with line and column), incomplete, a DOCTYPE, an
+// encoding that cannot be read or a byte it does not know, a container without its "HashAlgorithm" line,
+// no credit-transfer message.
 // stueck: the size of the pieces handed on (the result must not depend on it; tests and the fuzz target vary it).
 SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck = 64 * 1024);
 
