@@ -173,13 +173,14 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
                 jederBlockMitSumme = false;
                 continue;
             }
+            const QString block = b.paymentInfoId.isEmpty()
+                ? QStringLiteral("Zahlungsblock %1").arg(blockNummer)
+                : QStringLiteral("Zahlungsblock %1 (%2)").arg(blockNummer).arg(b.paymentInfoId);
             const auto summe = Betrag::ausSepaText(*b.kontrollsumme);
             if (!summe)
-                beanstandet.melden(QStringLiteral("Zahlungsblock %1 (%2): Kontrollsumme '%3' ist kein gültiger Betrag")
-                                       .arg(blockNummer).arg(b.paymentInfoId, *b.kontrollsumme));
+                beanstandet.melden(block + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag").arg(*b.kontrollsumme));
             else if (!blockSummen.addieren(*summe))
-                beanstandet.melden(QStringLiteral("Zahlungsblock %1 (%2): Die Kontrollsummen sind zusammen zu groß.")
-                                       .arg(blockNummer).arg(b.paymentInfoId));
+                beanstandet.melden(block + QStringLiteral(": Die Kontrollsummen sind zusammen zu groß."));
         }
         if (jederBlockMitSumme)
             m.kontrollsumme = blockSummen;

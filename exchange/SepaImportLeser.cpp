@@ -13,15 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <exception>
 #include <string>
 
 const QString kKeineSepaDatei = QStringLiteral(" ist keine Sepa-Datei");
 
 namespace {
 
-// Pieces of this size go to the checks and, in smaller bites, to libxml2.
-constexpr qsizetype kStueck = 64 * 1024;
+constexpr qsizetype kStueck = kSepaStueck;
 
 // A file's bytes, piece by piece.
 class Quelle {

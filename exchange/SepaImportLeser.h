@@ -65,8 +65,12 @@ struct SepaDokument {
 // Throws VeldraFehler naming the file: not well-formed (with line and column), incomplete, a DOCTYPE, an
 // encoding that cannot be read or a byte it does not know, a container without its "HashAlgorithm" line,
 // no credit-transfer message.
-// stueck: the size of the pieces handed on (the result must not depend on it; tests and the fuzz target vary it).
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck = 64 * 1024);
+// The pieces the bytes are read in and handed to the checks and to libxml2.
+inline constexpr qsizetype kSepaStueck = 64 * 1024;
+
+// stueck: the size of the pieces (whether a file is read and what is read from it do not depend on it; tests
+// and the fuzz target vary it).
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck = kSepaStueck);
 
 // The same straight from the file, read in pieces and never held whole (veldra-cli): first the recognition
 // test, which throws "<datei> ist keine Sepa-Datei"; an unreadable file throws its message too.

@@ -588,7 +588,7 @@ TEST(SepaImport, AbgewieseneBetraegeWerdenAlleGezaehlt)
                      .arg(i % 2 ? QStringLiteral("1.5") : QStringLiteral("1.234,50")).arg(i).toUtf8();
     datei += "</PmtInf></CstmrCdtTrfInitn></Document>";
     QStringList zeilen = {"Die Datei d.xml wurde nicht übernommen, weil 27 Angaben ungültig sind:",
-                          "Kontrollsumme: '1,00' ist kein gültiger Betrag", "Zahlungsblock 1 (): Kontrollsumme 'x' ist kein gültiger Betrag"};
+                          "Kontrollsumme: '1,00' ist kein gültiger Betrag", "Zahlungsblock 1: Kontrollsumme 'x' ist kein gültiger Betrag"};
     for (int i = 2; i <= 36 && zeilen.size() < 21; i += 2)
         zeilen << QStringLiteral("Überweisung %1 (N%1): '1.234,50' ist kein gültiger Betrag").arg(i);
     zeilen << "… und 7 weitere.";
