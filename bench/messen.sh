@@ -20,3 +20,5 @@ done
 if [ -x "$build/bin/bench_digitor" ]; then
   "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 fi
+# Whole commands: veldra-cli lesen of 100,000 transactions (its own build step is a no-op here).
+VELDRA_BENCH_BUILD=$build bash bench/sepalesen/messen.sh

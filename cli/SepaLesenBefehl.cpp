@@ -31,13 +31,15 @@ int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, st
         UeberweisungsListe liste;
         liste.ueberschriftenSetzen();
         AuftraggeberDaten auftraggeber;
-        SpeicherXmlAnsicht ansicht;
-        const SepaLeseErgebnis e = sepaDateiLesen(datei, ImportModus::Ersetzen, liste, auftraggeber, ansicht);
+        // Read in pieces without a view: nobody looks at the file here.
+        const SepaLeseErgebnis e = sepaDateiLesen(datei, ImportModus::Ersetzen, liste, auftraggeber);
         // A file that does not hold what it announces is an error here: a script cannot read a message box.
-        if (const QString m = e.anzahlMeldung(datei); !m.isEmpty()) {
-            fehler << m.toStdString() << "\n";
+        if (const QStringList m = e.anzahlMeldungen(datei); !m.isEmpty()) {
+            fehler << m.join(u'\n').toStdString() << "\n";
             return 1;
         }
+        if (!e.auftraggeberHinweis.isEmpty())
+            fehler << e.auftraggeberHinweis.toStdString() << "\n";
         if (!ziel.isEmpty())
             dateiSchreiben(ziel, csvInhalt(liste));
         auto zeile = [&](const char* name, const QString& wert) { aus << name << ": " << wert.toStdString() << "\n"; };
@@ -51,7 +53,7 @@ int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, st
         // Status field 3 reads "Die importierte Datei wurde erstellt von: NAME" itself.
         aus << (liste.statusFeld(3).isEmpty() ? kErstelltVon : liste.statusFeld(3)).toStdString() << "\n";
         if (!e.kontrollsummeStimmt()) {
-            fehler << e.kontrollsummenMeldung().toStdString() << "\n";
+            fehler << e.kontrollsummenMeldungen().join(u'\n').toStdString() << "\n";
             return 2;
         }
         return 0;

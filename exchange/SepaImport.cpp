@@ -1,27 +1,17 @@
 #include "exchange/SepaImport.h"
 
-#include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
 #include "transfers/GridFuncs.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-// A SEPA amount ("1234.56"): the first "." becomes the decimal comma. The message names the value as it
-// stands in the file.
-Betrag sepaBetrag(const QString& wert)
-{
-    QString text = wert;
-    if (const qsizetype punkt = text.indexOf(u'.'); punkt >= 0)
-        text[punkt] = u',';
-    if (const auto betrag = Betrag::lesen(text))
-        return *betrag;
-    throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(wert));
-}
+// At most this many refused values are named in the message; the rest are counted.
+constexpr int kGenannteFehler = 20;
 
 // YYYY-MM-DD as DD.MM.YYYY, by position, as the date was always read.
 QString datumText(const QString& iso)
@@ -31,23 +21,55 @@ QString datumText(const QString& iso)
     return iso.mid(8, 2) + u'.' + iso.mid(5, 2) + u'.' + iso.left(4);
 }
 
-// The control sum the amounts must add up to: the payment blocks' sums, or the group header's when a
-// block lacks one; none when the file carries neither.
-std::optional<Betrag> kontrollsummeVon(const SepaDokument& d)
+// NbOfTxs: digits only (blanks around allowed), at most the fifteen the schema permits.
+std::optional<qint64> anzahlLesen(QStringView text)
 {
-    if (d.zahlungsbloecke > 0 && d.jederBlockMitSumme) {
-        Betrag summe;
-        for (const QString& wert : d.blockKontrollsummen)
-            if (!summe.addieren(sepaBetrag(wert)))
-                throw VeldraFehler(QStringLiteral("Die Kontrollsumme '%1' ist zu groß.").arg(wert));
-        return summe;
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    qint64 wert = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        wert = wert * 10 + (c.unicode() - u'0');
     }
-    if (d.kopfKontrollsumme)
-        return sepaBetrag(*d.kopfKontrollsumme);
-    return std::nullopt;
+    return wert;
 }
 
-// Count and total describe the whole list after every import, also one stopped by a conversion error.
+// Collects what is refused; the message names the first ones and counts them all.
+class Beanstandungen {
+public:
+    void melden(const QString& text)
+    {
+        if (m_texte.size() < kGenannteFehler)
+            m_texte.append(text);
+        ++m_anzahl;
+    }
+    void werfenFallsNoetig(const QString& dateiName) const
+    {
+        if (m_anzahl == 0)
+            return;
+        QString meldung = m_anzahl == 1
+            ? QStringLiteral("Die Datei %1 wurde nicht übernommen, weil eine Angabe ungültig ist:").arg(dateiName)
+            : QStringLiteral("Die Datei %1 wurde nicht übernommen, weil %2 Angaben ungültig sind:").arg(dateiName).arg(m_anzahl);
+        for (const QString& text : m_texte)
+            meldung += u'\n' + text;
+        if (m_anzahl > m_texte.size())
+            meldung += QStringLiteral("\n… und %1 weitere.").arg(m_anzahl - m_texte.size());
+        throw VeldraFehler(meldung);
+    }
+
+private:
+    QStringList m_texte;
+    qint64 m_anzahl = 0;
+};
+
+bool gleicheAuftraggeberDaten(const SepaZahlungsblock& a, const SepaZahlungsblock& b)
+{
+    return a.auftraggeber == b.auftraggeber && a.iban == b.iban && a.bic == b.bic && a.ausfuehrung == b.ausfuehrung;
+}
+
+// Count and total describe the whole list after every import.
 void zaehlenUndSummieren(UeberweisungsListe& liste)
 {
     liste.zeigeAnzahl();
@@ -57,36 +79,59 @@ void zaehlenUndSummieren(UeberweisungsListe& liste)
 
 void meldungenZeigen(const SepaLeseErgebnis& e, const QString& datei, Dialoge& dialoge)
 {
-    if (const QString m = e.anzahlMeldung(datei); !m.isEmpty())
+    for (const QString& m : e.anzahlMeldungen(datei))
         dialoge.fehler(m);
-    if (!e.kontrollsummeStimmt())
-        dialoge.fehler(e.kontrollsummenMeldung());
+    for (const QString& m : e.kontrollsummenMeldungen())
+        dialoge.fehler(m);
+    if (!e.auftraggeberHinweis.isEmpty())
+        dialoge.information(e.auftraggeberHinweis);
 }
-
-// The file into the view as XmlAnsicht::dateiLaden puts it (every line break as "\n", the file's break kind
-// kept), from the bytes already read: one pass instead of a list of millions of lines, and a file without
-// CR shares its bytes with the view.
-const QString kKeineSepaDatei = QStringLiteral(" ist keine Sepa-Datei");
 
 } // namespace
 
-QString SepaLeseErgebnis::kontrollsummenMeldung() const
+int SepaLeseErgebnis::gelesen() const
 {
-    if (kontrollsummeStimmt())
-        return {};
-    return QStringLiteral("Fehler beim Import\nKontrollsumme lt. Sepa-Datei: %1\nSumme importierter Datensätze: %2")
-        .arg(kontrollsumme->alsBetragsText(), importiert.alsBetragsText());
+    int n = 0;
+    for (const SepaNachrichtErgebnis& m : nachrichten)
+        n += m.gelesen;
+    return n;
 }
 
-QString SepaLeseErgebnis::anzahlMeldung(const QString& dateiName) const
+bool SepaLeseErgebnis::kontrollsummeStimmt() const
 {
-    if (vorhanden < angegeben)
-        return QStringLiteral("Die Datei %1 enthält nur %2 der angegebenen %3 Überweisungen. Übernommen wurden die %2 vorhandenen.")
-            .arg(dateiName).arg(vorhanden).arg(angegeben);
-    if (vorhanden > angegeben)
-        return QStringLiteral("Die Datei %1 enthält %2 Überweisungen, angegeben sind aber %3. Übernommen wurden die ersten %3.")
-            .arg(dateiName).arg(vorhanden).arg(angegeben);
-    return {};
+    return std::all_of(nachrichten.begin(), nachrichten.end(), [](const auto& m) { return m.kontrollsummeStimmt(); });
+}
+
+QStringList SepaLeseErgebnis::kontrollsummenMeldungen() const
+{
+    QStringList meldungen;
+    for (std::size_t i = 0; i < nachrichten.size(); ++i) {
+        const SepaNachrichtErgebnis& m = nachrichten[i];
+        if (m.kontrollsummeStimmt())
+            continue;
+        QString text = QStringLiteral("Fehler beim Import\nKontrollsumme lt. Sepa-Datei: %1\nSumme importierter Datensätze: %2")
+                           .arg(m.kontrollsumme->alsBetragsText(), m.importiert.alsBetragsText());
+        if (nachrichten.size() > 1)
+            text += QStringLiteral("\n(Nachricht %1 von %2 der Datei)").arg(i + 1).arg(nachrichten.size());
+        meldungen.append(text);
+    }
+    return meldungen;
+}
+
+QStringList SepaLeseErgebnis::anzahlMeldungen(const QString& dateiName) const
+{
+    QStringList meldungen;
+    for (std::size_t i = 0; i < nachrichten.size(); ++i) {
+        const SepaNachrichtErgebnis& m = nachrichten[i];
+        const QString wo = nachrichten.size() > 1 ? QStringLiteral(" in Nachricht %1").arg(i + 1) : QString();
+        if (m.vorhanden < m.angegeben)
+            meldungen.append(QStringLiteral("Die Datei %1 enthält%4 nur %2 der angegebenen %3 Überweisungen. Übernommen wurden die %2 vorhandenen.")
+                                 .arg(dateiName).arg(m.vorhanden).arg(m.angegeben).arg(wo));
+        else if (m.vorhanden > m.angegeben)
+            meldungen.append(QStringLiteral("Die Datei %1 enthält%4 %2 Überweisungen, angegeben sind aber %3. Übernommen wurden die ersten %3.")
+                                 .arg(dateiName).arg(m.vorhanden).arg(m.angegeben).arg(wo));
+    }
+    return meldungen;
 }
 
 bool listeOhneDatensaetze(const UeberweisungsListe& liste)
@@ -94,67 +139,159 @@ bool listeOhneDatensaetze(const UeberweisungsListe& liste)
     return liste.istLeer();
 }
 
-SepaLeseErgebnis sepaUebernehmen(const SepaDokument& d, ImportModus modus, UeberweisungsListe& liste,
-                                 AuftraggeberDaten& auftraggeber)
+SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
 {
-    SepaLeseErgebnis e;
-    e.layout = d.layout;
-    e.vorhanden = int(std::min<std::size_t>(d.transaktionen.size(), std::size_t(std::numeric_limits<int>::max())));
+    SepaVorlage v;
+    v.ergebnis.layout = d.layout;
+    Beanstandungen beanstandet;
+    const bool mehrere = d.nachrichten.size() > 1;
+    qint64 txNummer = 0;    // transactions counted through the whole file
+    int blockNummer = 0;    // payment blocks likewise
+    bool summeZuGross = false;
+    std::pair<QString, QString> letzterBetrag; // as in the file, as in the list
+    for (std::size_t i = 0; i < d.nachrichten.size(); ++i) {
+        SepaNachricht& n = d.nachrichten[i];
+        const QString wo = mehrere ? QStringLiteral("Nachricht %1, ").arg(i + 1) : QString();
+        SepaNachrichtErgebnis m;
+        m.vorhanden = qint64(n.transaktionen.size());
+        if (const auto anzahl = anzahlLesen(n.anzahl))
+            m.angegeben = *anzahl;
+        else
+            beanstandet.melden(wo + QStringLiteral("Anzahl der Überweisungen: '%1' ist keine gültige Zahl").arg(n.anzahl));
+
+        std::optional<Betrag> kopfSumme;
+        if (n.kopfKontrollsumme) {
+            kopfSumme = Betrag::ausSepaText(*n.kopfKontrollsumme);
+            if (!kopfSumme)
+                beanstandet.melden(wo + QStringLiteral("Kontrollsumme: '%1' ist kein gültiger Betrag").arg(*n.kopfKontrollsumme));
+        }
+        Betrag blockSummen;
+        bool jederBlockMitSumme = !n.bloecke.empty();
+        for (const SepaZahlungsblock& b : n.bloecke) {
+            ++blockNummer;
+            if (!b.kontrollsumme) {
+                jederBlockMitSumme = false;
+                continue;
+            }
+            const QString block = b.paymentInfoId.isEmpty()
+                ? QStringLiteral("Zahlungsblock %1").arg(blockNummer)
+                : QStringLiteral("Zahlungsblock %1 (%2)").arg(blockNummer).arg(b.paymentInfoId);
+            const auto summe = Betrag::ausSepaText(*b.kontrollsumme);
+            if (!summe)
+                beanstandet.melden(block + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag").arg(*b.kontrollsumme));
+            else if (!blockSummen.addieren(*summe))
+                beanstandet.melden(block + QStringLiteral(": Die Kontrollsummen sind zusammen zu groß."));
+        }
+        if (jederBlockMitSumme)
+            m.kontrollsumme = blockSummen;
+        else
+            m.kontrollsumme = kopfSumme;
+
+        // Every transaction is checked, also those beyond the announced count, which are not placed.
+        const qint64 platziert = std::min(m.angegeben, m.vorhanden);
+        for (qint64 k = 0; k < m.vorhanden; ++k) {
+            SepaTransaktion& tx = n.transaktionen[std::size_t(k)];
+            ++txNummer;
+            const auto betrag = Betrag::ausSepaText(tx.betrag());
+            if (!betrag) {
+                beanstandet.melden(tx.name().isEmpty()
+                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag").arg(txNummer).arg(tx.betrag())
+                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag").arg(txNummer).arg(tx.name(), tx.betrag()));
+                continue;
+            }
+            if (k >= platziert)
+                continue;
+            if (!m.importiert.addieren(*betrag) || !v.summe.addieren(*betrag))
+                summeZuGross = true;
+            // The row takes the amount as the list writes it; an amount like the one before shares its text.
+            if (tx.betrag() != letzterBetrag.first) {
+                letzterBetrag.first = tx.betrag();
+                letzterBetrag.second = betrag->alsBetragsText();
+            }
+            tx.zellen[UeberweisungsListe::BetragSpalte] = letzterBetrag.second;
+            ++m.gelesen;
+        }
+        v.ergebnis.nachrichten.push_back(m);
+        if (!v.ersteller && n.ersteller)
+            v.ersteller = n.ersteller;
+    }
+    if (summeZuGross)
+        beanstandet.melden(QStringLiteral("Die Summe der Beträge ist zu groß."));
+    beanstandet.werfenFallsNoetig(dateiName);
+
+    // The originator fields take the last payment block's data; when the blocks disagree, the user learns which.
+    const SepaZahlungsblock* letzter = nullptr;
+    bool verschieden = false;
+    for (const SepaNachricht& n : d.nachrichten)
+        for (const SepaZahlungsblock& b : n.bloecke) {
+            if (letzter && !gleicheAuftraggeberDaten(*letzter, b))
+                verschieden = true;
+            letzter = &b;
+        }
+    if (letzter)
+        v.block = *letzter;
+    if (letzter && verschieden) {
+        const auto oderKeine = [](const QString& text) { return text.isEmpty() ? QStringLiteral("(keine)") : text; };
+        v.ergebnis.auftraggeberHinweis =
+            QStringLiteral("Die Zahlungsblöcke der Datei %1 haben unterschiedliche Auftraggeberdaten (Name, IBAN, BIC "
+                           "oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock %2 (Payment-Information-ID "
+                           "\u201e%3\u201c, IBAN %4, Ausführungsdatum %5).")
+                .arg(dateiName).arg(blockNummer)
+                .arg(letzter->paymentInfoId, oderKeine(letzter->iban), oderKeine(datumText(letzter->ausfuehrung)));
+    }
+    v.dokument = std::move(d);
+    return v;
+}
+
+SepaLeseErgebnis sepaUebernehmen(SepaVorlage v, ImportModus modus, UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber)
+{
+    SepaLeseErgebnis e = std::move(v.ergebnis);
     StringTabelle& t = liste.tabelle;
+    if (modus != ImportModus::Ersetzen && !liste.istLeer()) {
+        // The total must stay computable with the records already there: found out before the list is touched.
+        Betrag summe = v.summe;
+        for (int z = 1; z < t.zeilen(); ++z)
+            if (!summe.addieren(BetragAusText(t.zelle(UeberweisungsListe::BetragSpalte, z))))
+                throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
+    }
+
     if (modus == ImportModus::Ersetzen)
         TabelleLeeren(false, t);
     t.setzeSpalten(UeberweisungsListe::kSpalten);
     // A list without records is filled from row 1 in every mode, so no blank row stays in front.
-    e.ersteZeile = listeOhneDatensaetze(liste) ? 1 : t.zeilen();
+    e.ersteZeile = liste.istLeer() ? 1 : t.zeilen();
 
-    bool zeilenAngelegt = false;
-    try {
-        // In a run over several files the line layout left the status field to the first file's creator.
-        if (d.ersteller && !(modus == ImportModus::MehrereDateien && d.layout == SepaLayout::Zeilen))
-            liste.setzeStatusFeld(3, kErstelltVon + *d.ersteller);
-        if (d.zahlungsbloecke > 0)
-            auftraggeber.paymentInfoId = d.paymentInfoId;
-        e.angegeben = StrToInt(d.anzahl);
-        if (e.angegeben < 0)
-            throw VeldraFehler(QStringLiteral("'%1' ist keine gültige Anzahl von Überweisungen").arg(d.anzahl));
-        e.kontrollsumme = kontrollsummeVon(d);
-        if (d.zahlungsbloecke > 0) {
-            if (d.kategorie)
-                auftraggeber.purposeText = VerwendungszweckAnzeige(*d.kategorie);
-            else if (d.layout == SepaLayout::Container)
-                auftraggeber.purposeText = kKeinCode;
-            auftraggeber.ausfuehrungsDatum = datumText(d.ausfuehrung);
-            auftraggeber.name = d.auftraggeber;
-            auftraggeber.iban = d.iban;
-            auftraggeber.bic = d.bic;
-        }
-
-        const int n = std::min(e.angegeben, e.vorhanden);
-        t.setzeZeilen(std::max(2, e.ersteZeile + n));
-        zeilenAngelegt = true;
-        for (int i = 0; i < n; ++i) {
-            const SepaTransaktion& tx = d.transaktionen[std::size_t(i)];
-            const Betrag betrag = sepaBetrag(tx.betrag);
-            const QString betragsText = betrag.alsBetragsText();
-            // The control sum is compared with the amounts as the list shows them.
-            if (!e.importiert.addieren(BetragAusText(betragsText)))
-                throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
-            t.setzeZeile(e.ersteZeile + i, {tx.name, tx.iban, tx.bic, betragsText, QString(), tx.code, tx.zweck});
-            ++e.gelesen;
-        }
-    } catch (const VeldraFehler&) {
-        // No row of this file is left empty behind the ones already filled.
-        if (zeilenAngelegt)
-            t.setzeZeilen(std::max(2, e.ersteZeile + e.gelesen));
-        try {
-            zaehlenUndSummieren(liste);
-        } catch (const VeldraFehler&) {
-            // The first error is the one to report; the status fields keep what they showed.
-        }
-        throw;
+    // In a run over several files the line layout left the status field to the first file's creator.
+    if (v.ersteller && !(modus == ImportModus::MehrereDateien && e.layout == SepaLayout::Zeilen))
+        liste.setzeStatusFeld(3, kErstelltVon + *v.ersteller);
+    if (v.block) {
+        const SepaZahlungsblock& b = *v.block;
+        auftraggeber.paymentInfoId = b.paymentInfoId;
+        if (b.kategorie)
+            auftraggeber.purposeText = VerwendungszweckAnzeige(*b.kategorie);
+        else if (e.layout == SepaLayout::Container)
+            auftraggeber.purposeText = kKeinCode;
+        auftraggeber.ausfuehrungsDatum = datumText(b.ausfuehrung);
+        auftraggeber.name = b.auftraggeber;
+        auftraggeber.iban = b.iban;
+        auftraggeber.bic = b.bic;
     }
+
+    t.setzeZeilen(std::max(2, e.ersteZeile + e.gelesen()));
+    int zeile = e.ersteZeile;
+    for (std::size_t i = 0; i < e.nachrichten.size(); ++i)
+        for (int k = 0; k < e.nachrichten[i].gelesen; ++k)
+            t.setzeZeile(zeile++, std::move(v.dokument.nachrichten[i].transaktionen[std::size_t(k)].zellen));
     zaehlenUndSummieren(liste);
+    // A list just read from a file equals that file; one with a file appended is new.
+    liste.setzeGeaendert(modus == ImportModus::Anhaengen);
     return e;
+}
+
+SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, UeberweisungsListe& liste,
+                                AuftraggeberDaten& auftraggeber)
+{
+    return sepaUebernehmen(sepaPruefen(sepaDokumentAusDatei(pfad), pfad), modus, liste, auftraggeber);
 }
 
 SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, UeberweisungsListe& liste,
@@ -164,7 +301,7 @@ SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, Ueberwei
     ansicht.bytesLaden(bytes);
     if (!istSepaDatei(bytes))
         throw VeldraFehler(pfad + kKeineSepaDatei);
-    return sepaUebernehmen(sepaDokumentLesen(bytes, pfad), modus, liste, auftraggeber);
+    return sepaUebernehmen(sepaPruefen(sepaDokumentLesen(bytes, pfad), pfad), modus, liste, auftraggeber);
 }
 
 SepaImportErgebnis ActOeffneSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
@@ -183,14 +320,19 @@ SepaImportErgebnis ActOeffneSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
             dialoge.fehler(QStringLiteral("Das ist keine Sepa-Datei"));
             return ergebnis;
         }
-        // Parsed before the question: a broken file costs the list nothing.
-        const SepaDokument dokument = sepaDokumentLesen(bytes, *datei);
+        // Read and checked before the question: a broken or refused file costs the list nothing.
+        SepaVorlage vorlage = sepaPruefen(sepaDokumentLesen(bytes, *datei), *datei);
         ImportModus modus = ImportModus::Ersetzen;
-        if (!listeOhneDatensaetze(liste) && dialoge.frage(QStringLiteral("An bestehende Überweisungsliste anhängen?")))
-            modus = ImportModus::Anhaengen;
+        if (!liste.istLeer()) {
+            if (dialoge.frage(QStringLiteral("An bestehende Überweisungsliste anhängen?")))
+                modus = ImportModus::Anhaengen;
+            else if (!AenderungenVerwerfen(liste, dialoge))
+                return ergebnis;
+        }
+        const SepaLeseErgebnis e = sepaUebernehmen(std::move(vorlage), modus, liste, auftraggeber);
         ergebnis.listeErsetzt = modus == ImportModus::Ersetzen;
         ergebnis.dateien.append(*datei);
-        meldungenZeigen(sepaUebernehmen(dokument, modus, liste, auftraggeber), *datei, dialoge);
+        meldungenZeigen(e, *datei, dialoge);
     } catch (const VeldraFehler& f) {
         dialoge.fehler(f.meldung(), f.hilfeKontext());
     }
@@ -205,10 +347,13 @@ SepaImportErgebnis PopSEPAmOeffnen(UeberweisungsListe& liste, AuftraggeberDaten&
         {QStringLiteral("Mehrere SEPA - Dateien gleichzeitig öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
     if (dateien.isEmpty())
         return ergebnis;
+    if (!liste.istLeer() && !AenderungenVerwerfen(liste, dialoge))
+        return ergebnis;
     TabelleLeeren(false, liste.tabelle);
     liste.tabelle.setzeSpalten(UeberweisungsListe::kSpalten);
     liste.zeigeAnzahl();
     liste.SummeBerechnen(true);
+    liste.setzeGeaendert(false);
     ergebnis.listeErsetzt = true;
     for (const QString& datei : dateien) {
         try {
@@ -218,9 +363,10 @@ SepaImportErgebnis PopSEPAmOeffnen(UeberweisungsListe& liste, AuftraggeberDaten&
                 dialoge.fehler(datei + kKeineSepaDatei);
                 break;
             }
-            const SepaDokument dokument = sepaDokumentLesen(bytes, datei);
+            SepaVorlage vorlage = sepaPruefen(sepaDokumentLesen(bytes, datei), datei);
+            const SepaLeseErgebnis e = sepaUebernehmen(std::move(vorlage), ImportModus::MehrereDateien, liste, auftraggeber);
             ergebnis.dateien.append(datei);
-            meldungenZeigen(sepaUebernehmen(dokument, ImportModus::MehrereDateien, liste, auftraggeber), datei, dialoge);
+            meldungenZeigen(e, datei, dialoge);
         } catch (const VeldraFehler& f) {
             // The run ends here; the records of the files before stay.
             dialoge.fehler(f.meldung(), f.hilfeKontext());

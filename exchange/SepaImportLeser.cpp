@@ -1,100 +1,93 @@
 #include "exchange/SepaImportLeser.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "exchange/SchnellerXmlLeser.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
-#include <QXmlStreamReader>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+
+const QString kKeineSepaDatei = QStringLiteral(" ist keine Sepa-Datei");
 
 namespace {
 
-// The first line of the bytes (up to CR or LF) and where the next one starts; -1 past the last line.
-QByteArrayView zeileAb(QByteArrayView bytes, qsizetype anfang, qsizetype& naechste)
-{
-    const std::size_t rest = std::size_t(bytes.size() - anfang);
-    if (rest == 0) {
-        naechste = -1;
-        return {};
-    }
-    const char* const start = bytes.data() + anfang;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', rest));
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', cr ? std::size_t(cr - start) : rest));
-    const char* ende = lf ? lf : cr;
-    if (!ende) {
-        naechste = -1;
-        return bytes.sliced(anfang);
-    }
-    naechste = ende - bytes.data() + 1;
-    if (*ende == '\r' && naechste < bytes.size() && bytes[naechste] == '\n')
-        ++naechste;
-    return QByteArrayView(start, ende - start);
-}
+constexpr qsizetype kStueck = kSepaStueck;
 
-// Whether the line holds the (upper-case ASCII) pattern once its letters are upper-cased. Upper-casing the ASCII
-// letters is enough: no other Windows-1252 letter upper-cases into ASCII. No copy: the line may be 40 MB.
-bool enthaeltGross(QByteArrayView zeile, QByteArrayView muster)
-{
-    const auto gross = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    const qsizetype n = zeile.size() - muster.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (gross(zeile[i]) != muster[0])
-            continue;
-        qsizetype k = 1;
-        while (k < muster.size() && gross(zeile[i + k]) == muster[k])
-            ++k;
-        if (k == muster.size())
-            return true;
-    }
-    return false;
-}
-
-enum Tag : unsigned char {
-    Anderes, GrpHdr, InitgPty, Nm, NbOfTxs, CtrlSum, PmtInf, PmtInfId, PmtTpInf, CtgyPurp, Cd, ReqdExctnDt,
-    Dbtr, DbtrAcct, Id, IBAN, DbtrAgt, FinInstnId, BIC, CdtTrfTxInf, Amt, InstdAmt, CdtrAgt, Cdtr, CdtrAcct,
-    Purp, RmtInf, Ustrd, CstmrCdtTrfInitn
+// A file's bytes, piece by piece.
+class Quelle {
+public:
+    virtual ~Quelle() = default;
+    // The next piece, valid until the next call; empty at the end.
+    virtual QByteArrayView naechstes() = 0;
+    virtual void vonVorn() = 0;
 };
 
-Tag tagVon(QStringView n)
-{
-    struct Eintrag { QStringView name; Tag tag; };
-    static constexpr std::array<Eintrag, 28> tabelle{{
-        {u"GrpHdr", GrpHdr}, {u"InitgPty", InitgPty}, {u"Nm", Nm}, {u"NbOfTxs", NbOfTxs}, {u"CtrlSum", CtrlSum},
-        {u"PmtInf", PmtInf}, {u"PmtInfId", PmtInfId}, {u"PmtTpInf", PmtTpInf}, {u"CtgyPurp", CtgyPurp},
-        {u"Cd", Cd}, {u"ReqdExctnDt", ReqdExctnDt}, {u"Dbtr", Dbtr}, {u"DbtrAcct", DbtrAcct}, {u"Id", Id},
-        {u"IBAN", IBAN}, {u"DbtrAgt", DbtrAgt}, {u"FinInstnId", FinInstnId}, {u"BIC", BIC},
-        {u"CdtTrfTxInf", CdtTrfTxInf}, {u"Amt", Amt}, {u"InstdAmt", InstdAmt}, {u"CdtrAgt", CdtrAgt},
-        {u"Cdtr", Cdtr}, {u"CdtrAcct", CdtrAcct}, {u"Purp", Purp}, {u"RmtInf", RmtInf}, {u"Ustrd", Ustrd},
-        {u"CstmrCdtTrfInitn", CstmrCdtTrfInitn},
-    }};
-    for (const Eintrag& e : tabelle)
-        if (e.name == n)
-            return e.tag;
-    return Anderes;
-}
+class SpeicherQuelle final : public Quelle {
+public:
+    explicit SpeicherQuelle(QByteArrayView bytes, qsizetype stueck = kStueck) : m_bytes(bytes), m_stueck(std::max<qsizetype>(stueck, 1)) {}
+    QByteArrayView naechstes() override
+    {
+        const QByteArrayView stueck = m_bytes.sliced(m_pos, std::min(m_stueck, m_bytes.size() - m_pos));
+        m_pos += stueck.size();
+        return stueck;
+    }
+    void vonVorn() override { m_pos = 0; }
 
-// Blanks and control characters at both ends, as the line layout's header values were always trimmed.
-QString beschnitten(const QString& text)
-{
-    qsizetype a = 0, e = text.size();
-    while (a < e && text[a].unicode() <= u' ')
-        ++a;
-    while (e > a && text[e - 1].unicode() <= u' ')
-        --e;
-    return a == 0 && e == text.size() ? text : text.sliced(a, e - a);
-}
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_stueck;
+    qsizetype m_pos = 0;
+};
 
-// The encoding named in the XML declaration of the first line, lower-cased; empty when none is named.
-QByteArray deklarierteCodierung(QByteArrayView bytes)
+// Read in pieces: a file of 100,000 transactions never has to be in memory as a whole.
+class DateiQuelle final : public Quelle {
+public:
+    explicit DateiQuelle(const QString& pfad) : m_pfad(pfad), m_datei(pfad), m_puffer(kStueck, Qt::Uninitialized)
+    {
+        if (QFileInfo(pfad).isDir() || !m_datei.open(QIODevice::ReadOnly))
+            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2")
+                                   .arg(pfad, QFileInfo(pfad).isDir() ? QStringLiteral("Das ist ein Ordner.") : m_datei.errorString()));
+    }
+    QByteArrayView naechstes() override
+    {
+        const qint64 n = m_datei.read(m_puffer.data(), kStueck);
+        if (n < 0)
+            lesefehler();
+        return QByteArrayView(m_puffer.constData(), qsizetype(n));
+    }
+    void vonVorn() override
+    {
+        if (!m_datei.seek(0))
+            lesefehler();
+    }
+
+private:
+    [[noreturn]] void lesefehler() const
+    {
+        throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(m_pfad, m_datei.errorString()));
+    }
+    QString m_pfad;
+    QFile m_datei;
+    QByteArray m_puffer;
+};
+
+// The encoding named in the XML declaration at the start of the bytes, lower-cased; empty when none is named.
+QByteArray deklarierteCodierung(QByteArrayView anfang)
 {
-    qsizetype naechste;
-    const QByteArray zeile = zeileAb(bytes, 0, naechste).toByteArray();
-    const qsizetype ende = zeile.indexOf("?>");
-    const QByteArray deklaration = ende >= 0 ? zeile.left(ende) : zeile;
+    qsizetype zeilenEnde = 0;
+    while (zeilenEnde < anfang.size() && anfang[zeilenEnde] != '\r' && anfang[zeilenEnde] != '\n')
+        ++zeilenEnde;
+    QByteArrayView deklaration = anfang.first(zeilenEnde);
+    if (const qsizetype ende = deklaration.indexOf("?>"); ende >= 0)
+        deklaration = deklaration.first(ende);
     const qsizetype pos = deklaration.indexOf("encoding");
     if (pos < 0)
         return {};
@@ -104,76 +97,147 @@ QByteArray deklarierteCodierung(QByteArrayView bytes)
     if (i >= deklaration.size() || (deklaration[i] != '"' && deklaration[i] != '\''))
         return {};
     const qsizetype zu = deklaration.indexOf(deklaration[i], i + 1);
-    return zu < 0 ? QByteArray() : deklaration.mid(i + 1, zu - i - 1).toLower();
+    return zu < 0 ? QByteArray() : deklaration.sliced(i + 1, zu - i - 1).toByteArray().toLower();
 }
 
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool gueltigesUtf8(QByteArrayView bytes)
+enum Tag : unsigned char {
+    Anderes, GrpHdr, InitgPty, Nm, NbOfTxs, CtrlSum, PmtInf, PmtInfId, PmtTpInf, CtgyPurp, Cd, ReqdExctnDt,
+    Dbtr, DbtrAcct, Id, IBAN, DbtrAgt, FinInstnId, BIC, CdtTrfTxInf, Amt, InstdAmt, CdtrAgt, Cdtr, CdtrAcct,
+    Purp, RmtInf, Ustrd
+};
+
+Tag tagVon(const char* name)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const ende = p + bytes.size();
-    while (p < ende) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
+    struct Eintrag { std::string_view name; Tag tag; };
+    // By length, so that a name is compared with its few namesakes of that length only: 1.5 million
+    // elements in a file of 100,000 transactions.
+    static constexpr std::array<Eintrag, 27> tabelle{{
+        {"Nm", Nm}, {"Cd", Cd}, {"Id", Id},
+        {"BIC", BIC}, {"Amt", Amt},
+        {"IBAN", IBAN}, {"Dbtr", Dbtr}, {"Cdtr", Cdtr}, {"Purp", Purp},
+        {"Ustrd", Ustrd},
+        {"GrpHdr", GrpHdr}, {"PmtInf", PmtInf}, {"RmtInf", RmtInf},
+        {"NbOfTxs", NbOfTxs}, {"CtrlSum", CtrlSum}, {"DbtrAgt", DbtrAgt}, {"CdtrAgt", CdtrAgt},
+        {"InitgPty", InitgPty}, {"PmtInfId", PmtInfId}, {"PmtTpInf", PmtTpInf}, {"CtgyPurp", CtgyPurp},
+        {"DbtrAcct", DbtrAcct}, {"InstdAmt", InstdAmt}, {"CdtrAcct", CdtrAcct},
+        {"FinInstnId", FinInstnId},
+        {"ReqdExctnDt", ReqdExctnDt}, {"CdtTrfTxInf", CdtTrfTxInf},
+    }};
+    static_assert(std::is_sorted(tabelle.begin(), tabelle.end(),
+                                 [](const Eintrag& a, const Eintrag& b) { return a.name.size() < b.name.size(); }));
+    static constexpr auto bereiche = [] {
+        std::array<std::pair<std::size_t, std::size_t>, 12> b{};
+        for (std::size_t i = tabelle.size(); i-- > 0;) {
+            auto& [von, bis] = b[tabelle[i].name.size()];
+            if (bis == 0)
+                bis = i + 1;
+            von = i;
         }
-        int folge;
-        unsigned char min = 0x80, max = 0xBF; // range of the second byte
-        if (c >= 0xC2 && c <= 0xDF)
-            folge = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            folge = 2;
-            if (c == 0xE0)
-                min = 0xA0;
-            else if (c == 0xED)
-                max = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            folge = 3;
-            if (c == 0xF0)
-                min = 0x90;
-            else if (c == 0xF4)
-                max = 0x8F;
-        } else
-            return false;
-        if (ende - p <= folge || p[1] < min || p[1] > max)
-            return false;
-        for (int i = 2; i <= folge; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        p += folge + 1;
-    }
-    return true;
+        return b;
+    }();
+    const std::string_view n(name);
+    if (n.size() >= bereiche.size())
+        return Anderes;
+    const auto [von, bis] = bereiche[n.size()];
+    for (std::size_t i = von; i < bis; ++i)
+        if (tabelle[i].name[0] == n[0] && tabelle[i].name == n)
+            return tabelle[i].tag;
+    return Anderes;
 }
 
+// Blanks and control characters at both ends, as the line layout's header values were always trimmed.
+void beschneiden(QString& text)
+{
+    qsizetype a = 0, e = text.size();
+    while (a < e && text[a].unicode() <= u' ')
+        ++a;
+    while (e > a && text[e - 1].unicode() <= u' ')
+        --e;
+    if (a > 0 || e < text.size())
+        text = text.sliced(a, e - a);
+}
+
+// Follows the element path below each CstmrCdtTrfInitn and keeps the values the import uses.
 class Leser {
 public:
     explicit Leser(SepaDokument& d) : m_d(d) {}
 
-    // False when the file holds no credit-transfer message. R: QXmlStreamReader or SchnellerXmlLeser.
-    template <typename R> bool lesen(R& r)
+    void start(const char* name)
     {
-        r.setNamespaceProcessing(false);
-        while (!r.atEnd()) {
-            const QXmlStreamReader::TokenType t = r.readNext();
-            if (t == QXmlStreamReader::StartElement)
-                start(r);
-            else if (t == QXmlStreamReader::EndElement)
-                ende();
+        if (m_sammeln != KeinFeld) {
+            ++m_sammelTiefe; // an element inside a value: its text counts, its name does not
+            return;
         }
-        return m_stufe != Stufe::Davor;
+        if (m_stufe == Stufe::Davor) {
+            if (std::strcmp(name, "CstmrCdtTrfInitn") == 0) {
+                m_stufe = Stufe::Drin;
+                m_d.nachrichten.emplace_back();
+                m_tiefe = 0;
+                m_aussen = 0;
+                m_gelesen = 0;
+            }
+            return;
+        }
+        // Below what the import follows only the depth is counted; no path is deeper than the array.
+        if (m_aussen > 0 || m_tiefe >= qsizetype(m_pfad.size())) {
+            ++m_aussen;
+            return;
+        }
+        m_pfad[std::size_t(m_tiefe++)] = tagVon(name);
+        if (pfad({PmtInf})) {
+            nachricht().bloecke.emplace_back();
+            m_gelesen &= ~(kBlockFelder | kTxFelder);
+        } else if (pfad({PmtInf, CdtTrfTxInf})) {
+            nachricht().transaktionen.emplace_back();
+            m_gelesen &= ~kTxFelder;
+        } else if (const Feld f = feld(); f != KeinFeld) {
+            m_sammeln = f;
+            m_sammelTiefe = 0;
+            m_puffer.clear();
+        }
+    }
+
+    void ende()
+    {
+        if (m_sammeln != KeinFeld) {
+            if (m_sammelTiefe > 0) {
+                --m_sammelTiefe;
+                return;
+            }
+            wertSpeichern(m_sammeln);
+            m_sammeln = KeinFeld;
+            --m_tiefe;
+            return;
+        }
+        if (m_stufe != Stufe::Drin)
+            return;
+        if (m_aussen > 0)
+            --m_aussen;
+        else if (m_tiefe == 0)
+            m_stufe = Stufe::Davor; // the message has ended; a container may hold another
+        else
+            --m_tiefe;
+    }
+
+    void text(const char* p, int n)
+    {
+        if (m_sammeln != KeinFeld)
+            m_puffer.append(p, std::size_t(n));
     }
 
 private:
-    // Each value is taken from its first occurrence: in the document, in its payment block or in its transaction.
+    // Each value is taken from its first occurrence: in its message, its payment block or its transaction.
     enum Feld : unsigned {
         TxBetrag, TxBic, TxName, TxIban, TxCode, TxZweck,
         BlockPid, BlockSumme, BlockKategorie, BlockDatum, BlockName, BlockIban, BlockBic,
         KopfErsteller, KopfAnzahl, KopfSumme,
         KeinFeld
     };
+    static constexpr int kTxSpalten = BlockPid;
     static constexpr unsigned kTxFelder = (1u << BlockPid) - 1;
     static constexpr unsigned kBlockFelder = ((1u << KopfErsteller) - 1) & ~kTxFelder;
+
+    SepaNachricht& nachricht() { return m_d.nachrichten.back(); }
 
     bool pfad(std::initializer_list<Tag> teile) const
     {
@@ -186,247 +250,426 @@ private:
         return true;
     }
 
-    template <typename R> void start(R& r)
-    {
-        // The local name, so that a prefixed document ("ns2:Document") reads the same.
-        QStringView name = r.name();
-        if (const qsizetype doppelpunkt = name.indexOf(u':'); doppelpunkt >= 0)
-            name = name.sliced(doppelpunkt + 1);
-        if (m_stufe == Stufe::Davor) {
-            if (name == u"CstmrCdtTrfInitn")
-                m_stufe = Stufe::Drin;
-            return;
-        }
-        // Below the first message only the depth is followed, and no path is deeper than the array.
-        if (m_stufe == Stufe::Danach || m_aussen > 0 || m_tiefe >= qsizetype(m_pfad.size())) {
-            ++m_aussen;
-            return;
-        }
-        m_pfad[std::size_t(m_tiefe++)] = tagVon(name);
-        if (pfad({PmtInf}))
-            neuerBlock();
-        else if (pfad({PmtInf, CdtTrfTxInf})) {
-            m_d.transaktionen.emplace_back();
-            m_gelesen &= ~kTxFelder;
-        } else if (const Feld f = feld(); f != KeinFeld)
-            wertLesen(r, f);
-    }
-
+    // The value an element holds, by its path: the last name picks the one candidate.
     Feld feld() const
     {
         if (m_tiefe < 2)
             return KeinFeld;
-        if (m_pfad[0] == GrpHdr) {
-            if (pfad({GrpHdr, InitgPty, Nm}))
-                return KopfErsteller;
-            if (pfad({GrpHdr, NbOfTxs}))
-                return KopfAnzahl;
-            if (pfad({GrpHdr, CtrlSum}))
-                return KopfSumme;
-            return KeinFeld;
+        const auto wenn = [this](std::initializer_list<Tag> p, Feld f) { return pfad(p) ? f : KeinFeld; };
+        switch (m_pfad[std::size_t(m_tiefe - 1)]) {
+        case Nm:
+            if (m_tiefe == 3)
+                return m_pfad[0] == GrpHdr ? wenn({GrpHdr, InitgPty, Nm}, KopfErsteller) : wenn({PmtInf, Dbtr, Nm}, BlockName);
+            return wenn({PmtInf, CdtTrfTxInf, Cdtr, Nm}, TxName);
+        case NbOfTxs: return wenn({GrpHdr, NbOfTxs}, KopfAnzahl);
+        case CtrlSum: return m_pfad[0] == GrpHdr ? wenn({GrpHdr, CtrlSum}, KopfSumme) : wenn({PmtInf, CtrlSum}, BlockSumme);
+        case InstdAmt: return wenn({PmtInf, CdtTrfTxInf, Amt, InstdAmt}, TxBetrag);
+        case BIC:
+            return m_tiefe == 4 ? wenn({PmtInf, DbtrAgt, FinInstnId, BIC}, BlockBic)
+                                : wenn({PmtInf, CdtTrfTxInf, CdtrAgt, FinInstnId, BIC}, TxBic);
+        case IBAN:
+            return m_tiefe == 4 ? wenn({PmtInf, DbtrAcct, Id, IBAN}, BlockIban) : wenn({PmtInf, CdtTrfTxInf, CdtrAcct, Id, IBAN}, TxIban);
+        case Cd:
+            return m_pfad[1] == CdtTrfTxInf ? wenn({PmtInf, CdtTrfTxInf, Purp, Cd}, TxCode)
+                                            : wenn({PmtInf, PmtTpInf, CtgyPurp, Cd}, BlockKategorie);
+        case Ustrd: return wenn({PmtInf, CdtTrfTxInf, RmtInf, Ustrd}, TxZweck);
+        case PmtInfId: return wenn({PmtInf, PmtInfId}, BlockPid);
+        case ReqdExctnDt: return wenn({PmtInf, ReqdExctnDt}, BlockDatum);
+        default: return KeinFeld;
         }
-        if (m_pfad[0] != PmtInf)
-            return KeinFeld;
-        if (m_pfad[1] == CdtTrfTxInf) {
-            if (pfad({PmtInf, CdtTrfTxInf, Amt, InstdAmt}))
-                return TxBetrag;
-            if (pfad({PmtInf, CdtTrfTxInf, CdtrAgt, FinInstnId, BIC}))
-                return TxBic;
-            if (pfad({PmtInf, CdtTrfTxInf, Cdtr, Nm}))
-                return TxName;
-            if (pfad({PmtInf, CdtTrfTxInf, CdtrAcct, Id, IBAN}))
-                return TxIban;
-            if (pfad({PmtInf, CdtTrfTxInf, Purp, Cd}))
-                return TxCode;
-            if (pfad({PmtInf, CdtTrfTxInf, RmtInf, Ustrd}))
-                return TxZweck;
-            return KeinFeld;
-        }
-        if (pfad({PmtInf, PmtInfId}))
-            return BlockPid;
-        if (pfad({PmtInf, CtrlSum}))
-            return BlockSumme;
-        if (pfad({PmtInf, PmtTpInf, CtgyPurp, Cd}))
-            return BlockKategorie;
-        if (pfad({PmtInf, ReqdExctnDt}))
-            return BlockDatum;
-        if (pfad({PmtInf, Dbtr, Nm}))
-            return BlockName;
-        if (pfad({PmtInf, DbtrAcct, Id, IBAN}))
-            return BlockIban;
-        if (pfad({PmtInf, DbtrAgt, FinInstnId, BIC}))
-            return BlockBic;
-        return KeinFeld;
     }
 
-    template <typename R> void wertLesen(R& r, Feld f)
+    void wertSpeichern(Feld f)
     {
-        // Text of child elements counts too: a stray element inside a value is no reason to refuse the file.
-        QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
-        --m_tiefe; // readElementText has consumed the end tag
-        if (r.hasError() || (m_gelesen & (1u << f)))
+        if (m_gelesen & (1u << f))
             return;
         m_gelesen |= 1u << f;
-        SepaTransaktion& t = m_d.transaktionen.empty() ? m_leer : m_d.transaktionen.back();
+        SepaNachricht& n = nachricht();
+        if (f < BlockPid) {
+            // A transaction's texts often repeat those of the one before (the bank, the code, the purpose):
+            // then they share its storage, and a list of 100,000 rows stays smaller.
+            static constexpr std::array<int, kTxSpalten> spalte = {
+                UeberweisungsListe::BetragSpalte, UeberweisungsListe::BIC, UeberweisungsListe::Empfaenger,
+                UeberweisungsListe::IBAN, UeberweisungsListe::Code, UeberweisungsListe::Verwendungszweck};
+            Letzter& letzter = m_letzte[f];
+            if (letzter.roh != m_puffer) {
+                letzter.roh = m_puffer;
+                letzter.text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
+            }
+            n.transaktionen.back().zellen[spalte[f]] = letzter.text;
+            return;
+        }
+        QString text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
         switch (f) {
-        case TxBetrag: t.betrag = std::move(text); break;
-        case TxBic: t.bic = std::move(text); break;
-        case TxName: t.name = std::move(text); break;
-        case TxIban: t.iban = std::move(text); break;
-        case TxCode: t.code = std::move(text); break;
-        case TxZweck: t.zweck = std::move(text); break;
-        case BlockPid: m_d.paymentInfoId = std::move(text); break;
-        case BlockSumme: m_blockSumme = std::move(text); break;
-        case BlockKategorie: m_d.kategorie = std::move(text); break;
-        case BlockDatum: m_d.ausfuehrung = std::move(text); break;
-        case BlockName: m_d.auftraggeber = std::move(text); break;
-        case BlockIban: m_d.iban = std::move(text); break;
-        case BlockBic: m_d.bic = std::move(text); break;
-        case KopfErsteller: m_d.ersteller = std::move(text); break;
-        case KopfAnzahl: m_d.anzahl = std::move(text); break;
-        case KopfSumme: m_d.kopfKontrollsumme = std::move(text); break;
-        case KeinFeld: break;
+        case BlockPid: n.bloecke.back().paymentInfoId = std::move(text); break;
+        case BlockSumme: n.bloecke.back().kontrollsumme = std::move(text); break;
+        case BlockKategorie: n.bloecke.back().kategorie = std::move(text); break;
+        case BlockDatum: n.bloecke.back().ausfuehrung = std::move(text); break;
+        case BlockName: n.bloecke.back().auftraggeber = std::move(text); break;
+        case BlockIban: n.bloecke.back().iban = std::move(text); break;
+        case BlockBic: n.bloecke.back().bic = std::move(text); break;
+        case KopfErsteller: n.ersteller = std::move(text); break;
+        case KopfAnzahl:
+            n.anzahl = std::move(text);
+            reservieren(n);
+            break;
+        case KopfSumme: n.kopfKontrollsumme = std::move(text); break;
+        case KeinFeld:
+        case TxBetrag: case TxBic: case TxName: case TxIban: case TxCode: case TxZweck: break;
         }
     }
 
-    void neuerBlock()
+    // Room for the announced transactions, so that the list of them never has to move; within reason, for
+    // the count is only what the file claims.
+    static void reservieren(SepaNachricht& n)
     {
-        ++m_d.zahlungsbloecke;
-        // The originator fields follow the last block: no value of an earlier block may stay beside its values.
-        m_d.paymentInfoId.clear();
-        m_d.kategorie.reset();
-        m_d.ausfuehrung.clear();
-        m_d.auftraggeber.clear();
-        m_d.iban.clear();
-        m_d.bic.clear();
-        m_blockSumme.reset();
-        m_gelesen &= ~(kBlockFelder | kTxFelder);
+        bool ok = false;
+        const qint64 anzahl = n.anzahl.trimmed().toLongLong(&ok);
+        if (ok && anzahl > 0)
+            n.transaktionen.reserve(std::size_t(std::min<qint64>(anzahl, 1 << 20)));
     }
 
-    void blockAbschliessen()
-    {
-        if (m_blockSumme)
-            m_d.blockKontrollsummen.append(*m_blockSumme);
-        else
-            m_d.jederBlockMitSumme = false;
-    }
-
-    void ende()
-    {
-        if (m_stufe != Stufe::Drin)
-            return;
-        if (m_aussen > 0) {
-            --m_aussen;
-            return;
-        }
-        if (m_tiefe == 0) {
-            m_stufe = Stufe::Danach;
-            return;
-        }
-        if (pfad({PmtInf}))
-            blockAbschliessen();
-        --m_tiefe;
-    }
-
-    enum class Stufe { Davor, Drin, Danach };
+    enum class Stufe { Davor, Drin };
     SepaDokument& m_d;
     Stufe m_stufe = Stufe::Davor;
     std::array<Tag, 8> m_pfad{};
     qsizetype m_tiefe = 0;  // path length below CstmrCdtTrfInitn
     qsizetype m_aussen = 0; // depth below an element the import does not follow
-    std::optional<QString> m_blockSumme;
     unsigned m_gelesen = 0;
-    SepaTransaktion m_leer;
+    Feld m_sammeln = KeinFeld; // the value being read
+    int m_sammelTiefe = 0;     // depth of child elements inside it
+    std::string m_puffer;
+    struct Letzter {
+        std::string roh;
+        QString text;
+    };
+    std::array<Letzter, kTxSpalten> m_letzte; // each transaction value last read, as bytes and as text
 };
 
-} // namespace
+// How a run turns the bytes into the UTF-8 that libxml2 always gets (it never switches encodings itself:
+// what a file means must not depend on where its pieces end).
+enum class Modus {
+    Utf8,     // as they are, checked to be UTF-8; a byte order mark is left out
+    Win1252,  // as Windows-1252, by the program's own table
+    Dekodiert // in the declared encoding, by Qt's decoder
+};
 
-bool istSepaDatei(QByteArrayView bytes)
+struct XmlFehler {
+    int zeile = 0;
+    int spalte = 0;
+    bool amEnde = false; // the file breaks off inside the document
+};
+
+// One pass of libxml2's push parser over the bytes, piece by piece; the checks of SepaVorpruefung follow the
+// same pieces. Pushed without the end, the parser waits at whatever is still incomplete, so an error raised
+// only by the final call means that the file breaks off.
+class Lauf {
+public:
+    Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument, const QByteArray& codierung = {})
+        : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument)
+    {
+        // Built in place: a QStringDecoder moved after its construction no longer reports errors (Qt 6.4 with ICU).
+        if (modus == Modus::Dekodiert)
+            m_decoder.emplace(codierung.constData());
+    }
+    ~Lauf()
+    {
+        if (m_ctxt)
+            xmlFreeParserCtxt(m_ctxt);
+    }
+
+    SepaVorpruefung pruefung;
+    bool doctype = false;
+    bool keinUtf8 = false; // read as UTF-8, but the bytes are none: to be read again as Windows-1252
+    std::optional<XmlFehler> fehler;
+    bool kodierungUnbekannt = false;
+    bool kodierungVerletzt = false; // a byte the declared encoding does not know
+
+    // The reading ended before the last byte.
+    bool abgebrochen() const { return fehler || doctype || kodierungUnbekannt || kodierungVerletzt; }
+
+    void lesen()
+    {
+        // What libxml2 reports outside a parser goes to the thread's handler: nothing may be printed.
+        const xmlStructuredErrorFunc vorherFunktion = xmlStructuredError;
+        void* const vorherKontext = xmlStructuredErrorContext;
+        xmlSetStructuredErrorFunc(this, [](void* ich, xmlErrorPtr e) { static_cast<Lauf*>(ich)->fehlerMerken(e); });
+        struct Zurueck {
+            xmlStructuredErrorFunc f;
+            void* k;
+            ~Zurueck() { xmlSetStructuredErrorFunc(k, f); }
+        } zurueck{vorherFunktion, vorherKontext};
+
+        while (!abgebrochen()) {
+            const QByteArrayView stueck = m_quelle.naechstes();
+            if (stueck.isEmpty()) {
+                m_quelleAmEnde = true;
+                pruefung.ende();
+                if (m_modus == Modus::Utf8 && !pruefung.utf8()) {
+                    keinUtf8 = true;
+                    return;
+                }
+                m_abschluss = true;
+                schieben({}, true);
+                return;
+            }
+            pruefung.weiter(stueck);
+            if (m_modus == Modus::Utf8 && !pruefung.utf8()) {
+                keinUtf8 = true;
+                return;
+            }
+            switch (m_modus) {
+            case Modus::Utf8:
+                if (!m_ctxt && stueck.startsWith("\xEF\xBB\xBF"))
+                    schieben(stueck.sliced(3), false);
+                else
+                    schieben(stueck, false);
+                break;
+            case Modus::Win1252:
+                m_umcodiert = ausWin1252(stueck).toUtf8();
+                schieben(m_umcodiert, false);
+                break;
+            case Modus::Dekodiert: {
+                if (!m_decoder->isValid()) {
+                    kodierungUnbekannt = true;
+                    return;
+                }
+                const QString text = m_decoder->decode(stueck);
+                if (m_decoder->hasError()) {
+                    kodierungVerletzt = true;
+                    return;
+                }
+                m_umcodiert = text.toUtf8();
+                schieben(m_umcodiert, false);
+                break;
+            }
+            }
+        }
+    }
+
+    // What libxml2 did not read (after an error): the checks, and the decoder, still see every byte, so that
+    // the whole file decides, not the part before the error.
+    void restLesen()
+    {
+        const auto dekodieren = [this] { return m_modus == Modus::Dekodiert && m_decoder->isValid() && !kodierungVerletzt; };
+        while (!m_quelleAmEnde && (!pruefung.fertig() || dekodieren())) {
+            const QByteArrayView stueck = m_quelle.naechstes();
+            if (stueck.isEmpty()) {
+                m_quelleAmEnde = true;
+                pruefung.ende();
+                break;
+            }
+            pruefung.weiter(stueck);
+            if (dekodieren()) {
+                const QString verworfen = m_decoder->decode(stueck); // decode() only works once its result is taken
+                kodierungVerletzt = m_decoder->hasError();
+            }
+        }
+    }
+
+private:
+    void schieben(QByteArrayView daten, bool ende)
+    {
+        if (!m_ctxt) {
+            // Without first bytes to guess from, the parser takes the input as UTF-8, and so it is.
+            m_ctxt = xmlCreatePushParserCtxt(saxHandler(), this, nullptr, 0, nullptr);
+            if (!m_ctxt)
+                throw std::bad_alloc();
+            // No network, no DTD loaded, no entity substituted, the declared encoding already applied, nothing printed.
+            xmlCtxtUseOptions(m_ctxt, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        }
+        xmlParseChunk(m_ctxt, daten.data(), int(daten.size()), ende ? 1 : 0);
+    }
+
+    static xmlSAXHandler* saxHandler()
+    {
+        static xmlSAXHandler sax = [] {
+            xmlSAXHandler h;
+            std::memset(&h, 0, sizeof h);
+            h.initialized = XML_SAX2_MAGIC;
+            h.startElementNs = [](void* ich, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                                  int, const xmlChar**) { static_cast<Lauf*>(ich)->m_leser.start(reinterpret_cast<const char*>(name)); };
+            h.endElementNs = [](void* ich, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<Lauf*>(ich)->m_leser.ende(); };
+            h.characters = [](void* ich, const xmlChar* p, int n) { static_cast<Lauf*>(ich)->m_leser.text(reinterpret_cast<const char*>(p), n); };
+            h.ignorableWhitespace = h.characters;
+            h.cdataBlock = h.characters;
+            // Any DOCTYPE ends the reading before its internal subset: no entity is ever declared, nothing loaded.
+            h.internalSubset = [](void* ich, const xmlChar*, const xmlChar*, const xmlChar*) {
+                Lauf* l = static_cast<Lauf*>(ich);
+                l->doctype = true;
+                xmlStopParser(l->m_ctxt);
+            };
+            h.serror = [](void* ich, xmlErrorPtr e) { static_cast<Lauf*>(ich)->fehlerMerken(e); };
+            return h;
+        }();
+        return &sax;
+    }
+
+    void fehlerMerken(const xmlError* e)
+    {
+        // Namespace errors are no reason to refuse a file: prefixes are read by their local names.
+        if (fehler || e->level != XML_ERR_FATAL || e->domain == XML_FROM_NAMESPACE)
+            return;
+        XmlFehler f{e->line, e->int2, false};
+        if (m_abschluss && m_ctxt && m_ctxt->input && m_ctxt->input->cur && m_ctxt->input->end) {
+            // Told that nothing follows, the parser found something unfinished. The file breaks off there unless
+            // markup is closed after that point: a bare "&" in the middle of a file also waits for the end.
+            // A CDATA section left open takes the rest of the file, whatever it holds.
+            const auto* rest = m_ctxt->input->cur;
+            f.amEnde = m_ctxt->instate == XML_PARSER_CDATA_SECTION || rest >= m_ctxt->input->end
+                       || !std::memchr(rest, '>', std::size_t(m_ctxt->input->end - rest));
+        }
+        fehler = f;
+    }
+
+    Quelle& m_quelle;
+    const Modus m_modus;
+    Leser m_leser;
+    xmlParserCtxtPtr m_ctxt = nullptr;
+    bool m_quelleAmEnde = false;
+    bool m_abschluss = false; // the parser has been told that the bytes end
+    QByteArray m_umcodiert;   // the current piece as UTF-8 (unless read as UTF-8)
+    std::optional<QStringDecoder> m_decoder;
+};
+
+// Lines of the file, as the view shows them: a break at the very end gives a further, empty line.
+int zeilenZaehlen(Quelle& quelle)
 {
-    qsizetype naechste;
-    return enthaeltGross(zeileAb(bytes, 0, naechste), "<?XML VERSION=");
+    quelle.vonVorn();
+    int zeilen = 1;
+    bool nachCr = false;
+    for (QByteArrayView stueck = quelle.naechstes(); !stueck.isEmpty(); stueck = quelle.naechstes())
+        for (const char c : stueck) {
+            if (c == '\r' || (c == '\n' && !nachCr))
+                ++zeilen;
+            nachCr = c == '\r';
+        }
+    return zeilen;
 }
 
-SepaLayout sepaLayout(QByteArrayView bytes)
+void nachbereiten(SepaDokument& d)
 {
-    qsizetype naechste;
-    zeileAb(bytes, 0, naechste);
-    if (naechste < 0)
-        return SepaLayout::EineZeile;
-    // The first five lines, the declaration's line among them.
-    qsizetype anfang = 0;
-    for (int i = 0; i < 5 && anfang >= 0; ++i) {
-        const QByteArrayView zeile = zeileAb(bytes, anfang, naechste);
-        if (enthaeltGross(zeile, "CONTAINER"))
-            return SepaLayout::Container;
-        anfang = naechste;
+    if (d.layout != SepaLayout::Zeilen)
+        return;
+    for (SepaNachricht& n : d.nachrichten) {
+        beschneiden(n.anzahl);
+        if (n.ersteller)
+            beschneiden(*n.ersteller);
+        for (SepaZahlungsblock& b : n.bloecke) {
+            for (QString* wert : {&b.paymentInfoId, &b.ausfuehrung, &b.auftraggeber, &b.iban, &b.bic})
+                beschneiden(*wert);
+            if (b.kategorie)
+                beschneiden(*b.kategorie);
+        }
     }
-    return SepaLayout::Zeilen;
 }
 
-namespace {
-
-SepaDokument nachbereitet(SepaDokument d)
+SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
 {
-    if (d.layout == SepaLayout::Zeilen) {
-        for (QString* wert : {&d.paymentInfoId, &d.ausfuehrung, &d.auftraggeber, &d.iban, &d.bic, &d.anzahl})
-            *wert = beschnitten(*wert);
-        if (d.ersteller)
-            *d.ersteller = beschnitten(*d.ersteller);
-        if (d.kategorie)
-            *d.kategorie = beschnitten(*d.kategorie);
+    static const bool initialisiert = (xmlInitParser(), true);
+    (void)initialisiert;
+
+    // The declaration, and with it the encoding, stands at the very start.
+    QByteArray anfang;
+    for (QByteArrayView stueck = quelle.naechstes(); !stueck.isEmpty() && anfang.size() < 1024; stueck = quelle.naechstes())
+        anfang += stueck;
+    const QByteArray codierung = deklarierteCodierung(anfang);
+    quelle.vonVorn();
+    const bool alsUtf8 = codierung.isEmpty() || codierung == "utf-8" || codierung == "utf8";
+
+    SepaDokument d;
+    std::optional<Lauf> lauf;
+    const bool alsWin1252 = codierung == "windows-1252" || codierung == "cp1252";
+    lauf.emplace(quelle, alsUtf8 ? Modus::Utf8 : alsWin1252 ? Modus::Win1252 : Modus::Dekodiert, d, codierung);
+    lauf->lesen();
+    if (lauf->keinUtf8) {
+        // Declared UTF-8, written in Windows-1252: what this program itself wrote when a field held an umlaut.
+        quelle.vonVorn();
+        d = SepaDokument();
+        lauf.emplace(quelle, Modus::Win1252, d);
+        lauf->lesen();
+    } else if (lauf->abgebrochen()) {
+        lauf->restLesen();
+        if (alsUtf8 && !lauf->pruefung.utf8()) {
+            // The whole file decides how it is read, not the part before an error.
+            quelle.vonVorn();
+            d = SepaDokument();
+            lauf.emplace(quelle, Modus::Win1252, d);
+            lauf->lesen();
+        }
     }
+    if (lauf->abgebrochen())
+        lauf->restLesen();
+    d.layout = lauf->pruefung.layout();
+
+    // A container is read from the line after its hash algorithm; without that line it is no container
+    // we know how to take apart, whatever the XML reader might find in it.
+    if (d.layout == SepaLayout::Container && !lauf->pruefung.hashZeile())
+        throw VeldraFehler(QStringLiteral("Die Datei %1 ist eine Container-Datei ohne die Zeile \u201eHashAlgorithm\u201c; "
+                                          "ihr Inhalt wurde nicht gelesen.").arg(dateiName));
+    if (lauf->doctype)
+        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält eine Dokumenttyp-Deklaration (DOCTYPE). Eine SEPA-Datei "
+                                          "braucht keine; da sie Inhalte nachladen oder vervielfachen kann, wird die Datei "
+                                          "nicht gelesen.").arg(dateiName));
+    if (lauf->kodierungUnbekannt)
+        throw VeldraFehler(QStringLiteral("Die Datei %1 ist in der Zeichencodierung \u201e%2\u201c geschrieben, die nicht "
+                                          "gelesen werden kann.").arg(dateiName, QString::fromLatin1(codierung)));
+    if (lauf->kodierungVerletzt)
+        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält Bytes, die in ihrer Zeichencodierung \u201e%2\u201c nicht "
+                                          "vorkommen; sie wurde nicht gelesen.").arg(dateiName, QString::fromLatin1(codierung)));
+    if (const auto& f = lauf->fehler) {
+        if (f->amEnde)
+            throw VeldraFehler(QStringLiteral("Die Datei %1 ist unvollständig: sie endet in Zeile %2 mitten im XML-Dokument.")
+                                   .arg(dateiName).arg(zeilenZaehlen(quelle)));
+        throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine gültige XML-Datei: Fehler in Zeile %2, Spalte %3.")
+                               .arg(dateiName).arg(f->zeile).arg(f->spalte));
+    }
+    if (d.nachrichten.empty())
+        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn).").arg(dateiName));
+    nachbereiten(d);
     return d;
 }
 
 } // namespace
 
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, bool schnell)
+bool istSepaDatei(QByteArrayView bytes)
 {
-    SepaDokument d;
-    d.layout = sepaLayout(bytes);
-    if (d.layout == SepaLayout::Container) {
-        // A container is read from the line after its hash algorithm; without that line it is no container
-        // we know how to take apart, whatever the XML reader might find in it.
-        static constexpr std::string_view kHash = "HASHALGORITHM";
-        const auto treffer = std::search(bytes.begin(), bytes.end(), kHash.begin(), kHash.end(), [](char a, char b) {
-            return (a >= 'a' && a <= 'z' ? char(a - 32) : a) == b;
-        });
-        if (treffer == bytes.end())
-            throw VeldraFehler(QStringLiteral("Die Datei %1 ist eine Container-Datei ohne die Zeile \u201eHashAlgorithm\u201c; "
-                                              "ihr Inhalt wurde nicht gelesen.").arg(dateiName));
+    SepaVorpruefung p(false);
+    SpeicherQuelle quelle(bytes);
+    for (QByteArrayView stueck = quelle.naechstes(); !p.erkennungEntschieden(); stueck = quelle.naechstes()) {
+        if (stueck.isEmpty())
+            p.ende();
+        p.weiter(stueck);
     }
+    return p.istSepaDatei();
+}
 
-    const QByteArray codierung = deklarierteCodierung(bytes);
-    const bool alsUtf8 = codierung.isEmpty() || codierung == "utf-8" || codierung == "utf8";
-    const bool utf8 = alsUtf8 && gueltigesUtf8(bytes);
-    if (alsUtf8 && schnell) {
-        // The quick reader first; whatever it does not take on, the full reader reads again from the start.
-        try {
-            SepaDokument schnell = d;
-            SchnellerXmlLeser leser(bytes, utf8);
-            if (Leser(schnell).lesen(leser))
-                return nachbereitet(std::move(schnell));
-        } catch (const SchnellerXmlLeser::Unsicher&) {
-        }
+SepaLayout sepaLayout(QByteArrayView bytes)
+{
+    SepaVorpruefung p(false);
+    p.weiter(bytes);
+    p.ende();
+    return p.layout();
+}
+
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck)
+{
+    SpeicherQuelle quelle(bytes, stueck);
+    return dokumentLesen(quelle, dateiName);
+}
+
+SepaDokument sepaDokumentAusDatei(const QString& pfad)
+{
+    DateiQuelle quelle(pfad);
+    SepaVorpruefung p(false);
+    while (!p.erkennungEntschieden()) {
+        const QByteArrayView stueck = quelle.naechstes();
+        if (stueck.isEmpty())
+            p.ende();
+        p.weiter(stueck);
     }
-
-    // Given as text, the reader leaves the declaration's encoding aside.
-    QXmlStreamReader r = alsUtf8 && !utf8
-        // Declared UTF-8, written in Windows-1252: what this program itself wrote when a field held an umlaut.
-        ? QXmlStreamReader(ausWin1252(bytes))
-        : QXmlStreamReader(QByteArray::fromRawData(bytes.data(), bytes.size()));
-    const bool gefunden = Leser(d).lesen(r);
-
-    if (r.hasError()) {
-        if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            throw VeldraFehler(QStringLiteral("Die Datei %1 ist unvollständig: sie endet in Zeile %2 mitten im XML-Dokument.")
-                                   .arg(dateiName).arg(r.lineNumber()));
-        throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine gültige XML-Datei: Fehler in Zeile %2, Spalte %3.")
-                               .arg(dateiName).arg(r.lineNumber()).arg(r.columnNumber()));
-    }
-    if (!gefunden)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn).").arg(dateiName));
-
-    return nachbereitet(std::move(d));
+    if (!p.istSepaDatei())
+        throw VeldraFehler(pfad + kKeineSepaDatei);
+    quelle.vonVorn();
+    return dokumentLesen(quelle, pfad);
 }

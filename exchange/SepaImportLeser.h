@@ -1,5 +1,8 @@
 #pragma once
 
+#include "exchange/SepaVorpruefung.h"
+#include "transfers/UeberweisungsListe.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -8,10 +11,6 @@
 
 // Reading a SEPA credit-transfer file (pain.001) into plain values, before anything on screen is touched.
 
-// The three layouts the import tells apart by the file's lines. They are read alike (by element path);
-// the layout still decides a few outcomes: see sepaUebernehmen.
-enum class SepaLayout { Zeilen, EineZeile, Container };
-
 // The recognition test: the upper-cased first line contains "<?XML VERSION=".
 bool istSepaDatei(QByteArrayView bytes);
 
@@ -19,41 +18,63 @@ bool istSepaDatei(QByteArrayView bytes);
 // first five lines: container; otherwise one element per line.
 SepaLayout sepaLayout(QByteArrayView bytes);
 
+// A transaction, read straight into the shape of a row of the transfer list, so that placing it moves it
+// whole: the element texts as they stand, in the list's columns. An element that is missing gives an empty
+// text; the ID column stays empty. Equal texts share their storage.
 struct SepaTransaktion {
-    // Element texts as they stand; an element that is missing gives an empty text.
-    QString betrag; // Amt/InstdAmt
-    QString bic;    // CdtrAgt/FinInstnId/BIC
-    QString name;   // Cdtr/Nm
-    QString iban;   // CdtrAcct/Id/IBAN
-    QString code;   // Purp/Cd
-    QString zweck;  // RmtInf/Ustrd (the first, should there be several)
+    QStringList zellen = QStringList(UeberweisungsListe::kSpalten);
+
+    const QString& name() const { return zellen[UeberweisungsListe::Empfaenger]; }  // Cdtr/Nm
+    const QString& iban() const { return zellen[UeberweisungsListe::IBAN]; }        // CdtrAcct/Id/IBAN
+    const QString& bic() const { return zellen[UeberweisungsListe::BIC]; }          // CdtrAgt/FinInstnId/BIC
+    const QString& betrag() const { return zellen[UeberweisungsListe::BetragSpalte]; } // Amt/InstdAmt, as in the file
+    const QString& code() const { return zellen[UeberweisungsListe::Code]; }        // Purp/Cd
+    const QString& zweck() const { return zellen[UeberweisungsListe::Verwendungszweck]; } // RmtInf/Ustrd (the first)
+};
+
+// A payment block (PmtInf): the originator data.
+struct SepaZahlungsblock {
+    QString paymentInfoId;                 // PmtInfId
+    std::optional<QString> kontrollsumme;  // CtrlSum
+    std::optional<QString> kategorie;      // PmtTpInf/CtgyPurp/Cd
+    QString ausfuehrung;                   // ReqdExctnDt
+    QString auftraggeber;                  // Dbtr/Nm
+    QString iban;                          // DbtrAcct/Id/IBAN
+    QString bic;                           // DbtrAgt/FinInstnId/BIC
+};
+
+// One credit-transfer message (CstmrCdtTrfInitn); a container may hold several.
+struct SepaNachricht {
+    std::optional<QString> ersteller;          // GrpHdr/InitgPty/Nm
+    QString anzahl;                            // GrpHdr/NbOfTxs
+    std::optional<QString> kopfKontrollsumme;  // GrpHdr/CtrlSum
+    std::vector<SepaZahlungsblock> bloecke;
+    std::vector<SepaTransaktion> transaktionen; // every CdtTrfTxInf of every block, in file order
 };
 
 struct SepaDokument {
     SepaLayout layout = SepaLayout::Zeilen;
-    std::optional<QString> ersteller; // GrpHdr/InitgPty/Nm
-    QString anzahl;                   // GrpHdr/NbOfTxs
-    std::optional<QString> kopfKontrollsumme; // GrpHdr/CtrlSum
-
-    int zahlungsbloecke = 0;          // PmtInf elements
-    // Control sums of the payment blocks; complete only when every block carries one.
-    QStringList blockKontrollsummen;
-    bool jederBlockMitSumme = true;
-
-    // The originator fields: those of the last payment block, empty where it lacks the element.
-    QString paymentInfoId;            // PmtInf/PmtInfId
-    std::optional<QString> kategorie; // PmtInf/PmtTpInf/CtgyPurp/Cd
-    QString ausfuehrung;              // PmtInf/ReqdExctnDt
-    QString auftraggeber;             // PmtInf/Dbtr/Nm
-    QString iban;                     // PmtInf/DbtrAcct/Id/IBAN
-    QString bic;                      // PmtInf/DbtrAgt/FinInstnId/BIC
-
-    std::vector<SepaTransaktion> transaktionen; // every CdtTrfTxInf of every block, in file order
+    std::vector<SepaNachricht> nachrichten; // every message of the file, in file order; never empty
 };
 
-// Parses the file with an XML reader that honours the declared encoding; a file declared (or taken as)
-// UTF-8 whose bytes are no UTF-8 is read as Windows-1252, the way this program's own files were written.
-// Only the first credit-transfer message counts (a container may hold more).
-// Throws VeldraFehler naming the file: not well-formed (with line and column), no credit-transfer message.
-// schnell: try the quick reader first (the full reader decides whatever it does not take on); tests compare.
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, bool schnell = true);
+// Parses the file with libxml2 (SAX2, pushed in pieces). The declared encoding is honoured: decoded here,
+// Windows-1252 by the program's own table, and a byte the encoding does not know refuses the file. A file
+// declared (or taken as) UTF-8 whose bytes are no UTF-8 is read as Windows-1252, the way this program's own
+// files were written. Every credit-transfer message of the file is read. A DOCTYPE is refused (nothing is
+// ever loaded, no entity defined); values are the element texts, child elements' text included.
+// Throws VeldraFehler naming the file: not well-formed (with line and column), incomplete, a DOCTYPE, an
+// encoding that cannot be read or a byte it does not know, a container without its "HashAlgorithm" line,
+// no credit-transfer message.
+// The pieces the bytes are read in and handed to the checks and to libxml2.
+inline constexpr qsizetype kSepaStueck = 64 * 1024;
+
+// stueck: the size of the pieces (whether a file is read and what is read from it do not depend on it; tests
+// and the fuzz target vary it).
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck = kSepaStueck);
+
+// The same straight from the file, read in pieces and never held whole (veldra-cli): first the recognition
+// test, which throws "<datei> ist keine Sepa-Datei"; an unreadable file throws its message too.
+SepaDokument sepaDokumentAusDatei(const QString& pfad);
+
+// " ist keine Sepa-Datei", after a file's name.
+extern const QString kKeineSepaDatei;

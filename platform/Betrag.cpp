@@ -146,21 +146,26 @@ QString Betrag::alsBetragsText() const
     bool negativ;
     std::uint64_t cent;
     aufCentGerundet(m_wert, negativ, cent);
-    const QString ganz = QString::number(cent / 100);
-    QString text;
-    text.reserve(ganz.size() + ganz.size() / 3 + 4);
-    if (negativ && cent != 0)
-        text += u'-';
-    for (qsizetype i = 0; i < ganz.size(); ++i) {
-        if (i > 0 && (ganz.size() - i) % 3 == 0)
-            text += u'.';
-        text += ganz[i];
-    }
-    text += u',';
+    // Written back to front into a buffer, so that a text costs one allocation: an import formats 100,000.
+    char16_t puffer[40];
+    char16_t* const ende = puffer + 40;
+    char16_t* p = ende;
     const unsigned rest = unsigned(cent % 100);
-    text += QChar(u'0' + rest / 10);
-    text += QChar(u'0' + rest % 10);
-    return text;
+    *--p = char16_t(u'0' + rest % 10);
+    *--p = char16_t(u'0' + rest / 10);
+    *--p = u',';
+    std::uint64_t ganz = cent / 100;
+    int stellen = 0;
+    do {
+        if (stellen > 0 && stellen % 3 == 0)
+            *--p = u'.';
+        *--p = char16_t(u'0' + ganz % 10);
+        ganz /= 10;
+        ++stellen;
+    } while (ganz > 0);
+    if (negativ && cent != 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), ende - p);
 }
 
 QString Betrag::kuerzesteForm() const

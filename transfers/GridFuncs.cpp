@@ -4,30 +4,43 @@
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
+#include <algorithm>
+#include <vector>
+
 void SpaltenbreitenAnpassen(StringTabelle& tabelle)
 {
     const TextMesser& messer = tabelle.messer();
     const int maxZeichen = std::max(messer.maxZeichenBreite(), 1);
-    for (int s = 0; s < tabelle.spalten(); ++s) {
-        // Measure the longest text first; after that only texts long enough to beat it need measuring.
-        int laengste = -1;
-        qsizetype laenge = 0;
-        for (int z = 0; z < tabelle.zeilen(); ++z)
-            if (tabelle.zelle(s, z).size() > laenge) {
-                laenge = tabelle.zelle(s, z).size();
-                laengste = z;
+    const int spalten = tabelle.spalten();
+    // Row by row, each row visited once per pass (a list may hold 100,000 of them): first the longest text of
+    // each column is measured; after that only texts long enough to beat it need measuring.
+    std::vector<int> laengste(std::size_t(spalten), -1);
+    std::vector<qsizetype> laenge(std::size_t(spalten), 0);
+    for (int z = 0; z < tabelle.zeilen(); ++z) {
+        const QStringList& zeile = tabelle.zeile(z);
+        const int n = std::min(spalten, int(zeile.size()));
+        for (int s = 0; s < n; ++s)
+            if (zeile[s].size() > laenge[std::size_t(s)]) {
+                laenge[std::size_t(s)] = zeile[s].size();
+                laengste[std::size_t(s)] = z;
             }
-        if (laengste < 0)
-            continue;
-        int breitester = messer.breite(tabelle.zelle(s, laengste));
-        for (int z = 0; z < tabelle.zeilen(); ++z) {
-            const QString& text = tabelle.zelle(s, z);
-            if (z != laengste && text.size() * maxZeichen > breitester)
-                breitester = std::max(breitester, messer.breite(text));
-        }
-        if (breitester > 5)
-            tabelle.setzeSpaltenBreite(s, breitester + 1 + 5);
     }
+    std::vector<int> breitester(std::size_t(spalten), 0);
+    for (int s = 0; s < spalten; ++s)
+        if (laengste[std::size_t(s)] >= 0)
+            breitester[std::size_t(s)] = messer.breite(tabelle.zelle(s, laengste[std::size_t(s)]));
+    for (int z = 0; z < tabelle.zeilen(); ++z) {
+        const QStringList& zeile = tabelle.zeile(z);
+        const int n = std::min(spalten, int(zeile.size()));
+        for (int s = 0; s < n; ++s) {
+            int& breite = breitester[std::size_t(s)];
+            if (z != laengste[std::size_t(s)] && zeile[s].size() * maxZeichen > breite)
+                breite = std::max(breite, messer.breite(zeile[s]));
+        }
+    }
+    for (int s = 0; s < spalten; ++s)
+        if (laengste[std::size_t(s)] >= 0 && breitester[std::size_t(s)] > 5)
+            tabelle.setzeSpaltenBreite(s, breitester[std::size_t(s)] + 1 + 5);
     tabelle.aenderungMelden();
 }
 

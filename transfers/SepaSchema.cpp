@@ -152,7 +152,7 @@ qsizetype zeilenAnfang(QByteArrayView text, int zeile)
 
 // A long list is checked in two halves on two cores: each half is a whole document (header, its transactions,
 // closing), and the message is valid exactly when both are. Empty when one piece suffices.
-std::vector<Roh> inZweiHaelften(const SepaNachricht& n, int anzahl, bool& geteilt)
+std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& geteilt)
 {
     geteilt = false;
     if (anzahl < 2000 || std::thread::hardware_concurrency() < 2)
@@ -242,7 +242,7 @@ QList<SepaBefund> befunde(std::vector<Roh> roh, const std::vector<SepaZeilenHerk
 
 } // namespace
 
-QList<SepaBefund> SchemaPruefen(const SepaNachricht& nachricht, const UeberweisungsListe& liste)
+QList<SepaBefund> SchemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
 {
     bool geteilt;
     std::vector<Roh> roh = inZweiHaelften(nachricht, liste.anzahl(), geteilt);

@@ -271,7 +271,7 @@ QString UmlauteErsetzen(QStringView text)
     return ergebnis;
 }
 
-SepaNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht, const QDateTime& jetzt)
+ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht, const QDateTime& jetzt)
 {
     const QString heute = jetzt.date().toString(QStringLiteral("dd.MM.yyyy"));
     const QTime uhrzeit = jetzt.time();
@@ -292,7 +292,7 @@ SepaNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, Xml
             alleGueltig = false;
     }
 
-    SepaNachricht nachricht;
+    ErstellteNachricht nachricht;
     nachricht.herkunft.reserve(std::size_t(65 + qsizetype(n) * 27));
     Puffer puffer(4000 + qsizetype(n) * 640);
     Zeilen z(puffer, nachricht.herkunft);
@@ -400,7 +400,7 @@ SepaNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, Xml
 QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
                                           XmlAnsicht& ansicht, SepaBankAuskunft* bank, const QDateTime& jetzt)
 {
-    const SepaNachricht nachricht = ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
+    const ErstellteNachricht nachricht = ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
     QList<SepaBefund> befunde = SepaBefunde(liste, auftraggeber, bank);
     // The schema has the last word; what it finds beyond the rules is added, each field named once.
     for (SepaBefund& b : SchemaPruefen(nachricht, liste)) {

@@ -42,7 +42,7 @@ QString UmlauteErsetzen(QStringView text);
 QString ErstellungsZeitpunkt(const QDateTime& jetzt);
 
 // The message as ActCreateSepa wrote it into the view.
-struct SepaNachricht {
+struct ErstellteNachricht {
     QByteArray text;                         // the view's text (lines joined by "\n")
     std::vector<SepaZeilenHerkunft> herkunft; // per line (from 0): the record and field it carries
     Betrag kontrollsumme;                    // the sum of the instructed amounts written
@@ -53,7 +53,7 @@ struct SepaNachricht {
 // shows it, to the cent, and the control sum is their sum; it also becomes the list's total when every amount
 // of the list is one. A date that is no date stops the writer with the conversion error; the view then keeps
 // the lines written so far.
-SepaNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
+ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                             const QDateTime& jetzt = QDateTime::currentDateTime());
 
 // ActCreateSepa, then every reason for the bank to refuse the message: the rules for records and originator

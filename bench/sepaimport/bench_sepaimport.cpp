@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -89,24 +89,28 @@ void BM_SepaDokumentLesen(benchmark::State& state)
 {
     const QByteArray bytes = dateiLesen(pfad("einzeilig.xml"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(sepaDokumentLesen(bytes, "einzeilig.xml").transaktionen.size());
+        benchmark::DoNotOptimize(sepaDokumentLesen(bytes, "einzeilig.xml").nachrichten.size());
     maxRss(state);
 }
 
-// The XML reader's own pace over the same bytes: the floor for any reader built on it.
+// libxml2's own pace over the same bytes, pushed in the same pieces without a handler doing anything:
+// the floor for any reader built on it.
 void BM_XmlLeserLeerlauf(benchmark::State& state)
 {
     const QByteArray bytes = dateiLesen(pfad("einzeilig.xml"));
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
     for (auto _ : state) {
-        QXmlStreamReader r(bytes);
-        qint64 elemente = 0;
-        while (!r.atEnd())
-            elemente += r.readNext() == QXmlStreamReader::StartElement;
-        benchmark::DoNotOptimize(elemente);
+        xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&sax, nullptr, bytes.constData(), 4, nullptr);
+        for (qsizetype i = 4; i < bytes.size(); i += 65536)
+            xmlParseChunk(ctxt, bytes.constData() + i, int(std::min<qsizetype>(65536, bytes.size() - i)), 0);
+        xmlParseChunk(ctxt, nullptr, 0, 1);
+        benchmark::DoNotOptimize(ctxt->wellFormed);
+        xmlFreeParserCtxt(ctxt);
     }
 }
 
-// Placing the parsed records in the list, with count, total and column widths.
+// Checking the parsed records and placing them in the list, with count, total and column widths.
 void BM_SepaUebernehmen(benchmark::State& state)
 {
     const SepaDokument d = sepaDokumentLesen(dateiLesen(pfad("einzeilig.xml")), "einzeilig.xml");
@@ -114,7 +118,7 @@ void BM_SepaUebernehmen(benchmark::State& state)
         UeberweisungsListe liste;
         liste.ueberschriftenSetzen();
         AuftraggeberDaten a;
-        benchmark::DoNotOptimize(sepaUebernehmen(d, ImportModus::Ersetzen, liste, a).gelesen);
+        benchmark::DoNotOptimize(sepaUebernehmen(sepaPruefen(d, "einzeilig.xml"), ImportModus::Ersetzen, liste, a).gelesen());
     }
 }
 

@@ -75,3 +75,32 @@ TEST(SepaLesen, KontrollsummeUndFehler)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("b.csv")));
 }
+
+TEST(SepaLesen, HinweiseUndAbgewieseneDateien)
+{
+    // Blocks with different originators: the fields come from the last block, the note goes to stderr, exit 0.
+    Lauf l = lesen({fixture("mehrere-bloecke.xml")});
+    EXPECT_EQ(l.code, 0);
+    EXPECT_EQ(l.fehler, "Die Zahlungsblöcke der Datei " + fixture("mehrere-bloecke.xml").toStdString()
+                            + " haben unterschiedliche Auftraggeberdaten (Name, IBAN, BIC oder Ausführungsdatum). "
+                              "Übernommen wurden die von Zahlungsblock 2 (Payment-Information-ID \u201eBLOCK-B\u201c, "
+                              "IBAN DE75512108001245126199, Ausführungsdatum 06.03.2024).\n");
+    EXPECT_NE(l.aus.find("Auftraggeber: Firma Beta\n"), std::string::npos);
+
+    // Every message of a container.
+    l = lesen({fixture("container-zwei-nachrichten.xml")});
+    EXPECT_EQ(l.code, 0);
+    EXPECT_NE(l.aus.find("Anzahl Datensätze: 3\nSumme Betrag: 350,25\n"), std::string::npos) << l.aus;
+
+    // A refused amount: nothing is written.
+    QTemporaryDir dir;
+    QByteArray datei = dateiLesen(fixture("eine-zeile.xml"));
+    datei.replace(">812.40<", ">812,40<");
+    dateiSchreiben(dir.filePath("a.xml"), datei);
+    l = lesen({dir.filePath("a.xml"), "-o", dir.filePath("a.csv")});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_EQ(l.fehler, "Die Datei " + dir.filePath("a.xml").toStdString() + " wurde nicht übernommen, weil eine Angabe "
+                        "ungültig ist:\nÜberweisung 1 (Jürgen Weiß): '812,40' ist kein gültiger Betrag\n");
+    EXPECT_EQ(l.aus, "");
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.csv")));
+}

@@ -147,8 +147,9 @@ TEST(SepaImport, EigeneDateiKommtVollstaendigZurueck)
         EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 3");
         EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 12.346.913,45");
         EXPECT_EQ(f.liste.statusFeld(3), "Die importierte Datei wurde erstellt von: VELDRA 1.0.1.0");
-        ASSERT_TRUE(e.kontrollsumme);
-        EXPECT_EQ(*e.kontrollsumme, f.liste.summe());
+        ASSERT_EQ(e.nachrichten.size(), 1u);
+        ASSERT_TRUE(e.nachrichten[0].kontrollsumme);
+        EXPECT_EQ(*e.nachrichten[0].kontrollsumme, f.liste.summe());
         EXPECT_TRUE(e.kontrollsummeStimmt());
         // The view shows the file as it is.
         EXPECT_EQ(f.ansicht.text(), alsAnsicht(dateiLesen(dir.filePath(name))));
@@ -222,7 +223,7 @@ TEST(SepaImport, MehrereZahlungsbloecke)
     Fenster f;
     const SepaLeseErgebnis e = f.lesen(fixture("mehrere-bloecke.xml"));
     // N from the group header; the originator fields from the last block; the blocks' sums together.
-    EXPECT_EQ(e.angegeben, 3);
+    EXPECT_EQ(e.nachrichten[0].angegeben, 3);
     EXPECT_EQ(f.liste.anzahl(), 3);
     EXPECT_EQ(f.zeile(3), QStringList({"Dritter", "DE02500105170137075030", "INGDDEFFXXX", "50,50", "", "PENS", "Rente B1"}));
     EXPECT_EQ(f.auftraggeber.paymentInfoId, "BLOCK-B");
@@ -231,9 +232,91 @@ TEST(SepaImport, MehrereZahlungsbloecke)
     EXPECT_EQ(f.auftraggeber.bic, "SOGEDEFFXXX");
     EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "06.03.2024");
     EXPECT_EQ(f.auftraggeber.purposeText, "PENS (Pensionszahlungen)");
-    ASSERT_TRUE(e.kontrollsumme);
-    EXPECT_EQ(e.kontrollsumme->alsBetragsText(), "350,50");
+    ASSERT_TRUE(e.nachrichten[0].kontrollsumme);
+    EXPECT_EQ(e.nachrichten[0].kontrollsumme->alsBetragsText(), "350,50");
     EXPECT_TRUE(e.kontrollsummeStimmt());
+    // The blocks name different originators: the user is told whose data the fields now hold.
+    const QString hinweis = "Die Zahlungsblöcke der Datei " + fixture("mehrere-bloecke.xml") + " haben unterschiedliche "
+                            "Auftraggeberdaten (Name, IBAN, BIC oder Ausführungsdatum). Übernommen wurden die von "
+                            "Zahlungsblock 2 (Payment-Information-ID \u201eBLOCK-B\u201c, IBAN DE75512108001245126199, "
+                            "Ausführungsdatum 06.03.2024).";
+    EXPECT_EQ(e.auftraggeberHinweis, hinweis);
+    f.dialoge.antworte(fixture("mehrere-bloecke.xml"));
+    f.dialoge.antworte(false);
+    f.oeffnen(fixture("mehrere-bloecke.xml"));
+    EXPECT_EQ(f.dialoge.texte("information"), QStringList{hinweis});
+    EXPECT_TRUE(f.dialoge.texte("fehler").isEmpty());
+
+    // Blocks that differ in nothing but their ID and purpose say nothing; one other date or BIC is enough.
+    QTemporaryDir dir;
+    QByteArray gleich = dateiLesen(fixture("mehrere-bloecke.xml"));
+    for (const auto& [alt, neu] : {std::pair{"Firma Alpha", "Firma Beta"}, {"2024-03-05", "2024-03-06"},
+                                   {"DE02120300000000202051", "DE75512108001245126199"}, {"BYLADEM1001", "SOGEDEFFXXX"}})
+        gleich.replace(alt, neu);
+    struct Fall { const char* alt; const char* neu; bool hinweis; };
+    for (const Fall& fall : {Fall{"", "", false}, Fall{">2024-03-06<", ">2024-03-07<", true}, Fall{">SOGEDEFFXXX<", ">SOGEDEFF<", true}}) {
+        SCOPED_TRACE(fall.neu);
+        QByteArray datei = gleich;
+        if (*fall.alt)
+            datei.replace(datei.indexOf(fall.alt), qsizetype(qstrlen(fall.alt)), fall.neu); // the first block only
+        dateiSchreiben(dir.filePath("b.xml"), datei);
+        Fenster g;
+        EXPECT_EQ(g.lesen(dir.filePath("b.xml")).auftraggeberHinweis.isEmpty(), !fall.hinweis);
+    }
+}
+
+TEST(SepaImport, ContainerMitZweiNachrichten)
+{
+    // Every message of a container is read, in file order; each is checked against what was placed from it.
+    Fenster f;
+    f.dialoge.antworte(fixture("container-zwei-nachrichten.xml"));
+    const SepaImportErgebnis e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_TRUE(f.dialoge.texte("fehler").isEmpty()) << f.dialoge.texte().join('|').toStdString();
+    EXPECT_EQ(f.liste.anzahl(), 3);
+    EXPECT_EQ(f.zeile(1), QStringList({"Anna Schmidt", "DE89370400440532013000", "COBADEFFXXX", "100,00", "", "SALA", "Gehalt Maerz"}));
+    EXPECT_EQ(f.zeile(2), QStringList({"Bernd Mueller", "DE12500105170648489890", "", "200,00", "", "", "Gehalt Maerz"}));
+    EXPECT_EQ(f.zeile(3), QStringList({"Carla Weber", "DE02500105170137075030", "INGDDEFFXXX", "50,25", "", "PENS", "Betriebsrente"}));
+    EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 3");
+    EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 350,25");
+    EXPECT_EQ(f.liste.statusFeld(3), kErstelltVon + "Lohnbuero Nord");
+    // The second message's block is the last: its data fill the fields, and the user learns that.
+    EXPECT_EQ(f.auftraggeber.paymentInfoId, "RENTE-03");
+    EXPECT_EQ(f.auftraggeber.iban, "DE75512108001245126199");
+    EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "29.03.2024");
+    EXPECT_EQ(f.auftraggeber.purposeText, "PENS (Pensionszahlungen)");
+    EXPECT_EQ(f.dialoge.texte("information"),
+              QStringList{"Die Zahlungsblöcke der Datei " + fixture("container-zwei-nachrichten.xml") + " haben unterschiedliche "
+                          "Auftraggeberdaten (Name, IBAN, BIC oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock 2 "
+                          "(Payment-Information-ID \u201eRENTE-03\u201c, IBAN DE75512108001245126199, Ausführungsdatum 29.03.2024)."});
+
+    // Count and control sum per message: the second announces two and carries one cent too much.
+    QTemporaryDir dir;
+    QByteArray datei = dateiLesen(fixture("container-zwei-nachrichten.xml"));
+    datei.replace("<NbOfTxs>1</NbOfTxs><CtrlSum>50.25</CtrlSum>", "<NbOfTxs>2</NbOfTxs><CtrlSum>50.26</CtrlSum>");
+    datei.replace("<NbOfTxs>1</NbOfTxs><CtrlSum>50.25</CtrlSum>", "<NbOfTxs>2</NbOfTxs><CtrlSum>50.26</CtrlSum>");
+    const QString pfad = dir.filePath("c.xml");
+    dateiSchreiben(pfad, datei);
+    Fenster g;
+    const SepaLeseErgebnis l = g.lesen(pfad);
+    ASSERT_EQ(l.nachrichten.size(), 2u);
+    EXPECT_EQ(l.gelesen(), 3);
+    EXPECT_TRUE(l.nachrichten[0].kontrollsummeStimmt());
+    EXPECT_EQ(l.anzahlMeldungen(pfad), QStringList{"Die Datei " + pfad + " enthält in Nachricht 2 nur 1 der angegebenen 2 "
+                                                   "Überweisungen. Übernommen wurden die 1 vorhandenen."});
+    EXPECT_EQ(l.kontrollsummenMeldungen(), QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 50,26\n"
+                                                       "Summe importierter Datensätze: 50,25\n(Nachricht 2 von 2 der Datei)"});
+
+    // A refused amount in the second message refuses the whole file, naming the transaction by its place in the file.
+    datei.replace("<InstdAmt Ccy=\"EUR\">50.25</InstdAmt>", "<InstdAmt Ccy=\"EUR\">50.251</InstdAmt>");
+    dateiSchreiben(pfad, datei);
+    try {
+        g.lesen(pfad);
+        ADD_FAILURE();
+    } catch (const VeldraFehler& fehler) {
+        EXPECT_EQ(fehler.meldung(), "Die Datei " + pfad + " wurde nicht übernommen, weil eine Angabe ungültig ist:\n"
+                                    "Überweisung 3 (Carla Weber): '50.251' ist kein gültiger Betrag");
+    }
+    EXPECT_EQ(g.liste.anzahl(), 3);
 }
 
 TEST(SepaImport, EinCentDifferenzZeigtDieDreiZeilenUndBehaeltDieDatensaetze)
@@ -253,7 +336,7 @@ TEST(SepaImport, EinCentDifferenzZeigtDieDreiZeilenUndBehaeltDieDatensaetze)
     Fenster g;
     const SepaLeseErgebnis l = g.lesen(dir.filePath("b.xml"));
     EXPECT_EQ(l.layout, SepaLayout::Zeilen);
-    EXPECT_EQ(l.kontrollsummenMeldung(), "Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 350,51\nSumme importierter Datensätze: 350,50");
+    EXPECT_EQ(l.kontrollsummenMeldungen(), QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 350,51\nSumme importierter Datensätze: 350,50"});
 }
 
 TEST(SepaImport, OeffnenFragtUndHaengtAn)
@@ -285,14 +368,38 @@ TEST(SepaImport, OeffnenFragtUndHaengtAn)
     EXPECT_EQ(f.liste.summe().alsBetragsText(), "24.693.826,90");
     EXPECT_TRUE(f.dialoge.texte("fehler").isEmpty()); // the control sum is this file's, not the list's
 
-    // No: replaced, from row 1.
+    // No: replaced, from row 1; but the appended list is a changed list, so it is asked for first.
+    // Nein keeps it as it was.
+    f.dialoge.leeren();
     f.dialoge.antworte(fixture("fremd-eingerueckt.xml"));
     f.dialoge.antworte(false);
+    f.dialoge.antworte(false);
+    e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_EQ(f.dialoge.texte("frage"), QStringList({"An bestehende Überweisungsliste anhängen?",
+                                                     "Die Überweisungsliste wurde geändert. Änderungen verwerfen?"}));
+    EXPECT_FALSE(e.listeErsetzt);
+    EXPECT_TRUE(e.dateien.isEmpty());
+    EXPECT_EQ(f.liste.anzahl(), 6);
+    EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 24.693.826,90");
+    EXPECT_TRUE(f.liste.geaendert());
+
+    f.dialoge.antworte(fixture("fremd-eingerueckt.xml"));
+    f.dialoge.antworte(false);
+    f.dialoge.antworte(true);
     e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
     EXPECT_TRUE(e.listeErsetzt);
     EXPECT_EQ(f.liste.anzahl(), 3);
     EXPECT_EQ(f.liste.tabelle.zeilen(), 4);
     EXPECT_EQ(f.zeile(1)[0], "Anna Schmidt");
+    // Read from a file, the list equals that file: replacing it again asks nothing more.
+    EXPECT_FALSE(f.liste.geaendert());
+    f.dialoge.leeren();
+    f.dialoge.antworte(pfad);
+    f.dialoge.antworte(false);
+    ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_EQ(f.dialoge.texte("frage"), QStringList{"An bestehende Überweisungsliste anhängen?"});
+    EXPECT_EQ(f.liste.anzahl(), 3);
+    EXPECT_EQ(f.zeile(1)[0], "Mueller   Soehne");
 
     // Cancelled: nothing.
     e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
@@ -324,8 +431,20 @@ TEST(SepaImport, MehrereDateien)
     Fenster f;
     f.liste.anhaengen({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"});
     f.liste.setzeStatusFeld(3, "vorher");
+    // A changed list: Nein keeps it, and nothing is read.
+    f.dialoge.antworteDateien({zwei});
+    f.dialoge.antworte(false);
+    SepaImportErgebnis e = PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_EQ(f.dialoge.texte("frage"), QStringList{"Die Überweisungsliste wurde geändert. Änderungen verwerfen?"});
+    EXPECT_FALSE(e.listeErsetzt);
+    EXPECT_EQ(f.liste.anzahl(), 1);
+    EXPECT_EQ(f.zeile(1)[0], "Alt");
+    EXPECT_TRUE(f.ansicht.text().isEmpty());
+
+    f.dialoge.leeren();
     f.dialoge.antworteDateien({zwei, drei, dir.filePath("liste.csv"), fixture("eine-zeile.xml")});
-    const SepaImportErgebnis e = PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    f.dialoge.antworte(true);
+    e = PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
     const SkriptDialoge::Eintrag& dialog = f.dialoge.protokoll()[0];
     EXPECT_EQ(dialog.text, "Mehrere SEPA - Dateien gleichzeitig öffnen");
     EXPECT_EQ(dialog.filterIndex, 4);
@@ -344,14 +463,31 @@ TEST(SepaImport, MehrereDateien)
     EXPECT_EQ(f.liste.statusFeld(3), "vorher");
     EXPECT_EQ(f.ansicht.text(), "kein XML\n");
 
-    // The single-line layout sets it, in every mode.
+    // The single-line layout sets it, in every mode. The list read from files counts as unchanged: no question.
+    EXPECT_FALSE(f.liste.geaendert());
+    f.dialoge.leeren();
     f.dialoge.antworteDateien({fixture("eine-zeile.xml"), zwei});
     PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_TRUE(f.dialoge.texte("frage").isEmpty());
     EXPECT_EQ(f.liste.anzahl(), 4);
     EXPECT_EQ(f.liste.statusFeld(3), kErstelltVon + "Rentenkasse 2.0");
+
+    // A refused file ends the run and adds nothing of its own; the files before it stay.
+    QByteArray falsch = dateiLesen(zwei);
+    falsch.replace("<InstdAmt Ccy=\"EUR\">0.05</InstdAmt>", "<InstdAmt Ccy=\"EUR\">0,05</InstdAmt>");
+    dateiSchreiben(dir.filePath("falsch.xml"), falsch);
+    f.dialoge.leeren();
+    f.dialoge.antworteDateien({zwei, dir.filePath("falsch.xml"), drei});
+    e = PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_EQ(e.dateien, QStringList{zwei});
+    EXPECT_EQ(f.liste.anzahl(), 2);
+    EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 2");
+    EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 1.234,55");
+    EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{"Die Datei " + dir.filePath("falsch.xml") + " wurde nicht übernommen, "
+                                                     "weil eine Angabe ungültig ist:\nÜberweisung 2 (Schmidt): '0,05' ist kein gültiger Betrag"});
 }
 
-TEST(SepaImport, KaputteDateienNennenDateiUndZeile)
+TEST(SepaImport, KaputteOderAbgewieseneDateienLassenDieListeWieSieWar)
 {
     QTemporaryDir dir;
     const QByteArray kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>";
@@ -362,27 +498,28 @@ TEST(SepaImport, KaputteDateienNennenDateiUndZeile)
             b += QString::fromLatin1(tx).arg(betrag, name).toUtf8() + "\n";
         return b + schluss;
     };
+    const QString abgewiesen = QStringLiteral("Die Datei %1 wurde nicht übernommen, weil eine Angabe ungültig ist:\n");
     struct Fall {
         const char* name;
         QByteArray inhalt;
         QString meldung;   // %1: the file's path
-        int zeilen;        // rows of the list afterwards, heading included
-        QString erste;     // recipient of row 1
     };
     const Fall faelle[] = {
         {"tag.xml", mit("1", {{"1.00", "A"}}, "</PmtInf></Document>"),
-         "Die Datei %1 ist keine gültige XML-Datei: Fehler in Zeile 4, Spalte 20.", 2, "Alt"},
+         "Die Datei %1 ist keine gültige XML-Datei: Fehler in Zeile 4, Spalte 21."},
         {"ende.xml", mit("1", {{"1.00", "A"}}, "</PmtInf>"),
-         "Die Datei %1 ist unvollständig: sie endet in Zeile 4 mitten im XML-Dokument.", 2, "Alt"},
+         "Die Datei %1 ist unvollständig: sie endet in Zeile 4 mitten im XML-Dokument."},
         {"kein-pain.xml", "<?xml version=\"1.0\"?>\n<Document><CstmrDrctDbtInitn/></Document>",
-         "Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn).", 2, "Alt"},
-        // Conversion errors keep what was read before, and leave no empty rows.
-        {"anzahl.xml", mit("drei", {{"1.00", "A"}}), "'drei' ist kein gültiger Integerwert", 2, ""},
-        {"betrag.xml", mit("3", {{"1.00", "A"}, {"zehn", "B"}, {"2.00", "C"}}), "'zehn' ist kein gültiger Gleitkommawert", 2, "A"},
-        {"zu-wenige.xml", mit("3", {{"1.00", "A"}, {"2.00", "B"}}),
-         "Die Datei %1 enthält nur 2 der angegebenen 3 Überweisungen. Übernommen wurden die 2 vorhandenen.", 3, "A"},
-        {"zu-viele.xml", mit("1", {{"1.00", "A"}, {"2.00", "B"}}),
-         "Die Datei %1 enthält 2 Überweisungen, angegeben sind aber 1. Übernommen wurden die ersten 1.", 2, "A"},
+         "Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn)."},
+        // Counts and amounts are refused, never guessed, and the file is refused as a whole.
+        {"anzahl.xml", mit("drei", {{"1.00", "A"}}), abgewiesen + "Anzahl der Überweisungen: 'drei' ist keine gültige Zahl"},
+        {"negativ.xml", mit("-1", {{"1.00", "A"}}), abgewiesen + "Anzahl der Überweisungen: '-1' ist keine gültige Zahl"},
+        {"betrag.xml", mit("3", {{"1.00", "A"}, {"zehn", "B"}, {"2.00", "C"}}), abgewiesen + "Überweisung 2 (B): 'zehn' ist kein gültiger Betrag"},
+        {"gerundet.xml", mit("2", {{"1.00", "A"}, {"12.505", "Erika Mustermann"}}),
+         abgewiesen + "Überweisung 2 (Erika Mustermann): '12.505' ist kein gültiger Betrag"},
+        {"leer.xml", mit("1", {{"", ""}}), abgewiesen + "Überweisung 1: '' ist kein gültiger Betrag"},
+        // Beyond the announced count too: every transaction is checked.
+        {"danach.xml", mit("1", {{"1.00", "A"}, {"-2.00", "B"}}), abgewiesen + "Überweisung 2 (B): '-2.00' ist kein gültiger Betrag"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -390,18 +527,76 @@ TEST(SepaImport, KaputteDateienNennenDateiUndZeile)
         dateiSchreiben(pfad, fall.inhalt);
         Fenster f;
         f.liste.anhaengen({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"});
+        f.liste.setzeStatusFeld(3, "vorher");
+        f.auftraggeber.name = "Firma";
         f.dialoge.antworte(pfad);
-        f.dialoge.antworte(false); // replace, where it is asked
-        ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
-        EXPECT_EQ(f.dialoge.texte("fehler").value(0).toStdString(), QString(fall.meldung).replace("%1", pfad).toStdString());
-        EXPECT_EQ(f.liste.tabelle.zeilen(), fall.zeilen);
-        EXPECT_EQ(f.liste.tabelle.zelle(0, 1), fall.erste);
-        EXPECT_EQ(f.liste.anzahl(), fall.erste.isEmpty() ? 0 : fall.zeilen - 1);
-        // A file refused before the question never touches the list.
-        if (fall.erste == "Alt") {
-            EXPECT_TRUE(f.dialoge.texte("frage").isEmpty());
-        }
+        f.dialoge.antworte(false);
+        f.dialoge.antworte(true);
+        const SepaImportErgebnis e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+        EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{QString(fall.meldung).replace("%1", pfad)});
+        // Refused before the question: the list, its count, total and status and the fields stay as they were.
+        EXPECT_TRUE(f.dialoge.texte("frage").isEmpty());
+        EXPECT_FALSE(e.listeErsetzt);
+        EXPECT_TRUE(e.dateien.isEmpty());
+        EXPECT_EQ(f.liste.tabelle.zeilen(), 2);
+        EXPECT_EQ(f.zeile(1), QStringList({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"}));
+        EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 1");
+        EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 9,99");
+        EXPECT_EQ(f.liste.statusFeld(3), "vorher");
+        EXPECT_TRUE(f.liste.geaendert());
+        EXPECT_EQ(f.auftraggeber.name, "Firma");
         EXPECT_EQ(f.ansicht.text(), alsAnsicht(fall.inhalt));
+    }
+}
+
+TEST(SepaImport, WenigerOderMehrUeberweisungenAlsAngegeben)
+{
+    QTemporaryDir dir;
+    const QByteArray kopf = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>%1</NbOfTxs></GrpHdr><PmtInf>";
+    const QByteArray tx = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">1.00</InstdAmt></Amt><Cdtr><Nm>%1</Nm></Cdtr></CdtTrfTxInf>";
+    const QByteArray fuss = "</PmtInf></CstmrCdtTrfInitn></Document>";
+    struct Fall { const char* anzahl; int vorhanden; QString meldung; int gelesen; };
+    const Fall faelle[] = {
+        {"3", 2, "Die Datei %1 enthält nur 2 der angegebenen 3 Überweisungen. Übernommen wurden die 2 vorhandenen.", 2},
+        {"1", 2, "Die Datei %1 enthält 2 Überweisungen, angegeben sind aber 1. Übernommen wurden die ersten 1.", 1},
+        {" 0 ", 1, "Die Datei %1 enthält 1 Überweisungen, angegeben sind aber 0. Übernommen wurden die ersten 0.", 0},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.anzahl);
+        QByteArray inhalt = QString::fromLatin1(kopf).arg(fall.anzahl).toLatin1();
+        for (int i = 0; i < fall.vorhanden; ++i)
+            inhalt += QString::fromLatin1(tx).arg(QChar(u'A' + i)).toLatin1();
+        const QString pfad = dir.filePath("datei.xml");
+        dateiSchreiben(pfad, inhalt + fuss);
+        Fenster f;
+        f.oeffnen(pfad);
+        EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{QString(fall.meldung).replace("%1", pfad)});
+        // Count and total describe exactly the records placed.
+        EXPECT_EQ(f.liste.anzahl(), fall.gelesen);
+        EXPECT_EQ(f.liste.statusFeld(0), QStringLiteral("Anzahl Datensätze: %1").arg(fall.gelesen));
+        EXPECT_EQ(f.liste.summe(), Betrag::ausCent(100 * fall.gelesen));
+    }
+}
+
+TEST(SepaImport, AbgewieseneBetraegeWerdenAlleGezaehlt)
+{
+    // Every transaction is read and checked before the list is touched; the message names the first 20.
+    QByteArray datei = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>50</NbOfTxs>"
+                       "<CtrlSum>1,00</CtrlSum></GrpHdr><PmtInf><CtrlSum>x</CtrlSum>";
+    for (int i = 1; i <= 50; ++i)
+        datei += QStringLiteral("<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">%1</InstdAmt></Amt><Cdtr><Nm>N%2</Nm></Cdtr></CdtTrfTxInf>")
+                     .arg(i % 2 ? QStringLiteral("1.5") : QStringLiteral("1.234,50")).arg(i).toUtf8();
+    datei += "</PmtInf></CstmrCdtTrfInitn></Document>";
+    QStringList zeilen = {"Die Datei d.xml wurde nicht übernommen, weil 27 Angaben ungültig sind:",
+                          "Kontrollsumme: '1,00' ist kein gültiger Betrag", "Zahlungsblock 1: Kontrollsumme 'x' ist kein gültiger Betrag"};
+    for (int i = 2; i <= 36 && zeilen.size() < 21; i += 2)
+        zeilen << QStringLiteral("Überweisung %1 (N%1): '1.234,50' ist kein gültiger Betrag").arg(i);
+    zeilen << "… und 7 weitere.";
+    try {
+        sepaPruefen(sepaDokumentLesen(datei, "d.xml"), "d.xml");
+        ADD_FAILURE();
+    } catch (const VeldraFehler& f) {
+        EXPECT_EQ(f.meldung().toStdString(), zeilen.join('\n').toStdString());
     }
 }
 
@@ -462,8 +657,21 @@ TEST(SepaImport, ZeichencodierungNachDeklaration)
         } catch (const VeldraFehler& f) {
             FAIL() << f.what();
         }
-        ASSERT_TRUE(d.ersteller);
-        EXPECT_EQ(*d.ersteller, fall.ersteller);
+        ASSERT_TRUE(d.nachrichten.at(0).ersteller);
+        EXPECT_EQ(*d.nachrichten[0].ersteller, fall.ersteller);
+    }
+    try {
+        sepaDokumentLesen(datei(" encoding=\"x-gibt-es-nicht\"", "M\xfcller"), "x.xml");
+        ADD_FAILURE();
+    } catch (const VeldraFehler& f) {
+        EXPECT_EQ(f.meldung(), "Die Datei x.xml ist in der Zeichencodierung \u201ex-gibt-es-nicht\u201c geschrieben, die nicht gelesen werden kann.");
+    }
+    // A byte the declared encoding does not have is not guessed at.
+    try {
+        sepaDokumentLesen(datei(" encoding=\"US-ASCII\"", "M\xfcller"), "x.xml");
+        ADD_FAILURE();
+    } catch (const VeldraFehler& f) {
+        EXPECT_EQ(f.meldung(), "Die Datei x.xml enthält Bytes, die in ihrer Zeichencodierung \u201eus-ascii\u201c nicht vorkommen; sie wurde nicht gelesen.");
     }
 }
 
@@ -476,7 +684,7 @@ TEST(SepaImport, WerteDerZeilenDateiBeschnitten)
                              "</PmtInf></CstmrCdtTrfInitn></Document>";
     const SepaDokument d = sepaDokumentLesen(datei, "x.xml");
     Fenster f;
-    sepaUebernehmen(d, ImportModus::Ersetzen, f.liste, f.auftraggeber);
+    sepaUebernehmen(sepaPruefen(d, "x.xml"), ImportModus::Ersetzen, f.liste, f.auftraggeber);
     EXPECT_EQ(f.auftraggeber.paymentInfoId, "P 1");
     EXPECT_EQ(f.auftraggeber.purposeText, kKeinCode); // not one of the seven
     EXPECT_EQ(f.zeile(1), QStringList({"Name ", "", "", "1,00", "", "", ""}));

@@ -75,6 +75,50 @@ private slots:
         f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
         QCOMPARE(dialoge.texte("frage").size(), 1);
         QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 6"));
+
+        // The appended list is a changed list: replacing it asks first, and Nein keeps it.
+        dialoge.leeren();
+        dialoge.antworte(xml);
+        dialoge.antworte(false);
+        dialoge.antworte(false);
+        f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
+        QCOMPARE(dialoge.texte("frage"), QStringList({"An bestehende Überweisungsliste anhängen?",
+                                                      "Die Überweisungsliste wurde geändert. Änderungen verwerfen?"}));
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 6"));
+        QCOMPARE(m->rowCount(), 6);
+        // Ja lets it go.
+        dialoge.leeren();
+        dialoge.antworte(xml);
+        dialoge.antworte(false);
+        dialoge.antworte(true);
+        f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
+        QCOMPARE(dialoge.texte("frage").size(), 2);
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 2"));
+        // Now it equals the file: several files replace it without a question.
+        dialoge.leeren();
+        dialoge.antworteDateien({xml});
+        f.findChild<QAction*>("PopSEPAmOeffnen")->trigger();
+        QVERIFY(dialoge.texte("frage").isEmpty());
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 2"));
+
+        // A file that is refused leaves the list, its count and total and the originator fields as they were.
+        QByteArray kaputt = dateiLesen(xml);
+        kaputt.replace("<InstdAmt Ccy=\"EUR\">0.05</InstdAmt>", "<InstdAmt Ccy=\"EUR\">0.055</InstdAmt>");
+        const QString falsch = dir.filePath("falsch.xml");
+        dateiSchreiben(falsch, kaputt);
+        w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->setText("Anderer Name");
+        dialoge.leeren();
+        dialoge.antworte(falsch);
+        dialoge.antworte(false);
+        dialoge.antworte(true);
+        f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
+        QCOMPARE(dialoge.texte("fehler"), QStringList{"Die Datei " + falsch + " wurde nicht übernommen, weil eine Angabe "
+                                                      "ungültig ist:\nÜberweisung 2 (Schmidt): '0.055' ist kein gültiger Betrag"});
+        QVERIFY(dialoge.texte("frage").isEmpty());
+        QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 2"));
+        QCOMPARE(status(f, 1), QStringLiteral("Summe Betrag: 1.234,55"));
+        QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("0,05"));
+        QCOMPARE(w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->text(), QStringLiteral("Anderer Name"));
     }
 };
 

@@ -209,7 +209,7 @@ TEST(SepaPruefung, SchemaBefundeNennenDatensatzUndFeld)
                                   {"Erika Mustermann", "DE89370400440532013000", "unbekannt!!", "2,00", "0", "", "y"}});
     AuftraggeberDaten a = auftraggeber();
     SpeicherXmlAnsicht ansicht;
-    const SepaNachricht n = ActCreateSepa(l, a, ansicht, kJetzt);
+    const ErstellteNachricht n = ActCreateSepa(l, a, ansicht, kJetzt);
     const QList<SepaBefund> befunde = SchemaPruefen(n, l);
     ASSERT_EQ(befunde.size(), 1);
     EXPECT_EQ(befunde[0].zeile(), "Datensatz 2 (Erika Mustermann): BIC hat nicht die vorgeschriebene Form");
@@ -233,7 +233,7 @@ TEST(SepaPruefung, LangeListeInZweiHaelften)
     AuftraggeberDaten a = auftraggeber();
     a.bic = "X"; // the header, which both halves carry
     SpeicherXmlAnsicht ansicht;
-    const SepaNachricht n = ActCreateSepa(l, a, ansicht, kJetzt);
+    const ErstellteNachricht n = ActCreateSepa(l, a, ansicht, kJetzt);
     QStringList zeilen;
     for (const SepaBefund& b : SchemaPruefen(n, l))
         zeilen.append(b.zeile());
