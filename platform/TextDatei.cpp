@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,7 +133,7 @@ QByteArray dateiLesen(const QString& pfad)
     return inhalt;
 }
 
-void dateiSchreiben(const QString& pfad, QByteArrayView inhalt)
+void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTeilSchreiben&)>& erzeugen)
 {
     const QFileInfo info(pfad);
     // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
@@ -171,17 +172,32 @@ void dateiSchreiben(const QString& pfad, QByteArrayView inhalt)
     if (::fchmod(datei.fd(), modus) != 0)
         throw nichtErstellt(errno);
 
-    const char* p = inhalt.data();
-    qsizetype rest = inhalt.size();
-    while (rest > 0) {
-        const ssize_t n = ::write(datei.fd(), p, std::size_t(std::min<qsizetype>(rest, 1 << 30)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw nichtGeschrieben(errno);
-        p += n;
-        rest -= n;
-    }
+    const auto alles = [&](const char* p, qsizetype rest) {
+        while (rest > 0) {
+            const ssize_t n = ::write(datei.fd(), p, std::size_t(std::min<qsizetype>(rest, 1 << 30)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw nichtGeschrieben(errno);
+            p += n;
+            rest -= n;
+        }
+    };
+    // Small pieces are gathered, large ones go out as they are.
+    constexpr qsizetype kPuffer = 1 << 20;
+    std::vector<char> puffer;
+    puffer.reserve(std::size_t(kPuffer));
+    erzeugen([&](QByteArrayView teil) {
+        if (qsizetype(puffer.size()) + teil.size() > kPuffer) {
+            alles(puffer.data(), qsizetype(puffer.size()));
+            puffer.clear();
+        }
+        if (teil.size() >= kPuffer)
+            alles(teil.data(), teil.size());
+        else
+            puffer.insert(puffer.end(), teil.begin(), teil.end());
+    });
+    alles(puffer.data(), qsizetype(puffer.size()));
     if (::fsync(datei.fd()) != 0)
         throw nichtGeschrieben(errno);
     if (const int nummer = datei.schliessen())
@@ -193,6 +209,11 @@ void dateiSchreiben(const QString& pfad, QByteArrayView inhalt)
     Deskriptor ordner(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (ordner.fd() >= 0)
         ::fsync(ordner.fd());
+}
+
+void dateiSchreiben(const QString& pfad, QByteArrayView inhalt)
+{
+    dateiSchreiben(pfad, [inhalt](const DateiTeilSchreiben& schreiben) { schreiben(inhalt); });
 }
 
 QByteArray zeilenAlsWin1252(const QStringList& zeilen, bool ohneLetztenUmbruch)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Splits at CR LF, at a lone CR and at a lone LF. A break at the very end makes no further line unless
 // leereLetzteZeile is set (the XML view's way: there it gives a further, empty last line).
@@ -21,6 +22,11 @@ QByteArray dateiLesen(const QString& pfad);
 // Writes the file whole or not at all: a temporary file in the same folder, renamed over the target.
 // Throws VeldraFehler naming the file and the German reason; the old file then stays as it was.
 void dateiSchreiben(const QString& pfad, QByteArrayView inhalt);
+
+// The same for content made piece by piece: erzeugen hands each piece to the function it gets, so a large
+// file needs no second copy of itself in memory. Whatever erzeugen throws leaves the old file as it was.
+using DateiTeilSchreiben = std::function<void(QByteArrayView teil)>;
+void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTeilSchreiben&)>& erzeugen);
 
 // Lines in Windows-1252, each followed by CR LF; with ohneLetztenUmbruch the last one is not.
 QByteArray zeilenAlsWin1252(const QStringList& zeilen, bool ohneLetztenUmbruch = false);

@@ -46,24 +46,16 @@ void XmlAnsicht::dateiSpeichern(const QString& pfad) const
         dateiSchreiben(pfad, zeilen);
         return;
     }
-    // One pass into a buffer of the final size: replacing in place would move the tail once per line.
-    const char* const anfang = zeilen.constData();
-    const char* const ende = anfang + zeilen.size();
-    qsizetype umbrueche = 0;
-    for (const char* p = anfang; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(ende - p)))); ++p)
-        ++umbrueche;
-    QByteArray inhalt(zeilen.size() + umbrueche * (m_umbruch.size() - 1), Qt::Uninitialized);
-    char* ziel = inhalt.data();
-    for (const char* p = anfang; p < ende;) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(ende - p)));
-        const char* stueckEnde = nl ? nl : ende;
-        std::memcpy(ziel, p, std::size_t(stueckEnde - p));
-        ziel += stueckEnde - p;
-        if (!nl)
-            break;
-        std::memcpy(ziel, m_umbruch.constData(), std::size_t(m_umbruch.size()));
-        ziel += m_umbruch.size();
-        p = nl + 1;
-    }
-    dateiSchreiben(pfad, inhalt);
+    // Line by line into the file: a message of many megabytes needs no second copy with other breaks.
+    dateiSchreiben(pfad, [&](const DateiTeilSchreiben& schreiben) {
+        const char* const ende = zeilen.constData() + zeilen.size();
+        for (const char* p = zeilen.constData(); p < ende;) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(ende - p)));
+            schreiben(QByteArrayView(p, (nl ? nl : ende) - p));
+            if (!nl)
+                break;
+            schreiben(m_umbruch);
+            p = nl + 1;
+        }
+    });
 }

@@ -102,11 +102,35 @@ void strukturierterFehler(void* daten, xmlErrorPtr fehler)
         static_cast<Sammler*>(daten)->melden(*fehler);
 }
 
-// Validates one document; what libxml2 says comes back by line of the whole message.
-std::vector<Roh> pruefen(QByteArrayView text, Sammler sammler)
+// The document as libxml2 reads it: pieces of the message one after the other, handed over as the parser asks
+// for them, so that neither a part nor the whole is copied.
+struct Stuecke {
+    std::vector<QByteArrayView> teile;
+    std::size_t teil = 0;
+    qsizetype pos = 0;
+};
+
+int stueckeLesen(void* kontext, char* puffer, int laenge)
 {
-    if (text.size() > std::numeric_limits<int>::max())
-        throw VeldraFehler(QStringLiteral("Die SEPA-Nachricht ist zu groß für die Prüfung (mehr als 2 GB)."));
+    auto& s = *static_cast<Stuecke*>(kontext);
+    int gelesen = 0;
+    while (gelesen < laenge && s.teil < s.teile.size()) {
+        const QByteArrayView t = s.teile[s.teil];
+        const qsizetype n = std::min<qsizetype>(laenge - gelesen, t.size() - s.pos);
+        std::memcpy(puffer + gelesen, t.data() + s.pos, std::size_t(n));
+        gelesen += int(n);
+        s.pos += n;
+        if (s.pos == t.size()) {
+            ++s.teil;
+            s.pos = 0;
+        }
+    }
+    return gelesen;
+}
+
+// Validates one document; what libxml2 says comes back by line of the whole message.
+std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler)
+{
     xmlSchemaValidCtxtPtr kontext = xmlSchemaNewValidCtxt(schema());
     if (!kontext)
         throw VeldraFehler(QStringLiteral("Nicht genug Arbeitsspeicher für die Prüfung der SEPA-Datei."));
@@ -114,8 +138,7 @@ std::vector<Roh> pruefen(QByteArrayView text, Sammler sammler)
     xmlSchemaSetValidStructuredErrors(kontext, strukturierterFehler, &sammler);
     // The parser reports through the thread's handler; it is ours for the duration.
     xmlSetStructuredErrorFunc(&sammler, strukturierterFehler);
-    // A copy for libxml2: its static memory buffers read some documents twice (2.9).
-    xmlParserInputBufferPtr eingabe = xmlParserInputBufferCreateMem(text.data(), int(text.size()), XML_CHAR_ENCODING_NONE);
+    xmlParserInputBufferPtr eingabe = xmlParserInputBufferCreateIO(stueckeLesen, nullptr, &stuecke, XML_CHAR_ENCODING_NONE);
     const int ergebnis = eingabe ? xmlSchemaValidateStream(kontext, eingabe, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (ergebnis != 0 && sammler.fehler.empty())
@@ -126,7 +149,7 @@ std::vector<Roh> pruefen(QByteArrayView text, Sammler sammler)
 // A part of a long message: its header, some of its transactions and its closing lines, a document of its
 // own that the schema takes exactly when it takes those lines of the whole.
 struct Teil {
-    QByteArray text;
+    Stuecke stuecke;
     int bisZeile = 0;    // lines 1..bisZeile are the same in the whole message
     int versatz = 0;     // later lines are that much further down in the whole
 };
@@ -157,18 +180,12 @@ std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& g
     geteilt = false;
     if (anzahl < 2000 || std::thread::hardware_concurrency() < 2)
         return {};
-    const auto& h = n.herkunft;
     const int mitte = anzahl / 2 + 1;
-    int ersteTx = -1, mitteTx = -1, schluss = -1;
-    for (int i = 0; i < int(h.size()); ++i) {
-        if (ersteTx < 0 && h[std::size_t(i)].datensatz == 1)
-            ersteTx = i;
-        if (mitteTx < 0 && h[std::size_t(i)].datensatz == mitte)
-            mitteTx = i;
-        if (h[std::size_t(i)].datensatz == anzahl)
-            schluss = i + 1;
-    }
-    if (ersteTx < 0 || mitteTx <= ersteTx || schluss <= mitteTx)
+    if (int(n.datensatzAnfang.size()) != anzahl)
+        return {};
+    const int ersteTx = n.datensatzAnfang.front(), mitteTx = n.datensatzAnfang[std::size_t(mitte - 1)];
+    const int schluss = n.schluss;
+    if (mitteTx <= ersteTx || schluss <= mitteTx)
         return {};
     const QByteArrayView text(n.text);
     const qsizetype offErste = zeilenAnfang(text, ersteTx);
@@ -176,12 +193,10 @@ std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& g
     const qsizetype offSchluss = offMitte + zeilenAnfang(text.sliced(offMitte), schluss - mitteTx);
 
     Teil a, b;
-    a.text.reserve(offMitte + text.size() - offSchluss);
-    a.text.append(text.first(offMitte)).append(text.sliced(offSchluss));
+    a.stuecke.teile = {text.first(offMitte), text.sliced(offSchluss)};
     a.bisZeile = mitteTx;
     a.versatz = schluss - mitteTx;
-    b.text.reserve(offErste + text.size() - offMitte);
-    b.text.append(text.first(offErste)).append(text.sliced(offMitte));
+    b.stuecke.teile = {text.first(offErste), text.sliced(offMitte)};
     b.bisZeile = ersteTx;
     b.versatz = mitteTx - ersteTx;
 
@@ -190,14 +205,14 @@ std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& g
     std::exception_ptr fehlerB;
     std::thread zweiter([&] {
         try {
-            rohB = pruefen(b.text, Sammler{{}, zeileImGanzen, &b});
+            rohB = pruefen(b.stuecke, Sammler{{}, zeileImGanzen, &b});
         } catch (...) {
             fehlerB = std::current_exception();
         }
     });
     std::vector<Roh> roh;
     try {
-        roh = pruefen(a.text, Sammler{{}, zeileImGanzen, &a});
+        roh = pruefen(a.stuecke, Sammler{{}, zeileImGanzen, &a});
     } catch (...) {
         zweiter.join();
         throw;
@@ -210,8 +225,7 @@ std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& g
     return roh;
 }
 
-QList<SepaBefund> befunde(std::vector<Roh> roh, const std::vector<SepaZeilenHerkunft>* herkunft,
-                          const UeberweisungsListe* liste)
+QList<SepaBefund> befunde(std::vector<Roh> roh, const ErstellteNachricht* nachricht, const UeberweisungsListe* liste)
 {
     // The header stands in both halves: what it holds is said once.
     std::stable_sort(roh.begin(), roh.end(), [](const Roh& x, const Roh& y) { return x.zeile < y.zeile; });
@@ -221,8 +235,8 @@ QList<SepaBefund> befunde(std::vector<Roh> roh, const std::vector<SepaZeilenHerk
     QList<SepaBefund> ergebnis;
     for (const Roh& r : roh) {
         SepaBefund b;
-        if (herkunft && r.zeile >= 1 && std::size_t(r.zeile) <= herkunft->size()) {
-            const SepaZeilenHerkunft& h = (*herkunft)[std::size_t(r.zeile - 1)];
+        if (nachricht && r.zeile >= 1 && std::size_t(r.zeile) <= nachricht->felder.size()) {
+            const SepaZeilenHerkunft h = nachricht->herkunft(r.zeile - 1);
             b.datensatz = h.datensatz;
             b.feld = h.feld;
             if (liste && h.datensatz > 0)
@@ -247,11 +261,11 @@ QList<SepaBefund> SchemaPruefen(const ErstellteNachricht& nachricht, const Ueber
     bool geteilt;
     std::vector<Roh> roh = inZweiHaelften(nachricht, liste.anzahl(), geteilt);
     if (!geteilt)
-        roh = pruefen(nachricht.text, Sammler{});
-    return befunde(std::move(roh), &nachricht.herkunft, &liste);
+        roh = pruefen(Stuecke{{nachricht.text}}, Sammler{});
+    return befunde(std::move(roh), &nachricht, &liste);
 }
 
 QList<SepaBefund> SchemaPruefen(QByteArrayView nachricht)
 {
-    return befunde(pruefen(nachricht, Sammler{}), nullptr, nullptr);
+    return befunde(pruefen(Stuecke{{nachricht}}, Sammler{}), nullptr, nullptr);
 }

@@ -128,10 +128,16 @@ void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
 
 class Zeilen {
 public:
-    Zeilen(Puffer& puffer, std::vector<SepaZeilenHerkunft>& herkunft) : m_puffer(puffer), m_herkunft(herkunft) {}
+    Zeilen(Puffer& puffer, ErstellteNachricht& nachricht) : m_puffer(puffer), m_nachricht(nachricht) {}
 
-    // The record the following lines belong to (0: header and payment information).
-    void datensatz(int r) { m_datensatz = r; }
+    // The record the following lines belong to (0: header, payment information and closing).
+    void datensatz(int r)
+    {
+        if (r > 0)
+            m_nachricht.datensatzAnfang.push_back(int(m_nachricht.felder.size()));
+        else
+            m_nachricht.schluss = int(m_nachricht.felder.size());
+    }
 
     void zeile(int blanks, QByteArrayView text)
     {
@@ -190,11 +196,10 @@ private:
         if (!m_puffer.leer())
             m_puffer.zeichen('\n');
         m_puffer.zeichen(' ', blanks);
-        m_herkunft.push_back({m_datensatz, feld});
+        m_nachricht.felder.push_back(feld);
     }
     Puffer& m_puffer;
-    std::vector<SepaZeilenHerkunft>& m_herkunft;
-    int m_datensatz = 0;
+    ErstellteNachricht& m_nachricht;
 };
 
 QByteArray laufendeNummer(int r)
@@ -293,9 +298,10 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
     }
 
     ErstellteNachricht nachricht;
-    nachricht.herkunft.reserve(std::size_t(65 + qsizetype(n) * 27));
+    nachricht.felder.reserve(std::size_t(65 + qsizetype(n) * 27));
+    nachricht.datensatzAnfang.reserve(std::size_t(n));
     Puffer puffer(4000 + qsizetype(n) * 640);
-    Zeilen z(puffer, nachricht.herkunft);
+    Zeilen z(puffer, nachricht);
     try {
         z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
         z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
@@ -395,6 +401,17 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
     if (alleGueltig)
         liste.SummeBerechnen(true);
     return nachricht;
+}
+
+SepaZeilenHerkunft ErstellteNachricht::herkunft(int zeile) const
+{
+    SepaZeilenHerkunft h;
+    if (zeile >= 0 && std::size_t(zeile) < felder.size())
+        h.feld = felder[std::size_t(zeile)];
+    if (datensatzAnfang.empty() || zeile < datensatzAnfang.front() || zeile >= schluss)
+        return h;
+    h.datensatz = int(std::upper_bound(datensatzAnfang.begin(), datensatzAnfang.end(), zeile) - datensatzAnfang.begin());
+    return h;
 }
 
 QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,

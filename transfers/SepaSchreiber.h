@@ -44,7 +44,11 @@ QString ErstellungsZeitpunkt(const QDateTime& jetzt);
 // The message as ActCreateSepa wrote it into the view.
 struct ErstellteNachricht {
     QByteArray text;                         // the view's text (lines joined by "\n")
-    std::vector<SepaZeilenHerkunft> herkunft; // per line (from 0): the record and field it carries
+    std::vector<SepaFeld> felder;            // per line (from 0): the field it carries
+    std::vector<int> datensatzAnfang;        // the first line of record r at r - 1
+    int schluss = 0;                         // the first line after the last record
+    // The record (0 for header and closing) and the field of a line (from 0).
+    SepaZeilenHerkunft herkunft(int zeile) const;
     Betrag kontrollsumme;                    // the sum of the instructed amounts written
 };
 
