@@ -238,6 +238,8 @@ void csvListeUebernehmen(UeberweisungsListe& liste, CsvListe gelesen, bool erste
     liste.zeigeAnzahl();
     liste.SummeBerechnen(true);
     liste.setzeGeaendert(false);
+    // The list no longer comes from the SEPA file that status field 3 named.
+    liste.setzeStatusFeld(3, QString());
     IBANsNormalisieren(liste);
     if (liste.istLeer())
         SpaltenbreitenAnpassen(t);

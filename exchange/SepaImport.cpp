@@ -192,6 +192,14 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
         for (qint64 k = 0; k < m.vorhanden; ++k) {
             SepaTransaktion& tx = n.transaktionen[std::size_t(k)];
             ++txNummer;
+            if (tx.waehrung != u"EUR") {
+                const QString wer = tx.name().isEmpty() ? QStringLiteral("Überweisung %1").arg(txNummer)
+                                                        : QStringLiteral("Überweisung %1 (%2)").arg(txNummer).arg(tx.name());
+                beanstandet.melden(tx.waehrung.isEmpty()
+                                       ? wer + QStringLiteral(": der Betrag nennt keine Währung")
+                                       : wer + QStringLiteral(": der Betrag ist in '%1', nicht in Euro").arg(tx.waehrung));
+                continue;
+            }
             const auto betrag = Betrag::ausSepaText(tx.betrag());
             if (!betrag) {
                 beanstandet.melden(tx.name().isEmpty()

@@ -162,7 +162,8 @@ class Leser {
 public:
     explicit Leser(SepaDokument& d) : m_d(d) {}
 
-    void start(const char* name)
+    // attribute: libxml2's five pointers per attribute (local name, prefix, URI, value, end of value).
+    void start(const char* name, int anzahlAttribute = 0, const xmlChar** attribute = nullptr)
     {
         if (m_sammeln != KeinFeld) {
             ++m_sammelTiefe; // an element inside a value: its text counts, its name does not
@@ -194,6 +195,14 @@ public:
             m_sammeln = f;
             m_sammelTiefe = 0;
             m_puffer.clear();
+            // The currency of an amount: the list holds euros, so any other is refused rather than taken as euros.
+            if (f == TxBetrag && !nachricht().transaktionen.empty() && !(m_gelesen & (1u << TxBetrag)))
+                for (int i = 0; i < anzahlAttribute; ++i) {
+                    const xmlChar* const* a = attribute + 5 * i;
+                    if (std::strcmp(reinterpret_cast<const char*>(a[0]), "Ccy") == 0)
+                        nachricht().transaktionen.back().waehrung =
+                            QString::fromUtf8(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
+                }
         }
     }
 
@@ -487,8 +496,10 @@ private:
             xmlSAXHandler h;
             std::memset(&h, 0, sizeof h);
             h.initialized = XML_SAX2_MAGIC;
-            h.startElementNs = [](void* ich, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
-                                  int, const xmlChar**) { static_cast<Lauf*>(ich)->m_leser.start(reinterpret_cast<const char*>(name)); };
+            h.startElementNs = [](void* ich, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                                  int anzahlAttribute, int, const xmlChar** attribute) {
+                static_cast<Lauf*>(ich)->m_leser.start(reinterpret_cast<const char*>(name), anzahlAttribute, attribute);
+            };
             h.endElementNs = [](void* ich, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<Lauf*>(ich)->m_leser.ende(); };
             h.characters = [](void* ich, const xmlChar* p, int n) { static_cast<Lauf*>(ich)->m_leser.text(reinterpret_cast<const char*>(p), n); };
             h.ignorableWhitespace = h.characters;

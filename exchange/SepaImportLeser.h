@@ -23,6 +23,7 @@ SepaLayout sepaLayout(QByteArrayView bytes);
 // text; the ID column stays empty. Equal texts share their storage.
 struct SepaTransaktion {
     QStringList zellen = QStringList(UeberweisungsListe::kSpalten);
+    QString waehrung; // the Ccy of Amt/InstdAmt; the list takes euros only
 
     const QString& name() const { return zellen[UeberweisungsListe::Empfaenger]; }  // Cdtr/Nm
     const QString& iban() const { return zellen[UeberweisungsListe::IBAN]; }        // CdtrAcct/Id/IBAN

@@ -1,4 +1,5 @@
 #include "exchange/CsvDatei.h"
+#include "exchange/SepaImport.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 
@@ -77,7 +78,9 @@ TEST_F(Csv, SpeichernUndWiederOeffnen)
     neu.ueberschriftenSetzen();
     neu.anhaengen({"Alt", "", "", "1,00"});
     neu.setzeGeaendert(false); // as if it had come from a file: nothing to ask
+    neu.setzeStatusFeld(3, kErstelltVon + "Lohnprogramm"); // where the list before came from
     EXPECT_EQ(oeffnen(neu, pfad), pfad);
+    EXPECT_EQ(neu.statusFeld(3), "");
     EXPECT_EQ(dialoge.texte("frage"), QStringList());
     EXPECT_EQ(dialoge.protokoll().back().text, "csv-Datei öffnen");
     EXPECT_EQ(neu.anzahl(), 2);

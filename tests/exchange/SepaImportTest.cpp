@@ -520,6 +520,11 @@ TEST(SepaImport, KaputteOderAbgewieseneDateienLassenDieListeWieSieWar)
         {"leer.xml", mit("1", {{"", ""}}), abgewiesen + "Überweisung 1: '' ist kein gültiger Betrag"},
         // Beyond the announced count too: every transaction is checked.
         {"danach.xml", mit("1", {{"1.00", "A"}, {"-2.00", "B"}}), abgewiesen + "Überweisung 2 (B): '-2.00' ist kein gültiger Betrag"},
+        // The list holds euros: an amount in another currency is not taken as euros.
+        {"waehrung.xml", QByteArray(mit("2", {{"1.00", "A"}, {"2.00", "B"}})).replace("Ccy=\"EUR\">2.00", "Ccy=\"CHF\">2.00"),
+         abgewiesen + "Überweisung 2 (B): der Betrag ist in 'CHF', nicht in Euro"},
+        {"ohne-waehrung.xml", QByteArray(mit("1", {{"1.00", "A"}})).replace(" Ccy=\"EUR\"", ""),
+         abgewiesen + "Überweisung 1 (A): der Betrag nennt keine Währung"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
