@@ -22,3 +22,5 @@ if [ -x "$build/bin/bench_digitor" ]; then
 fi
 # Whole commands: veldra-cli lesen of 100,000 transactions (its own build step is a no-op here).
 VELDRA_BENCH_BUILD=$build bash bench/sepalesen/messen.sh
+# Whole commands: sepa-erstellen of 100,000 records with the schema check, pruefen of 1,000,000, lesen.
+bash bench/befehle/messen.sh
