@@ -46,21 +46,6 @@ qsizetype felderDerZeile(const StringTabelle& t, int zeile)
     return std::max<qsizetype>({t.spalten(), n, 1});
 }
 
-// Windows-1252 bytes of the text, or empty when a character does not fit the code page.
-std::optional<QByteArray> alsWin1252(QStringView text)
-{
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* ziel = bytes.data();
-    const char16_t* quelle = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char b = zeichenInWin1252(quelle[i]);
-        if (b == '?' && quelle[i] != u'?')
-            return std::nullopt;
-        ziel[i] = b;
-    }
-    return bytes;
-}
-
 struct BetragsFehlerListe {
     int anzahl = 0;
     QStringList gezeigt;
@@ -96,9 +81,53 @@ CsvDatensatz alsDatensatz(const QStringList& zellen, std::vector<QStringView>& a
 
 } // namespace
 
+namespace {
+
+// The file in Windows-1252 straight from the cells, or nothing when a character does not fit the code page.
+std::optional<QByteArray> csvInWin1252(const StringTabelle& t)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(t.zeilen()) * 110);
+    const auto zeichen = [&](char16_t c) {
+        const char b = zeichenInWin1252(c);
+        if (b == '?' && c != u'?')
+            return false;
+        bytes += b;
+        return true;
+    };
+    for (int z = 0; z < t.zeilen(); ++z) {
+        const qsizetype felder = felderDerZeile(t, z);
+        for (qsizetype s = 0; s < felder; ++s) {
+            if (s > 0)
+                bytes += ';';
+            const QString& zelle = t.zelle(int(s), z);
+            const bool quote = mussInAnfuehrungszeichen(zelle);
+            if (quote)
+                bytes += '"';
+            for (QChar c : zelle) {
+                if (c == u'"')
+                    bytes += '"';
+                if (!zeichen(c.unicode()))
+                    return std::nullopt;
+            }
+            if (quote)
+                bytes += '"';
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
 QByteArray csvInhalt(const UeberweisungsListe& liste)
 {
     const StringTabelle& t = liste.tabelle;
+    // Windows-1252 as always, unless a character does not fit or the bytes would be read back as UTF-8
+    // (a list holding "Ã¼" or starting with "ï»¿"): then UTF-8 with byte-order mark.
+    if (auto bytes = csvInWin1252(t); bytes && !bytes->startsWith("\xEF\xBB\xBF")
+                                       && csvKodierung(*bytes, QString()) == CsvKodierung::Win1252)
+        return *bytes;
     QString text;
     text.reserve(qsizetype(t.zeilen()) * 100);
     for (int z = 0; z < t.zeilen(); ++z) {
@@ -110,11 +139,6 @@ QByteArray csvInhalt(const UeberweisungsListe& liste)
         }
         text += QStringLiteral("\r\n");
     }
-    // Windows-1252 as always, unless a character does not fit or the bytes would be read back as UTF-8
-    // (a list holding "Ã¼" or starting with "ï»¿"): then UTF-8 with byte-order mark.
-    if (auto bytes = alsWin1252(text); bytes && !bytes->startsWith("\xEF\xBB\xBF")
-                                       && csvKodierung(*bytes, QString()) == CsvKodierung::Win1252)
-        return *bytes;
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

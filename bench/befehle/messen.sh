@@ -18,10 +18,16 @@ bundesbank=tests/data/bundesbank/blz_2026_06.txt
 "$build/bin/listen_erzeugen" 100000 "$tmp/100k.csv"
 "$build/bin/listen_erzeugen" 1000000 "$tmp/1m.csv" --fehler
 
+# Each command three times; the fastest run counts (the machine is shared, and slower runs measure the others).
 messen() { # name, command...
   local name=$1; shift
-  /usr/bin/time -f "%e %U %S %M" -o "$tmp/zeit" "$@" >/dev/null 2>"$tmp/fehler" || true
-  tail -n 1 "$tmp/zeit" | awk -v n="$name" '{ printf "%-44s %6.2f s wall  %6.2f s CPU  %6.0f MB peak\n", n, $1, $2 + $3, $4 / 1024 }' 
+  : >"$tmp/zeiten"
+  for _ in 1 2 3; do
+    /usr/bin/time -f "%e %U %S %M" -o "$tmp/zeit" "$@" >/dev/null 2>"$tmp/fehler" || true
+    tail -n 1 "$tmp/zeit" >>"$tmp/zeiten"
+  done
+  sort -n "$tmp/zeiten" | head -n 1 |
+    awk -v n="$name" '{ printf "%-44s %6.2f s wall  %6.2f s CPU  %6.0f MB peak (schnellster von 3 Läufen)\n", n, $1, $2 + $3, $4 / 1024 }'
 }
 messen "sepa-erstellen, 100.000 Datensätze" "$cli" sepa-erstellen "$tmp/100k.csv" -o "$tmp/100k.xml" \
   --auftraggeber "Stadtwerke Beispielstadt GmbH" --iban DE02120300000000202051 --bic BYLADEM1001 \
