@@ -87,34 +87,42 @@ namespace {
 std::optional<QByteArray> csvInWin1252(const StringTabelle& t)
 {
     QByteArray bytes;
-    bytes.reserve(qsizetype(t.zeilen()) * 110);
-    const auto zeichen = [&](char16_t c) {
-        const char b = zeichenInWin1252(c);
-        if (b == '?' && c != u'?')
-            return false;
-        bytes += b;
-        return true;
+    qsizetype n = 0;
+    // Room for a cell whose every character is a quote, plus its two quotes and the separator.
+    const auto platz = [&](qsizetype mehr) {
+        if (bytes.size() < n + mehr)
+            bytes.resize(std::max(bytes.size() * 2, n + mehr));
     };
+    bytes.resize(qsizetype(t.zeilen()) * 120);
     for (int z = 0; z < t.zeilen(); ++z) {
         const qsizetype felder = felderDerZeile(t, z);
         for (qsizetype s = 0; s < felder; ++s) {
-            if (s > 0)
-                bytes += ';';
             const QString& zelle = t.zelle(int(s), z);
+            platz(2 * zelle.size() + 5);
+            char* p = bytes.data() + n;
+            if (s > 0)
+                *p++ = ';';
             const bool quote = mussInAnfuehrungszeichen(zelle);
             if (quote)
-                bytes += '"';
-            for (QChar c : zelle) {
-                if (c == u'"')
-                    bytes += '"';
-                if (!zeichen(c.unicode()))
+                *p++ = '"';
+            for (QChar qc : zelle) {
+                const char16_t c = qc.unicode();
+                const char b = c < 0x80 ? char(c) : zeichenInWin1252(c);
+                if (b == '?' && c != u'?')
                     return std::nullopt;
+                if (c == u'"')
+                    *p++ = '"';
+                *p++ = b;
             }
             if (quote)
-                bytes += '"';
+                *p++ = '"';
+            n = p - bytes.data();
         }
-        bytes += "\r\n";
+        platz(2);
+        bytes[n++] = '\r';
+        bytes[n++] = '\n';
     }
+    bytes.truncate(n);
     return bytes;
 }
 
