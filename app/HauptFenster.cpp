@@ -15,6 +15,7 @@
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
 #include "exchange/SepaImport.h"
+#include "stores/Empfaengerspeicher.h"
 #include "platform/Dialoge.h"
 #include "platform/VeldraFehler.h"
 #include "transfers/GridFuncs.h"
@@ -148,11 +149,63 @@ void HauptFenster::seitenAufbauen()
     connect(m_btnIBANBICPruef, &QToolButton::clicked, this, &HauptFenster::ActPruefeIBANBICExecute);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::loeschListeVerlassen, m_seiteUeberweisungen,
             &SeiteUeberweisungen::auswahlAufheben);
+    // The stores and the bank code search lead from page to page and back.
+    connect(m_seiteUeberweisungen, &SeiteUeberweisungen::empfaengerSuchen, this, &HauptFenster::BtnEmpfSuchClick);
+    connect(m_seiteUeberweisungen, &SeiteUeberweisungen::bankSuchen, this, &HauptFenster::BtnEmpfBICsuchClick);
+    connect(m_seiteAuftraggeber, &SeiteAuftraggeber::bankSuchen, this, &HauptFenster::BtnEmpfBICsuchClick);
+    connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::bankUebernehmen, this, &HauptFenster::PopBLZAddToDatenClick);
+    connect(m_seiteEmpfaenger, &SeiteEmpfaenger::verwenden, this, &HauptFenster::PopEmpfDBUseClick);
+    connect(m_seiteEmpfaenger, &SeiteEmpfaenger::alleVerwendet, this, [this] {
+        SpaltenbreitenAnpassen(z.liste.tabelle);
+        ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+        m_seiteUeberweisungen->menueAnzeigen();
+    });
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisNeuGeladen, this, [this] {
         m_btnIBANBICPruef->setEnabled(true);
         m_seiteOptionen->verzeichnisVorhanden();
         m_seiteUeberweisungen->menueAnzeigen();
     });
+}
+
+void HauptFenster::BtnEmpfSuchClick()
+{
+    if (z.daten.empf.anzahlGesamt() > 0)
+        ui->PageControl1->setCurrentIndex(kSeiteEmpfaenger);
+    else
+        z.dialoge.information(QStringLiteral("Die Empfängerdatenbank enthält noch keine Daten"));
+}
+
+void HauptFenster::BtnEmpfBICsuchClick(SuchHerkunft herkunft)
+{
+    ui->PageControl1->setCurrentIndex(kSeiteBankleitzahlen);
+    m_seiteBankleitzahlen->suchenFuer(herkunft);
+}
+
+void HauptFenster::PopBLZAddToDatenClick(SuchHerkunft herkunft, const BankAuswahl& bank)
+{
+    switch (herkunft) {
+    case SuchHerkunft::AuftraggeberBIC:
+        ui->PageControl1->setCurrentIndex(kSeiteAuftraggeber);
+        m_seiteAuftraggeber->bicUebernehmen(bank.bic);
+        break;
+    case SuchHerkunft::BLZ:
+        ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+        m_seiteUeberweisungen->blzUebernehmen(bank.blz, bank.bezKurz);
+        break;
+    case SuchHerkunft::Keine:
+    case SuchHerkunft::EmpfaengerBIC:
+        ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+        m_seiteUeberweisungen->bicUebernehmen(bank.bic, bank.bezKurz);
+        break;
+    }
+}
+
+void HauptFenster::PopEmpfDBUseClick()
+{
+    if (const auto felder = ::PopEmpfDBUseClick(z.daten.empf, m_seiteUeberweisungen->eingabeFelder(), z.dialoge)) {
+        ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+        m_seiteUeberweisungen->empfaengerAnzeigen(*felder);
+    }
 }
 
 void HauptFenster::optionenLesen()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppZustand.h"
+#include "bankcodes/BLZSuche.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -12,6 +13,7 @@ struct SepaImportErgebnis;
 struct AuftraggeberDaten;
 class QLabel;
 class QToolButton;
+struct BankAuswahl;
 class SeiteAuftraggeber;
 class SeiteBankleitzahlen;
 class SeiteEmpfaenger;
@@ -66,6 +68,10 @@ public slots:
     void PopSEPAoeffnenClick();
     void PopSEPAmOeffnenClick();
     void BtnInfoClick();
+    void BtnEmpfSuchClick();
+    void BtnEmpfBICsuchClick(SuchHerkunft herkunft);
+    void PopBLZAddToDatenClick(SuchHerkunft herkunft, const BankAuswahl& bank);
+    void PopEmpfDBUseClick();
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;

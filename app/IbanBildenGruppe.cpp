@@ -32,7 +32,8 @@ IbanBildenGruppe::IbanBildenGruppe(BLZVerzeichnis& verzeichnis, Dialoge& dialoge
     m_blzSuchen->setObjectName(QStringLiteral("BtnUebIBANBLZsuch"));
     m_blzSuchen->setText(QStringLiteral("..."));
     m_blzSuchen->setToolTip(QStringLiteral("BLZ in Datenbank suchen"));
-    m_blzSuchen->setEnabled(false); // the search of the bank code page comes with its own command
+    m_blzSuchen->setFocusPolicy(Qt::NoFocus);
+    connect(m_blzSuchen, &QToolButton::clicked, this, &IbanBildenGruppe::blzSuchen);
     m_bankKlartext = new QLabel(this);
     m_bankKlartext->setObjectName(QStringLiteral("LabBkKlartext"));
     m_ktoNrOK = new QToolButton(this);
@@ -129,4 +130,11 @@ void IbanBildenGruppe::BtnIBANbildenClick()
         m_ktoNrOK->hide();
         m_blz->setFocus();
     });
+}
+
+void IbanBildenGruppe::bankUebernehmen(const QString& blz, const QString& bankKlartext)
+{
+    m_blz->setText(blz);
+    m_bankKlartext->setText(bankKlartext);
+    m_ktoNr->setFocus(Qt::OtherFocusReason);
 }

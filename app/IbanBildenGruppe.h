@@ -24,9 +24,14 @@ public:
 public slots:
     void BtnIBANbildenClick();
 
+    // A bank code taken from the bank code page, with its bank's short name; the account number is next.
+    void bankUebernehmen(const QString& blz, const QString& bankKlartext);
+
 signals:
     // The record entry takes these into its IBAN and BIC fields.
     void ibanGebildet(const QString& iban, const std::optional<QString>& bic);
+    // "..." beside the bank code: look it up on the bank code page.
+    void blzSuchen();
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;

@@ -3,12 +3,21 @@
 #include "ui_SeiteAuftraggeber.h"
 
 #include "app/AppZustand.h"
+#include "app/Befehl.h"
+#include "app/SeiteUeberweisungen.h"
 #include "app/TabellenModell.h"
+#include "app/TabellenNavigator.h"
 #include "app/TastenFilter.h"
+#include "bankcheck/IbanPruefung.h"
+#include "stores/Auftraggeberspeicher.h"
+#include "stores/Empfaengerspeicher.h"
 #include "transfers/VerwendungszweckCodes.h"
 
+#include <QActionGroup>
 #include <QDate>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 
 QString heuteAlsText()
 {
@@ -24,6 +33,14 @@ void datenbankGridEinrichten(QTableView* grid)
     grid->resizeColumnsToContents();
     // New content (an import, a load) gets its columns fitted again; Qt samples the first rows only.
     QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { grid->resizeColumnsToContents(); });
+}
+
+void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle)
+{
+    panel->setText(FilterPanelText(tabelle));
+    panel->setEnabled(tabelle.filterAktiv());
+    panel->setStyleSheet(tabelle.filterAktiv() ? QStringLiteral("QPushButton { background-color: yellow; color: black; }")
+                                               : QString());
 }
 
 SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
@@ -45,6 +62,40 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
                           static_cast<QWidget*>(ui->ComboAuftrPurpCode)})
         feld->setProperty("hilfeKontext", 2001);
     ui->MEdiAuftrAusfDat->setText(heuteAlsText());
+
+    connect(ui->BtnAuftrSpeich, &QToolButton::clicked, this, &SeiteAuftraggeber::BtnAuftrSpeichClick);
+    connect(ui->BtnAuftrBICsuch, &QToolButton::clicked, this, [this] { emit bankSuchen(SuchHerkunft::AuftraggeberBIC); });
+    connect(ui->PnlAuftrDelFilter, &QPushButton::clicked, this, &SeiteAuftraggeber::PnlAuftrDelFilterClick);
+    ui->EdiAuftrFilter->installEventFilter(this);
+    ui->EdiAuftrFilter->setProperty("hilfeKontext", 2001);
+
+    m_popAuftr = new QMenu(ui->DBGridAuftrDB);
+    m_popAuftr->setObjectName(QStringLiteral("PopAuftrDB"));
+    m_popUse = menueEintrag(m_popAuftr, "PopAuftrUse", QStringLiteral("Aktuellen Eintrag verwenden"));
+    QMenu* sortierung = m_popAuftr->addMenu(QStringLiteral("Sortierung"));
+    sortierung->setObjectName(QStringLiteral("PopAuftrSort"));
+    m_popSortID = menueEintrag(sortierung, "PopAuftrIDSort", QStringLiteral("ID"));
+    m_popSortName = menueEintrag(sortierung, "PopAuftrNameSort", QStringLiteral("Name"));
+    auto* gruppe = new QActionGroup(this);
+    for (QAction* a : {m_popSortID, m_popSortName}) {
+        a->setCheckable(true);
+        gruppe->addAction(a);
+    }
+    m_popSortID->setChecked(true);
+    m_popAuftr->addSeparator();
+    m_popDelAll = menueEintrag(m_popAuftr, "PopAuftrDelAll", QStringLiteral("Alle Datensätze löschen"));
+    QAction* csv = menueEintrag(m_popAuftr, "PopAuftrCsvImport", QStringLiteral("csv-Datei importieren"));
+    connect(m_popUse, &QAction::triggered, this, &SeiteAuftraggeber::PopAuftrUseClick);
+    connect(m_popSortID, &QAction::triggered, this, [this] { PopAuftrIDSortClick(false); });
+    connect(m_popSortName, &QAction::triggered, this, [this] { PopAuftrIDSortClick(true); });
+    connect(m_popDelAll, &QAction::triggered, this, &SeiteAuftraggeber::PopAuftrDelAllClick);
+    connect(csv, &QAction::triggered, this, &SeiteAuftraggeber::PopAuftrCsvImportClick);
+    connect(ui->DBGridAuftrDB, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        m_popUse->setEnabled(z.daten.auftr.aktuelleZeile() >= 0);
+        m_popDelAll->setEnabled(z.daten.auftr.anzahlGesamt() > 0);
+        m_popAuftr->popup(ui->DBGridAuftrDB->viewport()->mapToGlobal(pos));
+    });
+    connect(ui->DBGridAuftrDB, &QAbstractItemView::doubleClicked, this, &SeiteAuftraggeber::PopAuftrUseClick);
 }
 
 SeiteAuftraggeber::~SeiteAuftraggeber()
@@ -58,8 +109,91 @@ void SeiteAuftraggeber::tabellenBinden()
     using S = TabellenModell::Spalte;
     m_modell = new TabellenModell(z.daten.auftr, {S{"ID", {}}, S{"Name", "Auftraggeber"}, S{"Ort", {}}, S{"IBAN", {}},
                                                   S{"BIC", {}}, S{"GlaubID", "Gläubiger-ID"}}, this);
+    m_modell->setzeBearbeitbar(&z.dialoge);
     m_modell->ansichtBinden(ui->DBGridAuftrDB);
     datenbankGridEinrichten(ui->DBGridAuftrDB);
+    m_navi = new TabellenNavigator(QStringLiteral("NaviAuftrDB"), *m_modell, *ui->DBGridAuftrDB, z.dialoge, this);
+    ui->layoutAuftrDBLeiste->addWidget(m_navi);
+    connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteAuftraggeber::speicherAnzeigen);
+    speicherAnzeigen();
+}
+
+void SeiteAuftraggeber::speicherAnzeigen()
+{
+    // Without any originator there is nothing to filter.
+    const bool vorhanden = z.daten.auftr.anzahlGesamt() > 0;
+    ui->EdiAuftrFilter->setEnabled(vorhanden);
+    filterPanelAnzeigen(ui->PnlAuftrDelFilter, z.daten.auftr);
+    if (!vorhanden)
+        ui->PnlAuftrDelFilter->setEnabled(false);
+}
+
+bool SeiteAuftraggeber::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (objekt == ui->EdiAuftrFilter && ereignis->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
+            QString text = ui->EdiAuftrFilter->text();
+            befehlAusfuehren(z.dialoge, [&] { IDFilterSetzen(z.daten.auftr, text, z.dialoge); });
+            ui->EdiAuftrFilter->setText(text);
+            speicherAnzeigen();
+            return true;
+        }
+        const QString zeichen = taste->text();
+        if (zeichen.size() == 1 && !taste->modifiers().testFlag(Qt::ControlModifier) && zeichen[0].unicode() >= 32)
+            return !LEdiUebBLZKeyPress(zeichen[0]); // digits only
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void SeiteAuftraggeber::BtnAuftrSpeichClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        if (::BtnAuftrSpeichClick(daten(), z.daten.auftr, z.dialoge) && ui->LEdiAuftrID->text().isEmpty())
+            ui->LEdiAuftrID->setText(QStringLiteral("0"));
+    });
+}
+
+void SeiteAuftraggeber::PopAuftrUseClick()
+{
+    if (const auto a = ::PopAuftrUseClick(z.daten.auftr, daten())) {
+        ui->LEdiAuftrID->setText(a->id);
+        ui->LEdiAuftrAuftrgeber->setText(a->name);
+        ui->LEdiAuftrOrt->setText(a->ort);
+        ui->LEdiAuftrIBAN->setText(a->iban);
+        ui->LEdiAuftrBIC->setText(a->bic);
+        ui->LabEdiAuftrGlaubID->setText(a->glaeubigerId);
+    }
+}
+
+void SeiteAuftraggeber::PopAuftrIDSortClick(bool nachName)
+{
+    (nachName ? m_popSortName : m_popSortID)->setChecked(true);
+    befehlAusfuehren(z.dialoge, [&] { z.daten.auftr.sortieren(nachName ? u"Name" : u"ID"); });
+}
+
+void SeiteAuftraggeber::PopAuftrDelAllClick()
+{
+    befehlAusfuehren(z.dialoge, [this] { AlleDatensaetzeLoeschen(z.daten.auftr, z.dialoge); });
+    speicherAnzeigen();
+}
+
+void SeiteAuftraggeber::PopAuftrCsvImportClick()
+{
+    befehlAusfuehren(z.dialoge, [this] { AuftraggeberCsvImportieren(z.daten.auftr, z.dialoge); });
+    speicherAnzeigen();
+}
+
+void SeiteAuftraggeber::PnlAuftrDelFilterClick()
+{
+    z.daten.auftr.filterAufheben();
+    speicherAnzeigen();
+}
+
+void SeiteAuftraggeber::bicUebernehmen(const QString& bic)
+{
+    ui->LEdiAuftrBIC->setText(bic);
+    ui->LEdiAuftrID->setFocus(Qt::OtherFocusReason);
 }
 
 AuftraggeberDaten SeiteAuftraggeber::daten() const

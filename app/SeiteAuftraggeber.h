@@ -5,9 +5,16 @@
 #include <QWidget>
 #include <memory>
 
+#include "bankcodes/BLZSuche.h"
+
 struct AppZustand;
+class QAction;
+class QMenu;
+class QPushButton;
 class QTableView;
+class Tabelle;
 class TabellenModell;
+class TabellenNavigator;
 class TextTastenFilter;
 
 namespace Ui {
@@ -32,15 +39,43 @@ public:
     void neu();
     // The store's grid, once the tables of the working directory are loaded.
     void tabellenBinden();
+    // A BIC taken from the bank code page; the ID is next.
+    void bicUebernehmen(const QString& bic);
+
+public slots:
+    void BtnAuftrSpeichClick();
+    void PopAuftrUseClick();
+    void PopAuftrIDSortClick(bool nachName);
+    void PopAuftrDelAllClick();
+    void PopAuftrCsvImportClick();
+    void PnlAuftrDelFilterClick();
+
+signals:
+    // "..." beside the BIC: the bank code page.
+    void bankSuchen(SuchHerkunft herkunft);
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // Filter field and panel follow whether the store holds records and whether a filter is set.
+    void speicherAnzeigen();
+
     std::unique_ptr<Ui::SeiteAuftraggeber> ui;
     AppZustand& z;
     TextTastenFilter* m_textFilter = nullptr;
     TabellenModell* m_modell = nullptr;
+    TabellenNavigator* m_navi = nullptr;
+    QMenu* m_popAuftr = nullptr;
+    QAction* m_popUse = nullptr;
+    QAction* m_popSortID = nullptr;
+    QAction* m_popSortName = nullptr;
+    QAction* m_popDelAll = nullptr;
 };
 
 // Today as the execution date field writes it.
 QString heuteAlsText();
 // The settings every store grid shares: fixed row height, no row numbers, columns fitted to new content.
 void datenbankGridEinrichten(QTableView* grid);
+// A filter panel: "ungefiltert", greyed, without a filter; "Filter löschen" on yellow with one.
+void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle);

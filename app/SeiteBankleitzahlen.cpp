@@ -6,12 +6,24 @@
 #include "app/Befehl.h"
 #include "app/SeiteAuftraggeber.h"
 #include "app/StringTabellenModell.h"
+#include "app/SeiteUeberweisungen.h"
 #include "app/TabellenModell.h"
+#include "app/TabellenNavigator.h"
 #include "bankcodes/BLZImport.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
+
+namespace {
+
+// The sort choices in the order of their ids, with the field each sorts by.
+const char16_t* const kSortFelder[] = {u"BLZ", u"BIC", u"Bez", u"BezKurz", u"PLZ", u"Ort"};
+
+} // namespace
 
 SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteBankleitzahlen>()), z(zustand)
@@ -27,6 +39,37 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
     navigator(ui->DBNavBLZWeiter, QStyle::SP_MediaSeekForward, &Tabelle::naechster);
     navigator(ui->DBNavBLZLetzter, QStyle::SP_MediaSkipForward, &Tabelle::letzter);
     ui->GridBLZLoesch->installEventFilter(this);
+
+    m_sortierung = new QButtonGroup(this);
+    int wahl = 0;
+    for (QRadioButton* r : {ui->RadBLZSortBLZ, ui->RadBLZSortBIC, ui->RadBLZSortBez, ui->RadBLZSortBezKurz,
+                            ui->RadBLZSortPLZ, ui->RadBLZSortOrt})
+        m_sortierung->addButton(r, wahl++);
+    connect(m_sortierung, &QButtonGroup::idClicked, this, &SeiteBankleitzahlen::sortieren);
+    for (QLineEdit* feld : {ui->LabEdiBLZSuch, ui->LabEdiBICsuch, ui->LabEdiBezSuch, ui->LabEdiKurzBezSuch,
+                            ui->LabEdiPLZSuch, ui->LabEdiOrtSuch}) {
+        feld->installEventFilter(this);
+        feld->setProperty("hilfeKontext", 4002);
+    }
+
+    m_popBLZ = new QMenu(ui->DBGridBLZ);
+    m_popBLZ->setObjectName(QStringLiteral("PopBLZ"));
+    m_popFav = menueEintrag(m_popBLZ, "PopBLZAddToFav", QStringLiteral("zu den Favoriten hinzufügen"));
+    m_popDaten = menueEintrag(m_popBLZ, "PopBLZAddToDaten", PopBLZAddToDatenText(SuchHerkunft::Keine));
+    connect(m_popFav, &QAction::triggered, this, &SeiteBankleitzahlen::PopBLZAddToFavClick);
+    connect(m_popDaten, &QAction::triggered, this, &SeiteBankleitzahlen::PopBLZAddToDatenClick);
+    connect(ui->DBGridBLZ, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // Both entries need a current bank.
+        const bool bank = z.daten.blz.tabelle.aktuelleZeile() >= 0;
+        m_popFav->setEnabled(bank);
+        m_popDaten->setEnabled(bank);
+        m_popBLZ->popup(ui->DBGridBLZ->viewport()->mapToGlobal(pos));
+    });
+    // Come here through "...", a double click takes the bank back as the entry does.
+    connect(ui->DBGridBLZ, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_herkunft != SuchHerkunft::Keine)
+            PopBLZAddToDatenClick();
+    });
 }
 
 SeiteBankleitzahlen::~SeiteBankleitzahlen()
@@ -42,6 +85,13 @@ bool SeiteBankleitzahlen::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     if (objekt == ui->GridBLZLoesch && ereignis->type() == QEvent::FocusOut)
         emit loeschListeVerlassen();
+    if (ereignis->type() == QEvent::KeyPress && objekt != ui->GridBLZLoesch) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            suchen(static_cast<QLineEdit*>(objekt));
+            return true;
+        }
+    }
     return QWidget::eventFilter(objekt, ereignis);
 }
 
@@ -53,7 +103,11 @@ void SeiteBankleitzahlen::tabellenBinden()
     m_modellFav = new TabellenModell(z.daten.fav, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
         S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}}, this);
     m_modellBLZ->ansichtBinden(ui->DBGridBLZ);
+    m_modellFav->setzeBearbeitbar(&z.dialoge);
     m_modellFav->ansichtBinden(ui->DBGridBLZFav);
+    m_naviFav = new TabellenNavigator(QStringLiteral("DBNaviBLZFav"), *m_modellFav, *ui->DBGridBLZFav, z.dialoge, this);
+    ui->layoutBLZFavNavi->addWidget(m_naviFav);
+    ui->layoutBLZFavNavi->addStretch(1);
     datenbankGridEinrichten(ui->DBGridBLZ);
     datenbankGridEinrichten(ui->DBGridBLZFav);
     m_modellLoesch = new StringTabellenModell(z.daten.blz.loeschungen, {}, this);
@@ -63,6 +117,61 @@ void SeiteBankleitzahlen::tabellenBinden()
 
     infoAnzeigen();
     ui->PnlBLZDatSaetze->setText(z.daten.blzDatensaetze);
+    sucheFreigeben();
+}
+
+void SeiteBankleitzahlen::sucheFreigeben()
+{
+    ui->GrBoxBLZsuch->setVisible(z.daten.blz.geladen);
+    ui->RadGrBLZSort->setEnabled(z.daten.blz.geladen);
+}
+
+void SeiteBankleitzahlen::sortieren(int wahl)
+{
+    if (wahl < 0 || wahl >= int(std::size(kSortFelder)))
+        return;
+    m_sortierung->button(wahl)->setChecked(true);
+    befehlAusfuehren(z.dialoge, [&] { z.daten.blz.tabelle.sortieren(QStringView(kSortFelder[wahl])); });
+}
+
+void SeiteBankleitzahlen::suchen(QLineEdit* feld)
+{
+    const QLineEdit* felder[] = {ui->LabEdiBLZSuch, ui->LabEdiBICsuch, ui->LabEdiBezSuch, ui->LabEdiKurzBezSuch,
+                                 ui->LabEdiPLZSuch, ui->LabEdiOrtSuch};
+    const int wahl = int(std::find(std::begin(felder), std::end(felder), feld) - std::begin(felder));
+    if (wahl >= int(std::size(felder)))
+        return;
+    m_sortierung->button(wahl)->setChecked(true);
+    befehlAusfuehren(z.dialoge, [&] {
+        TabelleDurchsuchen(z.daten.blz.tabelle, QStringView(kSortFelder[wahl]), feld->text());
+        feld->clear();
+    });
+}
+
+void SeiteBankleitzahlen::suchenFuer(SuchHerkunft herkunft)
+{
+    m_herkunft = herkunft;
+    m_popDaten->setText(PopBLZAddToDatenText(herkunft));
+    ui->LabEdiBICsuch->setFocus(Qt::OtherFocusReason);
+}
+
+void SeiteBankleitzahlen::PopBLZAddToFavClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        if (::PopBLZAddToFavClick(z.daten.blz.tabelle, z.daten.fav))
+            ui->DBGridBLZFav->scrollTo(m_modellFav->index(z.daten.fav.aktuelleZeile(), 0));
+    });
+}
+
+void SeiteBankleitzahlen::PopBLZAddToDatenClick()
+{
+    const Tabelle& blz = z.daten.blz.tabelle;
+    if (blz.aktuelleZeile() < 0)
+        return; // no bank, nothing to take
+    const BankAuswahl bank{QString::number(blz.ganzzahl(u"BLZ")), blz.text(u"BIC"), blz.text(u"BezKurz")};
+    const SuchHerkunft herkunft = m_herkunft;
+    m_herkunft = SuchHerkunft::Keine; // the caption stays until the next "..." sets it
+    emit bankUebernehmen(herkunft, bank);
 }
 
 void SeiteBankleitzahlen::infoAnzeigen()
@@ -108,6 +217,7 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
     if (ergebnis.eingelesen && !z.daten.blz.geladen) {
         // A first import makes the directory usable at once, not only after the next start.
         z.daten.blz.geladen = true;
+        sucheFreigeben();
         emit verzeichnisNeuGeladen();
     }
 }

@@ -1,18 +1,32 @@
 #pragma once
 
+#include "bankcodes/BLZSuche.h"
+
 #include <QWidget>
 #include <memory>
 
 struct AppZustand;
+class QButtonGroup;
+class QLineEdit;
+class QMenu;
+class QAction;
 class StringTabellenModell;
 class TabellenModell;
+class TabellenNavigator;
+
+// A bank as the grid's entry PopBLZAddToDaten hands it back.
+struct BankAuswahl {
+    QString blz; // decimal
+    QString bic;
+    QString bezKurz;
+};
 
 namespace Ui {
 class SeiteBankleitzahlen;
 }
 
-// The page "Bankleitzahlen-Datenbank": the bank code directory with its import and navigator, the deleted
-// bank codes and the favourite banks.
+// The page "Bankleitzahlen-Datenbank": the bank code directory with its import, navigator, search fields and
+// sort choice, the deleted bank codes and the favourite banks.
 class SeiteBankleitzahlen : public QWidget {
     Q_OBJECT
 public:
@@ -22,10 +36,19 @@ public:
     // The grids, panels and captions, once the tables of the working directory are loaded.
     void tabellenBinden();
 
+    // "..." beside a BIC or bank code field led here (BtnEmpfBICsuchClick): the BIC search field has the focus,
+    // and the grid's entry PopBLZAddToDaten takes back what that field needs, under its caption.
+    void suchenFuer(SuchHerkunft herkunft);
+    SuchHerkunft suchHerkunft() const { return m_herkunft; }
+
 public slots:
     void BtnBLZeinlesenClick();
+    void PopBLZAddToFavClick();
+    void PopBLZAddToDatenClick();
 
 signals:
+    // The bank the user took, for the field of the search origin (none counts as the recipient BIC).
+    void bankUebernehmen(SuchHerkunft herkunft, const BankAuswahl& bank);
     // A first import made the directory usable: what needs it can be switched on.
     void verzeichnisNeuGeladen();
     // The deletions list lost the focus (the transfer list's selection is cleared then, as when leaving it).
@@ -35,6 +58,12 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // Enter in a search field (LabEdiBLZSuchKeyDown).
+    void suchen(QLineEdit* feld);
+    // The sort choice of a field, checked, and the table in that order (RadGrBLZSortClick).
+    void sortieren(int wahl);
+    // Search group and sort choice need the directory.
+    void sucheFreigeben();
     // The edition and the caption of the deletions list, as the directory holds them.
     void infoAnzeigen();
 
@@ -43,5 +72,11 @@ private:
     TabellenModell* m_modellBLZ = nullptr;
     TabellenModell* m_modellFav = nullptr;
     StringTabellenModell* m_modellLoesch = nullptr;
+    TabellenNavigator* m_naviFav = nullptr;
+    QButtonGroup* m_sortierung = nullptr;
+    QMenu* m_popBLZ = nullptr;
+    QAction* m_popFav = nullptr;
+    QAction* m_popDaten = nullptr;
+    SuchHerkunft m_herkunft = SuchHerkunft::Keine;
     bool m_importLaeuft = false;
 };

@@ -3,13 +3,58 @@
 #include "ui_SeiteEmpfaenger.h"
 
 #include "app/AppZustand.h"
+#include "app/Befehl.h"
 #include "app/SeiteAuftraggeber.h"
+#include "app/SeiteUeberweisungen.h"
 #include "app/TabellenModell.h"
+#include "app/TabellenNavigator.h"
+#include "bankcodes/BLZSuche.h"
+#include "stores/Empfaengerspeicher.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+// The sort choices in the order of their ids, with the field each sorts by.
+const char16_t* const kSortFelder[] = {u"Name", u"IBAN", u"BIC", u"VerwZweck", u"VersCode", u"ID"};
+
+} // namespace
 
 SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteEmpfaenger>()), z(zustand)
 {
     ui->setupUi(this);
+    m_sortierung = new QButtonGroup(this);
+    int wahl = 0;
+    for (QRadioButton* r : {ui->RadEmpfSortName, ui->RadEmpfSortIBAN, ui->RadEmpfSortBIC, ui->RadEmpfSortVerwZweck,
+                            ui->RadEmpfSortVersCode, ui->RadEmpfSortID})
+        m_sortierung->addButton(r, wahl++);
+    connect(m_sortierung, &QButtonGroup::idClicked, this, &SeiteEmpfaenger::sortieren);
+    for (QLineEdit* feld : {ui->LEdiEmpfSearch, ui->LEdiEmpfIBANSearch, ui->LEdiEmpfBICSearch, ui->LEdiEmpfVZweckSearch,
+                            ui->EdiEmpfFilter}) {
+        feld->installEventFilter(this);
+        feld->setProperty("hilfeKontext", 4001);
+    }
+    connect(ui->BtnEmpfDBUseAll, &QPushButton::clicked, this, &SeiteEmpfaenger::PopEmpfDBUseAllClick);
+    connect(ui->BtnEmpfDBUseID, &QPushButton::clicked, this, &SeiteEmpfaenger::PopEmpfDBUseIDClick);
+    connect(ui->BtnEmpfDelAll, &QPushButton::clicked, this, &SeiteEmpfaenger::BtnEmpfDelAllClick);
+    connect(ui->PnlEmpfDelFilter, &QPushButton::clicked, this, &SeiteEmpfaenger::PnlEmpfDelFilterClick);
+
+    m_popEmpf = new QMenu(ui->DBGridEmpf);
+    m_popEmpf->setObjectName(QStringLiteral("PopEmpfDB"));
+    m_popUse = menueEintrag(m_popEmpf, "PopEmpfDBUse", QStringLiteral("für neuen Datensatz verwenden"));
+    m_popUseAll = menueEintrag(m_popEmpf, "PopEmpfDBUseAll", QStringLiteral("alle Einträge verwenden"));
+    connect(m_popUse, &QAction::triggered, this, &SeiteEmpfaenger::verwenden);
+    connect(m_popUseAll, &QAction::triggered, this, &SeiteEmpfaenger::PopEmpfDBUseAllClick);
+    connect(ui->DBGridEmpf, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        m_popUse->setEnabled(z.daten.empf.aktuelleZeile() >= 0);
+        m_popUseAll->setEnabled(z.daten.empf.anzahl() > 0);
+        m_popEmpf->popup(ui->DBGridEmpf->viewport()->mapToGlobal(pos));
+    });
+    connect(ui->DBGridEmpf, &QAbstractItemView::doubleClicked, this, &SeiteEmpfaenger::verwenden);
 }
 
 SeiteEmpfaenger::~SeiteEmpfaenger()
@@ -23,6 +68,105 @@ void SeiteEmpfaenger::tabellenBinden()
     using S = TabellenModell::Spalte;
     m_modell = new TabellenModell(z.daten.empf, {S{"ID", {}}, S{"Name", "Empfänger"}, S{"IBAN", {}}, S{"BIC", {}},
                                                  S{"Betrag", {}}, S{"VerwZweck", "Verwendungszweck"}, S{"VersCode", "Verw.-Code"}}, this);
+    m_modell->setzeBearbeitbar(&z.dialoge);
     m_modell->ansichtBinden(ui->DBGridEmpf);
     datenbankGridEinrichten(ui->DBGridEmpf);
+    m_navi = new TabellenNavigator(QStringLiteral("DBNavEmpf"), *m_modell, *ui->DBGridEmpf, z.dialoge, this);
+    ui->layoutEmpfLeiste->addWidget(m_navi);
+    connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteEmpfaenger::speicherAnzeigen);
+    speicherAnzeigen();
+}
+
+void SeiteEmpfaenger::speicherAnzeigen()
+{
+    // The store counts as present while it holds a recipient, filtered out or not.
+    const bool vorhanden = z.daten.empf.anzahlGesamt() > 0;
+    ui->GrpEmpfDatSearch->setVisible(vorhanden);
+    ui->RadGrEmpfSort->setEnabled(vorhanden);
+    ui->BtnEmpfDBUseAll->setEnabled(vorhanden);
+    ui->BtnEmpfDBUseID->setEnabled(vorhanden);
+    ui->BtnEmpfDelAll->setEnabled(vorhanden);
+    filterPanelAnzeigen(ui->PnlEmpfDelFilter, z.daten.empf);
+}
+
+bool SeiteEmpfaenger::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            if (objekt == ui->EdiEmpfFilter) {
+                QString text = ui->EdiEmpfFilter->text();
+                befehlAusfuehren(z.dialoge, [&] { IDFilterSetzen(z.daten.empf, text, z.dialoge); });
+                ui->EdiEmpfFilter->setText(text);
+                speicherAnzeigen();
+            } else {
+                suchen(static_cast<QLineEdit*>(objekt));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void SeiteEmpfaenger::sortieren(int wahl)
+{
+    if (wahl < 0 || wahl >= int(std::size(kSortFelder)))
+        return;
+    m_sortierung->button(wahl)->setChecked(true);
+    befehlAusfuehren(z.dialoge, [&] { z.daten.empf.sortieren(QStringView(kSortFelder[wahl])); });
+}
+
+void SeiteEmpfaenger::suchen(QLineEdit* feld)
+{
+    // Each field searches by its own sort choice: name, IBAN, BIC, remittance text.
+    const struct {
+        QLineEdit* feld;
+        int wahl;
+    } felder[] = {{ui->LEdiEmpfSearch, 0}, {ui->LEdiEmpfIBANSearch, 1}, {ui->LEdiEmpfBICSearch, 2}, {ui->LEdiEmpfVZweckSearch, 3}};
+    for (const auto& f : felder) {
+        if (f.feld != feld)
+            continue;
+        m_sortierung->button(f.wahl)->setChecked(true);
+        befehlAusfuehren(z.dialoge, [&] {
+            TabelleDurchsuchen(z.daten.empf, QStringView(kSortFelder[f.wahl]), feld->text());
+            feld->clear();
+        });
+    }
+}
+
+void SeiteEmpfaenger::alleVerwenden(std::optional<int> nurId)
+{
+    if (z.daten.empf.anzahlGesamt() == 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    befehlAusfuehren(z.dialoge, [&] { ::PopEmpfDBUseAllClick(z.daten.empf, z.liste, nurId); });
+    QApplication::restoreOverrideCursor();
+    emit alleVerwendet();
+}
+
+void SeiteEmpfaenger::PopEmpfDBUseAllClick()
+{
+    alleVerwenden(std::nullopt);
+}
+
+void SeiteEmpfaenger::PopEmpfDBUseIDClick()
+{
+    if (z.daten.empf.anzahlGesamt() == 0)
+        return;
+    std::optional<int> id;
+    befehlAusfuehren(z.dialoge, [&] { id = AlleMitIdFragen(z.dialoge); });
+    if (id)
+        alleVerwenden(id);
+}
+
+void SeiteEmpfaenger::BtnEmpfDelAllClick()
+{
+    befehlAusfuehren(z.dialoge, [this] { AlleDatensaetzeLoeschen(z.daten.empf, z.dialoge); });
+    speicherAnzeigen();
+}
+
+void SeiteEmpfaenger::PnlEmpfDelFilterClick()
+{
+    z.daten.empf.filterAufheben();
+    speicherAnzeigen();
 }

@@ -2,15 +2,22 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 struct AppZustand;
+class QButtonGroup;
+class QLineEdit;
+class QMenu;
+class QAction;
 class TabellenModell;
+class TabellenNavigator;
 
 namespace Ui {
 class SeiteEmpfaenger;
 }
 
-// The page "Empfänger-Datenbank": the recipient store.
+// The page "Empfänger-Datenbank": the recipient store with its search fields, sort choice, ID filter, navigator
+// and the commands that take recipients into the transfer list.
 class SeiteEmpfaenger : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +27,35 @@ public:
     // The store's grid, once the tables of the working directory are loaded.
     void tabellenBinden();
 
+public slots:
+    void PopEmpfDBUseAllClick();
+    void PopEmpfDBUseIDClick();
+    void BtnEmpfDelAllClick();
+    void PnlEmpfDelFilterClick();
+
+signals:
+    // "für neuen Datensatz verwenden" or a double click: the current recipient into the entry fields.
+    void verwenden();
+    // Recipients were appended to the transfer list.
+    void alleVerwendet();
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
 private:
+    void alleVerwenden(std::optional<int> nurId);
+    // Enter in a search field.
+    void suchen(QLineEdit* feld);
+    void sortieren(int wahl);
+    // Search group, sort choice and the commands over all recipients need recipients; the filter panel its filter.
+    void speicherAnzeigen();
+
     std::unique_ptr<Ui::SeiteEmpfaenger> ui;
     AppZustand& z;
     TabellenModell* m_modell = nullptr;
+    TabellenNavigator* m_navi = nullptr;
+    QButtonGroup* m_sortierung = nullptr;
+    QMenu* m_popEmpf = nullptr;
+    QAction* m_popUse = nullptr;
+    QAction* m_popUseAll = nullptr;
 };

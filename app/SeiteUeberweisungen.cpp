@@ -8,6 +8,7 @@
 #include "app/IbanBildenGruppe.h"
 #include "app/StringTabellenModell.h"
 #include "app/TastenFilter.h"
+#include "stores/Empfaengerspeicher.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@ SeiteUeberweisungen::SeiteUeberweisungen(AppZustand& zustand, QWidget* eltern)
         if (bic)
             ui->LabEdiUebBIC->setText(*bic);
     });
+    connect(m_ibanGruppe, &IbanBildenGruppe::blzSuchen, this, [this] { emit bankSuchen(SuchHerkunft::BLZ); });
 }
 
 SeiteUeberweisungen::~SeiteUeberweisungen()
@@ -176,6 +178,9 @@ void SeiteUeberweisungen::dateneingabeAufbauen()
     connect(ui->BtnCopyIBAN, &QToolButton::clicked, this, &SeiteUeberweisungen::BtnCopyIBANClick);
     connect(ui->BtnPasteIBAN, &QToolButton::clicked, this, &SeiteUeberweisungen::BtnPasteIBANClick);
     connect(ui->BtnPasteBIC, &QToolButton::clicked, this, &SeiteUeberweisungen::BtnPasteBICClick);
+    connect(ui->BtnEmpfSpeich, &QToolButton::clicked, this, &SeiteUeberweisungen::BtnEmpfSpeichClick);
+    connect(ui->BtnEmpfSuch, &QToolButton::clicked, this, &SeiteUeberweisungen::empfaengerSuchen);
+    connect(ui->BtnEmpfBICsuch, &QToolButton::clicked, this, [this] { emit bankSuchen(SuchHerkunft::EmpfaengerBIC); });
     // The field's own context menu pastes as the button does.
     ui->LabEdiUebIBAN->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->LabEdiUebIBAN, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -192,7 +197,7 @@ void SeiteUeberweisungen::dateneingabeAufbauen()
         menue->popup(ui->LabEdiUebIBAN->mapToGlobal(pos));
     });
 
-    // The list's context menu; saving all recipients arrives with the recipient store.
+    // The list's context menu.
     m_popUebDaten = new QMenu(ui->GridUebDaten);
     m_popUebDaten->setObjectName(QStringLiteral("PopUebDaten"));
     m_popDel = menueEintrag(m_popUebDaten, "PopZLIGrdDel", QStringLiteral("Zeile löschen"));
@@ -208,8 +213,11 @@ void SeiteUeberweisungen::dateneingabeAufbauen()
     connect(m_popAbbruch, &QAction::triggered, this, &SeiteUeberweisungen::BtnEditAbbruchClick);
     connect(m_popErsetzen, &QAction::triggered, this, &SeiteUeberweisungen::PopZLIErsetzenClick);
     connect(m_popPruef, &QAction::triggered, this, &SeiteUeberweisungen::pruefenAngefordert);
-    connect(ui->GridUebDaten, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_popUebDaten->popup(ui->GridUebDaten->viewport()->mapToGlobal(pos)); });
+    connect(m_popAlleSpeich, &QAction::triggered, this, &SeiteUeberweisungen::PopEmpfSavAllClick);
+    connect(ui->GridUebDaten, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        menueAnzeigen(); // the list may have filled or emptied since
+        m_popUebDaten->popup(ui->GridUebDaten->viewport()->mapToGlobal(pos));
+    });
     menueAnzeigen();
 }
 
@@ -286,9 +294,41 @@ void SeiteUeberweisungen::menueAnzeigen()
     ui->BtnEditAbbruch->setVisible(m.editierenAbbrechen);
     m_popErsetzen->setEnabled(m.suchenErsetzen);
     m_popPruef->setEnabled(z.daten.blz.geladen); // the list check needs the bank code directory
-    // Saving all recipients comes with the recipient store; until then the entry stays greyed.
-    constexpr bool kEmpfaengerSpeichernVorhanden = false;
-    m_popAlleSpeich->setEnabled(m.alleSpeichern && kEmpfaengerSpeichernVorhanden);
+    m_popAlleSpeich->setEnabled(m.alleSpeichern);
+}
+
+void SeiteUeberweisungen::BtnEmpfSpeichClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        EingabeFelder felder = eingabeFelder();
+        if (::BtnEmpfSpeichClick(felder, z.daten.empf, z.dialoge))
+            ui->LEdiUebID->setText(felder.id); // an empty ID was stored as 0 and shows so
+    });
+}
+
+void SeiteUeberweisungen::PopEmpfSavAllClick()
+{
+    befehlAusfuehren(z.dialoge, [this] { ::PopEmpfSavAllClick(z.liste, z.daten.empf, z.dialoge); });
+}
+
+void SeiteUeberweisungen::empfaengerAnzeigen(const EingabeFelder& felder)
+{
+    eingabeFelderSetzen(felder);
+    bankAnzeigeLeeren(); // the bank shown belonged to the IBAN typed before
+    ui->LabEdiUebBetrag->setFocus(Qt::OtherFocusReason);
+    ui->LabEdiUebBetrag->selectAll();
+}
+
+void SeiteUeberweisungen::bicUebernehmen(const QString& bic, const QString& bankKlartext)
+{
+    ui->LabEdiUebBIC->setText(bic);
+    ui->LabBankKlartext->setText(bankKlartext);
+    ui->LabEdiUebBetrag->setFocus(Qt::OtherFocusReason);
+}
+
+void SeiteUeberweisungen::blzUebernehmen(const QString& blz, const QString& bankKlartext)
+{
+    m_ibanGruppe->bankUebernehmen(blz, bankKlartext);
 }
 
 void SeiteUeberweisungen::LabEdiUebEmpfKeyDown(QLineEdit* feld)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bankcodes/BLZSuche.h"
 #include "transfers/Dateneingabe.h"
 
 #include <QPoint>
@@ -44,6 +45,15 @@ public:
     // The menu entries and the cancel button as edit mode and the directory allow.
     void menueAnzeigen();
 
+    // What the entry fields hold.
+    EingabeFelder eingabeFelder() const;
+    // A recipient from the store in the entry fields; the amount, which is only a default, ready to be typed over.
+    void empfaengerAnzeigen(const EingabeFelder& felder);
+    // A bank taken from the bank code page: its BIC into the BIC field, or its bank code into the group that builds
+    // the IBAN; the focus where the clerk goes on.
+    void bicUebernehmen(const QString& bic, const QString& bankKlartext);
+    void blzUebernehmen(const QString& blz, const QString& bankKlartext);
+
 public slots:
     void ActDatenUebernahme();
     void PopDatChangeClick();
@@ -53,8 +63,14 @@ public slots:
     void BtnCopyIBANClick();
     void BtnPasteIBANClick();
     void BtnPasteBICClick();
+    void BtnEmpfSpeichClick();
+    void PopEmpfSavAllClick();
 
 signals:
+    // "..." beside the recipient field: the recipient page, when the store has records.
+    void empfaengerSuchen();
+    // "..." beside the BIC or the bank code field: the bank code page.
+    void bankSuchen(SuchHerkunft herkunft);
     // "IBAN und BIC auf Gültigkeit prüfen" from the list's context menu: a command of the window.
     void pruefenAngefordert();
 
@@ -64,7 +80,6 @@ protected:
 private:
     void gridEinrichten();
     void dateneingabeAufbauen();
-    EingabeFelder eingabeFelder() const;
     void eingabeFelderSetzen(const EingabeFelder& felder);
     EingabeSchalter eingabeSchalter() const;
     QWidget* eingabeWidget(EingabeFeld feld) const;

@@ -1,7 +1,32 @@
 #include "app/TabellenModell.h"
 
+#include "platform/Dialoge.h"
+#include "platform/Konvertierung.h"
+#include "platform/VeldraFehler.h"
+
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
+
+namespace {
+
+// The editor of a text cell takes no more characters than the field holds: nothing typed is cut unseen.
+class BreitenDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(eltern, option, index);
+        if (auto* zeile = qobject_cast<QLineEdit*>(editor))
+            if (const int breite = index.data(TabellenModell::BreitenRolle).toInt(); breite > 0)
+                zeile->setMaxLength(breite);
+        return editor;
+    }
+};
+
+} // namespace
 
 TabellenModell::TabellenModell(Tabelle& tabelle, QObject* eltern)
     : TabellenModell(tabelle, {}, eltern)
@@ -32,17 +57,78 @@ TabellenModell::~TabellenModell()
 
 void TabellenModell::tabelleGeaendert(TabellenEreignis ereignis)
 {
-    if (ereignis == TabellenEreignis::Daten) {
-        // Inserts, deletes, sorts and filters move rows anywhere; a reset is the honest answer and cheap enough.
-        beginResetModel();
-        endResetModel();
-    }
+    // Inserts, deletes, sorts and filters move rows anywhere; a reset is the honest answer and cheap enough.
+    // So is an insert or edit that ended: the buffer row goes, or the row shows the stored values again.
+    if (ereignis == TabellenEreignis::Daten || m_tabelle.zustand() != m_zustand)
+        neuAnzeigen();
     emit aktuelleZeileGeaendert(m_tabelle.aktuelleZeile());
+}
+
+void TabellenModell::neuAnzeigen()
+{
+    beginResetModel();
+    m_zustand = m_tabelle.zustand();
+    endResetModel();
+}
+
+int TabellenModell::pufferZeile() const
+{
+    return m_tabelle.zustand() == TabellenZustand::Einfuegen ? m_tabelle.anzahl() : -1;
 }
 
 int TabellenModell::rowCount(const QModelIndex& eltern) const
 {
-    return eltern.isValid() ? 0 : m_tabelle.anzahl();
+    return eltern.isValid() ? 0 : m_tabelle.anzahl() + (pufferZeile() >= 0 ? 1 : 0);
+}
+
+void TabellenModell::setzeBearbeitbar(Dialoge* dialoge)
+{
+    m_dialoge = dialoge;
+}
+
+void TabellenModell::pufferGeaendert()
+{
+    neuAnzeigen();
+    emit aktuelleZeileGeaendert(pufferZeile() >= 0 ? pufferZeile() : m_tabelle.aktuelleZeile());
+}
+
+bool TabellenModell::setData(const QModelIndex& index, const QVariant& wert, int rolle)
+{
+    if (!m_dialoge || rolle != Qt::EditRole || !index.isValid() || index.column() >= m_felder.size())
+        return false;
+    const bool neu = index.row() == pufferZeile();
+    if (!neu && index.row() >= m_tabelle.anzahl())
+        return false;
+    const int feld = m_felder[index.column()];
+    const FeldDefinition& def = m_tabelle.felder()[feld];
+    const QString text = wert.toString();
+    try {
+        if (!neu) {
+            if (index.row() != m_tabelle.aktuelleZeile())
+                m_tabelle.zuZeile(index.row());
+            if (m_tabelle.zustand() == TabellenZustand::Anzeigen)
+                m_tabelle.bearbeiten();
+        }
+        switch (def.typ) {
+        case FeldTyp::Text:
+            m_tabelle.setzeText(def.name, text);
+            break;
+        case FeldTyp::Waehrung:
+            m_tabelle.setzeBetrag(def.name, BetragsText(text));
+            break;
+        case FeldTyp::Ganzzahl:
+        case FeldTyp::AutoInc:
+            m_tabelle.setzeGanzzahl(def.name, StrToInt(text));
+            break;
+        }
+    } catch (const VeldraFehler& f) {
+        m_dialoge->fehler(f.meldung());
+        return false;
+    }
+    m_zustand = m_tabelle.zustand();
+    emit dataChanged(index, index);
+    emit bearbeitet();
+    return true;
 }
 
 int TabellenModell::columnCount(const QModelIndex& eltern) const
@@ -52,15 +138,23 @@ int TabellenModell::columnCount(const QModelIndex& eltern) const
 
 QVariant TabellenModell::data(const QModelIndex& index, int rolle) const
 {
-    if (!index.isValid() || index.row() >= m_tabelle.anzahl() || index.column() >= m_felder.size())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_felder.size())
         return {};
     const int feld = m_felder[index.column()];
-    const FeldTyp typ = m_tabelle.felder()[feld].typ;
+    const FeldDefinition& def = m_tabelle.felder()[feld];
+    const FeldTyp typ = def.typ;
+    // The record being edited or inserted shows what its buffer holds.
+    const bool puffer = index.row() == pufferZeile()
+                        || (m_tabelle.zustand() == TabellenZustand::Bearbeiten && index.row() == m_tabelle.aktuelleZeile());
     switch (rolle) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         if (typ == FeldTyp::Waehrung)
-            return Betrag::ausZehntausendsteln(m_tabelle.zahlIn(index.row(), feld)).alsBetragsText();
-        return m_tabelle.textIn(index.row(), feld);
+            return (puffer ? m_tabelle.betrag(def.name) : Betrag::ausZehntausendsteln(m_tabelle.zahlIn(index.row(), feld)))
+                .alsBetragsText();
+        return puffer ? m_tabelle.text(def.name) : m_tabelle.textIn(index.row(), feld);
+    case BreitenRolle:
+        return def.breite;
     case Qt::TextAlignmentRole:
         if (typ == FeldTyp::Text)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -79,12 +173,22 @@ QVariant TabellenModell::headerData(int abschnitt, Qt::Orientation richtung, int
 
 Qt::ItemFlags TabellenModell::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The record number the table gives is not for typing over.
+    if (m_dialoge && index.column() < m_felder.size() && m_tabelle.felder()[m_felder[index.column()]].typ != FeldTyp::AutoInc)
+        f |= Qt::ItemIsEditable;
+    return f;
 }
 
 void TabellenModell::zeileWaehlen(int zeile)
 {
-    if (zeile >= 0 && zeile < m_tabelle.anzahl() && zeile != m_tabelle.aktuelleZeile())
+    if (zeile == pufferZeile())
+        return;
+    // Leaving a record being edited or inserted posts it, as a data-aware grid does.
+    const bool offen = m_tabelle.zustand() != TabellenZustand::Anzeigen;
+    if (zeile >= 0 && zeile < m_tabelle.anzahl() && (zeile != m_tabelle.aktuelleZeile() || offen))
         m_tabelle.zuZeile(zeile);
 }
 
@@ -93,7 +197,13 @@ void TabellenModell::ansichtBinden(QTableView* ansicht)
     ansicht->setModel(this);
     ansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
     ansicht->setSelectionMode(QAbstractItemView::SingleSelection);
-    ansicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A double click belongs to the page (it takes the record over); typing, F2 and a click into the chosen
+    // row edit.
+    ansicht->setEditTriggers(m_dialoge ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                                 | QAbstractItemView::SelectedClicked
+                                       : QAbstractItemView::NoEditTriggers);
+    if (m_dialoge)
+        ansicht->setItemDelegate(new BreitenDelegate(ansicht));
 
     auto zeigen = [this, ansicht](int zeile) {
         QItemSelectionModel* auswahl = ansicht->selectionModel();

@@ -57,7 +57,8 @@ EingabeMenue Dateneingabe::menue() const
         m.editierenAbbrechen = true;
         m.alleSpeichern = false;
     } else {
-        m.alleSpeichern = m_alleSpeichern;
+        // Outside edit mode the whole list may go into the store, as soon as it holds a record.
+        m.alleSpeichern = !m_liste.istLeer();
     }
     return m;
 }
@@ -234,7 +235,6 @@ std::optional<EingabeFelder> Dateneingabe::editierenBeginnen(int zeile)
 EingabeFelder Dateneingabe::editierenAbbrechen()
 {
     m_editZeile = 0;
-    m_alleSpeichern = true;
     EingabeFelder f;
     f.purposeText = kKeinCode;
     return f;
@@ -245,7 +245,6 @@ void Dateneingabe::editModusBeenden()
     if (!editModus())
         return;
     m_editZeile = 0;
-    m_alleSpeichern = true;
 }
 
 bool Dateneingabe::zeileLoeschen(int zeile)

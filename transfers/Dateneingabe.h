@@ -131,5 +131,4 @@ private:
     UeberweisungsListe& m_liste;
     Dialoge& m_dialoge;
     int m_editZeile = 0; // 0: not editing
-    bool m_alleSpeichern = false;
 };

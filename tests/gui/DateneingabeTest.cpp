@@ -139,11 +139,10 @@ private slots:
         QCOMPARE(code->currentText(), QStringLiteral("kein Code"));
         QVERIFY(!w<QPushButton>("BtnEditAbbruch")->isVisible());
         QVERIFY(!w<QToolButton>("BtnIBANok")->isVisible());
-        QVERIFY(!w<QToolButton>("BtnEmpfSuch")->isEnabled());
-        QVERIFY(!w<QToolButton>("BtnEmpfSpeich")->isEnabled());
-        QVERIFY(!w<QToolButton>("BtnEmpfBICsuch")->isEnabled());
+        for (const char* knopf : {"BtnEmpfSuch", "BtnEmpfSpeich", "BtnEmpfBICsuch", "BtnUebIBANBLZsuch"})
+            QVERIFY2(w<QToolButton>(knopf)->isEnabled(), knopf);
         QVERIFY(!w<QAction>("PopEditAbbruch")->isEnabled());
-        QVERIFY(!w<QAction>("PopAlleEmpfSpeich")->isEnabled());
+        QVERIFY(!w<QAction>("PopAlleEmpfSpeich")->isEnabled()); // the list is empty
         QVERIFY(w<QAction>("PopIBANBICPruef")->isEnabled()); // the directory is there
         QVERIFY(w<QAction>("PopZLIErsetzen")->isEnabled());
 
