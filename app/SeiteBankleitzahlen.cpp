@@ -212,8 +212,10 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
     m_importLaeuft = false;
     // After a failure the panel says what it said before: the old directory is still the one in use.
     ui->PnlBLZDatSaetze->setText(ergebnis.eingelesen ? ergebnis.datensaetzeText : panelVorher);
-    if (ergebnis.eingelesen)
+    if (ergebnis.eingelesen) {
         infoAnzeigen(); // the import wrote the deletions and the edition anew
+        m_sortierung->button(0)->setChecked(true); // a new directory is in bank code order
+    }
     if (ergebnis.eingelesen && !z.daten.blz.geladen) {
         // A first import makes the directory usable at once, not only after the next start.
         z.daten.blz.geladen = true;

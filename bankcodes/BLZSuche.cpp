@@ -2,7 +2,10 @@
 
 void TabelleDurchsuchen(Tabelle& tabelle, QAnyStringView feld, const QString& text)
 {
-    tabelle.sortieren(feld);
+    // Sorting anew costs the grid a full redisplay: only when the order changes.
+    const QStringList ordnung = tabelle.sortierung();
+    if (ordnung.size() != 1 || tabelle.feldNummer(ordnung.front()) != tabelle.feldNummer(feld))
+        tabelle.sortieren(feld);
     tabelle.naechsterTreffer(text);
 }
 

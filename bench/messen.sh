@@ -17,6 +17,12 @@ done
 for b in BM_CsvDateiLesen/0 BM_CsvDateiLesen/1 BM_CsvDateiLesen/2 BM_CsvBytesLesen BM_DateiLesen; do
   "$build/bin/bench_csv" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
+# The stores and the bank code search through the window: 100,000 recipients used and stored (goal under 1 s
+# each), a search landing in 20,000 banks (goal under 5 ms).
+for b in BM_AlleEintraegeVerwendenImFenster BM_AlleInEmpfaengerdatenbankSpeichernImFenster BM_BLZSucheLandenImFenster \
+         BM_BLZSucheMitNeuerSortierungImFenster; do
+  "$build/bin/bench_speicher" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
+done
 if [ -x "$build/bin/bench_digitor" ]; then
   "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 fi

@@ -346,6 +346,11 @@ private slots:
             uebernehmen->trigger();
             QCOMPARE(text(*f, "LabEdiUebBIC"), QStringLiteral("GENODEF1HWR"));
 
+            // F1 in a search field opens the help of the page.
+            dialoge.leeren();
+            QTest::keyClick(w<QLineEdit>(*f, "LabEdiOrtSuch"), Qt::Key_F1);
+            QCOMPARE(dialoge.protokoll().back().hilfeKontext, 4002);
+
             // A bank code search that is no number says so.
             seite(*f, HauptFenster::kSeiteBankleitzahlen);
             dialoge.leeren();

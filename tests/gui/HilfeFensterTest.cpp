@@ -86,6 +86,7 @@ private slots:
         QTest::newRow("2001") << 2001 << "Auftraggeber";
         QTest::newRow("2500") << 2500 << "Excel";
         QTest::newRow("4001") << 4001 << "Empfänger-Datenbank";
+        QTest::newRow("4002") << 4002 << "Favoriten";
         QTest::newRow("5001") << 5001 << "Kontonummer";
         QTest::newRow("6001") << 6001 << "IBAN bilden";
     }
@@ -107,8 +108,8 @@ private slots:
     void nurDieseKontexteHabenThemen()
     {
         QCOMPARE(HilfeFenster::kontexte(), (QList<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1050, 1051,
-                                                        1052, 1053, 2001, 2500, 4001, 5001, 6001}));
-        QCOMPARE(w<QListWidget>(HilfeFenster::zeige(1001), "ListeThemen")->count(), 18);
+                                                        1052, 1053, 2001, 2500, 4001, 4002, 5001, 6001}));
+        QCOMPARE(w<QListWidget>(HilfeFenster::zeige(1001), "ListeThemen")->count(), HilfeFenster::kontexte().size());
     }
 
     void unbekannterKontextZeigtDenInhalt()
@@ -204,7 +205,7 @@ private slots:
 
         // The file found again brings the topics back into the open window.
         QVERIFY(HilfeFenster::hilfeDateiSetzen(m_hilfeDatei));
-        QCOMPARE(w<QListWidget>(f, "ListeThemen")->count(), 18);
+        QCOMPARE(w<QListWidget>(f, "ListeThemen")->count(), HilfeFenster::kontexte().size());
         HilfeFenster::zeige(1003);
         QCOMPARE(f->kontext(), 1003);
     }
