@@ -12,6 +12,9 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -55,7 +58,9 @@ private:
         }
         if (t.text.isEmpty())
             return;
-        const double breite = m_messer.breite(t.text, t.schrift);
+        // A text set from its left edge with nothing to clip it needs no measuring.
+        const bool messen = t.ausrichtung != Ausrichtung::Links || t.ausschnitt;
+        const double breite = messen ? m_messer.breite(t.text, t.schrift) : 0;
         double links = t.x;
         if (t.ausrichtung == Ausrichtung::Rechts)
             links -= breite;
@@ -81,6 +86,26 @@ private:
     QtDruckMesser m_messer;
     DruckSchrift m_schrift;
     bool m_gesetzt = false;
+};
+
+// While a PDF is written, Qt allocates and frees two buffers of several megabytes for every page; glibc would hand
+// that memory back to the system each time and fetch it again, which costs more than the page itself. During the
+// job freed memory stays with the program; afterwards it is returned.
+class SpeicherBehalten {
+public:
+    SpeicherBehalten()
+    {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+    }
+    ~SpeicherBehalten()
+    {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        malloc_trim(0);
+#endif
+    }
 };
 
 bool endetAlsPdf(const QString& pfad)
@@ -165,6 +190,7 @@ bool DruckAuftrag::drucken(const DruckDokument& dokument, const DruckFortschritt
     // Orientation and name belong to the job: both are settled before it starts.
     p.setPageOrientation(dokument.querformat ? QPageLayout::Landscape : QPageLayout::Portrait);
     p.setDocName(dokument.auftragsName);
+    const SpeicherBehalten speicher;
     QPainter maler;
     if (!maler.begin(&p))
         throw VeldraFehler(fehlerText(QStringLiteral("der Druckauftrag konnte nicht begonnen werden")));

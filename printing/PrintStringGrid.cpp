@@ -97,7 +97,9 @@ DruckSeite seiteBauen(const Geometrie& g, int seitenIndex)
     const auto fett = [&](int zeile) {
         return (e.BoldMatchOn && t.zelle(g.fettSpalte, zeile) == g.fettText) || (e.BoldLastRow && zeile == letzteZeile);
     };
-    for (int slot = seitenIndex > 0 ? 0 : 1; slot <= belegt; ++slot) {
+    const int ersterSlot = seitenIndex > 0 ? 0 : 1;
+    int tabelleRechts = e.MarginLeft;
+    for (int slot = ersterSlot; slot <= belegt; ++slot) {
         const int zeile = slot == 0 ? 0 : ersteZeile + slot - 1;
         const int oben = e.MarginTop + slot * LH;
         DruckSchrift schrift = g.tabelle;
@@ -107,12 +109,11 @@ DruckSeite seiteBauen(const Geometrie& g, int seitenIndex)
             if (links >= W)
                 break; // what does not fit the page is left off
             const int breite = std::min(g.spaltenBreiten[sp], W - links);
+            tabelleRechts = std::max(tabelleRechts, links + breite);
             const QRect feld(links, oben, breite, LH);
             if (e.GridColors) {
                 const bool fest = int(sp) < g.festeSpalten || (slot == 0 ? g.festeZeilen > 0 : slot < g.festeZeilen);
-                s.rechtecke.push_back({feld, fest ? g.festeFarbe : g.farbe, e.GridLines});
-            } else if (e.GridLines) {
-                s.rechtecke.push_back({feld, std::nullopt, true});
+                s.rechtecke.push_back({feld, fest ? g.festeFarbe : g.farbe, false});
             }
             const QString& text = t.zelle(int(sp), zeile);
             if (text.isEmpty())
@@ -129,6 +130,18 @@ DruckSeite seiteBauen(const Geometrie& g, int seitenIndex)
             }
             s.texte.push_back(std::move(dt));
         }
+    }
+    // The frames of all cells as the lines between them: the same picture as a rectangle for every cell, in a
+    // fraction of the drawing work of a table of 100,000 rows.
+    if (e.GridLines && belegt >= ersterSlot) {
+        const int oben = e.MarginTop + ersterSlot * LH, unten = e.MarginTop + (belegt + 1) * LH;
+        for (int slot = ersterSlot; slot <= belegt + 1; ++slot) {
+            const int y = e.MarginTop + slot * LH;
+            s.linien.push_back({QPoint(e.MarginLeft, y), QPoint(tabelleRechts, y)});
+        }
+        for (std::size_t sp = 0; sp < g.spaltenBreiten.size() && g.spaltenLinks[sp] < W; ++sp)
+            s.linien.push_back({QPoint(g.spaltenLinks[sp], oben), QPoint(g.spaltenLinks[sp], unten)});
+        s.linien.push_back({QPoint(tabelleRechts, oben), QPoint(tabelleRechts, unten)});
     }
 
     // Footer: right below the last slot used, so on a page that is not full it follows the table.

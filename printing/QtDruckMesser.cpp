@@ -9,6 +9,7 @@ QFont grundSchrift(const DruckSchrift& schrift)
     QFont f(schrift.name);
     f.setBold(schrift.fett);
     f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferMatch));
     return f;
 }
@@ -37,7 +38,17 @@ QFont QtSchrift(const DruckSchrift& schrift)
     return f;
 }
 
-const QFontMetricsF& QtDruckMesser::metrik(const DruckSchrift& schrift) const
+// Characters below U+0300 (Latin, no combining marks) are set one after the other; their advances are kept.
+struct QtDruckMesser::Metrik {
+    explicit Metrik(const QFont& f) : metrik(f) { vorschub.fill(-1); }
+    QFontMetricsF metrik;
+    std::array<double, 0x300> vorschub;
+};
+
+QtDruckMesser::QtDruckMesser() = default;
+QtDruckMesser::~QtDruckMesser() = default;
+
+QtDruckMesser::Metrik& QtDruckMesser::metrik(const DruckSchrift& schrift) const
 {
     // Most calls in a row ask for the same font.
     if (m_letzteMetrik && schrift == m_letzte)
@@ -45,7 +56,7 @@ const QFontMetricsF& QtDruckMesser::metrik(const DruckSchrift& schrift) const
     const QString schluessel = QStringLiteral("%1/%2/%3").arg(schrift.name).arg(schrift.hoehe).arg(schrift.fett);
     auto it = m_metriken.find(schluessel);
     if (it == m_metriken.end())
-        it = m_metriken.insert(schluessel, std::make_shared<QFontMetricsF>(QtSchrift(schrift)));
+        it = m_metriken.insert(schluessel, std::make_shared<Metrik>(QtSchrift(schrift)));
     m_letzte = schrift;
     m_letzteMetrik = it->get();
     return *m_letzteMetrik;
@@ -53,10 +64,20 @@ const QFontMetricsF& QtDruckMesser::metrik(const DruckSchrift& schrift) const
 
 double QtDruckMesser::breite(const QString& text, const DruckSchrift& schrift) const
 {
-    return metrik(schrift).horizontalAdvance(text) / kFeinJeZehntel;
+    Metrik& m = metrik(schrift);
+    double summe = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= m.vorschub.size())
+            return m.metrik.horizontalAdvance(text) / kFeinJeZehntel;
+        double& v = m.vorschub[c.unicode()];
+        if (v < 0)
+            v = m.metrik.horizontalAdvance(c);
+        summe += v;
+    }
+    return summe / kFeinJeZehntel;
 }
 
 double QtDruckMesser::oberlaenge(const DruckSchrift& schrift) const
 {
-    return metrik(schrift).ascent() / kFeinJeZehntel;
+    return metrik(schrift).metrik.ascent() / kFeinJeZehntel;
 }

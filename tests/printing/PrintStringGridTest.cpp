@@ -94,16 +94,19 @@ TEST(PrintStringGrid, SeitenKopfUndFuss)
     const DruckSeite s1 = dok.seite(0), s2 = dok.seite(1), s3 = dok.seite(2);
     EXPECT_EQ(s1.texte[0].text, "Test");
     EXPECT_EQ(s1.texte[0].y, 75);
-    ASSERT_EQ(s1.linien.size(), 1u);
+    // The header line, then the cell frames: a line above and below every slot, one beside every column.
+    ASSERT_EQ(s1.linien.size(), 1u + 21 + 3);
     EXPECT_EQ(s1.linien[0], (DruckLinie{{150, 142}, {1850, 142}}));
+    EXPECT_EQ(s1.linien[1], (DruckLinie{{150, 204}, {349, 204}}));
+    EXPECT_EQ(s1.linien.back(), (DruckLinie{{349, 204}, {349, 150 + 21 * 54}}));
     EXPECT_EQ(s1.texte[1].text, "Name"); // slot 1 of page 1
     EXPECT_EQ(s1.texte[1].y, 150 + 54 + 10);
-    EXPECT_EQ(s1.rechtecke.size(), 2u * 20);
+    EXPECT_TRUE(s1.rechtecke.empty());
     EXPECT_EQ(texte(s1).mid(1, 4), (QStringList{"Name", "Betrag", "Zeile 1", "1,00"}));
     EXPECT_EQ(texte(s2).mid(1, 4), (QStringList{"Name", "Betrag", "Zeile 20", "20,00"})); // slot 0: the title again
     EXPECT_EQ(s2.texte[1].y, 150 + 10);
     EXPECT_EQ(texte(s3).mid(1, 4), (QStringList{"Name", "Betrag", "Zeile 40", "40,00"}));
-    EXPECT_EQ(s3.rechtecke.size(), 2u * 7); // title and rows 40 to 45
+    EXPECT_EQ(s3.linien.size(), 1u + 8 + 3); // title and rows 40 to 45
     const QStringList fuss1 = texte(s1).mid(texte(s1).size() - 2), fuss3 = texte(s3).mid(texte(s3).size() - 2);
     EXPECT_EQ(fuss1, (QStringList{"Ausdruck vom 07.03.2024", "Seite 1 von 3"}));
     EXPECT_EQ(fuss3, (QStringList{"Ausdruck vom 07.03.2024", "Seite 3 von 3"}));
@@ -157,7 +160,8 @@ TEST(PrintStringGrid, AusrichtungFettUndFarben)
     const DruckText& mitte = f.texte.at(5);
     EXPECT_EQ(mitte.text, "X");
     EXPECT_EQ(mitte.ausrichtung, Ausrichtung::Mitte);
-    EXPECT_TRUE(f.linien.empty());
+    for (const DruckLinie& l : f.linien)
+        EXPECT_NE(l.von.y(), 142); // no header line beside the frame
     ASSERT_EQ(f.polylinien.size(), 1u);
     EXPECT_EQ(f.polylinien[0], (QList<QPoint>{{149, 150}, {1851, 150}, {1851, 45}, {149, 45}, {149, 150}}));
     // Fixed colour for the fixed column; the title row on page 1 is not in a fixed slot.
@@ -199,7 +203,8 @@ TEST(PrintStringGrid, AutoFit)
         EXPECT_EQ(d.MarginTop, 150);
         const DruckSeite s = dok.seite(0);
         const int breite = f.quer ? 2870 : 2000;
-        for (const DruckRechteck& r : s.rechtecke)
-            EXPECT_LE(r.rechteck.x() + r.rechteck.width(), breite); // what does not fit is left off
+        ASSERT_FALSE(s.linien.empty());
+        for (const DruckLinie& l : s.linien)
+            EXPECT_LE(std::max(l.von.x(), l.bis.x()), breite); // what does not fit is left off
     }
 }
