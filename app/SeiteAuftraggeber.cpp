@@ -3,8 +3,10 @@
 #include "ui_SeiteAuftraggeber.h"
 
 #include "app/AppZustand.h"
+#include "app/Befehl.h"
 #include "app/TabellenModell.h"
 #include "app/TastenFilter.h"
+#include "printing/DatenbankDruck.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QDate>
@@ -45,6 +47,18 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
                           static_cast<QWidget*>(ui->ComboAuftrPurpCode)})
         feld->setProperty("hilfeKontext", 2001);
     ui->MEdiAuftrAusfDat->setText(heuteAlsText());
+    connect(ui->BtnAuftrDBPrint, &QPushButton::clicked, this, &SeiteAuftraggeber::BtnAuftrDBPrintClick);
+}
+
+void SeiteAuftraggeber::BtnAuftrDBPrintClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        DatenbankDruckClick(z.daten.auftr, DatenbankTabelle::Auftraggeber, z.drucker, z.dialoge, [this](int seite, int seiten) {
+            emit druckFortschritt(seite, seiten);
+            return true;
+        });
+    });
+    emit druckFortschritt(0, 0);
 }
 
 SeiteAuftraggeber::~SeiteAuftraggeber()

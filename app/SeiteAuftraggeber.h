@@ -33,6 +33,14 @@ public:
     // The store's grid, once the tables of the working directory are loaded.
     void tabellenBinden();
 
+public slots:
+    // "Datenbank drucken": the originator store in its order and under its filter.
+    void BtnAuftrDBPrintClick();
+
+signals:
+    // While a printout's pages are painted: the page done and the page count; (0, 0) once the command is over.
+    void druckFortschritt(int seite, int seiten);
+
 private:
     std::unique_ptr<Ui::SeiteAuftraggeber> ui;
     AppZustand& z;

@@ -8,6 +8,7 @@
 #include "app/StringTabellenModell.h"
 #include "app/TabellenModell.h"
 #include "bankcodes/BLZImport.h"
+#include "printing/DatenbankDruck.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -27,6 +28,18 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
     navigator(ui->DBNavBLZWeiter, QStyle::SP_MediaSeekForward, &Tabelle::naechster);
     navigator(ui->DBNavBLZLetzter, QStyle::SP_MediaSkipForward, &Tabelle::letzter);
     ui->GridBLZLoesch->installEventFilter(this);
+    connect(ui->BtnBLZFavDruck, &QPushButton::clicked, this, &SeiteBankleitzahlen::BtnBLZFavDruckClick);
+}
+
+void SeiteBankleitzahlen::BtnBLZFavDruckClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        DatenbankDruckClick(z.daten.fav, DatenbankTabelle::Favoriten, z.drucker, z.dialoge, [this](int seite, int seiten) {
+            emit druckFortschritt(seite, seiten);
+            return true;
+        });
+    });
+    emit druckFortschritt(0, 0);
 }
 
 SeiteBankleitzahlen::~SeiteBankleitzahlen()

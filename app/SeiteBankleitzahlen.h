@@ -24,8 +24,12 @@ public:
 
 public slots:
     void BtnBLZeinlesenClick();
+    // "Favoriten drucken": the favourite banks in their order.
+    void BtnBLZFavDruckClick();
 
 signals:
+    // While a printout's pages are painted: the page done and the page count; (0, 0) once the command is over.
+    void druckFortschritt(int seite, int seiten);
     // A first import made the directory usable: what needs it can be switched on.
     void verzeichnisNeuGeladen();
     // The deletions list lost the focus (the transfer list's selection is cleared then, as when leaving it).
