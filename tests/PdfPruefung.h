@@ -26,6 +26,15 @@ inline int seiten(const QString& datei)
     return -1;
 }
 
+// The size of the first page in points as pdfinfo gives it, e.g. "842 x 595".
+inline QString seitengroesse(const QString& datei)
+{
+    for (const QString& zeile : ausfuehren(QStringLiteral("pdfinfo"), {datei}).split(u'\n'))
+        if (zeile.startsWith(QStringLiteral("Page size:")))
+            return zeile.mid(10).trimmed().section(QStringLiteral(" pts"), 0, 0);
+    return {};
+}
+
 // The text of one page (from 1) as pdftotext -layout lays it out.
 inline QString text(const QString& datei, int seite)
 {

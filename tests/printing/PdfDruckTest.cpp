@@ -172,6 +172,29 @@ TEST(PdfDruck, Datenbank)
     EXPECT_NEAR(pdf::wort(pdf, 1, "Ämter").xMin, pdf::wort(pdf, 1, "Empfänger").xMin, 0.5);
 }
 
+// Too wide for a portrait page: the job starts in landscape with a smaller font, and every text is there whole.
+TEST(PdfDruck, BreiteTabelleQuer)
+{
+    Tabelle empf(Tabellen::ClDataSetEmpf());
+    const QString zweck = QStringLiteral("Versorgungsbezug nach Paragraph 12 der Satzung in der Fassung vom 1. Juli 2019 "
+                                         "einschliesslich der Nachzahlung fuer Dezember 2023 Ende"); // 136 of the 140 characters the field holds
+    for (int i = 1; i <= 3; ++i) {
+        empfaenger(empf, i, QStringLiteral("Pensionskasse der Stadtwerke Kiel und der Verkehrsbetriebe Nummer %1").arg(i), 100);
+        empf.zuZeile(i - 1);
+        empf.bearbeiten();
+        empf.setzeText("VerwZweck", zweck);
+        empf.post();
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("quer.pdf");
+    ASSERT_TRUE(DatenbankDrucken(empf, DatenbankTabelle::Empfaenger, {kPdfDrucker, pdf}));
+    EXPECT_EQ(pdf::seitengroesse(pdf), "842 x 595");
+    const pdf::Wort ende = pdf::wort(pdf, 1, "Ende");
+    EXPECT_GT(ende.xMin, 0);
+    EXPECT_LT(ende.xMax, 842 - 14); // inside the page's margins
+    EXPECT_TRUE(pdf::text(pdf, 1).simplified().contains("Pensionskasse der Stadtwerke Kiel und der Verkehrsbetriebe Nummer 3"));
+}
+
 // A printer that is not there or a file that cannot be written gives a German message and prints nothing; a
 // cancelled job leaves no file; the PDF replaces an existing file only when it is complete.
 TEST(PdfDruck, ZieleUndFehler)
