@@ -74,11 +74,17 @@ void SeiteBankleitzahlen::tabellenBinden()
     ui->GridBLZLoesch->verticalHeader()->hide();
     ui->GridBLZLoesch->clearSelection();
 
+    infoAnzeigen();
+    ui->PnlBLZDatSaetze->setText(z.daten.blzDatensaetze);
+}
+
+void SeiteBankleitzahlen::infoAnzeigen()
+{
     ui->PnlBLZVersionsinfo->setText(z.daten.blz.versionsInfo);
     ui->PnlBLZVersionsinfo->setVisible(!z.daten.blz.versionsInfo.isEmpty());
     if (!z.daten.blz.loeschungenTitel.isEmpty())
         ui->GrBoxBLZLoesch->setTitle(z.daten.blz.loeschungenTitel);
-    ui->PnlBLZDatSaetze->setText(z.daten.blzDatensaetze);
+    ui->GridBLZLoesch->resizeColumnsToContents();
 }
 
 void SeiteBankleitzahlen::BtnBLZeinlesenClick()
@@ -110,6 +116,8 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
     m_importLaeuft = false;
     // After a failure the panel says what it said before: the old directory is still the one in use.
     ui->PnlBLZDatSaetze->setText(ergebnis.eingelesen ? ergebnis.datensaetzeText : panelVorher);
+    if (ergebnis.eingelesen)
+        infoAnzeigen(); // the import wrote the deletions and the edition anew
     if (ergebnis.eingelesen && !z.daten.blz.geladen) {
         // A first import makes the directory usable at once, not only after the next start.
         z.daten.blz.geladen = true;

@@ -39,6 +39,9 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // The edition and the caption of the deletions list, as the directory holds them.
+    void infoAnzeigen();
+
     std::unique_ptr<Ui::SeiteBankleitzahlen> ui;
     AppZustand& z;
     TabellenModell* m_modellBLZ = nullptr;

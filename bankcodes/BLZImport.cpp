@@ -6,6 +6,10 @@
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
 namespace {
 
 // Positions of the Bundesbank file, 1-based as the Bundesbank documents them.
@@ -75,6 +79,8 @@ std::vector<BLZSatz> BLZDateiLesen(QByteArrayView inhalt, const QString& dateiNa
             s.bic.chop(1);
         s.pzKto = feld(zeile, 151, 2);
         s.pzIban = feld(zeile, 169, 6);
+        if (zeile.size() >= 159)
+            s.aenderung = zeile[158];
         saetze.push_back(std::move(s));
         melder.melde(i + 1, zeilen.size());
     }
@@ -117,8 +123,34 @@ void fuellen(Tabelle& t, const std::vector<BLZSatz>& saetze, Melder* melder)
 
 } // namespace
 
+QDate BLZAusgabeDatum(const QString& dateiName)
+{
+    static const QRegularExpression muster(QStringLiteral("(\\d{4})[_-](\\d{2})(?:[_-](\\d{2}))?(?!\\d)"));
+    const auto treffer = muster.match(QFileInfo(dateiName).fileName());
+    if (!treffer.hasMatch())
+        return {};
+    const int tag = treffer.capturedLength(3) > 0 ? treffer.captured(3).toInt() : 1;
+    return QDate(treffer.captured(1).toInt(), treffer.captured(2).toInt(), tag);
+}
+
+QByteArray BLZInfoInhalt(const std::vector<BLZSatz>& saetze, const QDate& ausgabe)
+{
+    const QString datum = ausgabe.toString(QStringLiteral("dd.MM.yyyy"));
+    QStringList zeilen = {QStringLiteral("Löschungen BLZ;Nachfolge-BLZ"), QStringLiteral("Stand;") + datum,
+                          QStringLiteral("zum;") + datum};
+    QSet<std::int32_t> gesehen;
+    for (const BLZSatz& s : saetze) {
+        // A bank code with branches has several lines; it is deleted once.
+        if (s.aenderung != 'D' || gesehen.contains(s.blz))
+            continue;
+        gesehen.insert(s.blz);
+        zeilen << QStringLiteral("%1;%2").arg(s.blz, 8, 10, QChar(u'0')).arg(s.nachBlz, 8, 10, QChar(u'0'));
+    }
+    return zeilenAlsWin1252(zeilen);
+}
+
 int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, const QString& arbeitsverzeichnis,
-                   const BLZFortschritt& fortschritt)
+                   const BLZFortschritt& fortschritt, QString* hinweis)
 {
     if (fortschritt)
         fortschritt(0);
@@ -134,6 +166,20 @@ int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, 
         fortschritt(90);
     fuellen(verzeichnis.tabelle, saetze, nullptr);
     verzeichnis.tabelle.setzeGeaendert(false);
+
+    // The deletions come from the same file; nothing else writes the list the bank code checks read.
+    QDate ausgabe = BLZAusgabeDatum(bundesbankDatei);
+    if (!ausgabe.isValid())
+        ausgabe = QDate::currentDate();
+    const QString infoDatei = dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZInfoDatei));
+    try {
+        dateiSchreiben(infoDatei, BLZInfoInhalt(saetze, ausgabe));
+    } catch (const VeldraFehler& f) {
+        if (hinweis)
+            *hinweis = QStringLiteral("Die gelöschten Bankleitzahlen konnten nicht gespeichert werden: ") + f.meldung();
+    }
+    if (const QStringList fehler = BLZInfoLaden(verzeichnis, arbeitsverzeichnis); !fehler.isEmpty() && hinweis)
+        *hinweis = fehler.join(u'\n');
     if (fortschritt)
         fortschritt(100);
     return verzeichnis.tabelle.anzahl();
@@ -160,10 +206,13 @@ BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& di
     if (panelText)
         panelText(QStringLiteral("Bitte warten. Konvertierung läuft..."));
     try {
-        const int anzahl = BLZImportieren(verzeichnis, *datei, arbeitsverzeichnis, fortschritt);
+        QString hinweis;
+        const int anzahl = BLZImportieren(verzeichnis, *datei, arbeitsverzeichnis, fortschritt, &hinweis);
         ergebnis.eingelesen = true;
         ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
         dialoge.information(QStringLiteral("%1 Datensätze eingelesen").arg(anzahl));
+        if (!hinweis.isEmpty())
+            dialoge.fehler(hinweis);
     } catch (const VeldraFehler& f) {
         dialoge.fehler(f.meldung(), f.hilfeKontext());
     }

@@ -4,6 +4,7 @@
 #include "platform/Dialoge.h"
 
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@ struct BLZSatz {
     std::int32_t blz = 0;
     QString bez, bezKurz, plz, ort, bic, pzKto, pzIban;
     std::int32_t nachBlz = 0;
+    char aenderung = ' '; // change flag: A added, M modified, U unchanged, D deleted
 };
 
 // Progress of a running import in percent (0 to 100); the window moves its progress bar and repaints.
@@ -26,12 +28,23 @@ using BLZFortschritt = std::function<void(int prozent)>;
 std::vector<BLZSatz> BLZDateiLesen(QByteArrayView inhalt, const QString& dateiName,
                                    const BLZFortschritt& fortschritt = {});
 
+// The edition date of a Bundesbank file, from its name as the Bundesbank names its files ("blz_2026_06.txt":
+// 01.06.2026, "blz_2020_04_20.txt": 20.04.2020); invalid QDate when the name carries none.
+QDate BLZAusgabeDatum(const QString& dateiName);
+
+// VELDRA_BLZ_INFO.txt as the start-up reads it: the titles, the edition date ("Stand"), the date the
+// deletions take effect, then one line per deleted bank code (change flag "D") with its successor or
+// "00000000", each bank code once. Both dates are the edition date: the file lists what it deletes itself.
+QByteArray BLZInfoInhalt(const std::vector<BLZSatz>& saetze, const QDate& ausgabe);
+
 // Imports a Bundesbank file into the directory and into VELDRA_BLZDB.bin of the working directory; returns
 // the record count. Only a file that was read completely replaces the table and its file: on any failure
 // (unreadable file, a bad line, the table file not writable) both stay as they were and VeldraFehler tells
-// why. Leaves the directory-loaded flag, the deletions list and the captions alone.
+// why. Then VELDRA_BLZ_INFO.txt is written from the file's deletions (dated by the file's name, else today)
+// and the deletions list and captions are read from it again; when it cannot be written, hinweis (if given)
+// says so and the old one stays. Leaves the directory-loaded flag alone.
 int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, const QString& arbeitsverzeichnis,
-                   const BLZFortschritt& fortschritt = {});
+                   const BLZFortschritt& fortschritt = {}, QString* hinweis = nullptr);
 
 // What the import button leaves for the window.
 struct BLZEinlesenErgebnis {

@@ -147,6 +147,13 @@ BLZLadeErgebnis BLZVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& 
         }
     }
 
+    ergebnis.fehler << BLZInfoLaden(verzeichnis, arbeitsverzeichnis);
+    return ergebnis;
+}
+
+QStringList BLZInfoLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
+{
+    QStringList fehler;
     const QString infoDatei = dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZInfoDatei));
     StringTabelle& liste = verzeichnis.loeschungen;
     bool infoGelesen = false;
@@ -159,7 +166,7 @@ BLZLadeErgebnis BLZVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& 
             ZeileEntfernen(1, liste);
             infoGelesen = true;
         } catch (const VeldraFehler& f) {
-            ergebnis.fehler << f.meldung();
+            fehler << f.meldung();
         }
     }
     if (!infoGelesen) {
@@ -170,5 +177,5 @@ BLZLadeErgebnis BLZVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& 
     }
     SpaltenbreitenAnpassen(liste);
     liste.aenderungMelden();
-    return ergebnis;
+    return fehler;
 }

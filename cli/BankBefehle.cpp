@@ -61,8 +61,11 @@ int befehlBlzImport(const std::vector<std::string>& argumente, std::ostream& aus
         return 1;
     try {
         BLZVerzeichnis verzeichnis;
-        const int anzahl = BLZImportieren(verzeichnis, a.werte[0], a.arbeitsverzeichnis);
+        QString hinweis;
+        const int anzahl = BLZImportieren(verzeichnis, a.werte[0], a.arbeitsverzeichnis, {}, &hinweis);
         aus << anzahl << " Datensätze eingelesen\n";
+        if (!hinweis.isEmpty())
+            fehler << "Hinweis: " << hinweis.toStdString() << "\n";
         return 0;
     } catch (const VeldraFehler& f) {
         fehler << f.meldung().toStdString() << "\n";

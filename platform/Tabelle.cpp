@@ -399,6 +399,10 @@ void Tabelle::post()
     m_puffer.clear();
     m_pufferZeile = -1;
     m_geaendert = true;
+    if (eingefuegt && m_stapel > 0) {
+        m_stapelLetzte = zeile; // placed with the others when the batch ends
+        return;
+    }
 
     // A record the filter hides leaves the cursor where it was (insert) or on the record that followed it (edit).
     const int stelle = sichtEinordnen(zeile);
@@ -695,6 +699,26 @@ void Tabelle::beobachterAbmelden(int kennung)
 void Tabelle::meldungenAnhalten()
 {
     ++m_angehalten;
+}
+
+void Tabelle::stapelBeginnen()
+{
+    offenesPosten();
+    if (m_stapel++ == 0)
+        m_stapelLetzte = -1;
+}
+
+void Tabelle::stapelBeenden()
+{
+    if (m_stapel == 0 || --m_stapel > 0)
+        return;
+    offenesPosten();
+    if (m_stapelLetzte < 0)
+        return;
+    // The cursor ends on the last record posted, as after posting one by one (or stays, when the filter hides it).
+    sichtAufbauen(passtFilter(m_stapelLetzte) ? m_stapelLetzte : zeileAmCursor());
+    m_stapelLetzte = -1;
+    melden(TabellenEreignis::Daten);
 }
 
 void Tabelle::meldungenFortsetzen()

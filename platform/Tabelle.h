@@ -141,6 +141,12 @@ public:
     void meldungenAnhalten();
     void meldungenFortsetzen();
 
+    // Many inserts at once: between stapelBeginnen and stapelBeenden a post appends the record without
+    // placing it in the sort order; stapelBeenden orders them all at once (as posting one by one would) and
+    // tells the observers once. Meanwhile count, cursor and grids show the table as it was.
+    void stapelBeginnen();
+    void stapelBeenden();
+
 private:
     using Wert = std::variant<std::int64_t, QString>;
 
@@ -183,6 +189,8 @@ private:
     int m_naechsteKennung = 1;
     int m_angehalten = 0;
     bool m_verpasst = false;
+    int m_stapel = 0;
+    int m_stapelLetzte = -1; // the row posted last inside the batch
 
     friend class TabellenDatei;
 };

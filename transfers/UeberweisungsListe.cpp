@@ -91,6 +91,26 @@ int UeberweisungsListe::anhaengen(const QStringList& zellen)
     return zeile;
 }
 
+int UeberweisungsListe::anhaengenAlle(std::vector<QStringList> zeilen)
+{
+    if (zeilen.empty())
+        return 0;
+    Betrag summe = m_summe;
+    for (const QStringList& z : zeilen)
+        if (!summe.addieren(BetragAusText(z.value(BetragSpalte))))
+            throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
+    int zeile = istLeer() ? 1 : tabelle.zeilen();
+    tabelle.setzeZeilen(zeile + int(zeilen.size()));
+    for (QStringList& z : zeilen)
+        tabelle.setzeZeile(zeile++, std::move(z));
+    m_summe = summe;
+    m_geaendert = true;
+    tabelle.aenderungMelden();
+    zeigeAnzahl();
+    zeigeSumme();
+    return int(zeilen.size());
+}
+
 void UeberweisungsListe::ersetzen(int zeile, const QStringList& zellen)
 {
     const Betrag neu = BetragAusText(zellen.value(BetragSpalte));

@@ -7,6 +7,7 @@
 class Dialoge;
 #include <array>
 #include <functional>
+#include <vector>
 
 // The transfer list: heading row 0, records in rows 1 to N, seven text columns; while empty one blank
 // placeholder row. Also the record count and amount total with the four status bar fields.
@@ -38,6 +39,10 @@ public:
     // Appends after the last record (into the placeholder row of an empty list); returns the row.
     // The amount cell must hold an amount text. Count, total and status follow.
     int anhaengen(const QStringList& zellen);
+    // Many records after the last one at once (one notice to whoever shows the table). Every amount cell must
+    // hold an amount text; a list whose total would leave the range is refused before anything changes.
+    // Returns the number of records appended.
+    int anhaengenAlle(std::vector<QStringList> zeilen);
     // Writes the cells of a row; the total follows the changed amount.
     void ersetzen(int zeile, const QStringList& zellen);
     // Heading kept, seven columns, count and total 0, status fields 0, 1 and 3 reset.

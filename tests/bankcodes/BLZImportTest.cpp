@@ -212,3 +212,49 @@ TEST_F(BLZImport, BundesbankDateiDerReferenz)
     ASSERT_GT(bank.size(), 1u);
     EXPECT_EQ(bank[1]->bic, "");
 }
+
+// The import writes the deletions of the file it read, dated by the file's name, and the list shows them.
+TEST_F(BLZImport, LoeschungenAusDerBundesbankDatei)
+{
+    const std::pair<const char*, QDate> namen[] = {
+        {"blz_2026_06.txt", QDate(2026, 6, 1)}, {"/pfad/blz_2020_04_20.txt", QDate(2020, 4, 20)},
+        {"BLZ-2025-12.TXT", QDate(2025, 12, 1)}, {"bankleitzahlen.txt", QDate()}, {"blz_2026_13.txt", QDate()},
+    };
+    for (const auto& [name, datum] : namen)
+        EXPECT_EQ(BLZAusgabeDatum(QString::fromUtf8(name)), datum) << name;
+
+    // Two lines of one deleted bank code, one with a successor, one kept.
+    QByteArray datei = bbZeile("10000000") + "\r\n" + bbZeile("20000000", "Weg", "Ort", "Weg", "WEGXDEFFXXX", "09", "30000000") + "\r\n"
+                       + bbZeile("20000000", "Weg Filiale") + "\r\n" + bbZeile("30000000") + "\r\n";
+    // The change flag stands at position 159: D for the two lines of 20000000.
+    qsizetype start = 0;
+    for (int zeile = 0; zeile < 4; ++zeile) {
+        if (zeile == 1 || zeile == 2)
+            datei[start + 158] = 'D';
+        start = datei.indexOf("\r\n", start) + 2;
+    }
+    const QString pfad = dir.filePath("blz_2026_06.txt");
+    dateiSchreiben(pfad, datei);
+    EXPECT_EQ(BLZImportieren(verzeichnis, pfad, dir.path()), 4);
+    EXPECT_EQ(dateiLesen(dir.filePath("VELDRA_BLZ_INFO.txt")),
+              "L\xf6schungen BLZ;Nachfolge-BLZ\r\nStand;01.06.2026\r\nzum;01.06.2026\r\n20000000;30000000\r\n");
+    // The directory shows them at once, as after a start.
+    EXPECT_EQ(verzeichnis.versionsInfo, "Bankleitzahlendatenbank Stand 01.06.2026");
+    EXPECT_EQ(verzeichnis.loeschDatum(), "01.06.2026");
+    EXPECT_EQ(verzeichnis.loeschungen.zeilen(), 2);
+    EXPECT_EQ(verzeichnis.loeschungen.zelle(0, 1), "20000000");
+    EXPECT_EQ(verzeichnis.loeschungen.zelle(1, 1), "30000000");
+
+    // The real file: every deleted bank code once.
+    const QString referenz = QStringLiteral(VELDRA_REFERENZ "/bundesbank/blz_2026_06.txt");
+    BLZImportieren(verzeichnis, referenz, dir.path());
+    const QList<QByteArray> zeilen = dateiLesen(dir.filePath("VELDRA_BLZ_INFO.txt")).split('\n');
+    EXPECT_EQ(zeilen[1], "Stand;01.06.2026\r");
+    QSet<QByteArray> geloescht;
+    const QByteArray inhalt = dateiLesen(referenz);
+    for (QByteArrayView z : zeilenTeilen(inhalt))
+        if (z.size() >= 159 && z[158] == 'D')
+            geloescht.insert(z.first(8).toByteArray());
+    EXPECT_EQ(verzeichnis.loeschungen.zeilen() - 1, geloescht.size());
+    EXPECT_GT(geloescht.size(), 10);
+}

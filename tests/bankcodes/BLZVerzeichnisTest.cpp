@@ -79,6 +79,8 @@ TEST_F(Verzeichnis, LeeresVerzeichnisHatKeinenAktuellenSatz)
 TEST_F(Verzeichnis, StartLaedtTabelleUndLoeschliste)
 {
     BLZVerzeichnis v;
+    // The import wrote the file of its own deletions; this one is an older program's.
+    QFile::remove(dir.filePath(kBLZInfoDatei));
     QFile::copy(kDaten + "info-beispiel.txt", dir.filePath(kBLZInfoDatei));
     BLZLadeErgebnis e = BLZVerzeichnisLaden(v, dir.path());
     EXPECT_TRUE(e.fehler.isEmpty());

@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 #include "app/HauptFenster.h"
+#include "bankcodes/BLZImport.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
@@ -80,14 +81,16 @@ private slots:
     {
         QTemporaryDir dir;
         dateiSchreiben(dir.filePath("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(dir.path()) + "\r\n");
+        // A directory and a deletions list as an earlier run left them.
+        BLZVerzeichnis vorher;
+        BLZImportieren(vorher, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir.path());
         dateiSchreiben(dir.filePath("VELDRA_BLZ_INFO.txt"), dateiLesen(VELDRA_TESTDATEN "/bankdaten/info-beispiel.txt"));
         SkriptDialoge dialoge;
         HauptFenster f(dialoge, dir.path());
         f.show();
-        dialoge.antworte(QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"));
-        QTest::mouseClick(w<QPushButton>(f, "BtnBLZeinlesen"), Qt::LeftButton);
         dialoge.leeren();
         f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
 
         auto* blz = w<QLineEdit>(f, "LEdiUebBLZ");
         auto* kto = w<QLineEdit>(f, "LEdiUebKtoNr");

@@ -658,3 +658,33 @@ TEST_F(TabelleTest, BeobachterHoerenDatenUndPosition)
     blz.erster();
     EXPECT_TRUE(gehoert.empty());
 }
+
+// A batch of inserts ends as posting one by one would: same order, cursor on the last record, one event.
+TEST_F(TabelleTest, StapelOrdnetWieEinzelnesEinfuegen)
+{
+    Tabelle einzeln(Tabellen::ClDataSetFav()), stapel(Tabellen::ClDataSetFav());
+    for (Tabelle* t : {&einzeln, &stapel}) {
+        t->sortieren(u"Bez");
+        bankEinfuegen(*t, {10000000, "Mitte"});
+    }
+    int ereignisse = 0;
+    stapel.beobachterAnmelden([&](TabellenEreignis e) { ereignisse += e == TabellenEreignis::Daten; });
+    const Bank neue[] = {{3, "Zeta"}, {1, "Alpha"}, {2, "Mitte"}, {4, "alpha"}};
+    stapel.stapelBeginnen();
+    for (const Bank& b : neue) {
+        bankEinfuegen(einzeln, b);
+        bankEinfuegen(stapel, b);
+    }
+    EXPECT_EQ(stapel.anzahl(), 1); // not yet in view
+    stapel.stapelBeenden();
+    EXPECT_EQ(ereignisse, 1);
+    EXPECT_EQ(spalte(stapel, "BLZ"), spalte(einzeln, "BLZ"));
+    EXPECT_EQ(stapel.anzahl(), 5);
+    einzeln.letzter();
+    bankEinfuegen(einzeln, {5, "Omega"});
+    stapel.stapelBeginnen();
+    bankEinfuegen(stapel, {5, "Omega"});
+    stapel.stapelBeenden();
+    EXPECT_EQ(stapel.text("BLZ"), "5");
+    EXPECT_EQ(stapel.aktuelleZeile(), einzeln.aktuelleZeile());
+}
