@@ -24,4 +24,5 @@ struct AppZustand {
     // the options are saved.
     QString arbeitsverzeichnis;
     QString letzterDateiname; // proposed by every save dialog of the window
+    QString drucker;          // chosen on the page "Optionen" for this run: a printer's name or "PDF-Datei"
 };

@@ -18,6 +18,7 @@
 #include "stores/Empfaengerspeicher.h"
 #include "platform/Dialoge.h"
 #include "platform/VeldraFehler.h"
+#include "printing/Berichte.h"
 #include "transfers/GridFuncs.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -160,6 +162,9 @@ void HauptFenster::seitenAufbauen()
         ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
         m_seiteUeberweisungen->menueAnzeigen();
     });
+    connect(m_seiteAuftraggeber, &SeiteAuftraggeber::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
+    connect(m_seiteEmpfaenger, &SeiteEmpfaenger::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
+    connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisNeuGeladen, this, [this] {
         m_btnIBANBICPruef->setEnabled(true);
         m_seiteOptionen->verzeichnisVorhanden();
@@ -374,21 +379,25 @@ void HauptFenster::werkzeugleisteAufbauen()
     speichern->setObjectName(QStringLiteral("PopSpeichern"));
     connect(menueEintrag(speichern, "PopDatenSave", QStringLiteral("Eingegebene Daten als csv-Datei sichern")),
             &QAction::triggered, this, &HauptFenster::PopDatenSaveClick);
-    menueEintrag(speichern, "PopBegleitzettelSpeichern", QStringLiteral("Begleitzettel speichern"), false);
-    menueEintrag(speichern, "PopUebListeSpeichern", QStringLiteral("Überweisungsliste speichern"), false);
+    connect(menueEintrag(speichern, "PopBegleitzettelSpeichern", QStringLiteral("Begleitzettel speichern")),
+            &QAction::triggered, this, &HauptFenster::PopBegleitzettelSpeichernClick);
+    connect(menueEintrag(speichern, "PopUebListeSpeichern", QStringLiteral("Überweisungsliste speichern")),
+            &QAction::triggered, this, &HauptFenster::PopUebListeSpeichernClick);
     m_btnSpeichern->setMenu(speichern);
     m_btnSpeichern->setPopupMode(QToolButton::MenuButtonPopup);
 
     auto* drucken = new QMenu(m_btnDrucken);
     drucken->setObjectName(QStringLiteral("PopDrucken"));
-    menueEintrag(drucken, "PopUebListeDrucken", QStringLiteral("Überweisungsliste drucken"), false);
-    menueEintrag(drucken, "PopBegleitzettelDrucken", QStringLiteral("Begleitzettel drucken"), false);
+    connect(menueEintrag(drucken, "PopUebListeDrucken", QStringLiteral("Überweisungsliste drucken")),
+            &QAction::triggered, this, &HauptFenster::ActUebListeDruck);
+    connect(menueEintrag(drucken, "PopBegleitzettelDrucken", QStringLiteral("Begleitzettel drucken")),
+            &QAction::triggered, this, &HauptFenster::ActBeglZettelDruck);
     m_btnDrucken->setMenu(drucken);
     m_btnDrucken->setPopupMode(QToolButton::MenuButtonPopup);
 
-    // Printing and Excel arrive with their own commands.
-    for (QToolButton* b : {m_btnDrucken, m_btnExcel})
-        b->setEnabled(false);
+    // Excel arrives with its own commands.
+    m_btnExcel->setEnabled(false);
+    connect(m_btnDrucken, &QToolButton::clicked, this, &HauptFenster::ActUebListeDruck);
     connect(m_btnHilfe, &QToolButton::clicked, this, &HauptFenster::BtnHilfeClick);
     connect(m_btnInfo, &QToolButton::clicked, this, &HauptFenster::BtnInfoClick);
 
@@ -409,6 +418,24 @@ void HauptFenster::statusleisteAufbauen()
         m_status[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         ui->StatusBar1->addWidget(m_status[i]);
     }
+    m_druckFortschritt = new QProgressBar(ui->StatusBar1);
+    m_druckFortschritt->setObjectName(QStringLiteral("DruckFortschritt"));
+    m_druckFortschritt->setFormat(QStringLiteral("Seite %v von %m"));
+    m_druckFortschritt->setMaximumWidth(220);
+    m_druckFortschritt->hide();
+    ui->StatusBar1->addPermanentWidget(m_druckFortschritt);
+}
+
+void HauptFenster::druckFortschrittZeigen(int seite, int seiten)
+{
+    if (seiten <= 0) {
+        m_druckFortschritt->hide();
+        return;
+    }
+    m_druckFortschritt->setRange(0, seiten);
+    m_druckFortschritt->setValue(seite);
+    m_druckFortschritt->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void HauptFenster::statusAnzeigen()
@@ -435,7 +462,8 @@ void HauptFenster::PageControl1Change(int seite)
     } else if (seite == kSeiteSepa) {
         setze(m_btnNeu, QStringLiteral("neue xml-Datei"));
         setze(m_btnOeffnen, QStringLiteral("xml-Datei öffnen"));
-        setze(m_btnDrucken, QStringLiteral("xml-Datei drucken"));
+        // The print button prints the transfer list report here as on every page ("Datei drucken" below the
+        // view prints the XML file): its hint stays "Daten drucken" rather than promising the XML file.
         setze(m_btnSpeichern, QStringLiteral("Eingegebene Daten sichern (csv-Datei)"));
     } else if (seite == kSeiteEmpfaenger) {
         setze(m_btnExcel, QStringLiteral("Empfängerdatenbank nach Excel"));
@@ -452,6 +480,36 @@ void HauptFenster::BtnSepaErstellenClick()
     });
     // The generated payment information ID stays in its field, also when saving failed.
     m_seiteAuftraggeber->setzePaymentInfoId(a.paymentInfoId);
+}
+
+void HauptFenster::ActUebListeDruck()
+{
+    const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
+    befehlAusfuehren(z.dialoge, [&] {
+        ::ActUebListeDruck(z.liste, a, z.drucker, z.dialoge, [this](int seite, int seiten) {
+            druckFortschrittZeigen(seite, seiten);
+            return true;
+        });
+    });
+    druckFortschrittZeigen(0, 0);
+}
+
+void HauptFenster::ActBeglZettelDruck()
+{
+    const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
+    befehlAusfuehren(z.dialoge, [&] { ::ActBeglZettelDruck(z.liste, a, z.drucker, z.dialoge); });
+}
+
+void HauptFenster::PopUebListeSpeichernClick()
+{
+    const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
+    befehlAusfuehren(z.dialoge, [&] { PopBegleitSaveClick(Bericht::Ueberweisungsliste, z.liste, a, z.dialoge); });
+}
+
+void HauptFenster::PopBegleitzettelSpeichernClick()
+{
+    const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
+    befehlAusfuehren(z.dialoge, [&] { PopBegleitSaveClick(Bericht::Begleitzettel, z.liste, a, z.dialoge); });
 }
 
 void HauptFenster::PopDatenSaveClick()

@@ -12,6 +12,7 @@ class QAbstractItemView;
 struct SepaImportErgebnis;
 struct AuftraggeberDaten;
 class QLabel;
+class QProgressBar;
 class QToolButton;
 struct BankAuswahl;
 class SeiteAuftraggeber;
@@ -72,6 +73,14 @@ public slots:
     void BtnEmpfBICsuchClick(SuchHerkunft herkunft);
     void PopBLZAddToDatenClick(SuchHerkunft herkunft, const BankAuswahl& bank);
     void PopEmpfDBUseClick();
+    // The transfer list report (also the print button itself, on every page) and the cover sheet, printed on the
+    // printer chosen on the page "Optionen"; and both saved as text.
+    void ActUebListeDruck();
+    void ActBeglZettelDruck();
+    void PopUebListeSpeichernClick();
+    void PopBegleitzettelSpeichernClick();
+    // The pages of a running printout in the status bar; (0, 0) hides the display.
+    void druckFortschrittZeigen(int seite, int seiten);
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -99,6 +108,7 @@ private:
     SeiteBankleitzahlen* m_seiteBankleitzahlen = nullptr;
     SeiteOptionen* m_seiteOptionen = nullptr;
     QLabel* m_status[4] = {};
+    QProgressBar* m_druckFortschritt = nullptr;
     QToolButton* m_btnNeu = nullptr;
     QToolButton* m_btnOeffnen = nullptr;
     QToolButton* m_btnSpeichern = nullptr;

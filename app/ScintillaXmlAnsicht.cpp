@@ -1,8 +1,13 @@
 #include "app/ScintillaXmlAnsicht.h"
 
+#include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
+#include "printing/DruckAuftrag.h"
+#include "printing/XmlDruck.h"
 
+#include <QPainter>
 #include <Qsci/qscilexerxml.h>
+#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
 ScintillaXmlAnsicht::ScintillaXmlAnsicht(QsciScintilla* editor) : m_editor(editor)
@@ -59,4 +64,49 @@ void ScintillaXmlAnsicht::setzeZeilennummern(bool an)
     }
     const long zeilen = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     m_editor->setMarginWidth(0, QString(QString::number(zeilen).size() + 1, u'9'));
+}
+
+void ScintillaXmlAnsicht::drucken(const DruckZiel& ziel, const XmlDruckEinstellungen& einstellungen) const
+{
+    // The printer prints what an editor holds as that editor styles it: a hidden copy gets the options, so the
+    // view on the page keeps its own switches.
+    QsciScintilla kopie;
+    kopie.setUtf8(true);
+    const long laenge = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QByteArray utf8(laenge + 1, Qt::Uninitialized);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, laenge + 1, utf8.data());
+    kopie.SendScintilla(QsciScintillaBase::SCI_SETTEXT, std::uintptr_t(0), utf8.constData());
+    kopie.setTabWidth(m_editor->tabWidth());
+    const QFont schrift = m_editor->lexer() ? m_editor->lexer()->defaultFont() : m_editor->font();
+    if (einstellungen.hervorheben) {
+        auto* lexer = new QsciLexerXML(&kopie);
+        lexer->setDefaultFont(schrift);
+        lexer->setFont(schrift);
+        kopie.setLexer(lexer);
+    } else {
+        kopie.setFont(schrift);
+    }
+    kopie.setMarginType(0, QsciScintilla::NumberMargin);
+    kopie.setMarginWidth(1, 0);
+    const long zeilen = kopie.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    if (einstellungen.zeilennummern)
+        kopie.setMarginWidth(0, QString(QString::number(zeilen).size() + 1, u'9'));
+    else
+        kopie.setMarginWidth(0, 0);
+    kopie.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, QsciScintillaBase::SC_PRINT_COLOURONWHITE);
+
+    QsciPrinter drucker(QPrinter::HighResolution);
+    DruckAuftrag auftrag(drucker, ziel);
+    drucker.setPageMargins(kXmlDruckRaender, QPageLayout::Millimeter);
+    drucker.setWrapMode(einstellungen.umbruch ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    drucker.setDocName(QStringLiteral("xml-Datei"));
+    QPainter maler;
+    if (!maler.begin(&drucker))
+        throw VeldraFehler(auftrag.fehlerText(QStringLiteral("der Druckauftrag konnte nicht begonnen werden")));
+    const bool gedruckt = drucker.printRange(&kopie, maler);
+    if (!gedruckt)
+        drucker.abort();
+    if (!maler.end() || !gedruckt || drucker.printerState() == QPrinter::Error)
+        throw VeldraFehler(auftrag.fehlerText(QStringLiteral("der Druckauftrag konnte nicht abgeschlossen werden")));
+    auftrag.abschliessen(true);
 }

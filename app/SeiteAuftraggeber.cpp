@@ -11,6 +11,7 @@
 #include "bankcheck/IbanPruefung.h"
 #include "stores/Auftraggeberspeicher.h"
 #include "stores/Empfaengerspeicher.h"
+#include "printing/DatenbankDruck.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QActionGroup>
@@ -96,6 +97,18 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
         m_popAuftr->popup(ui->DBGridAuftrDB->viewport()->mapToGlobal(pos));
     });
     connect(ui->DBGridAuftrDB, &QAbstractItemView::doubleClicked, this, &SeiteAuftraggeber::PopAuftrUseClick);
+    connect(ui->BtnAuftrDBPrint, &QPushButton::clicked, this, &SeiteAuftraggeber::BtnAuftrDBPrintClick);
+}
+
+void SeiteAuftraggeber::BtnAuftrDBPrintClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        DatenbankDruckClick(z.daten.auftr, DatenbankTabelle::Auftraggeber, z.drucker, z.dialoge, [this](int seite, int seiten) {
+            emit druckFortschritt(seite, seiten);
+            return true;
+        });
+    });
+    emit druckFortschritt(0, 0);
 }
 
 SeiteAuftraggeber::~SeiteAuftraggeber()
@@ -113,7 +126,7 @@ void SeiteAuftraggeber::tabellenBinden()
     m_modell->ansichtBinden(ui->DBGridAuftrDB);
     datenbankGridEinrichten(ui->DBGridAuftrDB);
     m_navi = new TabellenNavigator(QStringLiteral("NaviAuftrDB"), *m_modell, *ui->DBGridAuftrDB, z.dialoge, this);
-    ui->layoutAuftrDBLeiste->addWidget(m_navi);
+    ui->layoutAuftrDBLeiste->insertWidget(ui->layoutAuftrDBLeiste->indexOf(ui->BtnAuftrDBPrint), m_navi);
     connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteAuftraggeber::speicherAnzeigen);
     speicherAnzeigen();
 }

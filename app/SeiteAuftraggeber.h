@@ -57,6 +57,14 @@ signals:
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
+public slots:
+    // "Datenbank drucken": the originator store in its order and under its filter.
+    void BtnAuftrDBPrintClick();
+
+signals:
+    // While a printout's pages are painted: the page done and the page count; (0, 0) once the command is over.
+    void druckFortschritt(int seite, int seiten);
+
 private:
     // Filter field and panel follow whether the store holds records and whether a filter is set.
     void speicherAnzeigen();

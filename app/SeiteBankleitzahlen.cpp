@@ -10,6 +10,7 @@
 #include "app/TabellenModell.h"
 #include "app/TabellenNavigator.h"
 #include "bankcodes/BLZImport.h"
+#include "printing/DatenbankDruck.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -70,6 +71,18 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
         if (m_herkunft != SuchHerkunft::Keine)
             PopBLZAddToDatenClick();
     });
+    connect(ui->BtnBLZFavDruck, &QPushButton::clicked, this, &SeiteBankleitzahlen::BtnBLZFavDruckClick);
+}
+
+void SeiteBankleitzahlen::BtnBLZFavDruckClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        DatenbankDruckClick(z.daten.fav, DatenbankTabelle::Favoriten, z.drucker, z.dialoge, [this](int seite, int seiten) {
+            emit druckFortschritt(seite, seiten);
+            return true;
+        });
+    });
+    emit druckFortschritt(0, 0);
 }
 
 SeiteBankleitzahlen::~SeiteBankleitzahlen()
@@ -106,8 +119,7 @@ void SeiteBankleitzahlen::tabellenBinden()
     m_modellFav->setzeBearbeitbar(&z.dialoge);
     m_modellFav->ansichtBinden(ui->DBGridBLZFav);
     m_naviFav = new TabellenNavigator(QStringLiteral("DBNaviBLZFav"), *m_modellFav, *ui->DBGridBLZFav, z.dialoge, this);
-    ui->layoutBLZFavNavi->addWidget(m_naviFav);
-    ui->layoutBLZFavNavi->addStretch(1);
+    ui->layoutBLZFavNavi->insertWidget(0, m_naviFav);
     datenbankGridEinrichten(ui->DBGridBLZ);
     datenbankGridEinrichten(ui->DBGridBLZFav);
     m_modellLoesch = new StringTabellenModell(z.daten.blz.loeschungen, {}, this);

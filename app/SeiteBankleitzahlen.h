@@ -45,10 +45,14 @@ public slots:
     void BtnBLZeinlesenClick();
     void PopBLZAddToFavClick();
     void PopBLZAddToDatenClick();
+    // "Favoriten drucken": the favourite banks in their order.
+    void BtnBLZFavDruckClick();
 
 signals:
     // The bank the user took, for the field of the search origin (none counts as the recipient BIC).
     void bankUebernehmen(SuchHerkunft herkunft, const BankAuswahl& bank);
+    // While a printout's pages are painted: the page done and the page count; (0, 0) once the command is over.
+    void druckFortschritt(int seite, int seiten);
     // A first import made the directory usable: what needs it can be switched on.
     void verzeichnisNeuGeladen();
     // The deletions list lost the focus (the transfer list's selection is cleared then, as when leaving it).

@@ -22,6 +22,7 @@ namespace {
 const char16_t* const kSortFelder[] = {u"Name", u"IBAN", u"BIC", u"VerwZweck", u"VersCode", u"ID"};
 
 } // namespace
+#include "printing/DatenbankDruck.h"
 
 SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteEmpfaenger>()), z(zustand)
@@ -55,6 +56,18 @@ SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
         m_popEmpf->popup(ui->DBGridEmpf->viewport()->mapToGlobal(pos));
     });
     connect(ui->DBGridEmpf, &QAbstractItemView::doubleClicked, this, &SeiteEmpfaenger::verwenden);
+    connect(ui->BtnEmpfDBDrucken, &QPushButton::clicked, this, &SeiteEmpfaenger::BtnEmpfDBDruckenClick);
+}
+
+void SeiteEmpfaenger::BtnEmpfDBDruckenClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        DatenbankDruckClick(z.daten.empf, DatenbankTabelle::Empfaenger, z.drucker, z.dialoge, [this](int seite, int seiten) {
+            emit druckFortschritt(seite, seiten);
+            return true;
+        });
+    });
+    emit druckFortschritt(0, 0);
 }
 
 SeiteEmpfaenger::~SeiteEmpfaenger()

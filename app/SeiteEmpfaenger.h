@@ -32,12 +32,16 @@ public slots:
     void PopEmpfDBUseIDClick();
     void BtnEmpfDelAllClick();
     void PnlEmpfDelFilterClick();
+    // "Datenbank drucken": the recipient store in its order and under its filter.
+    void BtnEmpfDBDruckenClick();
 
 signals:
     // "für neuen Datensatz verwenden" or a double click: the current recipient into the entry fields.
     void verwenden();
     // Recipients were appended to the transfer list.
     void alleVerwendet();
+    // While a printout's pages are painted: the page done and the page count; (0, 0) once the command is over.
+    void druckFortschritt(int seite, int seiten);
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;

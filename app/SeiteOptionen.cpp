@@ -36,12 +36,17 @@ void SeiteOptionen::druckerFuellen()
     const QString standard = QPrinterInfo::defaultPrinterName();
     const int eintrag = standard.isEmpty() ? ui->ComboDrucker->count() - 1 : ui->ComboDrucker->findText(standard);
     ui->ComboDrucker->setCurrentIndex(std::max(eintrag, 0));
-    m_drucker = ui->ComboDrucker->currentText();
+    z.drucker = ui->ComboDrucker->currentText();
 }
 
 void SeiteOptionen::ComboDruckerChange(int eintrag)
 {
-    m_drucker = ui->ComboDrucker->itemText(eintrag);
+    z.drucker = ui->ComboDrucker->itemText(eintrag);
+}
+
+QString SeiteOptionen::drucker() const
+{
+    return z.drucker;
 }
 
 EingabeSchalter SeiteOptionen::schalter() const

@@ -25,7 +25,7 @@ public:
     void optionenAnzeigen();
     // The printers of the system and "PDF-Datei", which is always there; the system's default chosen.
     void druckerFuellen();
-    QString drucker() const { return m_drucker; }
+    QString drucker() const;
     // The switches of the group "Daten eingeben" as they stand.
     EingabeSchalter schalter() const;
     // Without a bank code directory nothing can fill a BIC: the switch is off and greyed; a first import
@@ -41,5 +41,4 @@ public slots:
 private:
     std::unique_ptr<Ui::SeiteOptionen> ui;
     AppZustand& z;
-    QString m_drucker;
 };

@@ -5,6 +5,8 @@
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
 #include "app/ScintillaXmlAnsicht.h"
+#include "printing/DruckAuftrag.h"
+#include "printing/XmlDruck.h"
 #include "transfers/SepaSchreiber.h"
 
 #include <QFileInfo>
@@ -20,6 +22,20 @@ SeiteSepa::SeiteSepa(AppZustand& zustand, QWidget* eltern)
     });
     connect(ui->ChkSepaWordWrap, &QCheckBox::toggled, this, &SeiteSepa::ChkSepaWordWrapClick);
     connect(ui->ChkSepaZeilennummern, &QCheckBox::toggled, this, &SeiteSepa::ChkSepaWordWrapClick);
+    connect(ui->BtnSynEditPrint, &QPushButton::clicked, this, &SeiteSepa::BtnSynEditPrintClick);
+}
+
+void SeiteSepa::BtnSynEditPrintClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        const QByteArray text = m_xml->text();
+        if (text.isEmpty())
+            return;
+        const auto ziel = DruckZielWaehlen(z.drucker, QStringLiteral("Sepa-Datei.pdf"), z.dialoge);
+        if (!ziel)
+            return;
+        m_xml->drucken(*ziel, XmlDruckEinstellungenFuer(text, ui->ChkSynPrintLine->isChecked(), ui->ChkSynPrintWrap->isChecked()));
+    });
 }
 
 SeiteSepa::~SeiteSepa() = default;

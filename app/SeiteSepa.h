@@ -32,6 +32,8 @@ public:
 
 public slots:
     void ChkSepaWordWrapClick();
+    // "Datei drucken": the XML view with the print options of the page; nothing when the view is empty.
+    void BtnSynEditPrintClick();
 
 private:
     std::unique_ptr<Ui::SeiteSepa> ui;

@@ -23,6 +23,11 @@ for b in BM_AlleEintraegeVerwendenImFenster BM_AlleInEmpfaengerdatenbankSpeicher
          BM_BLZSucheMitNeuerSortierungImFenster; do
   "$build/bin/bench_speicher" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
+# Printing to PDF: the transfer list report of 10,000 records, the recipient database of 100,000 (with the number
+# of progress reports the window shows while it runs).
+for b in BM_UeberweisungslisteAlsPdf BM_EmpfaengerdatenbankAlsPdf; do
+  "$build/bin/bench_drucken" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
+done
 if [ -x "$build/bin/bench_digitor" ]; then
   "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 fi

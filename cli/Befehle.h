@@ -13,6 +13,11 @@ int befehlKto(const std::vector<std::string>& argumente, std::istream& ein, std:
 //  [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]"
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
 
+// "drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] [--ort ORT]
+//  [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]": the transfer list report or
+// the cover sheet as PDF, or with --text as the saved text file, exactly as the window prints and saves them.
+int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+
 // "lesen DATEI.xml [-o LISTE.csv]": reads a SEPA file as "SEPA-Datei öffnen" does into an empty list, prints the
 // originator fields, count, total and creator; 2 when the control sum differs, 1 on any other error.
 int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);

@@ -1,8 +1,9 @@
 #include "cli/Befehle.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -19,6 +20,12 @@ const char* const kHilfe =
     "      Die Datei wird nur geschrieben, wenn die Bank sie annehmen würde: Schema der Bank, IBAN-Prüfziffern,\n"
     "      Bankleitzahlen im Verzeichnis; sonst stehen die Befunde je Datensatz auf der Fehlerausgabe (Exit-Code 1).\n"
     "      --bic-ergaenzen füllt fehlende BICs deutscher IBANs aus dem Bankleitzahlenverzeichnis.\n"
+    "  drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] [--ort ORT]\n"
+    "          [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]\n"
+    "      Druckt die Überweisungsliste (--bericht) oder den Begleitzettel für die Bank (--begleitzettel) als\n"
+    "      PDF-Datei, wie \"Drucken\" im Programm mit \"PDF-Datei\"; mit --text stattdessen als Textdatei wie\n"
+    "      \"Überweisungsliste speichern\" und \"Begleitzettel speichern\". Ein ungültiger Betrag wird mit\n"
+    "      Datensatz und Empfänger genannt, dann entsteht keine Datei.\n"
     "  lesen DATEI.xml [-o LISTE.csv]\n"
     "      Liest eine SEPA-Datei (eine Zeile je Element, einzeilig oder Container, auch mit mehreren\n"
     "      Nachrichten) wie \"SEPA-Datei öffnen\" und gibt Auftraggeber, Ausführungsdatum, Verwendungszweck,\n"
@@ -43,11 +50,26 @@ const char* const kHilfe =
     "\n"
     "Exit-Code: 0 bei Erfolg, 1 bei einem Fehler (die Meldung steht auf der Fehlerausgabe).\n";
 
+// Qt's note that no runtime folder is set (usual where no desktop session runs) says nothing to a user of
+// this command; everything else Qt reports still comes through.
+void qtMeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text)
+{
+    if (art == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::cerr << qFormatLogMessage(art, ort, text).toStdString() << '\n';
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Printing needs fonts, and with them a GUI application; no window is ever shown.
+    const bool drucken = argc >= 2 && std::strcmp(argv[1], "drucken") == 0;
+    if (drucken && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(qtMeldung);
+    const std::unique_ptr<QCoreApplication> app =
+        drucken ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     std::ios::sync_with_stdio(false);
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "hilfe") == 0) {
         (argc < 2 ? std::cerr : std::cout) << kHilfe;
@@ -57,6 +79,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> argumente(argv + 2, argv + argc);
     if (befehl == "sepa-erstellen")
         return befehlSepaErstellen(argumente, std::cout, std::cerr);
+    if (befehl == "drucken")
+        return befehlDrucken(argumente, std::cout, std::cerr);
     if (befehl == "lesen")
         return befehlLesen(argumente, std::cout, std::cerr);
     if (befehl == "blz-import")

@@ -133,44 +133,98 @@ QByteArray dateiLesen(const QString& pfad)
     return inhalt;
 }
 
-void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTeilSchreiben&)>& erzeugen)
+namespace {
+
+VeldraFehler nichtErstellt(const QString& pfad, int nummer)
+{
+    return VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2.").arg(pfad, systemGrund(nummer)));
+}
+
+VeldraFehler nichtGeschrieben(const QString& pfad, int nummer)
+{
+    return VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2. Eine vorhandene Datei bleibt unverändert.")
+                            .arg(pfad, systemGrund(nummer)));
+}
+
+// A new temporary file beside the target (so that a rename replaces the target in one step), with the mode the
+// target has, or the usual one for a new file. Returns its descriptor; vorlage then holds its name.
+int zwischendateiAnlegen(const QString& pfad, QByteArray& vorlage)
 {
     const QFileInfo info(pfad);
     // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
     if (info.exists() && !info.isFile())
         throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.").arg(pfad));
-    const auto nichtErstellt = [&](int nummer) {
-        return VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2.").arg(pfad, systemGrund(nummer)));
-    };
-    const auto nichtGeschrieben = [&](int nummer) {
-        return VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2. Eine vorhandene Datei bleibt unverändert.")
-                                .arg(pfad, systemGrund(nummer)));
-    };
-
-    // The temporary file lies beside the target, so that the rename replaces it in one step.
-    const QByteArray ziel = QFile::encodeName(info.absoluteFilePath());
-    QByteArray vorlage = QFile::encodeName(info.absolutePath() + u'/' + u'.' + info.fileName()) + ".XXXXXX";
-    Deskriptor datei(::mkostemp(vorlage.data(), O_CLOEXEC));
-    if (datei.fd() < 0)
-        throw nichtErstellt(errno);
-    struct Aufraeumen {
-        const char* name;
-        bool aktiv = true;
-        ~Aufraeumen() { if (aktiv) ::unlink(name); }
-    } aufraeumen{vorlage.constData()};
-
+    vorlage = QFile::encodeName(info.absolutePath() + u'/' + u'.' + info.fileName()) + ".XXXXXX";
+    const int fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw nichtErstellt(pfad, errno);
     // mkostemp makes the file private; the target keeps its mode, a new file gets the usual one.
     struct stat alt {};
     mode_t modus;
-    if (::stat(ziel.constData(), &alt) == 0) {
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &alt) == 0) {
         modus = alt.st_mode & 07777;
     } else {
         const mode_t maske = ::umask(0);
         ::umask(maske);
         modus = 0666 & ~maske;
     }
-    if (::fchmod(datei.fd(), modus) != 0)
-        throw nichtErstellt(errno);
+    if (::fchmod(fd, modus) != 0) {
+        const int nummer = errno;
+        ::close(fd);
+        ::unlink(vorlage.constData());
+        throw nichtErstellt(pfad, nummer);
+    }
+    return fd;
+}
+
+// Renames the finished temporary file over the target; the new name is on the disk only once the folder is.
+void ueberZielBenennen(const QString& pfad, const QByteArray& vorlage)
+{
+    const QFileInfo info(pfad);
+    if (::rename(vorlage.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+        throw nichtGeschrieben(pfad, errno);
+    Deskriptor ordner(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (ordner.fd() >= 0)
+        ::fsync(ordner.fd());
+}
+
+} // namespace
+
+ZwischenDatei::ZwischenDatei(const QString& ziel) : m_ziel(ziel)
+{
+    QByteArray vorlage;
+    Deskriptor datei(zwischendateiAnlegen(ziel, vorlage));
+    m_pfad = QFile::decodeName(vorlage);
+}
+
+ZwischenDatei::~ZwischenDatei()
+{
+    if (m_aktiv)
+        ::unlink(QFile::encodeName(m_pfad).constData());
+}
+
+void ZwischenDatei::uebernehmen()
+{
+    const QByteArray name = QFile::encodeName(m_pfad);
+    Deskriptor datei(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (datei.fd() < 0 || ::fsync(datei.fd()) != 0)
+        throw nichtGeschrieben(m_ziel, errno);
+    if (const int nummer = datei.schliessen())
+        throw nichtGeschrieben(m_ziel, nummer);
+    ueberZielBenennen(m_ziel, name);
+    m_aktiv = false;
+}
+
+void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTeilSchreiben&)>& erzeugen)
+{
+    QByteArray vorlage;
+    Deskriptor datei(zwischendateiAnlegen(pfad, vorlage));
+    struct Aufraeumen {
+        const char* name;
+        bool aktiv = true;
+        ~Aufraeumen() { if (aktiv) ::unlink(name); }
+    } aufraeumen{vorlage.constData()};
+    const auto nichtGeschrieben = [&](int nummer) { return ::nichtGeschrieben(pfad, nummer); };
 
     const auto alles = [&](const char* p, qsizetype rest) {
         while (rest > 0) {
@@ -202,13 +256,8 @@ void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTei
         throw nichtGeschrieben(errno);
     if (const int nummer = datei.schliessen())
         throw nichtGeschrieben(nummer);
-    if (::rename(vorlage.constData(), ziel.constData()) != 0)
-        throw nichtGeschrieben(errno);
+    ueberZielBenennen(pfad, vorlage);
     aufraeumen.aktiv = false;
-    // The new name is on the disk only once the folder is.
-    Deskriptor ordner(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (ordner.fd() >= 0)
-        ::fsync(ordner.fd());
 }
 
 void dateiSchreiben(const QString& pfad, QByteArrayView inhalt)

@@ -28,5 +28,26 @@ void dateiSchreiben(const QString& pfad, QByteArrayView inhalt);
 using DateiTeilSchreiben = std::function<void(QByteArrayView teil)>;
 void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTeilSchreiben&)>& erzeugen);
 
+// For a file that a library writes under a name of its own choosing (a PDF through the printer): the library
+// writes to pfad(), a temporary file beside the target, and uebernehmen() puts it in place of the target in one
+// step. Until then the target stays as it was; a ZwischenDatei dropped without uebernehmen() removes its file.
+// Throws VeldraFehler naming the target and the German reason.
+class ZwischenDatei {
+public:
+    explicit ZwischenDatei(const QString& ziel);
+    ~ZwischenDatei();
+    ZwischenDatei(const ZwischenDatei&) = delete;
+    ZwischenDatei& operator=(const ZwischenDatei&) = delete;
+
+    const QString& pfad() const { return m_pfad; }
+    // Flushes the temporary file to the disk and renames it over the target.
+    void uebernehmen();
+
+private:
+    QString m_ziel;
+    QString m_pfad;
+    bool m_aktiv = true;
+};
+
 // Lines in Windows-1252, each followed by CR LF; with ohneLetztenUmbruch the last one is not.
 QByteArray zeilenAlsWin1252(const QStringList& zeilen, bool ohneLetztenUmbruch = false);

@@ -5,7 +5,7 @@ set -euo pipefail
 PAKETE=(cmake ninja-build g++ pkg-config
         qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libqscintilla2-qt6-dev
         libgtest-dev libbenchmark-dev
-        qt6-translations-l10n fonts-dejavu-core
+        qt6-translations-l10n fonts-dejavu-core fonts-liberation
         libxml2-dev poppler-utils libxml2-utils xvfb xauth)
 
 fehlend=()

@@ -20,20 +20,23 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
     if (!gruppiert)
         return ohneBlanks;
 
-    // Always the six pieces of a German IBAN (empty ones too); a longer foreign IBAN goes on in fours
-    // instead of losing its tail. Four characters, not code units: a character beyond the BMP (whatever an
-    // import brought) is never cut in two.
+    // Grouped from the text without blanks: an IBAN typed in groups (or with stray blanks) is grouped anew
+    // rather than torn. Always the six pieces of a German IBAN (empty ones too); a longer foreign IBAN goes on
+    // in fours instead of losing its tail. Four characters, not code units: a character beyond the BMP
+    // (whatever an import brought) is never cut in two.
+    const QStringView zeichen(ohneBlanks);
     QString ergebnis;
-    ergebnis.reserve(std::max<qsizetype>(29, iban.size() + iban.size() / 4));
+    ergebnis.reserve(std::max<qsizetype>(29, zeichen.size() + zeichen.size() / 4));
     int stuecke = 1, imStueck = 0;
-    for (qsizetype i = 0; i < iban.size();) {
+    for (qsizetype i = 0; i < zeichen.size();) {
         if (imStueck == 4) {
             ergebnis += u' ';
             ++stuecke;
             imStueck = 0;
         }
-        const qsizetype laenge = iban[i].isHighSurrogate() && i + 1 < iban.size() && iban[i + 1].isLowSurrogate() ? 2 : 1;
-        ergebnis += iban.sliced(i, laenge);
+        const qsizetype laenge =
+            zeichen[i].isHighSurrogate() && i + 1 < zeichen.size() && zeichen[i + 1].isLowSurrogate() ? 2 : 1;
+        ergebnis += zeichen.sliced(i, laenge);
         i += laenge;
         ++imStueck;
     }

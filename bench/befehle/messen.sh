@@ -35,3 +35,7 @@ messen "sepa-erstellen, 100.000 Datensätze" "$cli" sepa-erstellen "$tmp/100k.cs
 [ -s "$tmp/100k.xml" ] || { echo "sepa-erstellen hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }
 messen "pruefen, 1.000.000 Datensätze" "$cli" pruefen "$tmp/1m.csv" --arbeitsverzeichnis "$tmp"
 messen "lesen, 100.000 Überweisungen nach CSV" "$cli" lesen "$tmp/100k.xml" -o "$tmp/zurueck.csv"
+"$build/bin/listen_erzeugen" 10000 "$tmp/10k.csv"
+messen "drucken --bericht, 10.000 Datensätze als PDF" "$cli" drucken "$tmp/10k.csv" --bericht -o "$tmp/10k.pdf" \
+  --auftraggeber "Stadtwerke Beispielstadt GmbH" --ort Beispielstadt --iban DE02120300000000202051 --bic BYLADEM1001
+[ -s "$tmp/10k.pdf" ] || { echo "drucken hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }

@@ -59,6 +59,9 @@ TEST(TextRoutinen, IBANFormatieren)
     EXPECT_EQ(IBANFormatieren(u"DE00 1234 5678 1234 5678 90", false), "DE00123456781234567890");
     EXPECT_EQ(IBANFormatieren(u"", true), "     ");                    // six empty pieces
     EXPECT_EQ(IBANFormatieren(u"DE0012", true), "DE00 12    ");
+    // Already grouped, or with blanks anywhere: grouped anew, never torn.
+    EXPECT_EQ(IBANFormatieren(u"DE89 3704 0044 0532 0130 00", true), "DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(IBANFormatieren(u" DE8937 040044 0532013000 ", true), "DE89 3704 0044 0532 0130 00");
     // A foreign IBAN keeps every character.
     EXPECT_EQ(IBANFormatieren(u"FR7630006000011234567890189", true), "FR76 3000 6000 0112 3456 7890 189");
     // Characters, not UTF-16 code units: "😀" stays whole.

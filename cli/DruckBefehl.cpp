@@ -1,0 +1,88 @@
+#include "cli/Befehle.h"
+
+#include "exchange/CsvDatei.h"
+#include "platform/VeldraFehler.h"
+#include "printing/Berichte.h"
+#include "transfers/SepaSchreiber.h"
+#include "transfers/UeberweisungsListe.h"
+#include "transfers/VerwendungszweckCodes.h"
+
+#include <QDate>
+#include <ostream>
+
+namespace {
+
+const char* const kAufruf =
+    "Aufruf: veldra-cli drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] "
+    "[--ort ORT] [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]\n";
+
+} // namespace
+
+int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
+{
+    QString liste, ziel;
+    bool bericht = false, zettel = false, text = false;
+    AuftraggeberDaten auftraggeber;
+    auftraggeber.ausfuehrungsDatum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string& a = argumente[i];
+        const bool hatWert = i + 1 < argumente.size();
+        auto wert = [&] { return QString::fromStdString(argumente[++i]); };
+        if (a == "-o" && hatWert)
+            ziel = wert();
+        else if (a == "--bericht")
+            bericht = true;
+        else if (a == "--begleitzettel")
+            zettel = true;
+        else if (a == "--text")
+            text = true;
+        else if (a == "--auftraggeber" && hatWert)
+            auftraggeber.name = wert();
+        else if (a == "--ort" && hatWert)
+            auftraggeber.ort = wert();
+        else if (a == "--iban" && hatWert)
+            auftraggeber.iban = wert();
+        else if (a == "--bic" && hatWert)
+            auftraggeber.bic = wert();
+        else if (a == "--ausfuehrung" && hatWert)
+            auftraggeber.ausfuehrungsDatum = wert();
+        else if (a == "--pid" && hatWert)
+            auftraggeber.paymentInfoId = wert();
+        else if (a == "--purpose" && hatWert) {
+            // Taken as sepa-erstellen takes it, so that one set of options serves both commands.
+            const QString t = wert();
+            const QString eintrag = VerwendungszweckAnzeige(t);
+            auftraggeber.purposeText = eintrag != kKeinCode ? eintrag : t;
+        } else if (liste.isEmpty() && !a.starts_with("-"))
+            liste = QString::fromStdString(a);
+        else {
+            fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n" << kAufruf;
+            return 1;
+        }
+    }
+    if (liste.isEmpty() || ziel.isEmpty() || bericht == zettel) {
+        fehler << kAufruf;
+        return 1;
+    }
+
+    try {
+        UeberweisungsListe ueberweisungen;
+        ueberweisungen.ueberschriftenSetzen();
+        if (const QString hinweis = csvLaden(ueberweisungen, liste); !hinweis.isEmpty())
+            fehler << "Hinweis: " << hinweis.toStdString() << "\n";
+        if (bericht && text)
+            UeberweisungslisteSpeichern(ueberweisungen, auftraggeber, ziel);
+        else if (bericht)
+            UeberweisungslisteDrucken(ueberweisungen, auftraggeber, {kPdfDrucker, ziel});
+        else if (text)
+            BegleitzettelSpeichern(ueberweisungen, auftraggeber, ziel);
+        else
+            BegleitzettelDrucken(ueberweisungen, auftraggeber, {kPdfDrucker, ziel});
+        aus << "Anzahl Datensätze: " << ueberweisungen.anzahl() << "\n"
+            << ueberweisungen.statusFeld(1).toStdString() << "\n";
+        return 0;
+    } catch (const VeldraFehler& f) {
+        fehler << f.meldung().toStdString() << "\n";
+        return 1;
+    }
+}
