@@ -103,7 +103,7 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
             gruende << (betragsText.isEmpty() ? QStringLiteral("Betrag fehlt") : BetragsFehler(betragsText));
         if (!gruende.isEmpty()) {
             if (++fehlerAnzahl <= kGezeigteFehler)
-                gezeigt << QStringLiteral("Zeile %1 (%2): %3").arg(nameZeile + 1).arg(name1, gruende.join(QStringLiteral("; ")));
+                gezeigt << QStringLiteral("Zeile %1 (%2): %3").arg(nameZeile + 3).arg(name1, gruende.join(QStringLiteral("; ")));
             return;
         }
         const QString text1 = feld(betrag, 12, 36).trimmed(), text2 = feld(betrag, 40, 64).trimmed();

@@ -161,12 +161,37 @@ void xmlLesen(const QByteArray& xml, XmlLeser& leser, const QString& dateiName, 
             ok = xmlParseChunk(ctxt, nullptr, 0, 1) == 0;
         ok = ok && ctxt->wellFormed;
     } catch (...) {
+        xmlFreeDoc(ctxt->myDoc);
         xmlFreeParserCtxt(ctxt);
         throw;
     }
+    xmlFreeDoc(ctxt->myDoc); // the SAX handler's start of document made one; nothing is put into it
     xmlFreeParserCtxt(ctxt);
     if (!ok)
         beschaedigt(dateiName, name + QStringLiteral(" ist kein gültiges XML"));
+}
+
+// Characters XML cannot carry are written as "_x000D_"; "_x005F_" escapes an underscore that would look so.
+QString zeichenEntschluesseln(const std::string& utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    if (!text.contains(u"_x"))
+        return text;
+    QString r;
+    r.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                r += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        r += text[i];
+    }
+    return r;
 }
 
 // Where a relationship target points, from the folder of the part that names it.
@@ -243,7 +268,7 @@ struct TexteLeser : XmlLeser {
     void ende(const char* name) override
     {
         if (std::strcmp(name, "si") == 0)
-            texte.push_back(QString::fromUtf8(aktuell));
+            texte.push_back(zeichenEntschluesseln(aktuell));
         else if (std::strcmp(name, "rPh") == 0)
             --tiefeRph;
         else if (std::strcmp(name, "t") == 0)
@@ -416,7 +441,7 @@ struct BlattLeser : XmlLeser {
             return {A::Text, texte[std::size_t(i)]};
         }
         if (typ == "inlineStr" || typ == "str")
-            return {A::Text, w};
+            return {A::Text, zeichenEntschluesseln(wert)};
         if (typ == "b")
             return {A::Wahrheitswert, w.trimmed() == u"1" || w.trimmed() == u"true" ? QStringLiteral("1") : QStringLiteral("0")};
         if (typ == "e")
