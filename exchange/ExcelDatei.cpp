@@ -9,6 +9,7 @@
 #include "transfers/SepaSchreiber.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -52,6 +53,14 @@ ListenFormat listenFormat(QByteArrayView bytes)
     if (istProviaListe(bytes))
         return ListenFormat::Provia;
     return ListenFormat::Csv;
+}
+
+ListenFormat listenFormatDerDatei(const QString& pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return listenFormat(dateiLesen(pfad)); // throws with the German reason
+    return listenFormat(datei.read(64 * 1024));
 }
 
 MappenBlatt arbeitsmappeLesen(QByteArrayView bytes, const QString& dateiName)

@@ -15,6 +15,8 @@ class Tabelle;
 // What a list file is, by its content, never by its name.
 enum class ListenFormat { Csv, Xlsx, Xls, Provia };
 ListenFormat listenFormat(QByteArrayView bytes);
+// The same from the first 64 KiB of a file (a CSV list may be large). Throws VeldraFehler for an unreadable file.
+ListenFormat listenFormatDerDatei(const QString& pfad);
 
 // Columns A to G of the first worksheet of an .xlsx or .xls workbook, recognised by content. Throws
 // VeldraFehler naming the file for anything else and for a workbook that cannot be read.
