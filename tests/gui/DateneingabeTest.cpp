@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!w<QToolButton>("BtnEmpfBICsuch")->isEnabled());
         QVERIFY(!w<QAction>("PopEditAbbruch")->isEnabled());
         QVERIFY(!w<QAction>("PopAlleEmpfSpeich")->isEnabled());
-        QVERIFY(!w<QAction>("PopIBANBICPruef")->isEnabled());
+        QVERIFY(w<QAction>("PopIBANBICPruef")->isEnabled()); // the directory is there
         QVERIFY(w<QAction>("PopZLIErsetzen")->isEnabled());
 
         // F1 in each field opens its help topic.

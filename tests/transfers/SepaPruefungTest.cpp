@@ -1,4 +1,5 @@
 #include "tests/GtestQt.h"
+#include "tests/transfers/SepaTestDaten.h"
 
 #include "platform/TextDatei.h"
 #include "transfers/IbanFormat.h"
@@ -12,19 +13,6 @@
 #include <map>
 
 namespace {
-
-const QDateTime kJetzt(QDate(2024, 1, 31), QTime(14, 30, 5), Qt::OffsetFromUTC, 3600);
-
-AuftraggeberDaten auftraggeber()
-{
-    AuftraggeberDaten a;
-    a.name = QStringLiteral("Stadtwerke Beispielstadt GmbH");
-    a.iban = QStringLiteral("DE02120300000000202051");
-    a.bic = QStringLiteral("BYLADEM1001");
-    a.paymentInfoId = QStringLiteral("LOHN-2024-01");
-    a.ausfuehrungsDatum = QStringLiteral("02.02.2024");
-    return a;
-}
 
 // A bank code directory of three banks; 10010010 knows no BIC.
 class TestBank : public SepaBankAuskunft {

@@ -1,5 +1,6 @@
 #include "platform/TextDatei.h"
 #include "tests/GtestQt.h"
+#include "tests/transfers/SepaTestDaten.h"
 #include "platform/VeldraFehler.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
@@ -14,9 +15,6 @@ namespace {
 
 const QString kSchema = QStringLiteral(VELDRA_QUELLEN "/transfers/schema/pain.001.002.03.xsd");
 
-// A fixed zone, so that the creation time does not depend on the machine's.
-const QDateTime kJetzt(QDate(2024, 1, 31), QTime(14, 30, 5), Qt::OffsetFromUTC, 3600);
-
 struct Satz {
     QString name, iban, bic, betrag, code, zweck;
 };
@@ -28,17 +26,6 @@ UeberweisungsListe liste(const std::vector<Satz>& saetze)
     for (const Satz& s : saetze)
         l.anhaengen({s.name, s.iban, s.bic, s.betrag, "0", s.code, s.zweck});
     return l;
-}
-
-AuftraggeberDaten auftraggeber()
-{
-    AuftraggeberDaten a;
-    a.name = QStringLiteral("Stadtwerke Beispielstadt GmbH");
-    a.iban = QStringLiteral("DE02120300000000202051");
-    a.bic = QStringLiteral("BYLADEM1001");
-    a.paymentInfoId = QStringLiteral("LOHN-2024-01");
-    a.ausfuehrungsDatum = QStringLiteral("02.02.2024");
-    return a;
 }
 
 QByteArray gespeichert(UeberweisungsListe& l, AuftraggeberDaten a)

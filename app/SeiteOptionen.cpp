@@ -1,0 +1,91 @@
+#include "app/SeiteOptionen.h"
+
+#include "ui_SeiteOptionen.h"
+
+#include "app/AppZustand.h"
+#include "app/Befehl.h"
+
+#include <QPrinterInfo>
+
+SeiteOptionen::SeiteOptionen(AppZustand& zustand, QWidget* eltern)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteOptionen>()), z(zustand)
+{
+    ui->setupUi(this);
+    connect(ui->BtnOptSave, &QPushButton::clicked, this, &SeiteOptionen::BtnOptSaveClick);
+    connect(ui->BtnOptPfad, &QPushButton::clicked, this, &SeiteOptionen::BtnOptPfadClick);
+    connect(ui->ComboDrucker, &QComboBox::activated, this, &SeiteOptionen::ComboDruckerChange);
+}
+
+SeiteOptionen::~SeiteOptionen() = default;
+
+void SeiteOptionen::optionenAnzeigen()
+{
+    ui->ChkUebBICauto->setChecked(z.optionen.bicAutomatisch);
+    ui->ChkUebVermErhalt->setChecked(z.optionen.ueberweisungsvermerk);
+    ui->ChkUebPurpErhalt->setChecked(z.optionen.purposeCode);
+    ui->ChkUebIBANpruef->setChecked(z.optionen.ibanPruefung);
+    ui->ChkUebBICpruef->setChecked(z.optionen.bicPruefung);
+    ui->PnlArbeitsverzeichnis->setText(z.optionen.pfad);
+    z.arbeitsverzeichnis = z.optionen.pfad;
+}
+
+void SeiteOptionen::druckerFuellen()
+{
+    ui->ComboDrucker->addItems(QPrinterInfo::availablePrinterNames());
+    ui->ComboDrucker->addItem(kPdfDrucker); // always there: the only entry on a machine without printers
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    const int eintrag = standard.isEmpty() ? ui->ComboDrucker->count() - 1 : ui->ComboDrucker->findText(standard);
+    ui->ComboDrucker->setCurrentIndex(std::max(eintrag, 0));
+    m_drucker = ui->ComboDrucker->currentText();
+}
+
+void SeiteOptionen::ComboDruckerChange(int eintrag)
+{
+    m_drucker = ui->ComboDrucker->itemText(eintrag);
+}
+
+EingabeSchalter SeiteOptionen::schalter() const
+{
+    EingabeSchalter s;
+    s.bicAutomatisch = ui->ChkUebBICauto->isChecked();
+    s.vermerkErhalten = ui->ChkUebVermErhalt->isChecked();
+    s.purposeErhalten = ui->ChkUebPurpErhalt->isChecked();
+    s.ibanPruefen = ui->ChkUebIBANpruef->isChecked();
+    s.bicPruefen = ui->ChkUebBICpruef->isChecked();
+    return s;
+}
+
+void SeiteOptionen::ohneVerzeichnis()
+{
+    ui->ChkUebBICauto->setChecked(false);
+    ui->ChkUebBICauto->setEnabled(false);
+}
+
+void SeiteOptionen::verzeichnisVorhanden()
+{
+    ui->ChkUebBICauto->setEnabled(true);
+}
+
+void SeiteOptionen::BtnOptSaveClick()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        Optionen o = z.optionen;
+        o.bicAutomatisch = ui->ChkUebBICauto->isChecked();
+        o.ueberweisungsvermerk = ui->ChkUebVermErhalt->isChecked();
+        o.purposeCode = ui->ChkUebPurpErhalt->isChecked();
+        o.ibanPruefung = ui->ChkUebIBANpruef->isChecked();
+        o.bicPruefung = ui->ChkUebBICpruef->isChecked();
+        o.pfad = z.arbeitsverzeichnis;
+        o.speichern(z.optionenDatei);
+        z.optionen = o;
+        z.dialoge.information(QStringLiteral("Die Optionen wurden gespeichert."));
+    });
+}
+
+void SeiteOptionen::BtnOptPfadClick()
+{
+    if (const auto ordner = z.dialoge.ordnerWaehlen(QStringLiteral("Arbeitsverzeichnis ändern"), z.arbeitsverzeichnis)) {
+        ui->PnlArbeitsverzeichnis->setText(*ordner);
+        z.arbeitsverzeichnis = *ordner;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "transfers/Dateneingabe.h"
+
+#include <QWidget>
+#include <memory>
+
+struct AppZustand;
+
+namespace Ui {
+class SeiteOptionen;
+}
+
+// The page "Optionen": the working directory, the printer, the switches of the record entry, and saving the
+// options.
+class SeiteOptionen : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kPdfDrucker = QStringLiteral("PDF-Datei");
+
+    SeiteOptionen(AppZustand& zustand, QWidget* eltern = nullptr);
+    ~SeiteOptionen() override;
+
+    // The options read at start-up into the switches and the working directory.
+    void optionenAnzeigen();
+    // The printers of the system and "PDF-Datei", which is always there; the system's default chosen.
+    void druckerFuellen();
+    QString drucker() const { return m_drucker; }
+    // The switches of the group "Daten eingeben" as they stand.
+    EingabeSchalter schalter() const;
+    // Without a bank code directory nothing can fill a BIC: the switch is off and greyed; a first import
+    // gives it back.
+    void ohneVerzeichnis();
+    void verzeichnisVorhanden();
+
+public slots:
+    void BtnOptSaveClick();
+    void BtnOptPfadClick();
+    void ComboDruckerChange(int eintrag);
+
+private:
+    std::unique_ptr<Ui::SeiteOptionen> ui;
+    AppZustand& z;
+    QString m_drucker;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+struct AppZustand;
+class ScintillaXmlAnsicht;
+class XmlAnsicht;
+
+namespace Ui {
+class SeiteSepa;
+}
+
+// The page "Sepa": the XML view with its switches, and the name of the file shown in it. The toolbar's
+// New, Open and Save act on this view while the page is in front.
+class SeiteSepa : public QWidget {
+    Q_OBJECT
+public:
+    SeiteSepa(AppZustand& zustand, QWidget* eltern = nullptr);
+    ~SeiteSepa() override;
+
+    XmlAnsicht& ansicht();
+    // LabSepaDateiname: "Geöffnete Datei: " and the full file name.
+    void setzeDateiname(const QString& pfad);
+    // The label's whole text, as an import words it.
+    void setzeBeschriftung(const QString& text);
+
+    // New, Open and Save of the toolbar on this page: the view emptied, a file loaded into it, its text saved.
+    void neu();
+    void oeffnen();
+    void speichern();
+
+public slots:
+    void ChkSepaWordWrapClick();
+
+private:
+    std::unique_ptr<Ui::SeiteSepa> ui;
+    AppZustand& z;
+    std::unique_ptr<ScintillaXmlAnsicht> m_xml;
+};

@@ -1,0 +1,376 @@
+#include "app/SeiteUeberweisungen.h"
+
+#include "ui_SeiteUeberweisungen.h"
+
+#include "app/AppZustand.h"
+#include "app/Befehl.h"
+#include "app/DateneingabeBank.h"
+#include "app/IbanBildenGruppe.h"
+#include "app/StringTabellenModell.h"
+#include "app/TastenFilter.h"
+#include "transfers/VerwendungszweckCodes.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+
+QAction* menueEintrag(QMenu* menue, const char* name, const QString& text, bool aktiv)
+{
+    QAction* aktion = menue->addAction(text);
+    aktion->setObjectName(QString::fromLatin1(name));
+    aktion->setEnabled(aktiv);
+    return aktion;
+}
+
+SeiteUeberweisungen::SeiteUeberweisungen(AppZustand& zustand, QWidget* eltern)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteUeberweisungen>()), z(zustand)
+{
+    ui->setupUi(this);
+    gridEinrichten();
+    m_textFilter = new TextTastenFilter(this);
+    dateneingabeAufbauen();
+
+    // "IBAN aus BLZ und Kto.Nr. bilden" between the entry fields and the list; it fills IBAN and BIC.
+    m_ibanGruppe = new IbanBildenGruppe(z.daten.blz, z.dialoge, this);
+    ui->layoutUeberweisungsdaten->insertWidget(1, m_ibanGruppe);
+    ui->layoutUeberweisungsdaten->setStretch(1, 0);
+    ui->layoutUeberweisungsdaten->setStretch(2, 1);
+    connect(m_ibanGruppe, &IbanBildenGruppe::ibanGebildet, this, [this](const QString& iban, const std::optional<QString>& bic) {
+        ui->LabEdiUebIBAN->setText(iban);
+        if (bic)
+            ui->LabEdiUebBIC->setText(*bic);
+    });
+}
+
+SeiteUeberweisungen::~SeiteUeberweisungen()
+{
+    // The list lives in the window's state, longer than this page: the grid must not ask for it any more.
+    ui->GridUebDaten->setModel(nullptr);
+    delete m_modell;
+    z.liste.tabelle.setzeBeobachter({});
+    z.liste.tabelle.setzeMesser(nullptr);
+}
+
+QTableView* SeiteUeberweisungen::grid() const
+{
+    return ui->GridUebDaten;
+}
+
+void SeiteUeberweisungen::gridEinrichten()
+{
+    // Fixed sky-blue heading row, amounts and IDs right-aligned, no typing into cells.
+    m_modell = new StringTabellenModell(z.liste.tabelle, {UeberweisungsListe::BetragSpalte, UeberweisungsListe::ID}, this);
+    QTableView* grid = ui->GridUebDaten;
+    m_modell->ansichtBinden(grid);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: #A6CAF0; color: black; padding-left: 3px; "
+        "border: none; border-right: 1px solid #7F9DB9; border-bottom: 1px solid #7F9DB9; }"));
+    grid->setWordWrap(false);
+    // The clicked cell follows every press on the cells and the heading; leaving the grid clears its selection.
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    grid->horizontalHeader()->viewport()->installEventFilter(this);
+}
+
+void SeiteUeberweisungen::auswahlAufheben()
+{
+    ui->GridUebDaten->clearSelection();
+}
+
+void SeiteUeberweisungen::neu()
+{
+    eingabeFelderSetzen(Dateneingabe::neueFelder());
+    bankAnzeigeLeeren();
+    m_eingabe->editModusBeenden();
+    menueAnzeigen();
+}
+
+void SeiteUeberweisungen::listeErsetzt()
+{
+    m_eingabe->editModusBeenden();
+    menueAnzeigen();
+}
+
+QPoint SeiteUeberweisungen::zelleAn(const QPoint& pos) const
+{
+    const QModelIndex index = ui->GridUebDaten->indexAt(pos);
+    return index.isValid() ? QPoint(index.column(), StringTabellenModell::tabellenZeile(index)) : QPoint(-1, -1);
+}
+
+bool SeiteUeberweisungen::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    QTableView* grid = ui->GridUebDaten;
+    if (ereignis->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        auto* feld = qobject_cast<QLineEdit*>(objekt);
+        const bool eingabeFeld = feld && (feld == ui->LabEdiUebEmpf || feld == ui->LabEdiUebIBAN || feld == ui->LabEdiUebBIC
+                                          || feld == ui->LabEdiUebBetrag || feld == ui->LabEdiUebVerwZweck);
+        if (eingabeFeld && (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)) {
+            LabEdiUebEmpfKeyDown(feld);
+            return true;
+        }
+        if (feld == ui->LabEdiUebIBAN && taste->matches(QKeySequence::Paste)) {
+            zwischenablageEinfuegen(feld); // without blanks and in upper case, as the paste button does
+            return true;
+        }
+        if (feld == ui->LabEdiUebBetrag) {
+            // The amount key filter: digits, one ","; backspace, Tab and the editing keys pass; nothing is pasted in.
+            if (taste->matches(QKeySequence::Paste))
+                return true;
+            const QString text = taste->text();
+            if (text.size() == 1 && !taste->modifiers().testFlag(Qt::ControlModifier) && text[0].unicode() != 127
+                && text[0].unicode() >= 32 && !BetragTasteErlaubt(text[0], feld->text()))
+                return true;
+        }
+    }
+    if (objekt == grid->viewport() && ereignis->type() == QEvent::MouseButtonDblClick) {
+        m_geklickt = zelleAn(static_cast<QMouseEvent*>(ereignis)->position().toPoint());
+        PopDatChangeClick();
+    }
+    if (objekt == grid && ereignis->type() == QEvent::FocusOut) {
+        auswahlAufheben();
+    } else if (ereignis->type() == QEvent::MouseButtonPress) {
+        const QPoint pos = static_cast<QMouseEvent*>(ereignis)->position().toPoint();
+        if (objekt == grid->viewport()) {
+            m_geklickt = zelleAn(pos);
+        } else if (objekt == grid->horizontalHeader()->viewport()) {
+            const int spalte = grid->horizontalHeader()->logicalIndexAt(pos);
+            m_geklickt = spalte >= 0 ? QPoint(spalte, 0) : QPoint(-1, -1);
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void SeiteUeberweisungen::dateneingabeAufbauen()
+{
+    m_eingabe = std::make_unique<Dateneingabe>(z.liste, z.dialoge);
+    m_bank = std::make_unique<DateneingabeBank>(z.daten.blz);
+
+    ui->ComboUebPurpCode->addItems(VerwendungszweckEintraege());
+    ui->ComboUebPurpCode->setInsertPolicy(QComboBox::NoInsert);
+    for (QLineEdit* feld : {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebVerwZweck})
+        feld->installEventFilter(m_textFilter);
+    for (QLineEdit* feld : {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebBetrag, ui->LabEdiUebVerwZweck})
+        feld->installEventFilter(this);
+    for (EingabeFeld f : {EingabeFeld::Empfaenger, EingabeFeld::IBAN, EingabeFeld::BIC, EingabeFeld::Betrag,
+                          EingabeFeld::Verwendungszweck, EingabeFeld::PurposeCode, EingabeFeld::ID})
+        eingabeWidget(f)->setProperty("hilfeKontext", EingabeHilfeKontext(f));
+    ui->BtnIBANok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+
+    m_actUebernahme = new QAction(QStringLiteral("Datensatz übernehmen"), this);
+    m_actUebernahme->setObjectName(QStringLiteral("ActDatenUebernahme"));
+    connect(m_actUebernahme, &QAction::triggered, this, &SeiteUeberweisungen::ActDatenUebernahme);
+    connect(ui->BtnUebDatUebernahme, &QPushButton::clicked, m_actUebernahme, &QAction::trigger);
+    connect(ui->BtnEditAbbruch, &QPushButton::clicked, this, &SeiteUeberweisungen::BtnEditAbbruchClick);
+    connect(ui->BtnCopyIBAN, &QToolButton::clicked, this, &SeiteUeberweisungen::BtnCopyIBANClick);
+    connect(ui->BtnPasteIBAN, &QToolButton::clicked, this, &SeiteUeberweisungen::BtnPasteIBANClick);
+    connect(ui->BtnPasteBIC, &QToolButton::clicked, this, &SeiteUeberweisungen::BtnPasteBICClick);
+    // The field's own context menu pastes as the button does.
+    ui->LabEdiUebIBAN->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->LabEdiUebIBAN, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menue = ui->LabEdiUebIBAN->createStandardContextMenu();
+        menue->setAttribute(Qt::WA_DeleteOnClose);
+        // The entry is known by its shortcut, whatever language its text is in.
+        const QString kuerzel = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* einfuegen : menue->actions())
+            if (einfuegen->text().endsWith(kuerzel)) {
+                einfuegen->setObjectName(QStringLiteral("edit-paste"));
+                disconnect(einfuegen, &QAction::triggered, nullptr, nullptr);
+                connect(einfuegen, &QAction::triggered, this, [this] { zwischenablageEinfuegen(ui->LabEdiUebIBAN); });
+            }
+        menue->popup(ui->LabEdiUebIBAN->mapToGlobal(pos));
+    });
+
+    // The list's context menu; saving all recipients arrives with the recipient store.
+    m_popUebDaten = new QMenu(ui->GridUebDaten);
+    m_popUebDaten->setObjectName(QStringLiteral("PopUebDaten"));
+    m_popDel = menueEintrag(m_popUebDaten, "PopZLIGrdDel", QStringLiteral("Zeile löschen"));
+    m_popEdit = menueEintrag(m_popUebDaten, "PopDatChange", QStringLiteral("Zeile editieren"));
+    m_popAbbruch = menueEintrag(m_popUebDaten, "PopEditAbbruch", QStringLiteral("Editieren abbrechen"));
+    m_popUebDaten->addSeparator();
+    m_popPruef = menueEintrag(m_popUebDaten, "PopIBANBICPruef", QStringLiteral("IBAN und BIC auf Gültigkeit prüfen"), false);
+    m_popAlleSpeich = menueEintrag(m_popUebDaten, "PopAlleEmpfSpeich", QStringLiteral("Alle in Empfängerdatenbank speichern"), false);
+    m_popUebDaten->addSeparator();
+    m_popErsetzen = menueEintrag(m_popUebDaten, "PopZLIErsetzen", QStringLiteral("In angeklickter Spalte suchen und ersetzen"));
+    connect(m_popDel, &QAction::triggered, this, &SeiteUeberweisungen::PopZLIGrdDelClick);
+    connect(m_popEdit, &QAction::triggered, this, &SeiteUeberweisungen::PopDatChangeClick);
+    connect(m_popAbbruch, &QAction::triggered, this, &SeiteUeberweisungen::BtnEditAbbruchClick);
+    connect(m_popErsetzen, &QAction::triggered, this, &SeiteUeberweisungen::PopZLIErsetzenClick);
+    connect(m_popPruef, &QAction::triggered, this, &SeiteUeberweisungen::pruefenAngefordert);
+    connect(ui->GridUebDaten, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_popUebDaten->popup(ui->GridUebDaten->viewport()->mapToGlobal(pos)); });
+    menueAnzeigen();
+}
+
+QWidget* SeiteUeberweisungen::eingabeWidget(EingabeFeld feld) const
+{
+    switch (feld) {
+    case EingabeFeld::Empfaenger: return ui->LabEdiUebEmpf;
+    case EingabeFeld::IBAN: return ui->LabEdiUebIBAN;
+    case EingabeFeld::BIC: return ui->LabEdiUebBIC;
+    case EingabeFeld::Betrag: return ui->LabEdiUebBetrag;
+    case EingabeFeld::Verwendungszweck: return ui->LabEdiUebVerwZweck;
+    case EingabeFeld::PurposeCode: return ui->ComboUebPurpCode;
+    case EingabeFeld::ID: return ui->LEdiUebID;
+    case EingabeFeld::Uebernahme: return ui->BtnUebDatUebernahme;
+    default: return nullptr;
+    }
+}
+
+void SeiteUeberweisungen::eingabeFokus(EingabeFeld feld)
+{
+    if (QWidget* w = eingabeWidget(feld))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+EingabeFelder SeiteUeberweisungen::eingabeFelder() const
+{
+    EingabeFelder f;
+    f.empfaenger = ui->LabEdiUebEmpf->text();
+    f.iban = ui->LabEdiUebIBAN->text();
+    f.bic = ui->LabEdiUebBIC->text();
+    f.betrag = ui->LabEdiUebBetrag->text();
+    f.verwendungszweck = ui->LabEdiUebVerwZweck->text();
+    f.purposeText = ui->ComboUebPurpCode->currentText();
+    f.id = ui->LEdiUebID->text();
+    return f;
+}
+
+void SeiteUeberweisungen::eingabeFelderSetzen(const EingabeFelder& f)
+{
+    // The limits hold for typing; a row taken back for editing (an import may hold a longer foreign IBAN or
+    // name) is shown whole, so that taking it again loses nothing.
+    const auto setze = [](QLineEdit* feld, const QString& text, int grenze) {
+        feld->setMaxLength(grenze > 0 ? std::max(grenze, int(text.size())) : 32767);
+        feld->setText(text);
+    };
+    setze(ui->LabEdiUebEmpf, f.empfaenger, EingabeLimit::Empfaenger);
+    setze(ui->LabEdiUebIBAN, f.iban, EingabeLimit::IBANMitBlanks);
+    setze(ui->LabEdiUebBIC, f.bic, EingabeLimit::BIC);
+    setze(ui->LabEdiUebBetrag, f.betrag, 0);
+    setze(ui->LabEdiUebVerwZweck, f.verwendungszweck, EingabeLimit::Verwendungszweck);
+    setze(ui->LEdiUebID, f.id, EingabeLimit::ID);
+    if (const int eintrag = ui->ComboUebPurpCode->findText(f.purposeText, Qt::MatchExactly); eintrag >= 0)
+        ui->ComboUebPurpCode->setCurrentIndex(eintrag);
+    ui->ComboUebPurpCode->setEditText(f.purposeText);
+}
+
+EingabeSchalter SeiteUeberweisungen::eingabeSchalter() const
+{
+    return m_schalter ? m_schalter() : EingabeSchalter{};
+}
+
+void SeiteUeberweisungen::bankAnzeigeLeeren()
+{
+    ui->LabBankKlartext->clear();
+    ui->BtnIBANok->hide();
+}
+
+void SeiteUeberweisungen::menueAnzeigen()
+{
+    const EingabeMenue m = m_eingabe->menue();
+    m_popDel->setEnabled(m.zeileLoeschen);
+    m_popEdit->setEnabled(m.zeileEditieren);
+    m_popAbbruch->setEnabled(m.editierenAbbrechen);
+    ui->BtnEditAbbruch->setVisible(m.editierenAbbrechen);
+    m_popErsetzen->setEnabled(m.suchenErsetzen);
+    m_popPruef->setEnabled(z.daten.blz.geladen); // the list check needs the bank code directory
+    // Saving all recipients comes with the recipient store; until then the entry stays greyed.
+    constexpr bool kEmpfaengerSpeichernVorhanden = false;
+    m_popAlleSpeich->setEnabled(m.alleSpeichern && kEmpfaengerSpeichernVorhanden);
+}
+
+void SeiteUeberweisungen::LabEdiUebEmpfKeyDown(QLineEdit* feld)
+{
+    EingabeFeld art = EingabeFeld::Keins;
+    for (EingabeFeld f : {EingabeFeld::Empfaenger, EingabeFeld::IBAN, EingabeFeld::BIC, EingabeFeld::Betrag,
+                          EingabeFeld::Verwendungszweck})
+        if (eingabeWidget(f) == feld)
+            art = f;
+    befehlAusfuehren(z.dialoge, [&] {
+        const EnterErgebnis e = m_eingabe->enter(art, eingabeFelder(), eingabeSchalter(), *m_bank);
+        if (e.bic)
+            ui->LabEdiUebBIC->setText(*e.bic);
+        if (e.bankKlartext)
+            ui->LabBankKlartext->setText(*e.bankKlartext);
+        if (e.ibanOkZeigen)
+            ui->BtnIBANok->show();
+        eingabeFokus(e.fokus);
+    });
+}
+
+void SeiteUeberweisungen::ActDatenUebernahme()
+{
+    befehlAusfuehren(z.dialoge, [this] {
+        const UebernahmeErgebnis u = m_eingabe->uebernehmen(eingabeFelder(), eingabeSchalter(), *m_bank);
+        if (u.uebernommen) {
+            eingabeFelderSetzen(u.felder);
+            bankAnzeigeLeeren();
+            menueAnzeigen();
+        }
+        eingabeFokus(u.fokus);
+    });
+}
+
+void SeiteUeberweisungen::PopDatChangeClick()
+{
+    if (const auto felder = m_eingabe->editierenBeginnen(m_geklickt.y())) {
+        eingabeFelderSetzen(*felder);
+        bankAnzeigeLeeren(); // the bank shown belonged to the IBAN typed before
+        menueAnzeigen();
+    }
+}
+
+void SeiteUeberweisungen::BtnEditAbbruchClick()
+{
+    eingabeFelderSetzen(m_eingabe->editierenAbbrechen());
+    bankAnzeigeLeeren();
+    menueAnzeigen();
+}
+
+void SeiteUeberweisungen::PopZLIGrdDelClick()
+{
+    befehlAusfuehren(z.dialoge, [this] { m_eingabe->zeileLoeschen(m_geklickt.y()); });
+}
+
+void SeiteUeberweisungen::PopZLIErsetzenClick()
+{
+    befehlAusfuehren(z.dialoge, [this] { m_eingabe->suchenErsetzen(m_geklickt.x(), m_geklickt.y()); });
+}
+
+void SeiteUeberweisungen::BtnCopyIBANClick()
+{
+    QGuiApplication::clipboard()->setText(ui->LabEdiUebIBAN->text());
+}
+
+void SeiteUeberweisungen::zwischenablageEinfuegen(QLineEdit* feld)
+{
+    QString text = QGuiApplication::clipboard()->text();
+    if (feld == ui->LabEdiUebIBAN)
+        text = IBANAusZwischenablage(text);
+    else
+        text = text.trimmed(); // a BIC copied from a table cell or a line brings its line break along
+    feld->insert(text);
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
+void SeiteUeberweisungen::BtnPasteIBANClick()
+{
+    zwischenablageEinfuegen(ui->LabEdiUebIBAN);
+}
+
+void SeiteUeberweisungen::BtnPasteBICClick()
+{
+    zwischenablageEinfuegen(ui->LabEdiUebBIC);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "transfers/SepaSchreiber.h"
+
+#include <QDateTime>
+
+// What the writer's tests share: a fixed moment in a fixed zone, and a complete originator.
+inline const QDateTime kJetzt(QDate(2024, 1, 31), QTime(14, 30, 5), Qt::OffsetFromUTC, 3600);
+
+inline AuftraggeberDaten auftraggeber()
+{
+    AuftraggeberDaten a;
+    a.name = QStringLiteral("Stadtwerke Beispielstadt GmbH");
+    a.iban = QStringLiteral("DE02120300000000202051");
+    a.bic = QStringLiteral("BYLADEM1001");
+    a.paymentInfoId = QStringLiteral("LOHN-2024-01");
+    a.ausfuehrungsDatum = QStringLiteral("02.02.2024");
+    return a;
+}
