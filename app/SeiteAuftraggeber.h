@@ -6,6 +6,7 @@
 #include <memory>
 
 struct AppZustand;
+struct AuftraggeberFelder;
 class QTableView;
 class TabellenModell;
 class TextTastenFilter;
@@ -28,6 +29,8 @@ public:
     // file gave them (place, ID and creditor ID stay).
     void importAnzeigen(const AuftraggeberDaten& a);
     void setzePaymentInfoId(const QString& id);
+    // After opening a workbook or a collective list: the fields the file named (the others stay).
+    void felderSetzen(const AuftraggeberFelder& felder);
     // "new": the fields emptied, the execution date today, "kein Code".
     void neu();
     // The store's grid, once the tables of the working directory are loaded.
