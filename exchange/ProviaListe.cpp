@@ -9,13 +9,27 @@ namespace {
 
 constexpr int kGezeigteFehler = 20;
 
-const QString kSeparator = QStringLiteral("-------");
-const QString kSumme = QStringLiteral("*** Summe ***");
+constexpr QByteArrayView kSeparator("-------");
+constexpr QByteArrayView kSumme("*** Summe ***");
+
+// A line of the single-byte file: a character is a byte, so positions are byte positions, and the marks the
+// reader looks for are found without decoding the line.
+using Zeile = QByteArrayView;
 
 // The text at character positions von to bis, counted from 1; shorter where the line ends before.
-QString feld(const QString& zeile, int von, int bis)
+QString feld(Zeile zeile, int von, int bis)
 {
-    return zeile.mid(von - 1, bis - von + 1);
+    if (von - 1 >= zeile.size())
+        return {};
+    return ausWin1252(zeile.sliced(von - 1, std::min<qsizetype>(bis - von + 1, zeile.size() - von + 1)));
+}
+
+bool leer(Zeile zeile)
+{
+    for (char c : zeile)
+        if (!(c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n' || c == '\xA0'))
+            return false;
+    return true;
 }
 
 QString ohneLeerzeichen(const QString& text)
@@ -29,26 +43,19 @@ QString ohneLeerzeichen(const QString& text)
 
 class Zeilen {
 public:
-    explicit Zeilen(QByteArrayView bytes)
-    {
-        const auto teile = zeilenTeilen(bytes);
-        m_zeilen.reserve(teile.size());
-        for (QByteArrayView z : teile)
-            m_zeilen.push_back(ausWin1252(z));
-    }
+    explicit Zeilen(QByteArrayView bytes) : m_zeilen(zeilenTeilen(bytes)) {}
     // A line beyond the last one reads as empty.
-    const QString& operator[](qsizetype i) const { return i >= 0 && i < qsizetype(m_zeilen.size()) ? m_zeilen[std::size_t(i)] : m_leer; }
-    qsizetype anzahl() const { return qsizetype(m_zeilen.size()); }
+    Zeile operator[](qsizetype i) const { return i >= 0 && i < m_zeilen.size() ? m_zeilen[i] : Zeile(); }
+    qsizetype anzahl() const { return m_zeilen.size(); }
 
 private:
-    std::vector<QString> m_zeilen;
-    QString m_leer;
+    QList<QByteArrayView> m_zeilen;
 };
 
 qsizetype firmenZeile(const Zeilen& z)
 {
     for (qsizetype i = 0; i < z.anzahl(); ++i)
-        if (z[i].contains(u" PR "))
+        if (z[i].contains(" PR "))
             return i;
     return -1;
 }
@@ -86,9 +93,9 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
     QStringList gezeigt;
     std::vector<QStringList> saetze;
     const auto datensatz = [&](qsizetype nameZeile) {
-        const QString& name = z[nameZeile];
-        const QString& bank = z[nameZeile + 1];
-        const QString& betrag = z[nameZeile + 2];
+        const Zeile name = z[nameZeile];
+        const Zeile bank = z[nameZeile + 1];
+        const Zeile betrag = z[nameZeile + 2];
         QStringList gruende;
         const QString name1 = feld(name, 15, 39).trimmed(), name2 = feld(name, 46, 70).trimmed();
         const QString schluessel = feld(betrag, 4, 5).trimmed();
@@ -128,8 +135,8 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
             continue;
         }
         qsizetype s = i;
-        const QString danach = z[s + 2].trimmed();
-        if (danach.isEmpty()) {
+        const Zeile danach = z[s + 2];
+        if (leer(danach)) {
             // The end of a page and the next page's heading: the next separator opens the next record.
             qsizetype j = s + 1;
             while (j < z.anzahl() && !z[j].contains(kSeparator) && !z[j].contains(kSumme))
@@ -142,9 +149,9 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
             continue;
         }
         qsizetype nameZeile = s + 1;
-        if (z[s + 1].contains(u"Name1")) {
+        if (z[s + 1].contains("Name1")) {
             nameZeile = s + 4;
-            if (z[nameZeile].trimmed().isEmpty()) {
+            if (leer(z[nameZeile])) {
                 i = nameZeile + 1;
                 continue;
             }
