@@ -55,7 +55,7 @@ std::optional<QString> zahlAlsText(QStringView dezimalText);
 // The amount of a numeric cell: rounded to cents half away from zero on the decimal digits themselves.
 // Empty optional for a negative value, one beyond the largest amount, and anything that is no number.
 std::optional<Betrag> zahlAlsBetrag(QStringView dezimalText);
-// Sets the cells of a row; grows the sheet, keeps rows in order of arrival (readers sort at the end).
+// Puts the rows in the order of their numbers; a row given twice becomes one, its later cells winning.
 void sortieren(MappenBlatt& blatt);
 
 } // namespace Mappe

@@ -113,7 +113,8 @@ void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, co
         }
     }
     for (std::size_t s = 0; s < breiten.size(); ++s)
-        worksheet_set_column(blatt, lxw_col_t(s), lxw_col_t(s), breiten[s], nullptr);
+        if (const lxw_error fehler = worksheet_set_column(blatt, lxw_col_t(s), lxw_col_t(s), breiten[s], nullptr); fehler != LXW_NO_ERROR)
+            throw nichtGeschrieben(QString::fromUtf8(lxw_strerror(fehler)));
     schliessen.mappe = nullptr;
     if (const lxw_error fehler = workbook_close(mappe); fehler != LXW_NO_ERROR)
         throw nichtGeschrieben(QString::fromUtf8(lxw_strerror(fehler)));
