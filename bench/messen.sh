@@ -18,7 +18,7 @@ for b in BM_CsvDateiLesen/0 BM_CsvDateiLesen/1 BM_CsvDateiLesen/2 BM_CsvBytesLes
   "$build/bin/bench_csv" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
 # Workbooks: 100,000 records written as .xlsx and opened again; a Provia list of 100,000 payments.
-for b in BM_XlsxSchreiben BM_XlsxOeffnen BM_ProviaOeffnen; do
+for b in BM_XlsxSchreiben BM_XlsxOeffnen BM_XlsxLesenGeteilteTexte BM_ProviaOeffnen; do
   "$build/bin/bench_excel" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
 if [ -x "$build/bin/bench_digitor" ]; then

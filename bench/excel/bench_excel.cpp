@@ -5,7 +5,9 @@
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <xlsxwriter.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -98,6 +100,36 @@ void BM_XlsxOeffnen(benchmark::State& state)
     maxRss(state);
 }
 BENCHMARK(BM_XlsxOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reader alone on a workbook as spreadsheet programs write it: texts in the shared string table.
+void BM_XlsxLesenGeteilteTexte(benchmark::State& state)
+{
+    const QString pfad = g_dir->filePath("geteilt.xlsx");
+    {
+        lxw_workbook* m = workbook_new(QFile::encodeName(pfad).constData());
+        lxw_worksheet* b = workbook_add_worksheet(m, "Lohn");
+        for (int i = 0; i < kDatensaetze; ++i) {
+            worksheet_write_string(b, lxw_row_t(i), 0, QStringLiteral("Müller, Hans %1").arg(i).toUtf8().constData(), nullptr);
+            worksheet_write_string(b, lxw_row_t(i), 1, "DE89370400440532013000", nullptr);
+            worksheet_write_string(b, lxw_row_t(i), 2, "COBADEFFXXX", nullptr);
+            worksheet_write_number(b, lxw_row_t(i), 3, 1234.56 + i % 100, nullptr);
+            worksheet_write_number(b, lxw_row_t(i), 4, i % 7, nullptr);
+            if (i % 3 == 0)
+                worksheet_write_string(b, lxw_row_t(i), 5, "SALA", nullptr);
+            worksheet_write_string(b, lxw_row_t(i), 6, QStringLiteral("Gehalt Personalnummer %1").arg(i).toUtf8().constData(), nullptr);
+        }
+        if (workbook_close(m) != LXW_NO_ERROR)
+            state.SkipWithError("Mappe nicht geschrieben");
+    }
+    for (auto _ : state) {
+        const MappenBlatt blatt = xlsxLesen(dateiLesen(pfad), pfad);
+        if (blatt.zeilen.size() != std::size_t(kDatensaetze))
+            state.SkipWithError("falsche Anzahl");
+    }
+    state.SetItemsProcessed(state.iterations() * kDatensaetze);
+    maxRss(state);
+}
+BENCHMARK(BM_XlsxLesenGeteilteTexte)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ProviaOeffnen(benchmark::State& state)
 {
