@@ -38,6 +38,7 @@ public:
         m_miniSektor = quint64(1) << std::min<quint32>(u16(m_d + 0x20), 12);
         m_miniGrenze = u32(m_d + 0x38);
         const quint64 sektoren = (m_n + m_sektor - 1) / m_sektor; // an upper bound for every chain
+        m_sektoren = sektoren;
 
         // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
         std::vector<quint32> fatSektoren;
@@ -106,7 +107,8 @@ private:
         QByteArray daten;
         quint64 schritte = 0;
         for (quint32 s = start; s < kKettenEnde && quint64(daten.size()) < groesse; s = m_fat[s]) {
-            if (s >= m_fat.size() || ++schritte > m_fat.size())
+            // A chain longer than the file has sectors runs in a circle: stopped before it fills the memory.
+            if (s >= m_fat.size() || ++schritte > m_sektoren)
                 beschaedigt(m_name, QStringLiteral("ungültige Sektorkette"));
             daten.append(reinterpret_cast<const char*>(sektor(s)), qsizetype(m_sektor));
         }
@@ -139,7 +141,7 @@ private:
     const uchar* m_d;
     quint64 m_n;
     const QString& m_name;
-    quint64 m_sektor = 512, m_miniSektor = 64, m_miniGrenze = 4096;
+    quint64 m_sektor = 512, m_miniSektor = 64, m_miniGrenze = 4096, m_sektoren = 0;
     std::vector<quint32> m_fat;
     QByteArray m_verzeichnis, m_miniStrom, m_miniFat;
 };

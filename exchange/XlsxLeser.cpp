@@ -78,6 +78,9 @@ QByteArray entpacken(QByteArrayView zip, const ZipEintrag& e, const QString& dat
         beschaedigt(dateiName, name + QStringLiteral(" ist abgeschnitten"));
     if (e.groesse > kHoechsteEintragsGroesse)
         beschaedigt(dateiName, name + QStringLiteral(" ist zu groß"));
+    // Deflate packs at most about 1:1032; a member claiming more is broken, and its claim is never allocated.
+    if (e.groesse > e.gepackt * 1032 + 1024)
+        beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
     const char* quelle = zip.data() + daten;
     if (e.methode == 0) {
         if (e.gepackt != e.groesse)

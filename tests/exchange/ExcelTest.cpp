@@ -255,6 +255,8 @@ TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
     verschluesselt[verschluesselt.indexOf("PK\x01\x02") + 8] = 1; // the first member's "encrypted" flag
     QByteArray gross = gut;
     gross.replace(gross.indexOf("PK\x01\x02") + 24, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    QByteArray kreis = helfer::verbund("Workbook", QByteArray(100, 'x'));
+    kreis[512 + 4] = 1; // the directory's sector follows itself
     const QByteArray kennwortXls = helfer::verbund("Workbook", helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
                                                                    + helfer::satz(0x002F, QByteArray(6, '\0')));
     const struct {
@@ -279,6 +281,7 @@ TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
         {"kennwortgeschützte .xls", kennwortXls, "Die Datei m.xlsx ist kennwortgeschützt."},
         {"Excel 95", helfer::verbund("Book", QByteArray(100, 'x')),
          "Die Datei m.xlsx ist im Format von Excel 5.0/95. Bitte in einem Tabellenprogramm als .xlsx speichern und diese Datei öffnen."},
+        {"Sektorkette im Kreis", kreis, "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorkette)."},
         {"Verbund kaputt", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xff'),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorgröße)."},
     };
