@@ -14,6 +14,7 @@
 #include "bankcheck/IbanPruefung.h"
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
+#include "exchange/ExcelDatei.h"
 #include "exchange/SepaImport.h"
 #include "stores/Empfaengerspeicher.h"
 #include "platform/Dialoge.h"
@@ -366,8 +367,10 @@ void HauptFenster::werkzeugleisteAufbauen()
     oeffnen->setObjectName(QStringLiteral("PopOeffnen"));
     connect(menueEintrag(oeffnen, "PopSCVoeffnen", QStringLiteral("csv-Datei öffnen")), &QAction::triggered, this,
             &HauptFenster::PopSCVoeffnenClick);
-    menueEintrag(oeffnen, "PopExcelOeffnen", QStringLiteral("Excel-Datei öffnen"), false);
-    menueEintrag(oeffnen, "PopProviaOeffnen", QStringLiteral("Provia-Banksammelliste öffnen"), false);
+    connect(menueEintrag(oeffnen, "PopExcelOeffnen", QStringLiteral("Excel-Datei öffnen")), &QAction::triggered, this,
+            &HauptFenster::PopExcelOeffnenClick);
+    connect(menueEintrag(oeffnen, "PopProviaOeffnen", QStringLiteral("Provia-Banksammelliste öffnen")), &QAction::triggered,
+            this, &HauptFenster::PopProviaOeffnenClick);
     connect(menueEintrag(oeffnen, "PopSEPAoeffnen", QStringLiteral("SEPA-Datei öffnen")), &QAction::triggered, this,
             &HauptFenster::PopSEPAoeffnenClick);
     connect(menueEintrag(oeffnen, "PopSEPAmOeffnen", QStringLiteral("Mehrere SEPA-Dateien gleichzeitig öffnen")),
@@ -395,9 +398,8 @@ void HauptFenster::werkzeugleisteAufbauen()
     m_btnDrucken->setMenu(drucken);
     m_btnDrucken->setPopupMode(QToolButton::MenuButtonPopup);
 
-    // Excel arrives with its own commands.
-    m_btnExcel->setEnabled(false);
     connect(m_btnDrucken, &QToolButton::clicked, this, &HauptFenster::ActUebListeDruck);
+    connect(m_btnExcel, &QToolButton::clicked, this, &HauptFenster::BtnExcelClick);
     connect(m_btnHilfe, &QToolButton::clicked, this, &HauptFenster::BtnHilfeClick);
     connect(m_btnInfo, &QToolButton::clicked, this, &HauptFenster::BtnInfoClick);
 
@@ -526,6 +528,45 @@ void HauptFenster::PopSCVoeffnenClick()
     if (!datei.isEmpty())
         m_seiteUeberweisungen->listeErsetzt();
     m_seiteUeberweisungen->auswahlAufheben();
+}
+
+void HauptFenster::PopExcelOeffnenClick()
+{
+    std::optional<ListenImport> ergebnis;
+    const auto neu = [this] {
+        ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+        ActDateiNeu();
+    };
+    befehlAusfuehren(z.dialoge, [&] { ergebnis = PopExcelOeffnen(z.liste, z.dialoge, neu); });
+    if (ergebnis) {
+        m_seiteAuftraggeber->felderSetzen(ergebnis->auftraggeber);
+        m_seiteUeberweisungen->listeErsetzt();
+    }
+    m_seiteUeberweisungen->auswahlAufheben();
+}
+
+void HauptFenster::PopProviaOeffnenClick()
+{
+    std::optional<ListenImport> ergebnis;
+    const auto neu = [this] {
+        ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+        ActDateiNeu();
+    };
+    befehlAusfuehren(z.dialoge, [&] { ergebnis = PopProviaOeffnen(z.liste, z.dialoge, neu); });
+    if (ergebnis) {
+        m_seiteAuftraggeber->felderSetzen(ergebnis->auftraggeber);
+        m_seiteUeberweisungen->listeErsetzt();
+    }
+    m_seiteUeberweisungen->auswahlAufheben();
+}
+
+void HauptFenster::BtnExcelClick()
+{
+    // The originator and recipient pages export their store; every other page the transfer list, as the hint says.
+    const int seite = ui->PageControl1->currentIndex();
+    const Tabelle* tabelle = seite == kSeiteAuftraggeber ? &z.daten.auftr : seite == kSeiteEmpfaenger ? &z.daten.empf : nullptr;
+    const Datenbank art = seite == kSeiteAuftraggeber ? Datenbank::Auftraggeber : Datenbank::Empfaenger;
+    befehlAusfuehren(z.dialoge, [&] { BtnExcel(z.liste, tabelle, art, z.dialoge); });
 }
 
 void HauptFenster::ActDateiNeu()

@@ -62,6 +62,9 @@ public slots:
     void BtnCloseClick();
     void PopDatenSaveClick();
     void PopSCVoeffnenClick();
+    void PopExcelOeffnenClick();
+    void PopProviaOeffnenClick();
+    void BtnExcelClick();
     void ActDateiNeu();
     void PageControl1Change(int seite);
     void BtnHilfeClick();

@@ -1,5 +1,8 @@
 #include "app/QtDialoge.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "app/ArbeitsverzeichnisDialog.h"
 
 #include <QDir>
@@ -138,4 +141,9 @@ std::optional<QString> QtDialoge::ordnerWaehlen(const QString& titel, const QStr
 void QtDialoge::hilfe(int kontext)
 {
     emit hilfeAngefordert(kontext);
+}
+
+bool QtDialoge::dateiAnzeigen(const QString& pfad)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
 }

@@ -23,6 +23,7 @@ public:
     std::optional<QString> dateiSpeichern(const DateiDialog& dialog) override;
     std::optional<QString> ordnerWaehlen(const QString& titel, const QString& start) override;
     void hilfe(int kontext) override;
+    bool dateiAnzeigen(const QString& pfad) override;
 
     // "Sepa-Dateien|*.xml|csv-Dateien|*.csv" as Qt writes filters: "Sepa-Dateien (*.xml)", "csv-Dateien (*.csv)".
     static QStringList qtFilter(const QString& filterListe);

@@ -1,5 +1,7 @@
 #include "app/SeiteAuftraggeber.h"
 
+#include "exchange/ExcelDatei.h"
+
 #include "ui_SeiteAuftraggeber.h"
 
 #include "app/AppZustand.h"
@@ -232,6 +234,19 @@ void SeiteAuftraggeber::importAnzeigen(const AuftraggeberDaten& a)
     ui->LEdiAuftrPID->setText(a.paymentInfoId);
     ui->MEdiAuftrAusfDat->setText(a.ausfuehrungsDatum);
     ui->ComboAuftrPurpCode->setEditText(a.purposeText);
+}
+
+void SeiteAuftraggeber::felderSetzen(const AuftraggeberFelder& f)
+{
+    const auto setze = [](QLineEdit* feld, const std::optional<QString>& wert) {
+        if (wert)
+            feld->setText(*wert);
+    };
+    setze(ui->LEdiAuftrAuftrgeber, f.name);
+    setze(ui->LEdiAuftrOrt, f.ort);
+    setze(ui->LEdiAuftrIBAN, f.iban);
+    setze(ui->LEdiAuftrBIC, f.bic);
+    setze(ui->LEdiAuftrID, f.id);
 }
 
 void SeiteAuftraggeber::setzePaymentInfoId(const QString& id)

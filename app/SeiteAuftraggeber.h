@@ -11,6 +11,7 @@ struct AppZustand;
 class QAction;
 class QMenu;
 class QPushButton;
+struct AuftraggeberFelder;
 class QTableView;
 class Tabelle;
 class TabellenModell;
@@ -35,6 +36,8 @@ public:
     // file gave them (place, ID and creditor ID stay).
     void importAnzeigen(const AuftraggeberDaten& a);
     void setzePaymentInfoId(const QString& id);
+    // After opening a workbook or a collective list: the fields the file named (the others stay).
+    void felderSetzen(const AuftraggeberFelder& felder);
     // "new": the fields emptied, the execution date today, "kein Code".
     void neu();
     // The store's grid, once the tables of the working directory are loaded.

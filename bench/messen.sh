@@ -28,6 +28,10 @@ done
 for b in BM_UeberweisungslisteAlsPdf BM_EmpfaengerdatenbankAlsPdf; do
   "$build/bin/bench_drucken" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
+# Workbooks: 100,000 records written as .xlsx and opened again; a Provia list of 100,000 payments.
+for b in BM_XlsxSchreiben BM_XlsxOeffnen BM_XlsxLesenGeteilteTexte BM_ProviaOeffnen; do
+  "$build/bin/bench_excel" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
+done
 if [ -x "$build/bin/bench_digitor" ]; then
   "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 fi

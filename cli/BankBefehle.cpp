@@ -6,6 +6,7 @@
 #include "bankcodes/BLZImport.h"
 #include "exchange/CsvDatei.h"
 #include "exchange/CsvLeser.h"
+#include "exchange/ExcelDatei.h"
 #include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
@@ -153,15 +154,30 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
                 ausgabe.clear();
             }
         };
-        csvDateiLesen(a.werte[0], [&](const CsvDatensatz& d) {
-            if (d.nummer == 0) {
-                if (!ersteZeileIstDatensatz(d))
-                    return; // the heading
-                fehler << "Hinweis: " << ersteZeileHinweis(a.werte[0], d).toStdString() << "\n";
+        if (listenFormatDerDatei(a.werte[0]) == ListenFormat::Csv) {
+            csvDateiLesen(a.werte[0], [&](const CsvDatensatz& d) {
+                if (d.nummer == 0) {
+                    if (!ersteZeileIstDatensatz(d))
+                        return; // the heading
+                    fehler << "Hinweis: " << ersteZeileHinweis(a.werte[0], d).toStdString() << "\n";
+                }
+                const DatensatzSicht satz{d.zelle(0), d.zelle(1), d.zelle(2), d.zelle(3), d.zelle(5), d.zelle(6)};
+                befunde += pruefung.pruefen(++nummer, satz, zeile);
+            });
+        } else {
+            // A workbook or a collective list is read whole, as the program opens it; the check then goes
+            // record by record. A workbook's row 1 is taken as a record here.
+            UeberweisungsListe liste;
+            QStringList hinweise;
+            listeLaden(liste, a.werte[0], false, hinweise);
+            for (const QString& h : hinweise)
+                fehler << "Hinweis: " << h.toStdString() << "\n";
+            const StringTabelle& t = liste.tabelle;
+            for (int z = 1; z <= liste.anzahl(); ++z) {
+                const DatensatzSicht satz{t.zelle(0, z), t.zelle(1, z), t.zelle(2, z), t.zelle(3, z), t.zelle(5, z), t.zelle(6, z)};
+                befunde += pruefung.pruefen(++nummer, satz, zeile);
             }
-            const DatensatzSicht satz{d.zelle(0), d.zelle(1), d.zelle(2), d.zelle(3), d.zelle(5), d.zelle(6)};
-            befunde += pruefung.pruefen(++nummer, satz, zeile);
-        });
+        }
         aus << ausgabe;
         if (nummer == 0) {
             fehler << "Keine Empfängerdaten vorhanden\n";

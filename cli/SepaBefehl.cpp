@@ -2,6 +2,7 @@
 
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
+#include "exchange/ExcelDatei.h"
 #include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/XmlAnsicht.h"
@@ -15,7 +16,7 @@
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
     QString liste, ziel, arbeitsverzeichnis;
-    bool bicErgaenzen = false;
+    bool bicErgaenzen = false, auftraggeberZeile = false;
     AuftraggeberDaten auftraggeber;
     auftraggeber.ausfuehrungsDatum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (std::size_t i = 0; i < argumente.size(); ++i) {
@@ -38,6 +39,8 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             arbeitsverzeichnis = wert();
         else if (a == "--bic-ergaenzen")
             bicErgaenzen = true;
+        else if (a == "--auftraggeber-zeile")
+            auftraggeberZeile = true;
         else if (a == "--purpose" && hatWert) {
             const QString text = wert();
             // A bare code ("SALA") stands for its entry of the list; any other text is taken as typed.
@@ -49,7 +52,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n"
                    << "Aufruf: veldra-cli sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] "
                       "[--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--bic-ergaenzen] "
-                      "[--arbeitsverzeichnis DIR]\n";
+                      "[--auftraggeber-zeile] [--arbeitsverzeichnis DIR]\n";
             return 1;
         }
     }
@@ -58,11 +61,25 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         return 1;
     }
 
+    // What the command line gives wins over what the list file names as the originator.
+    const AuftraggeberDaten angegeben = auftraggeber;
     try {
         UeberweisungsListe ueberweisungen;
         ueberweisungen.ueberschriftenSetzen();
-        if (const QString hinweis = csvLaden(ueberweisungen, liste); !hinweis.isEmpty())
+        QStringList hinweise;
+        const AuftraggeberFelder ausDatei = listeLaden(ueberweisungen, liste, auftraggeberZeile, hinweise);
+        for (const QString& hinweis : hinweise)
             fehler << "Hinweis: " << hinweis.toStdString() << "\n";
+        const auto ergaenzen = [](QString& feld, const QString& gegeben, const std::optional<QString>& wert) {
+            if (gegeben.isEmpty() && wert)
+                feld = *wert;
+        };
+        ergaenzen(auftraggeber.name, angegeben.name, ausDatei.name);
+        ergaenzen(auftraggeber.ort, angegeben.ort, ausDatei.ort);
+        ergaenzen(auftraggeber.iban, angegeben.iban, ausDatei.iban);
+        ergaenzen(auftraggeber.bic, angegeben.bic, ausDatei.bic);
+        if (ausDatei.id)
+            auftraggeber.id = *ausDatei.id;
         if (ueberweisungen.istLeer()) {
             fehler << "Keine Empfängerdaten vorhanden\n";
             return 1;

@@ -1,6 +1,7 @@
 #include "cli/Befehle.h"
 
 #include "exchange/CsvDatei.h"
+#include "exchange/ExcelDatei.h"
 #include "exchange/SepaImport.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
@@ -18,12 +19,12 @@ int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, st
             datei = QString::fromStdString(a);
         else {
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n"
-                   << "Aufruf: veldra-cli lesen DATEI.xml [-o LISTE.csv]\n";
+                   << "Aufruf: veldra-cli lesen DATEI.xml [-o LISTE.csv|LISTE.xlsx]\n";
             return 1;
         }
     }
     if (datei.isEmpty()) {
-        fehler << "Aufruf: veldra-cli lesen DATEI.xml [-o LISTE.csv]\n";
+        fehler << "Aufruf: veldra-cli lesen DATEI.xml [-o LISTE.csv|LISTE.xlsx]\n";
         return 1;
     }
 
@@ -40,7 +41,9 @@ int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, st
         }
         if (!e.auftraggeberHinweis.isEmpty())
             fehler << e.auftraggeberHinweis.toStdString() << "\n";
-        if (!ziel.isEmpty())
+        if (ziel.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+            listeAlsArbeitsmappe(liste, ziel);
+        else if (!ziel.isEmpty())
             dateiSchreiben(ziel, csvInhalt(liste));
         auto zeile = [&](const char* name, const QString& wert) { aus << name << ": " << wert.toStdString() << "\n"; };
         zeile("Auftraggeber", auftraggeber.name);

@@ -91,3 +91,11 @@ std::optional<QString> SkriptDialoge::ordnerWaehlen(const QString& titel, const 
 }
 
 void SkriptDialoge::hilfe(int kontext) { m_protokoll.push_back(eintrag("hilfe", QString(), kontext)); }
+
+bool SkriptDialoge::dateiAnzeigen(const QString& pfad)
+{
+    m_protokoll.push_back(eintrag("anzeigen", pfad));
+    const Antwort a = naechste();
+    const bool* ja = std::get_if<bool>(&a);
+    return ja && *ja;
+}

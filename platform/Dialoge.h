@@ -37,6 +37,9 @@ public:
     // Folder choice (the working-directory dialog); empty optional when cancelled.
     virtual std::optional<QString> ordnerWaehlen(const QString& titel, const QString& start) = 0;
     virtual void hilfe(int kontext) = 0;
+    // Opens the file with the desktop's program for its kind (a workbook with the spreadsheet program).
+    // False when no program opened it.
+    virtual bool dateiAnzeigen(const QString& pfad) = 0;
 };
 
 // Answers from a script, in order; records everything shown. An interaction without a scripted answer
@@ -44,7 +47,7 @@ public:
 class SkriptDialoge : public Dialoge {
 public:
     struct Eintrag {
-        QString art;   // "fehler", "information", "meldung", "frage", "eingabe", "oeffnen", "speichern", "ordner", "hilfe"
+        QString art;   // "fehler", "information", "meldung", "frage", "eingabe", "oeffnen", "speichern", "ordner", "hilfe", "anzeigen"
         QString text;  // message, prompt or dialog title
         int hilfeKontext = 0;
         QString vorschlag;
@@ -73,6 +76,8 @@ public:
     std::optional<QString> dateiSpeichern(const DateiDialog& dialog) override;
     std::optional<QString> ordnerWaehlen(const QString& titel, const QString& start) override;
     void hilfe(int kontext) override;
+    // Answered by antworte(bool); unscripted: no program opened it.
+    bool dateiAnzeigen(const QString& pfad) override;
 
 private:
     using Antwort = std::variant<std::monostate, bool, QString, QStringList>;

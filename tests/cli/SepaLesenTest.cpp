@@ -64,7 +64,7 @@ TEST(SepaLesen, KontrollsummeUndFehler)
     const Fall faelle[] = {
         {{text, "-o", dir.filePath("b.csv")}, text.toStdString() + " ist keine Sepa-Datei\n"},
         {{dir.filePath("fehlt.xml")}, "Datei " + dir.filePath("fehlt.xml").toStdString() + " kann nicht geöffnet werden."},
-        {{}, "Aufruf: veldra-cli lesen DATEI.xml [-o LISTE.csv]\n"},
+        {{}, "Aufruf: veldra-cli lesen DATEI.xml [-o LISTE.csv|LISTE.xlsx]\n"},
         {{text, "-o"}, "Unbekanntes oder unvollständiges Argument: -o\n"},
     };
     for (const Fall& f : faelle) {

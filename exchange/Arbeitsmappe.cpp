@@ -1,0 +1,432 @@
+#include "exchange/Arbeitsmappe.h"
+
+#include "platform/Konvertierung.h"
+#include "platform/VeldraFehler.h"
+
+#include <QDate>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int kGezeigteFehler = 20;
+
+// A decimal number as its digits and the place of the decimal point among them.
+struct Dezimal {
+    bool negativ = false;
+    QString ziffern; // without leading zeros of the integer part
+    qsizetype punkt = 0; // digits before the decimal point; may lie outside ziffern
+};
+
+std::optional<Dezimal> dezimalLesen(QStringView text)
+{
+    text = text.trimmed();
+    Dezimal d;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        d.negativ = text[i++] == u'-';
+    bool ziffer = false, punkt = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
+            ziffer = true;
+            if (d.ziffern.isEmpty() && c == u'0' && !punkt)
+                continue; // leading zero of the integer part
+            d.ziffern += c;
+            if (!punkt)
+                ++d.punkt;
+        } else if (c == u'.' && !punkt) {
+            punkt = true;
+        } else {
+            break;
+        }
+    }
+    if (!ziffer)
+        return std::nullopt;
+    if (i < text.size()) {
+        if (text[i] != u'e' && text[i] != u'E')
+            return std::nullopt;
+        ++i;
+        bool minus = false;
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+            minus = text[i++] == u'-';
+        if (i >= text.size() || i + 4 < text.size())
+            return std::nullopt; // no exponent, or one far beyond any value a sheet holds
+        int exponent = 0;
+        for (; i < text.size(); ++i) {
+            if (text[i].unicode() < u'0' || text[i].unicode() > u'9')
+                return std::nullopt;
+            exponent = exponent * 10 + (text[i].unicode() - u'0');
+        }
+        if (exponent > 400)
+            return std::nullopt;
+        d.punkt += minus ? -exponent : exponent;
+    }
+    // Zeros after the point that follow "0." were counted as digits; they only move the point.
+    while (!d.ziffern.isEmpty() && d.ziffern.front() == u'0') {
+        d.ziffern.remove(0, 1);
+        --d.punkt;
+    }
+    while (!d.ziffern.isEmpty() && d.ziffern.back() == u'0' && d.ziffern.size() > d.punkt)
+        d.ziffern.chop(1);
+    if (d.ziffern.isEmpty()) {
+        d.negativ = false; // "-0" is zero
+        d.punkt = 0;
+    }
+    return d;
+}
+
+QString ganzzahlTeil(const Dezimal& d)
+{
+    if (d.punkt <= 0)
+        return QStringLiteral("0");
+    if (d.punkt >= d.ziffern.size())
+        return d.ziffern + QString(d.punkt - d.ziffern.size(), u'0');
+    return d.ziffern.left(d.punkt);
+}
+
+QString nachkommaTeil(const Dezimal& d)
+{
+    if (d.punkt >= d.ziffern.size())
+        return {};
+    if (d.punkt < 0)
+        return QString(-d.punkt, u'0') + d.ziffern;
+    return d.ziffern.mid(d.punkt);
+}
+
+QString spaltenName(int spalte)
+{
+    return QString(QChar(u'A' + spalte));
+}
+
+} // namespace
+
+namespace Mappe {
+
+int spalteAusBezug(QStringView bezug, qsizetype* ende)
+{
+    int spalte = 0;
+    qsizetype i = 0;
+    for (; i < bezug.size() && i < 4; ++i) {
+        const char16_t c = bezug[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            spalte = spalte * 26 + (c - u'A' + 1);
+        else if (c >= u'a' && c <= u'z')
+            spalte = spalte * 26 + (c - u'a' + 1);
+        else
+            break;
+    }
+    if (ende)
+        *ende = i;
+    return i == 0 ? -1 : spalte - 1;
+}
+
+bool istDatumsFormat(int formatNummer, QStringView formatCode)
+{
+    if ((formatNummer >= 14 && formatNummer <= 22) || (formatNummer >= 27 && formatNummer <= 36)
+        || (formatNummer >= 45 && formatNummer <= 47) || (formatNummer >= 50 && formatNummer <= 58))
+        return true;
+    if (formatCode.isEmpty())
+        return false;
+    // Only the format of positive numbers counts; quoted text, escaped characters and colours say nothing.
+    bool inAnfuehrung = false;
+    for (qsizetype i = 0; i < formatCode.size(); ++i) {
+        const QChar c = formatCode[i];
+        if (inAnfuehrung) {
+            inAnfuehrung = c != u'"';
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'"': inAnfuehrung = true; break;
+        case u'\\': case u'_': case u'*': ++i; break;
+        case u';': return false;
+        case u'[': {
+            const qsizetype zu = formatCode.indexOf(u']', i);
+            if (zu < 0)
+                return false;
+            // [h], [mm], [ss]: elapsed time; [Red], [$€-407]: no date
+            const QStringView innen = formatCode.sliced(i + 1, zu - i - 1);
+            if (!innen.isEmpty() && std::all_of(innen.begin(), innen.end(), [](QChar z) {
+                    return z == u'h' || z == u'H' || z == u'm' || z == u'M' || z == u's' || z == u'S'; }))
+                return true;
+            i = zu;
+            break;
+        }
+        case u'G': case u'g':
+            if (formatCode.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
+                i += 6;
+                break;
+            }
+            return false;
+        case u'd': case u'D': case u'm': case u'M': case u'y': case u'Y': case u'h': case u'H':
+        case u's': case u'S': case u'j': case u'J': case u't': case u'T':
+            return true; // j and t: the German names of year and day
+        default: break;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> datumAusSerienzahl(QStringView dezimalText, bool datum1904)
+{
+    bool ok = false;
+    const double wert = dezimalText.toString().toDouble(&ok);
+    if (!ok || !(wert >= 0) || wert > 2958466)
+        return std::nullopt;
+    qint64 tage = qint64(std::floor(wert));
+    qint64 sekunden = qint64(std::llround((wert - double(tage)) * 86400.0));
+    if (sekunden >= 86400) {
+        ++tage;
+        sekunden -= 86400;
+    }
+    QString datum;
+    if (tage > 0 || datum1904) {
+        QDate d;
+        if (datum1904)
+            d = QDate(1904, 1, 1).addDays(tage);
+        else if (tage == 60)
+            return sekunden == 0 ? QStringLiteral("29.02.1900") : QStringLiteral("29.02.1900 ") + QTime(0, 0).addSecs(int(sekunden)).toString(u"HH:mm:ss");
+        else
+            d = QDate(1899, 12, tage < 60 ? 31 : 30).addDays(tage);
+        if (d.year() > 9999)
+            return std::nullopt;
+        datum = d.toString(u"dd.MM.yyyy");
+    }
+    if (sekunden == 0 && !datum.isEmpty())
+        return datum;
+    const QString zeit = QTime(0, 0).addSecs(int(sekunden)).toString(u"HH:mm:ss");
+    return datum.isEmpty() ? zeit : datum + u' ' + zeit;
+}
+
+QString dezimalText(double wert)
+{
+    char puffer[64];
+    const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    return QString::fromLatin1(puffer, r.ptr - puffer);
+}
+
+std::optional<QString> zahlAlsText(QStringView text)
+{
+    const auto d = dezimalLesen(text);
+    if (!d)
+        return std::nullopt;
+    QString ergebnis = d->negativ ? QStringLiteral("-") : QString();
+    ergebnis += ganzzahlTeil(*d);
+    if (const QString nachkomma = nachkommaTeil(*d); !nachkomma.isEmpty())
+        ergebnis += u',' + nachkomma;
+    return ergebnis;
+}
+
+std::optional<Betrag> zahlAlsBetrag(QStringView text)
+{
+    const auto d = dezimalLesen(text);
+    if (!d || d->negativ)
+        return std::nullopt;
+    const QString ganz = ganzzahlTeil(*d);
+    if (ganz.size() > 12)
+        return std::nullopt;
+    const QString nachkomma = nachkommaTeil(*d) + QStringLiteral("000");
+    std::int64_t cent = ganz.toLongLong() * 100 + nachkomma.left(2).toInt();
+    // Halves away from zero, decided on the digits the file holds: 1.005 is 1,01.
+    if (nachkomma[2].unicode() >= u'5')
+        ++cent;
+    const Betrag b = Betrag::ausCent(cent);
+    if (b > kHoechstbetrag)
+        return std::nullopt;
+    return b;
+}
+
+void sortieren(MappenBlatt& blatt)
+{
+    auto& z = blatt.zeilen;
+    if (std::is_sorted(z.begin(), z.end(), [](const MappenZeile& a, const MappenZeile& b) { return a.nummer < b.nummer; }))
+        return;
+    std::stable_sort(z.begin(), z.end(), [](const MappenZeile& a, const MappenZeile& b) { return a.nummer < b.nummer; });
+    // A row written twice: the cells of the later one win, the rest are kept.
+    std::vector<MappenZeile> zusammen;
+    for (MappenZeile& zeile : z) {
+        if (!zusammen.empty() && zusammen.back().nummer == zeile.nummer) {
+            for (int s = 0; s < kMappenSpalten; ++s)
+                if (zeile.zellen[s].art != MappenZelle::Art::Leer)
+                    zusammen.back().zellen[s] = std::move(zeile.zellen[s]);
+        } else {
+            zusammen.push_back(std::move(zeile));
+        }
+    }
+    z = std::move(zusammen);
+}
+
+} // namespace Mappe
+
+namespace {
+
+bool istLeer(const MappenZelle& z)
+{
+    return z.art == MappenZelle::Art::Leer || (z.art == MappenZelle::Art::Text && z.wert.trimmed().isEmpty());
+}
+
+// The cell as the list holds text; a reason in fehler when it has no value to give.
+QString zelleAlsText(const MappenZelle& z, int spalte, QStringList& fehler)
+{
+    using A = MappenZelle::Art;
+    switch (z.art) {
+    case A::Leer: return {};
+    case A::Text: case A::Datum: return z.wert;
+    case A::Zahl: return Mappe::zahlAlsText(z.wert).value_or(z.wert);
+    case A::Wahrheitswert: return z.wert == u"1" ? QStringLiteral("WAHR") : QStringLiteral("FALSCH");
+    case A::Fehler:
+        fehler << QStringLiteral("Spalte %1 enthält den Fehlerwert %2").arg(spaltenName(spalte), z.wert);
+        return {};
+    case A::OhneWert:
+        fehler << QStringLiteral("Spalte %1 enthält eine Formel ohne gespeicherten Wert (unlesbar)").arg(spaltenName(spalte));
+        return {};
+    }
+    return {};
+}
+
+std::optional<Betrag> zelleAlsBetrag(const MappenZelle& z, QStringList& fehler)
+{
+    using A = MappenZelle::Art;
+    switch (z.art) {
+    case A::Leer: break;
+    case A::Zahl:
+        if (auto b = Mappe::zahlAlsBetrag(z.wert))
+            return b;
+        fehler << QStringLiteral("%1 ist kein gültiger Betrag").arg(Mappe::zahlAlsText(z.wert).value_or(z.wert));
+        return std::nullopt;
+    case A::Text:
+        if (z.wert.trimmed().isEmpty())
+            break;
+        if (auto b = Betrag::ausBetragsText(z.wert))
+            return b;
+        fehler << BetragsFehler(z.wert);
+        return std::nullopt;
+    case A::Datum:
+        fehler << QStringLiteral("Spalte D enthält das Datum %1, keinen Betrag").arg(z.wert);
+        return std::nullopt;
+    case A::Wahrheitswert:
+        fehler << QStringLiteral("Spalte D enthält einen Wahrheitswert, keinen Betrag");
+        return std::nullopt;
+    case A::Fehler: case A::OhneWert: {
+        zelleAlsText(z, 3, fehler);
+        return std::nullopt;
+    }
+    }
+    fehler << QStringLiteral("Betrag fehlt");
+    return std::nullopt;
+}
+
+QString ohneLeerzeichen(const QString& text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (QChar c : text)
+        if (!c.isSpace() && c.category() != QChar::Other_Control)
+            r += c;
+    return r;
+}
+
+QString fehlerListe(const QStringList& zeilen, int anzahl)
+{
+    QString text;
+    for (const QString& z : zeilen)
+        text += u'\n' + z;
+    if (anzahl > kGezeigteFehler)
+        text += QStringLiteral("\n… und %1 weitere.").arg(anzahl - kGezeigteFehler);
+    return text;
+}
+
+} // namespace
+
+MappenListe mappeUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, const QString& dateiName)
+{
+    using L = UeberweisungsListe;
+    MappenListe ergebnis;
+    ergebnis.auftraggeberZeile = auftraggeberZeile;
+    ergebnis.liste.dateiName = dateiName;
+    int fehlerAnzahl = 0;
+    QStringList gezeigt;
+    int ibanAnzahl = 0;
+    const auto melden = [&](int zeile, const QStringList& gruende) {
+        if (++fehlerAnzahl <= kGezeigteFehler)
+            gezeigt << QStringLiteral("Zeile %1: %2").arg(zeile).arg(gruende.join(QStringLiteral("; ")));
+    };
+
+    auto it = blatt.zeilen.begin();
+    if (auftraggeberZeile) {
+        ergebnis.auftraggeber = QStringList(4, QString());
+        if (it != blatt.zeilen.end() && it->nummer == 1) {
+            QStringList gruende;
+            QStringList& a = ergebnis.auftraggeber;
+            a[0] = zelleAlsText(it->zellen[0], 0, gruende).left(70);
+            a[1] = zelleAlsText(it->zellen[1], 1, gruende).left(20);
+            a[2] = ohneLeerzeichen(zelleAlsText(it->zellen[2], 2, gruende)).left(22);
+            a[3] = zelleAlsText(it->zellen[3], 3, gruende).trimmed().left(11);
+            if (!gruende.isEmpty())
+                melden(1, gruende);
+            ++it;
+        }
+    }
+
+    bool erste = true;
+    for (; it != blatt.zeilen.end(); ++it) {
+        const MappenZeile& zeile = *it;
+        if (std::all_of(zeile.zellen.begin(), zeile.zellen.end(), istLeer))
+            continue;
+        QStringList gruende;
+        QStringList zellen(kMappenSpalten, QString());
+        if (erste) {
+            erste = false;
+            // The list's own heading row (an exported list has one): taken as the heading, not as a record.
+            const MappenZelle& betrag = zeile.zellen[L::BetragSpalte];
+            if (betrag.art == MappenZelle::Art::Text && betrag.wert.trimmed().startsWith(u"Betrag", Qt::CaseInsensitive)) {
+                for (int s = 0; s < kMappenSpalten; ++s)
+                    zellen[s] = zelleAlsText(zeile.zellen[s], s, gruende);
+                if (!gruende.isEmpty())
+                    melden(zeile.nummer, gruende);
+                ergebnis.liste.erste = std::move(zellen);
+                continue;
+            }
+            ergebnis.liste.ersteIstDatensatz = true;
+        }
+        for (int s = 0; s < kMappenSpalten; ++s)
+            if (s != L::BetragSpalte)
+                zellen[s] = zelleAlsText(zeile.zellen[s], s, gruende);
+        if (const auto b = zelleAlsBetrag(zeile.zellen[L::BetragSpalte], gruende))
+            zellen[L::BetragSpalte] = b->alsBetragsText();
+        zellen[L::Empfaenger] = zellen[L::Empfaenger].left(70);
+        zellen[L::IBAN] = ohneLeerzeichen(zellen[L::IBAN]);
+        zellen[L::BIC] = zellen[L::BIC].trimmed().left(11);
+        zellen[L::Verwendungszweck] = zellen[L::Verwendungszweck].left(140);
+        if (!gruende.isEmpty()) {
+            melden(zeile.nummer, gruende);
+            continue;
+        }
+        if (zellen[L::IBAN].size() != 22 && ++ibanAnzahl <= kGezeigteFehler)
+            ergebnis.ibanHinweise << QStringLiteral("Zeile %1: IBAN %2 korrigieren (muß 22-stellig sein)")
+                                         .arg(zeile.nummer).arg(zellen[L::IBAN]);
+        if (fehlerAnzahl > 0)
+            continue; // refused in any case: no need to keep what follows
+        if (ergebnis.liste.ersteIstDatensatz && ergebnis.liste.erste.isEmpty())
+            ergebnis.liste.erste = std::move(zellen);
+        else
+            ergebnis.liste.datensaetze.push_back(std::move(zellen));
+    }
+    if (ibanAnzahl > kGezeigteFehler)
+        ergebnis.ibanHinweise << QStringLiteral("… und %1 weitere.").arg(ibanAnzahl - kGezeigteFehler);
+
+    if (fehlerAnzahl > 0)
+        throw VeldraFehler(QStringLiteral("Die Datei %1 wurde nicht geöffnet: %2.")
+                               .arg(dateiName, fehlerAnzahl == 1 ? QStringLiteral("1 fehlerhafte Zeile")
+                                                                 : QStringLiteral("%1 fehlerhafte Zeilen").arg(fehlerAnzahl))
+                           + fehlerListe(gezeigt, fehlerAnzahl));
+    if (!ergebnis.liste.ersteIstDatensatz && ergebnis.liste.datensaetze.empty())
+        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält keine Überweisungen.").arg(dateiName));
+    return ergebnis;
+}
+
+QString ibanHinweisText(const QStringList& hinweise)
+{
+    return hinweise.join(u'\n');
+}

@@ -1,0 +1,540 @@
+#include "exchange/XlsxLeser.h"
+
+#include "platform/VeldraFehler.h"
+
+#include <libxml/parser.h>
+#include <zlib.h>
+
+#include <QDateTime>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// No member of a workbook a payroll office sends comes near this; a larger claim is a broken or hostile file.
+constexpr quint64 kHoechsteEintragsGroesse = quint64(1) << 31;
+
+[[noreturn]] void beschaedigt(const QString& dateiName, const QString& grund)
+{
+    throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine lesbare Excel-Arbeitsmappe (%2).").arg(dateiName, grund));
+}
+
+quint32 u16(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8; }
+quint32 u32(const uchar* p) { return u16(p) | u16(p + 2) << 16; }
+
+struct ZipEintrag {
+    quint32 methode = 0, flags = 0;
+    quint64 gepackt = 0, groesse = 0, lokal = 0;
+};
+
+std::unordered_map<std::string, ZipEintrag> zipVerzeichnis(QByteArrayView zip, const QString& dateiName)
+{
+    const auto* d = reinterpret_cast<const uchar*>(zip.data());
+    const qsizetype n = zip.size();
+    // The end record lies within the last 64 KiB and 22 bytes (its comment is at most 65535 bytes).
+    qsizetype ende = -1;
+    for (qsizetype i = n - 22; i >= 0 && i >= n - 22 - 65535; --i)
+        if (u32(d + i) == 0x06054b50) {
+            ende = i;
+            break;
+        }
+    if (ende < 0)
+        beschaedigt(dateiName, QStringLiteral("kein Inhaltsverzeichnis"));
+    const quint64 anzahl = u16(d + ende + 10);
+    const quint64 start = u32(d + ende + 16);
+    if (anzahl == 0xffff || start == 0xffffffff)
+        beschaedigt(dateiName, QStringLiteral("ZIP64 wird nicht unterstützt"));
+    std::unordered_map<std::string, ZipEintrag> eintraege;
+    quint64 p = start;
+    for (quint64 k = 0; k < anzahl; ++k) {
+        if (p + 46 > quint64(n) || u32(d + p) != 0x02014b50)
+            beschaedigt(dateiName, QStringLiteral("Inhaltsverzeichnis unvollständig"));
+        ZipEintrag e;
+        e.flags = u16(d + p + 8);
+        e.methode = u16(d + p + 10);
+        e.gepackt = u32(d + p + 20);
+        e.groesse = u32(d + p + 24);
+        const quint64 nameLaenge = u16(d + p + 28), extra = u16(d + p + 30), kommentar = u16(d + p + 32);
+        e.lokal = u32(d + p + 42);
+        if (p + 46 + nameLaenge > quint64(n))
+            beschaedigt(dateiName, QStringLiteral("Inhaltsverzeichnis unvollständig"));
+        eintraege.emplace(std::string(reinterpret_cast<const char*>(d + p + 46), nameLaenge), e);
+        p += 46 + nameLaenge + extra + kommentar;
+    }
+    return eintraege;
+}
+
+QByteArray entpacken(QByteArrayView zip, const ZipEintrag& e, const QString& dateiName, const QString& name)
+{
+    const auto* d = reinterpret_cast<const uchar*>(zip.data());
+    const quint64 n = quint64(zip.size());
+    if (e.flags & 1)
+        throw VeldraFehler(QStringLiteral("Die Datei %1 ist kennwortgeschützt.").arg(dateiName));
+    if (e.lokal + 30 > n || u32(d + e.lokal) != 0x04034b50)
+        beschaedigt(dateiName, name + QStringLiteral(" fehlt"));
+    const quint64 daten = e.lokal + 30 + u16(d + e.lokal + 26) + u16(d + e.lokal + 28);
+    if (daten > n || e.gepackt > n - daten)
+        beschaedigt(dateiName, name + QStringLiteral(" ist abgeschnitten"));
+    if (e.groesse > kHoechsteEintragsGroesse)
+        beschaedigt(dateiName, name + QStringLiteral(" ist zu groß"));
+    // Deflate packs at most about 1:1032; a member claiming more is broken, and its claim is never allocated.
+    if (e.groesse > e.gepackt * 1032 + 1024)
+        beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
+    const char* quelle = zip.data() + daten;
+    if (e.methode == 0) {
+        if (e.gepackt != e.groesse)
+            beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
+        return QByteArray(quelle, qsizetype(e.groesse));
+    }
+    if (e.methode != 8)
+        beschaedigt(dateiName, name + QStringLiteral(": unbekanntes Packverfahren"));
+    QByteArray ziel(qsizetype(e.groesse), Qt::Uninitialized);
+    z_stream s{};
+    if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
+        beschaedigt(dateiName, QStringLiteral("zu wenig Speicher"));
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(quelle));
+    s.avail_in = uInt(e.gepackt);
+    s.next_out = reinterpret_cast<Bytef*>(ziel.data());
+    s.avail_out = uInt(e.groesse);
+    const int r = inflate(&s, Z_FINISH);
+    const uLong erzeugt = s.total_out;
+    inflateEnd(&s);
+    // The size the directory gives must be what comes out: no more (a bomb), no less (a cut file).
+    if (r != Z_STREAM_END || erzeugt != e.groesse)
+        beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
+    return ziel;
+}
+
+// A SAX pass over one XML member: the handler sees local names and attributes as UTF-8.
+struct XmlAttribute {
+    const xmlChar** a;
+    int anzahl;
+    std::string operator[](const char* name) const
+    {
+        for (int i = 0; i < anzahl; ++i)
+            if (std::strcmp(reinterpret_cast<const char*>(a[5 * i]), name) == 0)
+                return std::string(reinterpret_cast<const char*>(a[5 * i + 3]), a[5 * i + 4] - a[5 * i + 3]);
+        return {};
+    }
+};
+
+struct XmlLeser {
+    virtual ~XmlLeser() = default;
+    virtual void anfang(const char* name, const XmlAttribute& attribute) = 0;
+    virtual void ende(const char* name) = 0;
+    virtual void text(const char*, int) {}
+};
+
+void xmlLesen(const QByteArray& xml, XmlLeser& leser, const QString& dateiName, const QString& name)
+{
+    xmlSAXHandler h{};
+    xmlSAXVersion(&h, 2);
+    h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**, int anzahl,
+                          int, const xmlChar** attribute) {
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        static_cast<XmlLeser*>(c->_private)->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
+    };
+    h.endElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*) {
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        static_cast<XmlLeser*>(c->_private)->ende(reinterpret_cast<const char*>(local));
+    };
+    h.characters = [](void* ctx, const xmlChar* text, int laenge) {
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        static_cast<XmlLeser*>(c->_private)->text(reinterpret_cast<const char*>(text), laenge);
+    };
+    h.cdataBlock = h.characters;
+    // Quiet: the outcome is judged by wellFormed, not by what libxml2 prints.
+    h.warning = nullptr;
+    h.error = nullptr;
+    h.serror = [](void*, xmlErrorPtr) {};
+    h.initialized = XML_SAX2_MAGIC;
+    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, nullptr);
+    if (!ctxt)
+        beschaedigt(dateiName, QStringLiteral("zu wenig Speicher"));
+    ctxt->_private = &leser;
+    // Entities are never substituted and nothing is fetched: a workbook's XML needs neither.
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    bool ok = true;
+    try {
+        constexpr qsizetype kStueck = 1 << 20;
+        for (qsizetype i = 0; ok && i < xml.size(); i += kStueck)
+            ok = xmlParseChunk(ctxt, xml.constData() + i, int(std::min(kStueck, xml.size() - i)), 0) == 0;
+        if (ok)
+            ok = xmlParseChunk(ctxt, nullptr, 0, 1) == 0;
+        ok = ok && ctxt->wellFormed;
+    } catch (...) {
+        xmlFreeDoc(ctxt->myDoc);
+        xmlFreeParserCtxt(ctxt);
+        throw;
+    }
+    xmlFreeDoc(ctxt->myDoc); // the SAX handler's start of document made one; nothing is put into it
+    xmlFreeParserCtxt(ctxt);
+    if (!ok)
+        beschaedigt(dateiName, name + QStringLiteral(" ist kein gültiges XML"));
+}
+
+// Characters XML cannot carry are written as "_x000D_"; "_x005F_" escapes an underscore that would look so.
+QString zeichenEntschluesseln(const std::string& utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    if (!text.contains(u"_x"))
+        return text;
+    QString r;
+    r.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                r += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        r += text[i];
+    }
+    return r;
+}
+
+// Where a relationship target points, from the folder of the part that names it.
+QString zielPfad(const std::string& ziel, const QString& ordner)
+{
+    QString pfad = QString::fromStdString(ziel);
+    if (pfad.startsWith(u'/'))
+        return pfad.mid(1);
+    QStringList teile = ordner.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& t : pfad.split(u'/', Qt::SkipEmptyParts)) {
+        if (t == u"..") {
+            if (!teile.isEmpty())
+                teile.removeLast();
+        } else if (t != u".") {
+            teile << t;
+        }
+    }
+    return teile.join(u'/');
+}
+
+struct MappenLeser : XmlLeser {
+    std::string ersteBlattId;
+    bool datum1904 = false;
+    bool inSheets = false;
+    void anfang(const char* name, const XmlAttribute& a) override
+    {
+        if (std::strcmp(name, "workbookPr") == 0) {
+            const std::string w = a["date1904"];
+            datum1904 = w == "1" || w == "true";
+        } else if (std::strcmp(name, "sheets") == 0) {
+            inSheets = true;
+        } else if (inSheets && ersteBlattId.empty() && std::strcmp(name, "sheet") == 0) {
+            ersteBlattId = a["id"];
+        }
+    }
+    void ende(const char* name) override
+    {
+        if (std::strcmp(name, "sheets") == 0)
+            inSheets = false;
+    }
+};
+
+struct BeziehungsLeser : XmlLeser {
+    std::unordered_map<std::string, std::string> ziele; // Id → Target
+    std::string geteilteTexte, formate;
+    void anfang(const char* name, const XmlAttribute& a) override
+    {
+        if (std::strcmp(name, "Relationship") != 0)
+            return;
+        const std::string typ = a["Type"], ziel = a["Target"];
+        ziele[a["Id"]] = ziel;
+        if (typ.ends_with("/sharedStrings"))
+            geteilteTexte = ziel;
+        else if (typ.ends_with("/styles"))
+            formate = ziel;
+    }
+    void ende(const char*) override {}
+};
+
+struct TexteLeser : XmlLeser {
+    std::vector<QString> texte;
+    std::string aktuell;
+    int tiefeRph = 0;
+    bool inT = false;
+    void anfang(const char* name, const XmlAttribute&) override
+    {
+        if (std::strcmp(name, "si") == 0)
+            aktuell.clear();
+        else if (std::strcmp(name, "rPh") == 0)
+            ++tiefeRph; // phonetic reading: shown above the text, not part of it
+        else if (std::strcmp(name, "t") == 0)
+            inT = tiefeRph == 0;
+    }
+    void ende(const char* name) override
+    {
+        if (std::strcmp(name, "si") == 0)
+            texte.push_back(zeichenEntschluesseln(aktuell));
+        else if (std::strcmp(name, "rPh") == 0)
+            --tiefeRph;
+        else if (std::strcmp(name, "t") == 0)
+            inT = false;
+    }
+    void text(const char* t, int n) override
+    {
+        if (inT)
+            aktuell.append(t, std::size_t(n));
+    }
+};
+
+struct FormatLeser : XmlLeser {
+    std::unordered_map<int, QString> codes;
+    std::vector<bool> datumsStil; // by cellXfs index
+    bool inZellStilen = false;
+    void anfang(const char* name, const XmlAttribute& a) override
+    {
+        if (std::strcmp(name, "numFmt") == 0) {
+            codes[std::atoi(a["numFmtId"].c_str())] = QString::fromStdString(a["formatCode"]);
+        } else if (std::strcmp(name, "cellXfs") == 0) {
+            inZellStilen = true;
+        } else if (inZellStilen && std::strcmp(name, "xf") == 0) {
+            const int nummer = std::atoi(a["numFmtId"].c_str());
+            const auto code = codes.find(nummer);
+            datumsStil.push_back(Mappe::istDatumsFormat(nummer, code == codes.end() ? QString() : code->second));
+        }
+    }
+    void ende(const char* name) override
+    {
+        if (std::strcmp(name, "cellXfs") == 0)
+            inZellStilen = false;
+    }
+};
+
+struct Bereich {
+    int zeileVon, zeileBis, spalteVon, spalteBis;
+};
+
+// "B3" → row 3, column 1 (both -1 when broken).
+std::pair<int, int> zelleAusBezug(const std::string& bezug)
+{
+    const QString b = QString::fromStdString(bezug);
+    qsizetype ende = 0;
+    const int spalte = Mappe::spalteAusBezug(b, &ende);
+    bool ok = false;
+    const int zeile = b.mid(ende).toInt(&ok);
+    if (spalte < 0 || !ok || zeile < 1)
+        return {-1, -1};
+    return {zeile, spalte};
+}
+
+struct BlattLeser : XmlLeser {
+    const QString& dateiName;
+    const std::vector<QString>& texte;
+    const std::vector<bool>& datumsStil;
+    bool datum1904;
+    MappenBlatt blatt;
+    std::vector<Bereich> verbunden;
+
+    MappenZeile zeile;
+    bool inZeile = false;
+    int letzteZeile = 0;
+    int spalte = -1, letzteSpalte = -1;
+    std::string typ;
+    int stil = 0;
+    bool hatFormel = false, hatWert = false, inWert = false, inInline = false, inT = false;
+    int tiefeRph = 0;
+    std::string wert;
+
+    BlattLeser(const QString& name, const std::vector<QString>& t, const std::vector<bool>& d, bool d1904)
+        : dateiName(name), texte(t), datumsStil(d), datum1904(d1904) {}
+
+    void zeileAbschliessen()
+    {
+        if (!inZeile)
+            return;
+        inZeile = false;
+        for (const MappenZelle& z : zeile.zellen)
+            if (z.art != MappenZelle::Art::Leer) {
+                blatt.zeilen.push_back(std::move(zeile));
+                return;
+            }
+    }
+
+    void anfang(const char* name, const XmlAttribute& a) override
+    {
+        if (std::strcmp(name, "row") == 0) {
+            zeileAbschliessen();
+            const std::string r = a["r"];
+            const int nummer = r.empty() ? letzteZeile + 1 : std::atoi(r.c_str());
+            if (nummer < 1 || nummer > 1048576)
+                beschaedigt(dateiName, QStringLiteral("ungültige Zeilennummer"));
+            zeile = MappenZeile{};
+            zeile.nummer = letzteZeile = nummer;
+            inZeile = true;
+            letzteSpalte = -1;
+        } else if (std::strcmp(name, "c") == 0) {
+            if (!inZeile)
+                beschaedigt(dateiName, QStringLiteral("Zelle außerhalb einer Zeile"));
+            const std::string r = a["r"];
+            spalte = r.empty() ? letzteSpalte + 1 : zelleAusBezug(r).second;
+            if (spalte < 0)
+                beschaedigt(dateiName, QStringLiteral("ungültiger Zellbezug %1").arg(QString::fromStdString(r)));
+            letzteSpalte = spalte;
+            typ = a["t"];
+            stil = std::atoi(a["s"].c_str());
+            hatFormel = hatWert = false;
+            wert.clear();
+        } else if (std::strcmp(name, "v") == 0) {
+            inWert = hatWert = true;
+        } else if (std::strcmp(name, "f") == 0) {
+            hatFormel = true;
+        } else if (std::strcmp(name, "is") == 0) {
+            inInline = hatWert = true;
+        } else if (inInline && std::strcmp(name, "rPh") == 0) {
+            ++tiefeRph;
+        } else if (inInline && std::strcmp(name, "t") == 0) {
+            inT = tiefeRph == 0;
+        } else if (std::strcmp(name, "mergeCell") == 0) {
+            const std::string ref = a["ref"];
+            const auto doppelpunkt = ref.find(':');
+            if (doppelpunkt == std::string::npos)
+                return;
+            const auto [z1, s1] = zelleAusBezug(ref.substr(0, doppelpunkt));
+            const auto [z2, s2] = zelleAusBezug(ref.substr(doppelpunkt + 1));
+            if (z1 > 0 && z2 >= z1 && s1 >= 0 && s2 >= s1)
+                verbunden.push_back({z1, z2, s1, s2});
+        }
+    }
+
+    void ende(const char* name) override
+    {
+        if (std::strcmp(name, "v") == 0) {
+            inWert = false;
+        } else if (std::strcmp(name, "is") == 0) {
+            inInline = false;
+        } else if (std::strcmp(name, "rPh") == 0) {
+            if (tiefeRph > 0)
+                --tiefeRph;
+        } else if (std::strcmp(name, "t") == 0) {
+            inT = false;
+        } else if (std::strcmp(name, "c") == 0) {
+            if (spalte < kMappenSpalten)
+                zeile.zellen[std::size_t(spalte)] = zelle();
+        } else if (std::strcmp(name, "row") == 0) {
+            zeileAbschliessen();
+        } else if (std::strcmp(name, "sheetData") == 0) {
+            zeileAbschliessen();
+        }
+    }
+
+    void text(const char* t, int n) override
+    {
+        if (inWert || inT)
+            wert.append(t, std::size_t(n));
+    }
+
+    MappenZelle zelle() const
+    {
+        using A = MappenZelle::Art;
+        const QString w = QString::fromUtf8(wert);
+        if (!hatWert)
+            return {hatFormel ? A::OhneWert : A::Leer, {}};
+        if (typ == "s") {
+            bool ok = false;
+            const qsizetype i = w.trimmed().toLongLong(&ok);
+            if (!ok || i < 0 || std::size_t(i) >= texte.size())
+                beschaedigt(dateiName, QStringLiteral("Verweis auf einen fehlenden Text"));
+            return {A::Text, texte[std::size_t(i)]};
+        }
+        if (typ == "inlineStr" || typ == "str")
+            return {A::Text, zeichenEntschluesseln(wert)};
+        if (typ == "b")
+            return {A::Wahrheitswert, w.trimmed() == u"1" || w.trimmed() == u"true" ? QStringLiteral("1") : QStringLiteral("0")};
+        if (typ == "e")
+            return {A::Fehler, w.trimmed()};
+        if (typ == "d") {
+            const QDateTime zeit = QDateTime::fromString(w.trimmed(), Qt::ISODate);
+            if (!zeit.isValid())
+                return {A::Fehler, w.trimmed()};
+            return {A::Datum, zeit.time() == QTime(0, 0) ? zeit.date().toString(u"dd.MM.yyyy")
+                                                         : zeit.toString(u"dd.MM.yyyy HH:mm:ss")};
+        }
+        if (w.trimmed().isEmpty())
+            return {hatFormel ? A::OhneWert : A::Leer, {}};
+        if (stil >= 0 && std::size_t(stil) < datumsStil.size() && datumsStil[std::size_t(stil)]) {
+            if (auto datum = Mappe::datumAusSerienzahl(w, datum1904))
+                return {A::Datum, *datum};
+        }
+        return {A::Zahl, w.trimmed()};
+    }
+
+    void verbundeneLeeren()
+    {
+        auto& z = blatt.zeilen;
+        for (const Bereich& b : verbunden) {
+            if (b.spalteVon >= kMappenSpalten)
+                continue;
+            auto it = std::lower_bound(z.begin(), z.end(), b.zeileVon, [](const MappenZeile& r, int n) { return r.nummer < n; });
+            for (; it != z.end() && it->nummer <= b.zeileBis; ++it)
+                for (int s = b.spalteVon; s <= std::min(b.spalteBis, kMappenSpalten - 1); ++s)
+                    if (it->nummer != b.zeileVon || s != b.spalteVon)
+                        it->zellen[std::size_t(s)] = {};
+        }
+        // A row that held only covered cells is blank now.
+        std::erase_if(z, [](const MappenZeile& r) {
+            return std::all_of(r.zellen.begin(), r.zellen.end(), [](const MappenZelle& c) { return c.art == MappenZelle::Art::Leer; });
+        });
+    }
+};
+
+} // namespace
+
+std::optional<QByteArray> zipEintrag(QByteArrayView zip, const QString& dateiName, const QString& eintrag)
+{
+    const auto verzeichnis = zipVerzeichnis(zip, dateiName);
+    const auto it = verzeichnis.find(eintrag.toStdString());
+    if (it == verzeichnis.end())
+        return std::nullopt;
+    return entpacken(zip, it->second, dateiName, eintrag);
+}
+
+MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
+{
+    const auto verzeichnis = zipVerzeichnis(bytes, dateiName);
+    const auto teil = [&](const QString& name) -> std::optional<QByteArray> {
+        const auto it = verzeichnis.find(name.toStdString());
+        if (it == verzeichnis.end())
+            return std::nullopt;
+        return entpacken(bytes, it->second, dateiName, name);
+    };
+    const auto mappe = teil(QStringLiteral("xl/workbook.xml"));
+    if (!mappe)
+        beschaedigt(dateiName, QStringLiteral("xl/workbook.xml fehlt"));
+    MappenLeser mappenLeser;
+    xmlLesen(*mappe, mappenLeser, dateiName, QStringLiteral("xl/workbook.xml"));
+
+    BeziehungsLeser beziehungen;
+    if (const auto rels = teil(QStringLiteral("xl/_rels/workbook.xml.rels")))
+        xmlLesen(*rels, beziehungen, dateiName, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    const auto blattZiel = beziehungen.ziele.find(mappenLeser.ersteBlattId);
+    if (mappenLeser.ersteBlattId.empty() || blattZiel == beziehungen.ziele.end())
+        beschaedigt(dateiName, QStringLiteral("kein Arbeitsblatt"));
+
+    TexteLeser texte;
+    const QString textePfad = beziehungen.geteilteTexte.empty() ? QStringLiteral("xl/sharedStrings.xml")
+                                                                 : zielPfad(beziehungen.geteilteTexte, QStringLiteral("xl"));
+    if (const auto xml = teil(textePfad))
+        xmlLesen(*xml, texte, dateiName, textePfad);
+    FormatLeser formate;
+    const QString formatPfad = beziehungen.formate.empty() ? QStringLiteral("xl/styles.xml")
+                                                            : zielPfad(beziehungen.formate, QStringLiteral("xl"));
+    if (const auto xml = teil(formatPfad))
+        xmlLesen(*xml, formate, dateiName, formatPfad);
+
+    const QString blattPfad = zielPfad(blattZiel->second, QStringLiteral("xl"));
+    const auto blattXml = teil(blattPfad);
+    if (!blattXml)
+        beschaedigt(dateiName, blattPfad + QStringLiteral(" fehlt"));
+    BlattLeser blatt(dateiName, texte.texte, formate.datumsStil, mappenLeser.datum1904);
+    xmlLesen(*blattXml, blatt, dateiName, blattPfad);
+    Mappe::sortieren(blatt.blatt);
+    blatt.verbundeneLeeren();
+    return std::move(blatt.blatt);
+}

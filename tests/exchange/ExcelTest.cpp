@@ -1,0 +1,524 @@
+#include "tests/GtestQt.h"
+#include "MappenHelfer.h"
+
+#include "exchange/ExcelDatei.h"
+#include "exchange/XlsLeser.h"
+#include "exchange/XlsxLeser.h"
+#include "exchange/XlsxSchreiber.h"
+#include "platform/Tabelle.h"
+#include "platform/TabellenDefinitionen.h"
+#include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using A = MappenZelle::Art;
+
+const QString kDaten = QStringLiteral(VELDRA_TESTDATEN "/excel/");
+
+QString meldungBei(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const VeldraFehler& e) {
+        return e.meldung();
+    }
+    return {};
+}
+
+MappenZeile zeile(int nummer, std::initializer_list<MappenZelle> zellen)
+{
+    MappenZeile z;
+    z.nummer = nummer;
+    int s = 0;
+    for (const MappenZelle& zelle : zellen)
+        z.zellen[std::size_t(s++)] = zelle;
+    return z;
+}
+
+MappenZelle text(const char* t) { return {A::Text, QString::fromUtf8(t)}; }
+MappenZelle zahl(const char* t) { return {A::Zahl, QString::fromLatin1(t)}; }
+
+MappenZeile datensatz(int nummer, MappenZelle betrag, const char* iban = "DE02120300000000202051")
+{
+    return zeile(nummer, {text("Meier"), text(iban), text("BYLADEM1001"), betrag, {}, {}, text("Lohn")});
+}
+
+// What a sheet gives as the list's rows (heading first) after it is taken over.
+QList<QStringList> alsListe(const MappenBlatt& blatt, bool auftraggeberZeile = false)
+{
+    UeberweisungsListe liste;
+    liste.ueberschriftenSetzen();
+    MappenListe m = mappeUmsetzen(blatt, auftraggeberZeile, QStringLiteral("lohn.xlsx"));
+    const bool erste = m.liste.ersteIstDatensatz;
+    csvListeUebernehmen(liste, std::move(m.liste), erste);
+    QList<QStringList> zeilen;
+    for (int z = 0; z < liste.tabelle.zeilen(); ++z)
+        zeilen << liste.tabelle.zeile(z).mid(0, 7);
+    return zeilen;
+}
+
+QStringList werte(const MappenZeile& z)
+{
+    QStringList w;
+    for (const MappenZelle& c : z.zellen)
+        w << (c.art == A::Leer ? QString() : QStringLiteral("%1:%2").arg(int(c.art)).arg(c.wert));
+    return w;
+}
+
+// A workbook written by the library the export uses, with whatever cells the test puts into it.
+QByteArray mappe(const QString& pfad, const std::function<void(lxw_workbook*, lxw_worksheet*)>& fuellen)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    lxw_workbook* m = workbook_new(name.constData());
+    lxw_worksheet* blatt = workbook_add_worksheet(m, "Lohn");
+    fuellen(m, blatt);
+    EXPECT_EQ(workbook_close(m), LXW_NO_ERROR);
+    return dateiLesen(pfad);
+}
+
+} // namespace
+
+// ---- the conversion of cells into the list ----
+
+TEST(MappeUmsetzen, ZahlenWerdenAufCentGerundetTexteFolgenDerBetragsregel)
+{
+    struct Fall {
+        MappenZelle zelle;
+        const char* betrag;
+    } faelle[] = {
+        {zahl("1234.5"), "1.234,50"},
+        {zahl("1.005"), "1,01"},    // halves away from zero on the digits the file holds, not on the double
+        {zahl("2.675"), "2,68"},
+        {zahl("0.125"), "0,13"},
+        {zahl("0.1249999"), "0,12"},
+        {zahl("1.5E3"), "1.500,00"},
+        {zahl("1E-3"), "0,00"},
+        {zahl("999999999.99"), "999.999.999,99"},
+        {text("1.234,56"), "1.234,56"},
+        {text(" 12,5 "), "12,50"},
+    };
+    MappenBlatt blatt;
+    int n = 1;
+    for (const Fall& f : faelle)
+        blatt.zeilen.push_back(datensatz(n++, f.zelle));
+    const QList<QStringList> liste = alsListe(blatt);
+    ASSERT_EQ(liste.size(), 1 + int(std::size(faelle)));
+    for (std::size_t i = 0; i < std::size(faelle); ++i)
+        EXPECT_EQ(liste[int(i) + 1][3], QString::fromUtf8(faelle[i].betrag)) << i;
+
+    // The total is the sum of the rounded amounts: 3 × 0,125 is 0,39, not 0,38.
+    UeberweisungsListe l;
+    MappenListe m = mappeUmsetzen({{datensatz(1, zahl("0.125")), datensatz(2, zahl("0.125")), datensatz(3, zahl("0.125"))}}, false, "x");
+    csvListeUebernehmen(l, std::move(m.liste), true);
+    EXPECT_EQ(l.summe(), Betrag::ausCent(39));
+}
+
+TEST(MappeUmsetzen, JedeFehlerhafteZeileWirdGenanntUndNichtsUebernommen)
+{
+    MappenBlatt blatt;
+    blatt.zeilen = {
+        datensatz(1, zahl("10")),
+        datensatz(2, text("12.50")),
+        datensatz(3, {A::Datum, "07.03.2024"}),
+        datensatz(4, zahl("-5")),
+        datensatz(5, {}),
+        datensatz(6, {A::OhneWert, {}}),
+        datensatz(7, {A::Fehler, "#DIV/0!"}),
+        datensatz(8, zahl("1000000000")),
+        zeile(9, {text("Formel"), {A::OhneWert, {}}, {}, zahl("1")}),
+    };
+    const QString m = meldungBei([&] { mappeUmsetzen(blatt, false, "lohn.xlsx"); });
+    EXPECT_EQ(m, "Die Datei lohn.xlsx wurde nicht geöffnet: 8 fehlerhafte Zeilen.\n"
+                 "Zeile 2: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n"
+                 "Zeile 3: Spalte D enthält das Datum 07.03.2024, keinen Betrag\n"
+                 "Zeile 4: -5 ist kein gültiger Betrag\n"
+                 "Zeile 5: Betrag fehlt\n"
+                 "Zeile 6: Spalte D enthält eine Formel ohne gespeicherten Wert (unlesbar)\n"
+                 "Zeile 7: Spalte D enthält den Fehlerwert #DIV/0!\n"
+                 "Zeile 8: 1000000000 ist kein gültiger Betrag\n"
+                 "Zeile 9: Spalte B enthält eine Formel ohne gespeicherten Wert (unlesbar)");
+
+    // Many bad rows: one message, the first 20 and the number of the rest.
+    MappenBlatt viele;
+    for (int z = 1; z <= 25; ++z)
+        viele.zeilen.push_back(datensatz(z, text("x")));
+    const QString lang = meldungBei([&] { mappeUmsetzen(viele, false, "lohn.xlsx"); });
+    EXPECT_TRUE(lang.startsWith("Die Datei lohn.xlsx wurde nicht geöffnet: 25 fehlerhafte Zeilen.\nZeile 1: "));
+    EXPECT_TRUE(lang.contains("\nZeile 20: ")) << lang.toStdString();
+    EXPECT_FALSE(lang.contains("Zeile 21"));
+    EXPECT_TRUE(lang.endsWith("\n… und 5 weitere."));
+
+    EXPECT_EQ(meldungBei([&] { mappeUmsetzen({}, false, "leer.xlsx"); }), "Die Datei leer.xlsx enthält keine Überweisungen.");
+}
+
+TEST(MappeUmsetzen, AuftraggeberzeileUeberschriftLeereZeilenUndIbans)
+{
+    MappenBlatt blatt;
+    blatt.zeilen = {
+        zeile(1, {text("Stadtwerke Köln GmbH"), text("Köln"), text("DE02 1203 0000 0000 2020 51"), text(" BYLADEM1001XYZ ")}),
+        zeile(2, {text("Müller"), text("DE02 1203 0000 0000 2020 51"), text(" COBADEFFXXX "), zahl("1234.5"), zahl("4711"), text("SALA"), text("März")}),
+        zeile(3, {text("  "), {}, {}, {}}),
+        zeile(5, {text("Weiß"), text("AT611904300234573201"), {}, text("7,00"), text("0815"), {}, {A::Datum, "07.03.2024"}}),
+    };
+    // With the originator row: two records, the originator's fields cut to their widths.
+    const MappenListe mit = mappeUmsetzen(blatt, true, "x");
+    EXPECT_EQ(mit.auftraggeber, QStringList({"Stadtwerke Köln GmbH", "Köln", "DE02120300000000202051", "BYLADEM1001"}));
+    EXPECT_EQ(alsListe(blatt, true),
+              QList<QStringList>({UeberweisungsListe::ueberschriften(),
+                                  {"Müller", "DE02 1203 0000 0000 2020 51", "COBADEFFXXX", "1.234,50", "4711", "SALA", "März"},
+                                  {"Weiß", "AT61 1904 3002 3457 3201 ", "", "7,00", "0815", "", "07.03.2024"}}));
+    // IBANs are checked without their blanks: only the Austrian one is not 22 characters long.
+    EXPECT_EQ(mit.ibanHinweise, QStringList{"Zeile 5: IBAN AT611904300234573201 korrigieren (muß 22-stellig sein)"});
+
+    // Without it, row 1 is a record like the others: its column D holds a BIC, which is no amount.
+    EXPECT_TRUE(meldungBei([&] { mappeUmsetzen(blatt, false, "x"); })
+                    .contains("1 fehlerhafte Zeile.\nZeile 1: ' BYLADEM1001XYZ ' ist kein gültiger Betrag"));
+}
+
+TEST(MappeUmsetzen, DieEigeneUeberschriftWirdErkanntUndBehalten)
+{
+    MappenBlatt blatt;
+    blatt.zeilen = {zeile(1, {text("Empfänger"), text("IBAN"), text("BIC"), text("Betrag (EUR)"), text("ID"), text("Verw.-Code"), text("Verwendungszweck")}),
+                    datensatz(2, zahl("5"))};
+    const QList<QStringList> liste = alsListe(blatt);
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[0][3], "Betrag (EUR)");
+    EXPECT_EQ(liste[1][3], "5,00");
+}
+
+// ---- .xlsx ----
+
+TEST(Xlsx, ZellenWieDieBibliothekSieSchreibt)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = mappe(dir.filePath("a.xlsx"), [](lxw_workbook* m, lxw_worksheet* b) {
+        lxw_format* datum = workbook_add_format(m);
+        format_set_num_format(datum, "dd.mm.yyyy");
+        lxw_datetime tag = {2024, 3, 7, 0, 0, 0};
+        worksheet_write_string(b, 0, 0, "Müller & Söhne <GmbH>", nullptr);
+        worksheet_write_number(b, 0, 1, 1234.5, nullptr);
+        worksheet_write_datetime(b, 0, 2, &tag, datum);
+        worksheet_write_boolean(b, 0, 3, 1, nullptr);
+        worksheet_write_formula_num(b, 0, 4, "=2*3", nullptr, 6);
+        worksheet_write_formula_str(b, 0, 5, "=\"a\"&\"b\"", nullptr, "ab");
+        worksheet_write_string(b, 0, 7, "Spalte H", nullptr);
+        worksheet_merge_range(b, 2, 0, 3, 2, "verbunden", nullptr);
+        worksheet_write_string(b, 5, 6, "=kein Formel", nullptr);
+    });
+    const MappenBlatt blatt = xlsxLesen(bytes, "a.xlsx");
+    ASSERT_EQ(blatt.zeilen.size(), 3u);
+    EXPECT_EQ(blatt.zeilen[0].nummer, 1);
+    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:Müller & Söhne <GmbH>", "1:1234.5", "4:07.03.2024", "3:1", "1:6", "2:ab", ""}));
+    EXPECT_EQ(blatt.zeilen[1].nummer, 3); // a merged range: its value in the top-left cell only
+    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:verbunden", "", "", "", "", "", ""}));
+    EXPECT_EQ(werte(blatt.zeilen[2]), QStringList({"", "", "", "", "", "", "2:=kein Formel"}));
+}
+
+TEST(Xlsx, InlineTexteFormelnOhneWertUndDatumssysteme)
+{
+    const QByteArray blattXml =
+        "<sheetData>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><r><t>Mül</t></r><r><t xml:space=\"preserve\">ler </t></r></is></c>"
+        "<c r=\"B2\" t=\"s\"><v>0</v></c><c r=\"D2\" s=\"1\"><v>45358</v></c><c r=\"E2\"><f>A1+1</f></c>"
+        "<c r=\"F2\" t=\"e\"><v>#N/A</v></c><c r=\"G2\" t=\"str\"><f>x</f><v>a_x000D_b</v></c></row>"
+        "<row><c t=\"inlineStr\"><is><t>ohne Bezug</t></is></c><c><v>1E2</v></c><c t=\"b\"><v>0</v></c>"
+        "<c s=\"2\"><v>0.5</v></c><c s=\"3\"><v>7</v></c></row>"
+        "</sheetData>";
+    const QByteArray texte = "<si><t>Kan</t><rPh sb=\"0\" eb=\"1\"><t>KANA</t></rPh></si>";
+    const QByteArray stile = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"hh:mm\"/>"
+                             "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00 &quot;Tage&quot;\"/></numFmts>"
+                             "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>";
+    const MappenBlatt blatt = xlsxLesen(helfer::xlsx(blattXml, texte, stile), "a.xlsx");
+    ASSERT_EQ(blatt.zeilen.size(), 2u);
+    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:Müller ", "2:Kan", "", "4:07.03.2024", "6:", "5:#N/A", "2:a\rb"}));
+    EXPECT_EQ(blatt.zeilen[1].nummer, 3);
+    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:ohne Bezug", "1:1E2", "3:0", "4:12:00:00", "1:7", "", ""}));
+
+    // The 1904 date system counts from 1 January 1904.
+    const MappenBlatt b1904 = xlsxLesen(helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c></row></sheetData>", {},
+                                                     stile, "<workbookPr date1904=\"1\"/>"), "a.xlsx");
+    EXPECT_EQ(werte(b1904.zeilen.at(0))[0], "4:01.01.1904");
+}
+
+TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
+{
+    const QByteArray gut = helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", "<si><t>a</t></si>");
+    QByteArray verschluesselt = gut;
+    verschluesselt[verschluesselt.indexOf("PK\x01\x02") + 8] = 1; // the first member's "encrypted" flag
+    QByteArray gross = gut;
+    gross.replace(gross.indexOf("PK\x01\x02") + 24, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    QByteArray kreis = helfer::verbund("Workbook", QByteArray(100, 'x'));
+    kreis[512 + 4] = 1; // the directory's sector follows itself
+    const QByteArray kennwortXls = helfer::verbund("Workbook", helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
+                                                                   + helfer::satz(0x002F, QByteArray(6, '\0')));
+    const struct {
+        const char* fall;
+        QByteArray bytes;
+        const char* meldung;
+    } faelle[] = {
+        {"leer", QByteArray(), "Die Datei m.xlsx ist keine Excel-Arbeitsmappe (.xlsx oder .xls)."},
+        {"Text", "Name;IBAN\r\n", "Die Datei m.xlsx ist keine Excel-Arbeitsmappe (.xlsx oder .xls)."},
+        {"abgeschnitten", gut.left(gut.size() / 2), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (kein Inhaltsverzeichnis)."},
+        {"ohne Mappe", helfer::zip({{"word/document.xml", "<w/>"}}), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/workbook.xml fehlt)."},
+        {"kaputtes XML", helfer::xlsx("<sheetData><row>"), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist kein gültiges XML)."},
+        {"Text fehlt", helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row></sheetData>", "<si><t>a</t></si>"),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (Verweis auf einen fehlenden Text)."},
+        {"falscher Bezug", helfer::xlsx("<sheetData><row r=\"1\"><c r=\"11\"><v>3</v></c></row></sheetData>"),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültiger Zellbezug 11)."},
+        {"Entität", helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&xxe;</t></is></c></row></sheetData>"),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist kein gültiges XML)."},
+        {"verschlüsselter Eintrag", verschluesselt, "Die Datei m.xlsx ist kennwortgeschützt."},
+        {"Größe gelogen", gross, "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/workbook.xml ist beschädigt)."},
+        {"kennwortgeschützte .xlsx", helfer::verbund("EncryptedPackage", QByteArray(100, 'x')), "Die Datei m.xlsx ist kennwortgeschützt."},
+        {"kennwortgeschützte .xls", kennwortXls, "Die Datei m.xlsx ist kennwortgeschützt."},
+        {"Excel 95", helfer::verbund("Book", QByteArray(100, 'x')),
+         "Die Datei m.xlsx ist im Format von Excel 5.0/95. Bitte in einem Tabellenprogramm als .xlsx speichern und diese Datei öffnen."},
+        {"Sektorkette im Kreis", kreis, "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorkette)."},
+        {"Verbund kaputt", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xff'),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorgröße)."},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(meldungBei([&] { arbeitsmappeLesen(f.bytes, "m.xlsx"); }), QString::fromUtf8(f.meldung)) << f.fall;
+}
+
+// ---- .xls ----
+
+TEST(Xls, ErsteTabelleMitAllenZellartenUndLangenTexten)
+{
+    const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(kDaten + "lohn.xls"), "lohn.xls");
+    ASSERT_EQ(blatt.zeilen.size(), 4u);
+    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:Stadtwerke Köln", "2:Köln", "2:DE02120300000000202051", "2:BYLADEM1001", "", "", ""}));
+    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:Müller, Jürgen", "2:DE89 3704 0044 0532 0130 00", "2:COBADEFFXXX", "1:1234.5",
+                                                   "1:4711", "2:SALA", "4:07.03.2024"}));
+    EXPECT_EQ(werte(blatt.zeilen[2]), QStringList({"2:Schmidt", "2:DE02120300000000202051", "2:BYLADEM1001", "2:1.234,56", "2:0815",
+                                                   "3:1", "2:Lohn März"}));
+    EXPECT_EQ(blatt.zeilen[3].nummer, 5); // row 4 holds only the covered part of G3:G4
+    EXPECT_EQ(werte(blatt.zeilen[3])[6], "2:nach dem langen Text"); // read after strings that ran over several records
+
+    // The whole import: originator row, amounts, IDs, booleans as text.
+    const MappenListe liste = mappeUmsetzen(blatt, true, "lohn.xls");
+    EXPECT_EQ(liste.auftraggeber, QStringList({"Stadtwerke Köln", "Köln", "DE02120300000000202051", "BYLADEM1001"}));
+    EXPECT_EQ(liste.liste.erste, QStringList({"Müller, Jürgen", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "4711", "SALA", "07.03.2024"}));
+    EXPECT_EQ(liste.liste.datensaetze.at(0)[5], "WAHR");
+    EXPECT_EQ(liste.liste.datensaetze.at(1)[3], "0,13");
+}
+
+TEST(Xls, FormelOhneErgebnisIstKeinBetrag)
+{
+    // The writer of this fixture stores an empty result for every formula: no amount, and never 0,00.
+    const QString m = meldungBei([] { mappeUmsetzen(arbeitsmappeLesen(dateiLesen(kDaten + "formel.xls"), "formel.xls"), false, "formel.xls"); });
+    EXPECT_EQ(m, "Die Datei formel.xls wurde nicht geöffnet: 1 fehlerhafte Zeile.\n"
+                 "Zeile 1: Betrag fehlt");
+}
+
+TEST(Xls, TexttabelleUeberFortsetzungssaetzeUndFormelergebnisse)
+{
+    // The string table split inside a string, the continuation switching from one to two bytes a character.
+    QByteArray sst;
+    helfer::le32(sst, 2);
+    helfer::le32(sst, 2);
+    helfer::le16(sst, 4);
+    sst += QByteArray("\x00" "ab", 3);
+    QByteArray fortsetzung("\x01", 1);
+    fortsetzung += QByteArray("\xfc\x00" "d\x00", 4); // "üd"
+    helfer::le16(fortsetzung, 1);
+    fortsetzung += QByteArray("\x00" "x", 2);
+    const auto zelle = [](quint32 typ, quint32 zeile, quint32 spalte, const QByteArray& rest) {
+        QByteArray d;
+        helfer::le16(d, zeile);
+        helfer::le16(d, spalte);
+        helfer::le16(d, 0);
+        return helfer::satz(typ, d + rest);
+    };
+    QByteArray sstIndex0, sstIndex1;
+    helfer::le32(sstIndex0, 0);
+    helfer::le32(sstIndex1, 1);
+    QByteArray rk;
+    helfer::le32(rk, (1234 << 2) | 3); // 12,34 as an integer divided by 100
+    QByteArray boundsheet;
+    const QByteArray bof = helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'));
+    QByteArray global = bof + helfer::satz(0x00FC, sst) + helfer::satz(0x003C, fortsetzung);
+    const int laenge = int(global.size()) + 4 + 9 + 4; // with the sheet record and the end
+    helfer::le32(boundsheet, quint32(laenge));
+    boundsheet += QByteArray("\x00\x00\x01\x00" "L", 5);
+    global += helfer::satz(0x0085, boundsheet) + helfer::satz(0x000A, {});
+    QByteArray formelText(8, '\0');
+    formelText[6] = '\xff';
+    formelText[7] = '\xff';
+    QByteArray formelFehler = QByteArray("\x02\x00\x07\x00\x00\x00\xff\xff", 8);
+    QByteArray stringSatz;
+    helfer::le16(stringSatz, 2);
+    stringSatz += QByteArray("\x00" "ok", 3);
+    const QByteArray blatt = bof + zelle(0x00FD, 0, 0, sstIndex0) + zelle(0x00FD, 0, 1, sstIndex1) + zelle(0x027E, 0, 3, rk)
+                             + zelle(0x0006, 0, 4, formelText + QByteArray(6, '\0')) + helfer::satz(0x0207, stringSatz)
+                             + zelle(0x0006, 0, 5, formelFehler + QByteArray(6, '\0')) + helfer::satz(0x000A, {});
+    const MappenBlatt b = xlsLesen(helfer::verbund("Workbook", global + blatt), "t.xls");
+    ASSERT_EQ(b.zeilen.size(), 1u);
+    EXPECT_EQ(werte(b.zeilen[0]), QStringList({"2:abüd", "2:x", "", "1:12.34", "2:ok", "5:#DIV/0!", ""}));
+}
+
+// ---- export ----
+
+TEST(ExcelExport, ListeHinUndZurueckUnveraendert)
+{
+    QTemporaryDir dir;
+    UeberweisungsListe liste;
+    liste.ueberschriftenSetzen();
+    liste.anhaengen({"Müller & Söhne", "DE02 1203 0000 0000 2020 51", "BYLADEM1001", "1.234,56", "0815", "SALA", "Re.Nr.1234"});
+    liste.anhaengen({"=SUMME(A1)", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "0,01", "4711", "", "07.03.2024"});
+    liste.anhaengen({"Weiß", "DE89 3704 0044 0532 0130 00", "", "999.999.999,99", "12-3", "PENS", "Mai 2024 <&>"});
+    const QString pfad = dir.filePath("liste.xlsx");
+    listeAlsArbeitsmappe(liste, pfad);
+
+    // Amounts and whole-number IDs are numbers, everything else text as it stands.
+    const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(pfad), pfad);
+    ASSERT_EQ(blatt.zeilen.size(), 4u);
+    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:Müller & Söhne", "2:DE02 1203 0000 0000 2020 51", "2:BYLADEM1001", "1:1234.56",
+                                                   "2:0815", "2:SALA", "2:Re.Nr.1234"}));
+    EXPECT_EQ(werte(blatt.zeilen[2])[0], "2:=SUMME(A1)");
+    EXPECT_EQ(werte(blatt.zeilen[2])[4], "1:4711");
+    EXPECT_EQ(werte(blatt.zeilen[2])[6], "2:07.03.2024");
+
+    UeberweisungsListe zurueck;
+    QStringList hinweise;
+    listeLaden(zurueck, pfad, false, hinweise);
+    EXPECT_TRUE(hinweise.isEmpty());
+    for (int z = 0; z < liste.tabelle.zeilen(); ++z)
+        EXPECT_EQ(zurueck.tabelle.zeile(z), liste.tabelle.zeile(z)) << z;
+    EXPECT_EQ(zurueck.summe(), liste.summe());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"liste.xlsx"}); // no temporary file left
+}
+
+TEST(ExcelExport, DatenbankenMitTitelnZahlenUndFilter)
+{
+    QTemporaryDir dir;
+    Tabelle empf(Tabellen::ClDataSetEmpf());
+    for (int i = 1; i <= 2; ++i) {
+        empf.einfuegen();
+        empf.setzeGanzzahl("ID", i);
+        empf.setzeText("Name", i == 1 ? "Müller" : "Schmidt");
+        empf.setzeText("IBAN", "DE02120300000000202051");
+        empf.setzeBetrag("Betrag", Betrag::ausCent(123456));
+        empf.setzeText("VersCode", "0815");
+        empf.post();
+    }
+    empf.filterSetzen("ID=2");
+    const QString pfad = dir.filePath("empf.xlsx");
+    tabelleAlsArbeitsmappe(empf, Datenbank::Empfaenger, pfad);
+    const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(pfad), pfad);
+    ASSERT_EQ(blatt.zeilen.size(), 2u);
+    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:ID", "2:Empfänger", "2:IBAN", "2:BIC", "2:Betrag", "2:Verwendungszweck", "2:Verw.-zweck-Code"}));
+    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"1:2", "2:Schmidt", "2:DE02120300000000202051", "", "1:1234.56", "", "2:0815"}));
+
+    Tabelle auftr(Tabellen::ClDataSetAuftr());
+    tabelleAlsArbeitsmappe(auftr, Datenbank::Auftraggeber, pfad);
+    const MappenBlatt titel = arbeitsmappeLesen(dateiLesen(pfad), pfad);
+    ASSERT_EQ(titel.zeilen.size(), 1u);
+    EXPECT_EQ(werte(titel.zeilen[0]), QStringList({"2:ID", "2:Auftraggeber", "2:Ort", "2:IBAN", "2:BIC", "2:Gläubiger-ID", ""}));
+}
+
+TEST(ExcelExport, FehlerLassenDieAlteDateiStehen)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("alt.xlsx");
+    dateiSchreiben(pfad, QByteArray("alt"));
+    const QString m = meldungBei([&] {
+        xlsxSchreiben(pfad, "x", 3, [](int z, std::vector<AusgabeZelle>& zellen) {
+            zellen.push_back(AusgabeZelle::alsText(z == 2 ? QString(40000, u'x') : QStringLiteral("a")));
+        });
+    });
+    EXPECT_EQ(m, QStringLiteral("Die Datei %1 wurde nicht geschrieben: Zeile 3, Spalte A enthält mehr als 32.767 Zeichen, mehr als eine "
+                                "Zelle fasst.").arg(pfad));
+    EXPECT_EQ(dateiLesen(pfad), "alt");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.xlsx"});
+    EXPECT_TRUE(meldungBei([&] { listeAlsArbeitsmappe(UeberweisungsListe(), dir.filePath("fehlt/x.xlsx")); })
+                    .startsWith(QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(dir.filePath("fehlt/x.xlsx"))));
+}
+
+// ---- the commands ----
+
+TEST(ExcelBefehle, OeffnenErsetztDieListeNurWennAllesGelesenIst)
+{
+    QTemporaryDir dir;
+    const QString gut = dir.filePath("gut.xlsx"), schlecht = dir.filePath("schlecht.xlsx");
+    dateiSchreiben(gut, helfer::xlsx("<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>Firma</t></is></c></row>"
+                                     "<row r=\"2\"><c t=\"inlineStr\"><is><t>Meier</t></is></c><c t=\"inlineStr\"><is><t>DE0212030000000020205</t></is></c>"
+                                     "<c/><c><v>12.5</v></c></row></sheetData>"));
+    dateiSchreiben(schlecht, helfer::xlsx("<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>Meier</t></is></c><c/><c/>"
+                                          "<c t=\"inlineStr\"><is><t>12.50</t></is></c></row></sheetData>"));
+    UeberweisungsListe liste;
+    liste.ueberschriftenSetzen();
+    liste.anhaengen({"Alt", "DE02120300000000202051", "", "1,00", "", "", ""});
+    int neu = 0;
+    const auto neuBefehl = [&] { ++neu; };
+
+    // Cancelled: nothing changes, no New command.
+    SkriptDialoge d;
+    d.antworte(true); // throw the changed list away
+    d.antworteAbbrechen();
+    EXPECT_FALSE(PopExcelOeffnen(liste, d, neuBefehl));
+    EXPECT_EQ(liste.tabelle.zelle(0, 1), "Alt");
+
+    // A bad row: the message names it, the list stays.
+    liste.setzeGeaendert(false);
+    d.leeren();
+    d.antworte(schlecht);
+    d.antworte(false);
+    EXPECT_TRUE(meldungBei([&] { PopExcelOeffnen(liste, d, neuBefehl); }).contains("Zeile 1: '12.50'"));
+    EXPECT_EQ(liste.tabelle.zelle(0, 1), "Alt");
+    EXPECT_EQ(neu, 0);
+
+    // Read whole: the question with its help, New, the list, the originator and one message for the IBAN.
+    d.leeren();
+    d.antworte(gut);
+    d.antworte(true);
+    const auto ergebnis = PopExcelOeffnen(liste, d, neuBefehl);
+    ASSERT_TRUE(ergebnis);
+    EXPECT_EQ(neu, 1);
+    EXPECT_EQ(*ergebnis->auftraggeber.name, "Firma");
+    EXPECT_EQ(liste.anzahl(), 1);
+    EXPECT_EQ(liste.tabelle.zelle(3, 1), "12,50");
+    EXPECT_EQ(liste.statusFeld(1), "Summe Betrag: 12,50");
+    ASSERT_EQ(d.protokoll().size(), 3u);
+    EXPECT_EQ(d.protokoll()[0].text, "Excel-Datei öffnen");
+    EXPECT_EQ(d.protokoll()[0].filterIndex, 3);
+    EXPECT_EQ(d.protokoll()[1].text, "Enthält die 1. Zeile Auftraggeberdaten?");
+    EXPECT_EQ(d.protokoll()[1].hilfeKontext, 2500);
+    EXPECT_EQ(d.protokoll()[2].text, "Zeile 2: IBAN DE0212030000000020205 korrigieren (muß 22-stellig sein)");
+}
+
+TEST(ExcelBefehle, ExportFragtNachDemNamenUndOeffnetDieMappe)
+{
+    QTemporaryDir dir;
+    UeberweisungsListe liste;
+    liste.ueberschriftenSetzen();
+    SkriptDialoge d;
+    BtnExcel(liste, nullptr, Datenbank::Empfaenger, d);
+    EXPECT_EQ(d.texte(), QStringList{"Es gibt nichts zu speichern"});
+
+    liste.anhaengen({"Meier", "DE02120300000000202051", "", "1,00", "", "", ""});
+    const QString pfad = dir.filePath("liste.xlsx");
+    d.leeren();
+    d.antworte(pfad);
+    d.antworte(true); // a spreadsheet program opened it
+    EXPECT_EQ(BtnExcel(liste, nullptr, Datenbank::Empfaenger, d), pfad);
+    EXPECT_EQ(d.texte(), QStringList({"Überweisungsliste als Excel-Datei speichern", pfad}));
+    EXPECT_EQ(d.protokoll()[1].art, "anzeigen");
+
+    // No program for workbooks: the user learns where the file is.
+    Tabelle auftr(Tabellen::ClDataSetAuftr());
+    d.leeren();
+    d.antworte(pfad);
+    EXPECT_EQ(BtnExcel(liste, &auftr, Datenbank::Auftraggeber, d), pfad);
+    EXPECT_EQ(d.texte("information"), QStringList{QStringLiteral("Die Excel-Datei wurde gespeichert:\n%1\n\nEs wurde kein Tabellenprogramm "
+                                                                 "gefunden, das sie öffnet.").arg(pfad)});
+    EXPECT_EQ(arbeitsmappeLesen(dateiLesen(pfad), pfad).zeilen.size(), 1u);
+}
