@@ -1,6 +1,6 @@
 #include "cli/Befehle.h"
 
-#include "exchange/CsvDatei.h"
+#include "exchange/ExcelDatei.h"
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
 #include "transfers/SepaSchreiber.h"
@@ -14,14 +14,14 @@ namespace {
 
 const char* const kAufruf =
     "Aufruf: veldra-cli drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] "
-    "[--ort ORT] [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]\n";
+    "[--ort ORT] [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--auftraggeber-zeile]\n";
 
 } // namespace
 
 int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
     QString liste, ziel;
-    bool bericht = false, zettel = false, text = false;
+    bool bericht = false, zettel = false, text = false, auftraggeberZeile = false;
     AuftraggeberDaten auftraggeber;
     auftraggeber.ausfuehrungsDatum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (std::size_t i = 0; i < argumente.size(); ++i) {
@@ -36,6 +36,8 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
             zettel = true;
         else if (a == "--text")
             text = true;
+        else if (a == "--auftraggeber-zeile")
+            auftraggeberZeile = true;
         else if (a == "--auftraggeber" && hatWert)
             auftraggeber.name = wert();
         else if (a == "--ort" && hatWert)
@@ -65,11 +67,23 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
         return 1;
     }
 
+    // What the command line gives wins over what the list file names as the originator.
+    const AuftraggeberDaten angegeben = auftraggeber;
     try {
         UeberweisungsListe ueberweisungen;
         ueberweisungen.ueberschriftenSetzen();
-        if (const QString hinweis = csvLaden(ueberweisungen, liste); !hinweis.isEmpty())
+        QStringList hinweise;
+        const AuftraggeberFelder ausDatei = listeLaden(ueberweisungen, liste, auftraggeberZeile, hinweise);
+        for (const QString& hinweis : hinweise)
             fehler << "Hinweis: " << hinweis.toStdString() << "\n";
+        const auto ergaenzen = [](QString& feld, const QString& gegeben, const std::optional<QString>& wert) {
+            if (gegeben.isEmpty() && wert)
+                feld = *wert;
+        };
+        ergaenzen(auftraggeber.name, angegeben.name, ausDatei.name);
+        ergaenzen(auftraggeber.ort, angegeben.ort, ausDatei.ort);
+        ergaenzen(auftraggeber.iban, angegeben.iban, ausDatei.iban);
+        ergaenzen(auftraggeber.bic, angegeben.bic, ausDatei.bic);
         if (bericht && text)
             UeberweisungslisteSpeichern(ueberweisungen, auftraggeber, ziel);
         else if (bericht)

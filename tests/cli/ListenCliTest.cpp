@@ -72,6 +72,14 @@ TEST(ListenCli, AuftraggeberzeileDerArbeitsmappe)
     l = cli({"sepa-erstellen", mappe, "-o", ziel, "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 1);
     EXPECT_NE(l.fehler.find("Zeile 1: 'BYLADEM1001' ist kein gültiger Betrag"), std::string::npos) << l.fehler;
+
+    // The cover sheet of the same workbook names the originator of its first row.
+    const QString zettel = dir.filePath("zettel.txt");
+    l = cli({"drucken", mappe, "--begleitzettel", "--text", "-o", zettel, "--auftraggeber-zeile"});
+    ASSERT_EQ(l.code, 0) << l.fehler;
+    const QString text = ausWin1252(dateiLesen(zettel));
+    EXPECT_TRUE(text.contains("Stadtwerke Köln")) << text.toStdString();
+    EXPECT_TRUE(text.contains("12,50")) << text.toStdString();
 }
 
 TEST(ListenCli, ProviaBanksammelliste)

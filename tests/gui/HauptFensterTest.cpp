@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(w<QComboBox>("ComboAuftrPurpCode")->count(), 8);
         QCOMPARE(w<QComboBox>("ComboAuftrPurpCode")->currentText(), QStringLiteral("kein Code"));
         QCOMPARE(w<QToolButton>("BtnSepaErstellen")->toolTip(), QStringLiteral("Sepa-Datei erstellen"));
-        QVERIFY(!w<QAction>("PopUebListeDrucken")->isEnabled()); // commands still to come are shown greyed
+        QVERIFY(w<QAction>("PopExcelOeffnen")->isEnabled());
+        QVERIFY(w<QAction>("PopProviaOeffnen")->isEnabled());
     }
 
     void csvOeffnenZeigtAnzahlUndSumme()
