@@ -166,6 +166,7 @@ void HauptFenster::seitenAufbauen()
     connect(m_seiteAuftraggeber, &SeiteAuftraggeber::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
     connect(m_seiteEmpfaenger, &SeiteEmpfaenger::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
+    connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisEingelesen, this, &HauptFenster::verzeichnisStandAnzeigen);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisNeuGeladen, this, [this] {
         m_btnIBANBICPruef->setEnabled(true);
         m_seiteOptionen->verzeichnisVorhanden();
@@ -253,7 +254,16 @@ void HauptFenster::tabellenLaden()
         // Without the directory nothing can look bank codes up: the list check and the BIC switch are greyed.
         m_btnIBANBICPruef->setEnabled(false);
         m_seiteOptionen->ohneVerzeichnis();
+        // A working directory without any directory file (not a damaged one, which stays for the user to
+        // look at): the directory shipped with the program is one answer away.
+        const QString datei = dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QString::fromLatin1(kBLZDatenbankDatei));
+        if (!QFileInfo::exists(datei)
+            && z.dialoge.frage(QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte "
+                                              "Verzeichnis (Stand %1) jetzt einlesen?")
+                                   .arg(BLZAusgabeDatum(kMitgeliefertesVerzeichnis).toString(QStringLiteral("dd.MM.yyyy")))))
+            m_seiteBankleitzahlen->mitgeliefertesEinlesen();
     }
+    verzeichnisStandAnzeigen();
     m_seiteUeberweisungen->menueAnzeigen();
 }
 
@@ -354,8 +364,8 @@ void HauptFenster::werkzeugleisteAufbauen()
     m_btnSpeichern = knopf("BtnSpeichern", QStringLiteral("&Speichern"), QStyle::SP_DialogSaveButton, {});
     m_btnDrucken = knopf("BtnDrucken", QStringLiteral("&Drucken"), QStyle::SP_FileDialogContentsView, {});
     ui->ToolBar1->addSeparator();
-    m_btnSepaErstellen = knopf("BtnSepaErstellen", QStringLiteral("SE&PA-Datei"), QStyle::SP_ArrowRight, {});
-    m_btnIBANBICPruef = knopf("BtnIBANBICPruef", QStringLiteral("P&rüfen"), QStyle::SP_DialogApplyButton, {});
+    m_btnSepaErstellen = knopf("BtnSepaErstellen", QStringLiteral("Se&pa-Datei erstellen"), QStyle::SP_ArrowRight, {});
+    m_btnIBANBICPruef = knopf("BtnIBANBICPruef", QStringLiteral("IBAN und BIC auf Gültigkeit p&rüfen"), QStyle::SP_DialogApplyButton, {});
     m_btnExcel = knopf("BtnExcel", QStringLiteral("&Excel"), QStyle::SP_FileDialogListView, {});
     ui->ToolBar1->addSeparator();
     m_btnHilfe = knopf("BtnHilfe", QStringLiteral("&Hilfe"), QStyle::SP_DialogHelpButton, {});
@@ -420,6 +430,10 @@ void HauptFenster::statusleisteAufbauen()
         m_status[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         ui->StatusBar1->addWidget(m_status[i]);
     }
+    m_statusVerzeichnis = new QLabel(ui->StatusBar1);
+    m_statusVerzeichnis->setObjectName(QStringLiteral("StatusBLZVerzeichnis"));
+    m_statusVerzeichnis->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    ui->StatusBar1->addPermanentWidget(m_statusVerzeichnis);
     m_druckFortschritt = new QProgressBar(ui->StatusBar1);
     m_druckFortschritt->setObjectName(QStringLiteral("DruckFortschritt"));
     m_druckFortschritt->setFormat(QStringLiteral("Seite %v von %m"));
@@ -438,6 +452,15 @@ void HauptFenster::druckFortschrittZeigen(int seite, int seiten)
     m_druckFortschritt->setValue(seite);
     m_druckFortschritt->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void HauptFenster::verzeichnisStandAnzeigen()
+{
+    // Which bank code directory checks the IBANs and finds the BICs: its edition, or that there is none.
+    const BLZVerzeichnis& blz = z.daten.blz;
+    m_statusVerzeichnis->setText(!blz.geladen                  ? QStringLiteral("Kein Bankleitzahlenverzeichnis")
+                                 : blz.versionsInfo.isEmpty() ? QStringLiteral("Bankleitzahlenverzeichnis geladen")
+                                                              : blz.versionsInfo);
 }
 
 void HauptFenster::statusAnzeigen()
@@ -477,8 +500,16 @@ void HauptFenster::BtnSepaErstellenClick()
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     befehlAusfuehren(z.dialoge, [&] {
         VerzeichnisAuskunft bank(z.daten.blz);
-        SepaDateiErstellen(z.liste, a, m_seiteSepa->ansicht(), z.dialoge, z.letzterDateiname,
-                           [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank);
+        const QString datei = SepaDateiErstellen(z.liste, a, m_seiteSepa->ansicht(), z.dialoge, z.letzterDateiname,
+                                                 [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank);
+        if (datei.isEmpty())
+            return;
+        // Say what happened: the page names the file, the status bar what went into it.
+        m_seiteSepa->setzeGespeichert(datei);
+        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2 Datensätze, Summe %3)")
+                                       .arg(QFileInfo(datei).fileName())
+                                       .arg(z.liste.anzahl())
+                                       .arg(z.liste.summe().alsBetragsText()));
     });
     // The generated payment information ID stays in its field, also when saving failed.
     m_seiteAuftraggeber->setzePaymentInfoId(a.paymentInfoId);

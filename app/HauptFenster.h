@@ -97,6 +97,8 @@ private:
     void werkzeugleisteAufbauen();
     void statusleisteAufbauen();
     void statusAnzeigen();
+    // The status bar field of the bank code directory: its edition or that none is loaded.
+    void verzeichnisStandAnzeigen();
     QToolButton* knopf(const char* name, const QString& beschriftung, int symbol, const QString& hinweis);
     void standardHinweise();
     // After a SEPA import: the originator fields, date, batch purpose and file label as the file gave them.
@@ -112,6 +114,7 @@ private:
     SeiteOptionen* m_seiteOptionen = nullptr;
     QLabel* m_status[4] = {};
     QProgressBar* m_druckFortschritt = nullptr;
+    QLabel* m_statusVerzeichnis = nullptr;
     QToolButton* m_btnNeu = nullptr;
     QToolButton* m_btnOeffnen = nullptr;
     QToolButton* m_btnSpeichern = nullptr;

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QResource>
 #include <QShortcut>
 #include <QSplitter>
@@ -145,10 +146,43 @@ HilfeFenster* HilfeFenster::zeige(int kontext, QWidget* eltern)
         }
     }
     f->zeigeKontext(kontext);
+    if (modal && modal != f)
+        f->nebenFenster(modal);
     f->show();
     f->raise();
     f->activateWindow();
     return f;
+}
+
+void HilfeFenster::nebenFenster(const QWidget* anderes)
+{
+    // Beside the message that asked for help, never over it: right of it, else left, else as far aside as
+    // the screen allows (narrower if need be).
+    const QScreen* schirm = anderes->screen();
+    if (!schirm)
+        return;
+    const QRect frei = schirm->availableGeometry();
+    const QRect box = anderes->frameGeometry();
+    const int abstand = 12;
+    QSize groesse = size();
+    const int rechtsFrei = frei.right() - box.right() - abstand;
+    const int linksFrei = box.left() - frei.left() - abstand;
+    int x;
+    if (rechtsFrei >= groesse.width())
+        x = box.right() + abstand;
+    else if (linksFrei >= groesse.width())
+        x = box.left() - abstand - groesse.width();
+    else if (rechtsFrei >= linksFrei) {
+        groesse.setWidth(std::max(rechtsFrei, std::min(groesse.width(), 400)));
+        x = std::min(box.right() + abstand, frei.right() - groesse.width());
+    } else {
+        groesse.setWidth(std::max(linksFrei, std::min(groesse.width(), 400)));
+        x = std::max(frei.left(), box.left() - abstand - groesse.width());
+    }
+    groesse.setHeight(std::min(groesse.height(), frei.height()));
+    const int y = std::clamp(box.top(), frei.top(), frei.bottom() - groesse.height());
+    resize(groesse);
+    move(x, y);
 }
 
 HilfeFenster* HilfeFenster::offenesFenster()

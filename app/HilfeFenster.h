@@ -44,6 +44,7 @@ public:
 
 private:
     explicit HilfeFenster(QWidget* eltern);
+    void nebenFenster(const QWidget* anderes);
     ~HilfeFenster() override;
     void themenLaden();
     void oeffne(const QUrl& seite);

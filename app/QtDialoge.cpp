@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -29,6 +31,13 @@ int zeigeBox(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, boo
         standard = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     }
     box.setDefaultButton(standard);
+    // A short text makes a narrow box, and the window manager then cuts its title: keep the box as wide as
+    // the title needs.
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout())) {
+        const int breite = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), raster->rowCount(), 0, 1,
+                        raster->columnCount());
+    }
     if (hilfeKontext > 0) {
         QPushButton* hilfe = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
         hilfe->disconnect(); // keep the box open
@@ -38,7 +47,7 @@ int zeigeBox(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, boo
     return box.clickedButton() == standard ? 1 : 0;
 }
 
-void einrichten(QFileDialog& dialog, const DateiDialog& d)
+void einrichten(QFileDialog& dialog, const DateiDialog& d, const DialogOrdner::Start& start)
 {
     const QStringList filter = QtDialoge::qtFilter(d.filterListe);
     dialog.setWindowTitle(d.titel);
@@ -46,11 +55,21 @@ void einrichten(QFileDialog& dialog, const DateiDialog& d)
     if (d.filterIndex >= 1 && d.filterIndex <= filter.size())
         dialog.selectNameFilter(filter[d.filterIndex - 1]);
     dialog.setDefaultSuffix(d.standardEndung);
-    if (!d.vorschlag.isEmpty())
-        dialog.selectFile(d.vorschlag);
+    dialog.setDirectory(start.ordner);
+    if (!start.datei.isEmpty())
+        dialog.selectFile(start.datei);
+}
+
+// The user's documents folder, else the home folder: never the folder the program happened to start in.
+QString dokumentenOrdner()
+{
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !dokumente.isEmpty() && QDir(dokumente).exists() ? dokumente : QDir::homePath();
 }
 
 } // namespace
+
+QtDialoge::QtDialoge(QWidget* eltern) : m_eltern(eltern), m_ordner(dokumentenOrdner()) {}
 
 QStringList QtDialoge::qtFilter(const QString& filterListe)
 {
@@ -97,34 +116,38 @@ std::optional<QString> QtDialoge::eingabe(const QString& titel, const QString& a
 std::optional<QString> QtDialoge::dateiOeffnen(const DateiDialog& d)
 {
     QFileDialog dialog(m_eltern);
-    einrichten(dialog, d);
+    einrichten(dialog, d, m_ordner.start(d, false));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    m_ordner.gewaehlt(d, dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 
 QStringList QtDialoge::dateienOeffnen(const DateiDialog& d)
 {
     QFileDialog dialog(m_eltern);
-    einrichten(dialog, d);
+    einrichten(dialog, d, m_ordner.start(d, false));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    if (!dialog.selectedFiles().isEmpty())
+        m_ordner.gewaehlt(d, dialog.selectedFiles().first());
     return dialog.selectedFiles();
 }
 
 std::optional<QString> QtDialoge::dateiSpeichern(const DateiDialog& d)
 {
     QFileDialog dialog(m_eltern);
-    einrichten(dialog, d);
+    einrichten(dialog, d, m_ordner.start(d, true));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    m_ordner.gewaehlt(d, dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 

@@ -10,7 +10,7 @@ class QWidget;
 class QtDialoge : public QObject, public Dialoge {
     Q_OBJECT
 public:
-    explicit QtDialoge(QWidget* eltern = nullptr) : m_eltern(eltern) {}
+    explicit QtDialoge(QWidget* eltern = nullptr);
     void setzeEltern(QWidget* eltern) { m_eltern = eltern; }
 
     void fehler(const QString& text, int hilfeKontext = 0) override;
@@ -33,4 +33,5 @@ signals:
 
 private:
     QWidget* m_eltern;
+    DialogOrdner m_ordner;
 };

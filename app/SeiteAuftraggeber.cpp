@@ -16,8 +16,11 @@
 #include "printing/DatenbankDruck.h"
 #include "transfers/VerwendungszweckCodes.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QDate>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -27,15 +30,71 @@ QString heuteAlsText()
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+namespace {
+
+// Columns as wide as their content; when that is wider than the grid, the widest columns give way (down to a
+// readable width) so that every column stays in view without scrolling sideways.
+void spaltenEinpassen(QTableView* grid)
+{
+    QHeaderView* kopf = grid->horizontalHeader();
+    grid->resizeColumnsToContents();
+    const int verfuegbar = grid->viewport()->width();
+    if (verfuegbar <= 0)
+        return;
+    constexpr int kMindestens = 90;
+    int summe = 0;
+    for (int s = 0; s < kopf->count(); ++s)
+        summe += kopf->sectionSize(s);
+    while (summe > verfuegbar) {
+        int breiteste = -1, zweite = kMindestens;
+        for (int s = 0; s < kopf->count(); ++s) {
+            if (kopf->isSectionHidden(s))
+                continue;
+            if (breiteste < 0 || kopf->sectionSize(s) > kopf->sectionSize(breiteste)) {
+                if (breiteste >= 0)
+                    zweite = std::max(zweite, kopf->sectionSize(breiteste));
+                breiteste = s;
+            } else
+                zweite = std::max(zweite, kopf->sectionSize(s));
+        }
+        const int aktuell = breiteste < 0 ? 0 : kopf->sectionSize(breiteste);
+        if (aktuell <= kMindestens)
+            break;
+        int ziel = std::max({kMindestens, zweite, aktuell - (summe - verfuegbar)});
+        if (ziel >= aktuell)
+            ziel = aktuell - 1; // two columns of the same width take turns
+        kopf->resizeSection(breiteste, ziel);
+        summe -= aktuell - ziel;
+    }
+}
+
+class EinpassenBeiGroesse : public QObject {
+public:
+    explicit EinpassenBeiGroesse(QTableView* grid) : QObject(grid), m_grid(grid) {}
+    bool eventFilter(QObject*, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::Resize)
+            spaltenEinpassen(m_grid);
+        return false;
+    }
+
+private:
+    QTableView* m_grid;
+};
+
+} // namespace
+
 void datenbankGridEinrichten(QTableView* grid)
 {
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->resizeColumnsToContents();
+    // Every column as wide as its content: a stretched last column would carry its heading to the far right.
+    grid->horizontalHeader()->setStretchLastSection(false);
+    spaltenEinpassen(grid);
     // New content (an import, a load) gets its columns fitted again; Qt samples the first rows only.
-    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { grid->resizeColumnsToContents(); });
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { spaltenEinpassen(grid); });
+    grid->installEventFilter(new EinpassenBeiGroesse(grid));
 }
 
 void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle)

@@ -197,6 +197,21 @@ void SeiteBankleitzahlen::infoAnzeigen()
 
 void SeiteBankleitzahlen::BtnBLZeinlesenClick()
 {
+    einlesen([this](const auto& panelText, const auto& fortschritt) {
+        return ::BtnBLZeinlesenClick(z.daten.blz, z.dialoge, z.arbeitsverzeichnis, panelText, fortschritt);
+    });
+}
+
+void SeiteBankleitzahlen::mitgeliefertesEinlesen()
+{
+    einlesen([this](const auto& panelText, const auto& fortschritt) {
+        return BLZDateiEinlesen(z.daten.blz, z.dialoge, kMitgeliefertesVerzeichnis, z.arbeitsverzeichnis, panelText, fortschritt);
+    });
+}
+
+void SeiteBankleitzahlen::einlesen(
+    const std::function<BLZEinlesenErgebnis(const std::function<void(const QString&)>&, const BLZFortschritt&)>& import)
+{
     if (m_importLaeuft)
         return;
     m_importLaeuft = true;
@@ -207,8 +222,7 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
     const QString panelVorher = ui->PnlBLZDatSaetze->text();
     BLZEinlesenErgebnis ergebnis;
     befehlAusfuehren(z.dialoge, [&] {
-        ergebnis = ::BtnBLZeinlesenClick(
-            z.daten.blz, z.dialoge, z.arbeitsverzeichnis, QCoreApplication::applicationDirPath(),
+        ergebnis = import(
             [this](const QString& text) {
                 ui->PnlBLZDatSaetze->setText(text);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -234,4 +248,6 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
         sucheFreigeben();
         emit verzeichnisNeuGeladen();
     }
+    if (ergebnis.eingelesen)
+        emit verzeichnisEingelesen();
 }

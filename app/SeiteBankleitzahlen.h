@@ -1,8 +1,10 @@
 #pragma once
 
+#include "bankcodes/BLZImport.h"
 #include "bankcodes/BLZSuche.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 struct AppZustand;
@@ -41,6 +43,9 @@ public:
     void suchenFuer(SuchHerkunft herkunft);
     SuchHerkunft suchHerkunft() const { return m_herkunft; }
 
+    // The bank code file shipped with the program, read in as "BLZ-Datei einlesen" reads a chosen one.
+    void mitgeliefertesEinlesen();
+
 public slots:
     void BtnBLZeinlesenClick();
     void PopBLZAddToFavClick();
@@ -55,6 +60,8 @@ signals:
     void druckFortschritt(int seite, int seiten);
     // A first import made the directory usable: what needs it can be switched on.
     void verzeichnisNeuGeladen();
+    // Any import succeeded: the edition shown elsewhere changes.
+    void verzeichnisEingelesen();
     // The deletions list lost the focus (the transfer list's selection is cleared then, as when leaving it).
     void loeschListeVerlassen();
 
@@ -62,6 +69,8 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // Runs an import with the page's progress bar, wait cursor and panel texts.
+    void einlesen(const std::function<BLZEinlesenErgebnis(const std::function<void(const QString&)>&, const BLZFortschritt&)>& import);
     // Enter in a search field (LabEdiBLZSuchKeyDown).
     void suchen(QLineEdit* feld);
     // The sort choice of a field, checked, and the table in that order (RadGrBLZSortClick).

@@ -21,6 +21,7 @@ SeiteOptionen::~SeiteOptionen() = default;
 void SeiteOptionen::optionenAnzeigen()
 {
     ui->ChkUebBICauto->setChecked(z.optionen.bicAutomatisch);
+    m_bicWunsch = z.optionen.bicAutomatisch;
     ui->ChkUebVermErhalt->setChecked(z.optionen.ueberweisungsvermerk);
     ui->ChkUebPurpErhalt->setChecked(z.optionen.purposeCode);
     ui->ChkUebIBANpruef->setChecked(z.optionen.ibanPruefung);
@@ -62,20 +63,27 @@ EingabeSchalter SeiteOptionen::schalter() const
 
 void SeiteOptionen::ohneVerzeichnis()
 {
+    // Greyed for want of data, not by the user's choice: that choice is kept for the options file and for
+    // the day a directory is read in.
+    if (ui->ChkUebBICauto->isEnabled())
+        m_bicWunsch = ui->ChkUebBICauto->isChecked();
     ui->ChkUebBICauto->setChecked(false);
     ui->ChkUebBICauto->setEnabled(false);
 }
 
 void SeiteOptionen::verzeichnisVorhanden()
 {
+    if (ui->ChkUebBICauto->isEnabled())
+        return;
     ui->ChkUebBICauto->setEnabled(true);
+    ui->ChkUebBICauto->setChecked(m_bicWunsch);
 }
 
 void SeiteOptionen::BtnOptSaveClick()
 {
     befehlAusfuehren(z.dialoge, [this] {
         Optionen o = z.optionen;
-        o.bicAutomatisch = ui->ChkUebBICauto->isChecked();
+        o.bicAutomatisch = ui->ChkUebBICauto->isEnabled() ? ui->ChkUebBICauto->isChecked() : m_bicWunsch;
         o.ueberweisungsvermerk = ui->ChkUebVermErhalt->isChecked();
         o.purposeCode = ui->ChkUebPurpErhalt->isChecked();
         o.ibanPruefung = ui->ChkUebIBANpruef->isChecked();

@@ -41,4 +41,5 @@ public slots:
 private:
     std::unique_ptr<Ui::SeiteOptionen> ui;
     AppZustand& z;
+    bool m_bicWunsch = true; // "BIC automatisch" as the user chose it, also while the switch is greyed
 };

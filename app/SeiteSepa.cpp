@@ -45,6 +45,11 @@ XmlAnsicht& SeiteSepa::ansicht()
     return *m_xml;
 }
 
+void SeiteSepa::setzeGespeichert(const QString& pfad)
+{
+    ui->LabSepaDateiname->setText(QStringLiteral("Gespeicherte Datei: ") + QFileInfo(pfad).absoluteFilePath());
+}
+
 void SeiteSepa::setzeDateiname(const QString& pfad)
 {
     ui->LabSepaDateiname->setText(QStringLiteral("Geöffnete Datei: ") + QFileInfo(pfad).absoluteFilePath());
@@ -64,6 +69,7 @@ void SeiteSepa::ChkSepaWordWrapClick()
 void SeiteSepa::neu()
 {
     m_xml->leeren();
+    ui->LabSepaDateiname->setText(QStringLiteral("Geöffnete Datei:"));
 }
 
 void SeiteSepa::oeffnen()

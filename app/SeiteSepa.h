@@ -22,6 +22,8 @@ public:
     XmlAnsicht& ansicht();
     // LabSepaDateiname: "Geöffnete Datei: " and the full file name.
     void setzeDateiname(const QString& pfad);
+    // After "Sepa-Datei erstellen": "Gespeicherte Datei: " and the full name of the file written.
+    void setzeGespeichert(const QString& pfad);
     // The label's whole text, as an import words it.
     void setzeBeschriftung(const QString& text);
 

@@ -1,25 +1,27 @@
 #include "app/StringTabellenModell.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
 
 FontMesser::FontMesser(const QFont& font)
-    : m_metrik(font), m_vorschub(0x10000, -1), m_maxZeichen(std::max(m_metrik.maxWidth(), 1))
+    : m_metrik(font), m_vorschub(0x10000, -1), m_maxZeichen(std::max(int(std::ceil(m_metrik.maxWidth())), 1))
 {
 }
 
 int FontMesser::breite(const QString& text) const
 {
-    int summe = 0;
+    std::int64_t summe = 0;
     for (QChar c : text) {
-        std::int16_t& v = m_vorschub[c.unicode()];
+        std::int32_t& v = m_vorschub[c.unicode()];
         if (v < 0)
-            v = std::int16_t(std::clamp(m_metrik.horizontalAdvance(c), 0, 0x7fff));
+            v = std::int32_t(std::clamp(std::ceil(m_metrik.horizontalAdvance(c) * 64.0), 0.0, double(1 << 24)));
         summe += v;
     }
-    return summe;
+    return int(std::min<std::int64_t>((summe + 63) / 64, 1 << 24));
 }
 
 void ZellenDelegate::paint(QPainter* maler, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -32,7 +34,7 @@ void ZellenDelegate::paint(QPainter* maler, const QStyleOptionViewItem& option, 
     QStyle* stil = widget ? widget->style() : QApplication::style();
     stil->drawControl(QStyle::CE_ItemViewItem, &o, maler, widget);
 
-    const QRect feld = option.rect.adjusted(3, 0, -3, 0);
+    const QRect feld = option.rect.adjusted(3, 0, -2, 0);
     const int hoehe = o.fontMetrics.height();
     const QRect textFeld(feld.left(), option.rect.top() + option.rect.height() / 2 - hoehe / 2, feld.width(), hoehe);
     maler->save();

@@ -17,13 +17,16 @@ public:
     int maxZeichenBreite() const override { return m_maxZeichen; }
 
 private:
-    QFontMetrics m_metrik;
-    mutable std::vector<std::int16_t> m_vorschub; // advance of each UTF-16 code unit, -1 until measured
+    QFontMetricsF m_metrik;
+    // Advance of each UTF-16 code unit in 1/64 pixel, -1 until measured: whole pixels per character would add
+    // up short of the drawn text and cut its last letter.
+    mutable std::vector<std::int32_t> m_vorschub;
     int m_maxZeichen;
 };
 
 // Draws a cell as the list wants it: background first, then the text 3 pixels from the left edge (or ending
-// 3 pixels before the right edge), centred vertically, never elided (the fitted widths leave room for it).
+// 2 pixels before the right edge), centred vertically, never elided (the fitted widths leave room for it: text,
+// these margins and the grid line).
 class ZellenDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -153,6 +153,11 @@ QVariant TabellenModell::data(const QModelIndex& index, int rolle) const
             return (puffer ? m_tabelle.betrag(def.name) : Betrag::ausZehntausendsteln(m_tabelle.zahlIn(index.row(), feld)))
                 .alsBetragsText();
         return puffer ? m_tabelle.text(def.name) : m_tabelle.textIn(index.row(), feld);
+    case Qt::ToolTipRole:
+        // A column narrowed to fit a small window still shows its whole text under the mouse.
+        if (typ == FeldTyp::Text && !puffer)
+            return m_tabelle.textIn(index.row(), feld);
+        return {};
     case BreitenRolle:
         return def.breite;
     case Qt::TextAlignmentRole:

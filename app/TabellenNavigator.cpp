@@ -138,6 +138,21 @@ void TabellenNavigator::einfuegen()
     zustandAnzeigen();
 }
 
+QString TabellenNavigator::datensatzBeschreibung() const
+{
+    // The question names the record: its name (or bank name) and what tells it from others of that name.
+    QStringList teile;
+    const auto feld = [this](const char* name) {
+        return m_tabelle.feldSuchen(QLatin1StringView(name)) ? m_tabelle.text(QLatin1StringView(name)).trimmed() : QString();
+    };
+    if (const QString blz = feld("BLZ"); !blz.isEmpty() && blz != u"0")
+        teile << blz;
+    for (const char* name : {"Name", "Bez", "IBAN"})
+        if (const QString wert = feld(name); !wert.isEmpty())
+            teile << wert;
+    return teile.isEmpty() ? QString() : QStringLiteral("\n\n") + teile.join(QStringLiteral(", "));
+}
+
 void TabellenNavigator::loeschen()
 {
     editorSchliessen();
@@ -146,7 +161,7 @@ void TabellenNavigator::loeschen()
         zustandAnzeigen();
         return;
     }
-    if (m_tabelle.aktuelleZeile() < 0 || !m_dialoge.frage(QStringLiteral("Datensatz löschen?")))
+    if (m_tabelle.aktuelleZeile() < 0 || !m_dialoge.frage(QStringLiteral("Datensatz löschen?") + datensatzBeschreibung()))
         return;
     befehlAusfuehren(m_dialoge, [this] { m_tabelle.loeschen(); });
     emit geaendert();

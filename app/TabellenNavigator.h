@@ -29,6 +29,7 @@ signals:
     void geaendert();
 
 private:
+    QString datensatzBeschreibung() const;
     QToolButton* neuerKnopf(const QString& art, const QString& hinweis);
     void schritt(void (Tabelle::*aktion)());
     // Edits in the grid's open editor reach the table before a button acts.

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VELDRA"));
+    // No display name: Qt would append it to every window title ("VELDRA 1.0.1.0 — VELDRA").
     QApplication::setApplicationVersion(QStringLiteral("1.0.1.0"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 

@@ -185,29 +185,17 @@ int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, 
     return verzeichnis.tabelle.anzahl();
 }
 
-BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& arbeitsverzeichnis,
-                                        const QString& programmOrdner,
-                                        const std::function<void(const QString&)>& panelText,
-                                        const BLZFortschritt& fortschritt)
+BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
+                                     const QString& arbeitsverzeichnis,
+                                     const std::function<void(const QString&)>& panelText, const BLZFortschritt& fortschritt)
 {
     BLZEinlesenErgebnis ergebnis;
     ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
-    DateiDialog dialog;
-    dialog.titel = QStringLiteral("Neue BLZ-Datei in Datenbank einlesen");
-    dialog.filterListe = QStringLiteral(
-        "Textdateien|*.txt|csv-Dateien|*.csv|Excel-Dateien|*.xls;*.xlsx|Sepa-Dateien|*.xml|Alle Dateien|*.*");
-    dialog.filterIndex = 1;
-    dialog.standardEndung = QStringLiteral("txt");
-    dialog.vorschlag = programmOrdner;
-    const std::optional<QString> datei = dialoge.dateiOeffnen(dialog);
-    if (!datei || datei->isEmpty())
-        return ergebnis;
-
     if (panelText)
         panelText(QStringLiteral("Bitte warten. Konvertierung läuft..."));
     try {
         QString hinweis;
-        const int anzahl = BLZImportieren(verzeichnis, *datei, arbeitsverzeichnis, fortschritt, &hinweis);
+        const int anzahl = BLZImportieren(verzeichnis, datei, arbeitsverzeichnis, fortschritt, &hinweis);
         ergebnis.eingelesen = true;
         ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
         dialoge.information(QStringLiteral("%1 Datensätze eingelesen").arg(anzahl));
@@ -217,4 +205,24 @@ BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& di
         dialoge.fehler(f.meldung(), f.hilfeKontext());
     }
     return ergebnis;
+}
+
+BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& arbeitsverzeichnis,
+                                        const std::function<void(const QString&)>& panelText,
+                                        const BLZFortschritt& fortschritt)
+{
+    DateiDialog dialog;
+    dialog.titel = QStringLiteral("Neue BLZ-Datei in Datenbank einlesen");
+    dialog.filterListe = QStringLiteral(
+        "Textdateien|*.txt|csv-Dateien|*.csv|Excel-Dateien|*.xls;*.xlsx|Sepa-Dateien|*.xml|Alle Dateien|*.*");
+    dialog.filterIndex = 1;
+    dialog.standardEndung = QStringLiteral("txt");
+    dialog.art = QStringLiteral("bankdaten");
+    const std::optional<QString> datei = dialoge.dateiOeffnen(dialog);
+    if (!datei || datei->isEmpty()) {
+        BLZEinlesenErgebnis ergebnis;
+        ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
+        return ergebnis;
+    }
+    return BLZDateiEinlesen(verzeichnis, dialoge, *datei, arbeitsverzeichnis, panelText, fortschritt);
 }

@@ -52,10 +52,18 @@ struct BLZEinlesenErgebnis {
     QString datensaetzeText; // PnlBLZDatSaetze afterwards: the record count, as at start-up
 };
 
-// The button "BLZ-Datei einlesen" (BtnBLZeinlesenClick): asks for the file (starting in the program's
-// folder), imports it, tells the count or the failure through the dialogs. panelText receives
+// Imports the given Bundesbank file as the button does once the file is chosen.
+BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
+                                     const QString& arbeitsverzeichnis,
+                                     const std::function<void(const QString&)>& panelText = {},
+                                     const BLZFortschritt& fortschritt = {});
+
+// The bank code file shipped with the program (compiled in; "Quelle: Deutsche Bundesbank").
+inline const QString kMitgeliefertesVerzeichnis = QStringLiteral(":/bankdaten/blz_2026_06.txt");
+
+// The button "BLZ-Datei einlesen" (BtnBLZeinlesenClick): asks for the file (starting in the folder of the
+// last bank code file), imports it, tells the count or the failure through the dialogs. panelText receives
 // "Bitte warten. Konvertierung läuft..." before the import starts; the result carries the panel's text after.
 BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& arbeitsverzeichnis,
-                                        const QString& programmOrdner,
                                         const std::function<void(const QString&)>& panelText = {},
                                         const BLZFortschritt& fortschritt = {});

@@ -105,7 +105,7 @@ std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge&
     if (!AenderungenVerwerfen(liste, dialoge))
         return std::nullopt;
     const auto datei = dialoge.dateiOeffnen({QStringLiteral("Provia Banksammelliste als Textdatei öffnen"), kOeffnenFilter, 1,
-                                             QStringLiteral("txt"), {}});
+                                             QStringLiteral("txt"), {}, QStringLiteral("listen")});
     if (!datei)
         return std::nullopt;
     ProviaListe gelesen = proviaLesen(dateiLesen(*datei), *datei);

@@ -1,5 +1,8 @@
 #include "platform/Dialoge.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 SkriptDialoge::Eintrag eintrag(const char* art, const QString& text, int kontext = 0, const QString& vorschlag = {},
                                int filterIndex = 0, const QString& endung = {})
@@ -98,4 +101,51 @@ bool SkriptDialoge::dateiAnzeigen(const QString& pfad)
     const Antwort a = naechste();
     const bool* ja = std::get_if<bool>(&a);
     return ja && *ja;
+}
+
+QString DialogOrdner::art(const DateiDialog& dialog)
+{
+    if (!dialog.art.isEmpty())
+        return dialog.art;
+    const QString endung = dialog.standardEndung.toLower();
+    if (endung == u"csv" || endung == u"xls" || endung == u"xlsx")
+        return QStringLiteral("listen");
+    if (endung == u"xml")
+        return QStringLiteral("sepa");
+    return endung;
+}
+
+DialogOrdner::Start DialogOrdner::start(const DateiDialog& dialog, bool speichern) const
+{
+    Start s;
+    QString vorschlagOrdner;
+    if (!dialog.vorschlag.isEmpty()) {
+        const QFileInfo info(dialog.vorschlag);
+        if (info.isDir())
+            vorschlagOrdner = info.absoluteFilePath();
+        else {
+            if (info.path() != u"." || dialog.vorschlag.contains(u'/'))
+                vorschlagOrdner = info.absolutePath();
+            if (speichern) {
+                s.datei = info.fileName();
+                const QString endung = dialog.standardEndung;
+                if (!endung.isEmpty() && info.suffix().compare(endung, Qt::CaseInsensitive) != 0)
+                    s.datei = (info.suffix().isEmpty() ? info.fileName() : info.completeBaseName()) + u'.' + endung;
+            }
+        }
+    }
+    const auto gemerkt = m_ordner.find(art(dialog));
+    if (gemerkt != m_ordner.end() && QFileInfo(gemerkt->second).isDir())
+        s.ordner = gemerkt->second;
+    else if (!vorschlagOrdner.isEmpty() && QFileInfo(vorschlagOrdner).isDir())
+        s.ordner = vorschlagOrdner;
+    else
+        s.ordner = m_standard;
+    return s;
+}
+
+void DialogOrdner::gewaehlt(const DateiDialog& dialog, const QString& datei)
+{
+    if (!datei.isEmpty())
+        m_ordner[art(dialog)] = QFileInfo(datei).absolutePath();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -9,11 +11,39 @@
 // Every modal interaction of a command goes through this interface: app/ shows Qt dialogs,
 // tests script the answers and read back what was shown.
 struct DateiDialog {
+    // Braced as the commands write it: {titel, filter, index, endung, vorschlag[, art]}.
+    DateiDialog(QString titel_ = {}, QString filterListe_ = {}, int filterIndex_ = 1, QString standardEndung_ = {},
+                QString vorschlag_ = {}, QString art_ = {})
+        : titel(std::move(titel_)), filterListe(std::move(filterListe_)), filterIndex(filterIndex_),
+          standardEndung(std::move(standardEndung_)), vorschlag(std::move(vorschlag_)), art(std::move(art_))
+    {
+    }
     QString titel;
     QString filterListe;     // "Beschreibung|*.xml|..." as the commands name them
     int filterIndex = 1;     // counted from 1
     QString standardEndung;  // without dot
     QString vorschlag;       // proposed file name (save) or folder
+    QString art;             // kind of file whose folder is remembered; empty: by standardEndung
+};
+
+// Where a file dialog starts: in the folder last used for its kind of file (lists, SEPA files, bank code
+// files, …), else in the folder of the proposal, else in the user's documents; a save dialog proposes the
+// name with the ending of what is saved ("liste2b.csv" becomes "liste2b.xml" for a SEPA file).
+class DialogOrdner {
+public:
+    explicit DialogOrdner(QString standardOrdner) : m_standard(std::move(standardOrdner)) {}
+    struct Start {
+        QString ordner;
+        QString datei; // only the name; empty for none
+    };
+    Start start(const DateiDialog& dialog, bool speichern) const;
+    // The folder of a chosen file becomes the start for its kind.
+    void gewaehlt(const DateiDialog& dialog, const QString& datei);
+    static QString art(const DateiDialog& dialog);
+
+private:
+    QString m_standard;
+    std::map<QString, QString> m_ordner;
 };
 
 class Dialoge {

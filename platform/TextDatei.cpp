@@ -104,6 +104,13 @@ private:
 
 QByteArray dateiLesen(const QString& pfad)
 {
+    // Data compiled into the program (":/..."), such as the shipped bank code file, lives in no file system.
+    if (pfad.startsWith(QStringLiteral(":/"))) {
+        QFile eingebaut(pfad);
+        if (!eingebaut.open(QIODevice::ReadOnly))
+            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, systemGrund(ENOENT)));
+        return eingebaut.readAll();
+    }
     const QByteArray name = QFile::encodeName(pfad);
     const auto fehler = [&](int nummer) {
         return VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, systemGrund(nummer)));

@@ -255,7 +255,11 @@ bool Dateneingabe::zeileLoeschen(int zeile)
     StringTabelle& t = m_liste.tabelle;
     if (m_liste.istLeer() || zeile < 1 || zeile >= t.zeilen())
         return false;
-    if (!m_dialoge.frage(QStringLiteral("Angeklickten Datensatz wirklich löschen?")))
+    const QString betrag = t.zelle(UeberweisungsListe::BetragSpalte, zeile).trimmed();
+    const QString name = t.zelle(UeberweisungsListe::Empfaenger, zeile).trimmed();
+    if (!m_dialoge.frage(QStringLiteral("Angeklickten Datensatz wirklich löschen?\n\nDatensatz %1: %2")
+                             .arg(zeile)
+                             .arg(betrag.isEmpty() ? name : name + QStringLiteral(", ") + betrag)))
         return false;
     ZeileEntfernen(zeile, t);
     t.aenderungMelden();

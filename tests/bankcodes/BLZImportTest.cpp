@@ -163,19 +163,19 @@ TEST_F(BLZImport, KnopfFragtNachDateiMeldetAnzahlOderFehler)
     auto panelText = [&](const QString& t) { panel << t; };
 
     dialoge.antworteAbbrechen();
-    BLZEinlesenErgebnis e = BtnBLZeinlesenClick(verzeichnis, dialoge, dir.path(), "/programm", panelText);
+    BLZEinlesenErgebnis e = BtnBLZeinlesenClick(verzeichnis, dialoge, dir.path(), panelText);
     EXPECT_FALSE(e.eingelesen);
     EXPECT_TRUE(panel.isEmpty());
     ASSERT_EQ(dialoge.protokoll().size(), 1u);
     EXPECT_EQ(dialoge.protokoll()[0].art, "oeffnen");
     EXPECT_EQ(dialoge.protokoll()[0].text, "Neue BLZ-Datei in Datenbank einlesen");
     EXPECT_EQ(dialoge.protokoll()[0].filterIndex, 1);
-    EXPECT_EQ(dialoge.protokoll()[0].vorschlag, "/programm");
+    EXPECT_TRUE(dialoge.protokoll()[0].vorschlag.isEmpty()); // never the program's own folder
     EXPECT_FALSE(QFile::exists(tabellenDatei()));
 
     dialoge.leeren();
     dialoge.antworte(kDaten + "blz-klein.txt");
-    e = BtnBLZeinlesenClick(verzeichnis, dialoge, dir.path(), "/programm", panelText);
+    e = BtnBLZeinlesenClick(verzeichnis, dialoge, dir.path(), panelText);
     EXPECT_TRUE(e.eingelesen);
     EXPECT_EQ(e.datensaetzeText, "7 Datensätze");
     EXPECT_EQ(panel, QStringList{"Bitte warten. Konvertierung läuft..."});
@@ -183,7 +183,7 @@ TEST_F(BLZImport, KnopfFragtNachDateiMeldetAnzahlOderFehler)
 
     dialoge.leeren();
     dialoge.antworte(datei("kaputt.txt", bbZeile("10000000") + "\r\n" + bbZeile("ABCDEFGH")));
-    e = BtnBLZeinlesenClick(verzeichnis, dialoge, dir.path(), "/programm", panelText);
+    e = BtnBLZeinlesenClick(verzeichnis, dialoge, dir.path(), panelText);
     EXPECT_FALSE(e.eingelesen);
     EXPECT_EQ(e.datensaetzeText, "7 Datensätze"); // the panel goes back to the table it still shows
     ASSERT_EQ(dialoge.texte("fehler").size(), 1);

@@ -279,7 +279,7 @@ private slots:
         dialoge.leeren();
         dialoge.antworte(false);
         QTest::mouseClick(w<QToolButton>(*f, "DBNavEmpfLoeschen"), Qt::LeftButton);
-        QCOMPARE(dialoge.texte("frage"), QStringList{"Datensatz löschen?"});
+        QCOMPARE(dialoge.texte("frage"), QStringList{"Datensatz löschen?\n\nDora, DE89370400440532013000"}); // names the record
         QCOMPARE(empf.anzahlGesamt(), 1);
         dialoge.antworte(true);
         QTest::mouseClick(w<QToolButton>(*f, "DBNavEmpfLoeschen"), Qt::LeftButton);

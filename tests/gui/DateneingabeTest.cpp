@@ -374,7 +374,7 @@ private slots:
 
         klickZelle(2, 1, Qt::RightButton);
         menue("PopZLIGrdDel"); // not confirmed
-        QCOMPARE(dialoge.texte("frage"), QStringList{"Angeklickten Datensatz wirklich löschen?"});
+        QCOMPARE(dialoge.texte("frage"), QStringList{"Angeklickten Datensatz wirklich löschen?\n\nDatensatz 2: Bert, 10,00"});
         QCOMPARE(zeilen(), 3);
         dialoge.antworte(true);
         menue("PopZLIGrdDel");

@@ -90,6 +90,7 @@ private slots:
         SkriptDialoge dialoge;
         HauptFenster f(dialoge, dir.path());
         f.show();
+        dialoge.leeren(); // the start's question about the bank code directory
         w<QTabWidget>(f, "PageControl1")->setCurrentIndex(HauptFenster::kSeiteEmpfaenger);
         QCOMPARE(w<QToolButton>(f, "BtnExcel")->toolTip(), QStringLiteral("Empfängerdatenbank nach Excel"));
         const QString aus = dir.filePath("empf.xlsx");

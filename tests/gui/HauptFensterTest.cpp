@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,10 +113,23 @@ private slots:
         QCOMPARE(pid.size(), 14);
         QVERIFY(datei.contains(("<PmtInfId>" + pid + "</PmtInfId>").toLatin1()));
         QCOMPARE(w<QsciScintilla>("SynEdit")->lines(), 38 + 2 * 24 + 3 + 3);
+        // The window says what happened: the page names the file, the status bar what went into it.
+        QCOMPARE(w<QLabel>("LabSepaDateiname")->text(), "Gespeicherte Datei: " + QFileInfo(ziel).absoluteFilePath());
+        QCOMPARE(status(3), QStringLiteral("Gespeichert: lohn.xml (2 Datensätze, Summe 1.234,55)"));
         // The next save proposes the name chosen last.
         dialoge.antworteAbbrechen();
         w<QAction>("PopDatenSave")->trigger();
         QCOMPARE(dialoge.protokoll().back().vorschlag, ziel);
+
+        // "Neu" leaves nothing of the old list on screen.
+        klick("BtnNeu"); // on the page "Sepa": empties the view and its caption
+        QCOMPARE(w<QLabel>("LabSepaDateiname")->text(), QStringLiteral("Geöffnete Datei:"));
+        w<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        dialoge.antworte(true);
+        klick("BtnNeu");
+        QCOMPARE(status(3), QString());
+        QCOMPARE(w<QLineEdit>("LEdiAuftrAuftrgeber")->text(), QString());
+        QCOMPARE(w<QComboBox>("ComboAuftrPurpCode")->currentText(), QStringLiteral("kein Code"));
     }
 
     void leereListeUndUngueltigesDatum()

@@ -1,6 +1,7 @@
 #include "platform/Betrag.h"
 #include <cerrno>
 #include <unistd.h>
+#include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -218,4 +220,39 @@ TEST(XmlAnsicht, BehaeltDieUmbruchartDerGeladenenDatei)
     neu.setzeText("x\ny");
     neu.dateiSpeichern(ziel);
     EXPECT_EQ(dateiInhalt(ziel), "x\r\ny"); // CR LF, nothing after the last line
+}
+
+TEST(DialogOrdner, BeginntWoDerBenutzerArbeitet)
+{
+    QTemporaryDir dokumente, listen, sepa;
+    DialogOrdner ordner(dokumente.path());
+    const DateiDialog csvOeffnen{"csv-Datei öffnen", "csv-Dateien|*.csv", 1, "csv", {}};
+    const DateiDialog xlsxOeffnen{"Excel-Datei öffnen", "Excel|*.xlsx", 1, "xlsx", {}};
+    const DateiDialog provia{"Provia", "Text|*.txt", 1, "txt", {}, "listen"};
+    const DateiDialog blz{"BLZ", "Text|*.txt", 1, "txt", {}, "bankdaten"};
+
+    // Nothing chosen yet: the documents folder, never the folder the program runs in.
+    EXPECT_EQ(ordner.start(csvOeffnen, false).ordner, dokumente.path());
+    EXPECT_EQ(ordner.start(csvOeffnen, false).datei, QString());
+
+    // A list opened from a folder: every kind of list starts there, other kinds do not.
+    ordner.gewaehlt(csvOeffnen, listen.filePath("lohn.csv"));
+    EXPECT_EQ(ordner.start(xlsxOeffnen, false).ordner, listen.path());
+    EXPECT_EQ(ordner.start(provia, false).ordner, listen.path());
+    EXPECT_EQ(ordner.start(blz, false).ordner, dokumente.path());
+
+    // Saving a SEPA file after the list: the list's folder and name, with the ending of a SEPA file.
+    const DateiDialog sepaSpeichern{"Sepa-Datei speichern", "Sepa|*.xml", 1, "xml", listen.filePath("liste2b.csv")};
+    EXPECT_EQ(ordner.start(sepaSpeichern, true).ordner, listen.path());
+    EXPECT_EQ(ordner.start(sepaSpeichern, true).datei, QStringLiteral("liste2b.xml"));
+    // Once a SEPA file went elsewhere, SEPA files start there.
+    ordner.gewaehlt(sepaSpeichern, sepa.filePath("lohn.xml"));
+    EXPECT_EQ(ordner.start(sepaSpeichern, true).ordner, sepa.path());
+    EXPECT_EQ(ordner.start(csvOeffnen, false).ordner, listen.path());
+
+    // A remembered folder that is gone falls back to the documents.
+    const QString weg = listen.path();
+    listen.remove();
+    EXPECT_EQ(ordner.start(csvOeffnen, false).ordner, dokumente.path());
+    EXPECT_FALSE(QFileInfo(weg).exists());
 }
