@@ -41,35 +41,39 @@ void spaltenEinpassen(QTableView* grid)
     const int verfuegbar = grid->viewport()->width();
     if (verfuegbar <= 0)
         return;
-    constexpr int kMindestens = 90;
     int summe = 0;
     for (int s = 0; s < kopf->count(); ++s)
         summe += kopf->sectionSize(s);
-    while (summe > verfuegbar) {
-        int breiteste = -1, zweite = kMindestens;
-        for (int s = 0; s < kopf->count(); ++s) {
-            if (kopf->isSectionHidden(s))
-                continue;
-            if (breiteste < 0 || kopf->sectionSize(s) > kopf->sectionSize(breiteste)) {
-                if (breiteste >= 0)
-                    zweite = std::max(zweite, kopf->sectionSize(breiteste));
-                breiteste = s;
-            } else
-                zweite = std::max(zweite, kopf->sectionSize(s));
+    // First the long texts give way down to 150 pixels, where a bank name or place still reads as such; only
+    // when that is not enough, further.
+    for (const int mindestens : {150, 80}) {
+        while (summe > verfuegbar) {
+            int breiteste = -1, zweite = mindestens;
+            for (int s = 0; s < kopf->count(); ++s) {
+                if (kopf->isSectionHidden(s))
+                    continue;
+                if (breiteste < 0 || kopf->sectionSize(s) > kopf->sectionSize(breiteste)) {
+                    if (breiteste >= 0)
+                        zweite = std::max(zweite, kopf->sectionSize(breiteste));
+                    breiteste = s;
+                } else
+                    zweite = std::max(zweite, kopf->sectionSize(s));
+            }
+            const int aktuell = breiteste < 0 ? 0 : kopf->sectionSize(breiteste);
+            if (aktuell <= mindestens)
+                break;
+            int ziel = std::max({mindestens, zweite, aktuell - (summe - verfuegbar)});
+            if (ziel >= aktuell)
+                ziel = aktuell - 1; // two columns of the same width take turns
+            kopf->resizeSection(breiteste, ziel);
+            summe -= aktuell - ziel;
         }
-        const int aktuell = breiteste < 0 ? 0 : kopf->sectionSize(breiteste);
-        if (aktuell <= kMindestens)
-            break;
-        int ziel = std::max({kMindestens, zweite, aktuell - (summe - verfuegbar)});
-        if (ziel >= aktuell)
-            ziel = aktuell - 1; // two columns of the same width take turns
-        kopf->resizeSection(breiteste, ziel);
-        summe -= aktuell - ziel;
     }
 }
 
 class EinpassenBeiGroesse : public QObject {
 public:
+    // Watches the viewport: its size is the room the columns have, and it changes after the grid's own.
     explicit EinpassenBeiGroesse(QTableView* grid) : QObject(grid), m_grid(grid) {}
     bool eventFilter(QObject*, QEvent* ereignis) override
     {
@@ -94,7 +98,7 @@ void datenbankGridEinrichten(QTableView* grid)
     spaltenEinpassen(grid);
     // New content (an import, a load) gets its columns fitted again; Qt samples the first rows only.
     QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { spaltenEinpassen(grid); });
-    grid->installEventFilter(new EinpassenBeiGroesse(grid));
+    grid->viewport()->installEventFilter(new EinpassenBeiGroesse(grid));
 }
 
 void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle)

@@ -13,6 +13,7 @@
 #include "printing/DatenbankDruck.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -193,6 +194,13 @@ void SeiteBankleitzahlen::infoAnzeigen()
     if (!z.daten.blz.loeschungenTitel.isEmpty())
         ui->GrBoxBLZLoesch->setTitle(z.daten.blz.loeschungenTitel);
     ui->GridBLZLoesch->resizeColumnsToContents();
+    // Both columns whole, with room for the scroll bar: the list of deletions is never scrolled sideways.
+    QTableView* loesch = ui->GridBLZLoesch;
+    int breite = 2 * loesch->frameWidth() + loesch->verticalScrollBar()->sizeHint().width()
+                 + (loesch->verticalHeader()->isHidden() ? 0 : loesch->verticalHeader()->width());
+    for (int s = 0; s < loesch->horizontalHeader()->count(); ++s)
+        breite += loesch->horizontalHeader()->sectionSize(s);
+    loesch->setMinimumWidth(breite);
 }
 
 void SeiteBankleitzahlen::BtnBLZeinlesenClick()
