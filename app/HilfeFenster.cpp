@@ -167,20 +167,23 @@ void HilfeFenster::nebenFenster(const QWidget* anderes)
     QSize groesse = size();
     const int rechtsFrei = frei.right() - box.right() - abstand;
     const int linksFrei = box.left() - frei.left() - abstand;
+    constexpr int kSchmalste = 280; // narrower, a topic no longer reads well
     int x;
     if (rechtsFrei >= groesse.width())
         x = box.right() + abstand;
     else if (linksFrei >= groesse.width())
         x = box.left() - abstand - groesse.width();
-    else if (rechtsFrei >= linksFrei) {
-        groesse.setWidth(std::max(rechtsFrei, std::min(groesse.width(), 400)));
-        x = std::min(box.right() + abstand, frei.right() - groesse.width());
+    else if (std::max(rechtsFrei, linksFrei) >= kSchmalste) {
+        // Narrower, on the side with more room.
+        groesse.setWidth(std::max(rechtsFrei, linksFrei));
+        x = rechtsFrei >= linksFrei ? box.right() + abstand : box.left() - abstand - groesse.width();
     } else {
-        groesse.setWidth(std::max(linksFrei, std::min(groesse.width(), 400)));
-        x = std::max(frei.left(), box.left() - abstand - groesse.width());
+        // No room beside it: as little over it as the screen allows.
+        groesse.setWidth(std::min(groesse.width(), std::max(kSchmalste, std::max(rechtsFrei, linksFrei))));
+        x = rechtsFrei >= linksFrei ? frei.right() + 1 - groesse.width() : frei.left();
     }
     groesse.setHeight(std::min(groesse.height(), frei.height()));
-    const int y = std::clamp(box.top(), frei.top(), frei.bottom() - groesse.height());
+    const int y = std::clamp(box.top(), frei.top(), std::max(frei.top(), frei.bottom() + 1 - groesse.height()));
     resize(groesse);
     move(x, y);
 }

@@ -1,4 +1,5 @@
 #include "GuiTest.h"
+#include "app/ArbeitsverzeichnisDialog.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/Optionen.h"
@@ -7,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -89,6 +92,33 @@ private slots:
         QVERIFY(bicAuto->isEnabled());
         QVERIFY(bicAuto->isChecked());
         QCOMPARE(verzeichnisStatus(*f), QStringLiteral("Bankleitzahlendatenbank Stand 01.06.2026"));
+    }
+
+    // "Arbeitsverzeichnis ändern" opens at the working directory and takes a typed folder, made on request.
+    void arbeitsverzeichnisTippenUndAnlegen()
+    {
+        TFrmArbeitsverzeichnis dialog;
+        dialog.setzeOrdner(dir->path());
+        dialog.show();
+        auto* feld = w<QLineEdit>(dialog, "EdiOrdner");
+        QCOMPARE(feld->text(), dir->path());
+        QVERIFY(!feld->isReadOnly());
+
+        const QString neu = dir->filePath("Lohn/2027");
+        feld->selectAll();
+        QTest::keyClicks(feld, neu);
+        QString frage;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            frage = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QTest::mouseClick(w<QPushButton>(dialog, "BtnOK"), Qt::LeftButton);
+        QCOMPARE(frage, "Der Ordner „" + neu + "“ existiert nicht. Jetzt anlegen?");
+        QVERIFY(QFileInfo(neu).isDir());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.gewaehlterOrdner(), neu);
     }
 };
 

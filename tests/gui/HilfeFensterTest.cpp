@@ -172,11 +172,16 @@ private slots:
     void hilfeAusEinemModalenDialog()
     {
         QDialog dialog;
+        dialog.resize(300, 150);
+        dialog.move(350, 300);
         HilfeFenster* f = nullptr;
         QWidget* modal = nullptr;
+        QRect box, hilfe;
         QTimer::singleShot(0, &dialog, [&] {
             f = HilfeFenster::zeige(6001, &dialog);
             modal = QApplication::activeModalWidget();
+            box = dialog.frameGeometry();
+            hilfe = f->frameGeometry();
             f->close();
             dialog.accept();
         });
@@ -184,6 +189,12 @@ private slots:
         QVERIFY(f);
         QCOMPARE(modal, f);
         QCOMPARE(f->kontext(), 6001);
+        // Beside the message that asked for help, not over it, and on the screen.
+        QVERIFY2(!hilfe.intersects(box), qPrintable(QStringLiteral("Hilfe %1,%2 %3x%4 über der Meldung %5,%6 %7x%8")
+                                                         .arg(hilfe.x()).arg(hilfe.y()).arg(hilfe.width()).arg(hilfe.height())
+                                                         .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        const QRect schirm = dialog.screen()->availableGeometry();
+        QVERIFY(hilfe.left() >= schirm.left() && hilfe.right() <= schirm.right() && hilfe.top() >= schirm.top());
 
         HilfeFenster::zeige(1001);
         QCOMPARE(f->windowModality(), Qt::NonModal); // from the main window an ordinary window again
