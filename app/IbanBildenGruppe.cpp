@@ -125,11 +125,17 @@ void IbanBildenGruppe::BtnIBANbildenClick()
         if (!ergebnis)
             return;
         emit ibanGebildet(ergebnis->iban, ergebnis->bic);
-        m_blz->clear();
-        m_ktoNr->clear();
-        m_ktoNrOK->hide();
+        leeren();
         m_blz->setFocus();
     });
+}
+
+void IbanBildenGruppe::leeren()
+{
+    m_blz->clear();
+    m_ktoNr->clear();
+    m_bankKlartext->clear(); // the name belongs to the bank code just cleared
+    m_ktoNrOK->hide();
 }
 
 void IbanBildenGruppe::bankUebernehmen(const QString& blz, const QString& bankKlartext)

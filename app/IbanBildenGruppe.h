@@ -21,6 +21,9 @@ public:
     QLineEdit* ktoNrFeld() const { return m_ktoNr; }
     QPushButton* bildenKnopf() const { return m_bilden; }
 
+    // "Neu": bank code, account number and the bank's name go with the old list.
+    void leeren();
+
 public slots:
     void BtnIBANbildenClick();
 

@@ -94,6 +94,7 @@ void SeiteUeberweisungen::neu()
 {
     eingabeFelderSetzen(Dateneingabe::neueFelder());
     bankAnzeigeLeeren();
+    m_ibanGruppe->leeren();
     m_eingabe->editModusBeenden();
     menueAnzeigen();
 }

@@ -119,6 +119,16 @@ private slots:
         QCOMPARE(status(f, 1), QStringLiteral("Summe Betrag: 1.234,55"));
         QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("0,05"));
         QCOMPARE(w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->text(), QStringLiteral("Anderer Name"));
+
+        // "Neu" leaves nothing of the imported list on screen.
+        QVERIFY(!status(f, 3).isEmpty());
+        w<QTabWidget>(f, "PageControl1")->setCurrentIndex(0);
+        dialoge.antworte(true);
+        QTest::mouseClick(w<QToolButton>(f, "BtnNeu"), Qt::LeftButton);
+        QCOMPARE(status(f, 3), QString());
+        QCOMPARE(w<QComboBox>(f, "ComboAuftrPurpCode")->currentText(), QStringLiteral("kein Code"));
+        QCOMPARE(w<QLabel>(f, "LabSepaDateiname")->text(), QStringLiteral("Geöffnete Datei:"));
+        QCOMPARE(w<QLabel>(f, "LabBankKlartext")->text(), QString());
     }
 };
 
