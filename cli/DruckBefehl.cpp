@@ -67,8 +67,6 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
         return 1;
     }
 
-    // What the command line gives wins over what the list file names as the originator.
-    const AuftraggeberDaten angegeben = auftraggeber;
     try {
         UeberweisungsListe ueberweisungen;
         ueberweisungen.ueberschriftenSetzen();
@@ -76,14 +74,7 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
         const AuftraggeberFelder ausDatei = listeLaden(ueberweisungen, liste, auftraggeberZeile, hinweise);
         for (const QString& hinweis : hinweise)
             fehler << "Hinweis: " << hinweis.toStdString() << "\n";
-        const auto ergaenzen = [](QString& feld, const QString& gegeben, const std::optional<QString>& wert) {
-            if (gegeben.isEmpty() && wert)
-                feld = *wert;
-        };
-        ergaenzen(auftraggeber.name, angegeben.name, ausDatei.name);
-        ergaenzen(auftraggeber.ort, angegeben.ort, ausDatei.ort);
-        ergaenzen(auftraggeber.iban, angegeben.iban, ausDatei.iban);
-        ergaenzen(auftraggeber.bic, angegeben.bic, ausDatei.bic);
+        auftraggeberErgaenzen(auftraggeber, ausDatei);
         if (bericht && text)
             UeberweisungslisteSpeichern(ueberweisungen, auftraggeber, ziel);
         else if (bericht)

@@ -61,8 +61,6 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         return 1;
     }
 
-    // What the command line gives wins over what the list file names as the originator.
-    const AuftraggeberDaten angegeben = auftraggeber;
     try {
         UeberweisungsListe ueberweisungen;
         ueberweisungen.ueberschriftenSetzen();
@@ -70,16 +68,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         const AuftraggeberFelder ausDatei = listeLaden(ueberweisungen, liste, auftraggeberZeile, hinweise);
         for (const QString& hinweis : hinweise)
             fehler << "Hinweis: " << hinweis.toStdString() << "\n";
-        const auto ergaenzen = [](QString& feld, const QString& gegeben, const std::optional<QString>& wert) {
-            if (gegeben.isEmpty() && wert)
-                feld = *wert;
-        };
-        ergaenzen(auftraggeber.name, angegeben.name, ausDatei.name);
-        ergaenzen(auftraggeber.ort, angegeben.ort, ausDatei.ort);
-        ergaenzen(auftraggeber.iban, angegeben.iban, ausDatei.iban);
-        ergaenzen(auftraggeber.bic, angegeben.bic, ausDatei.bic);
-        if (ausDatei.id)
-            auftraggeber.id = *ausDatei.id;
+        auftraggeberErgaenzen(auftraggeber, ausDatei);
         if (ueberweisungen.istLeer()) {
             fehler << "Keine Empfängerdaten vorhanden\n";
             return 1;

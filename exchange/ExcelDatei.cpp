@@ -238,3 +238,17 @@ QString BtnExcel(const UeberweisungsListe& liste, const Tabelle* tabelle, Datenb
                                            "gefunden, das sie öffnet.").arg(QDir::toNativeSeparators(*datei)));
     return *datei;
 }
+
+void auftraggeberErgaenzen(AuftraggeberDaten& auftraggeber, const AuftraggeberFelder& ausDatei)
+{
+    const auto ergaenzen = [](QString& feld, const std::optional<QString>& wert) {
+        if (feld.isEmpty() && wert)
+            feld = *wert;
+    };
+    ergaenzen(auftraggeber.name, ausDatei.name);
+    ergaenzen(auftraggeber.ort, ausDatei.ort);
+    ergaenzen(auftraggeber.iban, ausDatei.iban);
+    ergaenzen(auftraggeber.bic, ausDatei.bic);
+    if (ausDatei.id)
+        auftraggeber.id = *ausDatei.id;
+}

@@ -3,6 +3,7 @@
 #include "exchange/Arbeitsmappe.h"
 #include "exchange/ProviaListe.h"
 #include "platform/Dialoge.h"
+#include "transfers/SepaSchreiber.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QByteArrayView>
@@ -26,6 +27,9 @@ MappenBlatt arbeitsmappeLesen(QByteArrayView bytes, const QString& dateiName);
 struct AuftraggeberFelder {
     std::optional<QString> name, ort, iban, bic, id;
 };
+
+// The command line's rule: what the caller gave wins, the list file fills what was not given (and its ID).
+void auftraggeberErgaenzen(AuftraggeberDaten& auftraggeber, const AuftraggeberFelder& ausDatei);
 
 struct ListenImport {
     QString datei;
