@@ -2,6 +2,8 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Win1252.h"
+#include "transfers/BankKalender.h"
+#include "transfers/Duplikate.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/TextRoutinen.h"
@@ -592,6 +594,13 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
         dialoge.fehler(QStringLiteral("Keine Empfängerdaten vorhanden"));
         return {};
     }
+    // Named before the file is written: a date the bank cannot execute (the next working day offered; No keeps
+    // the date), and the same payment twice (No writes nothing).
+    if (const auto befund = AusfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, jetzt.date());
+        befund && dialoge.frage(befund->frage()))
+        auftraggeber.ausfuehrungsDatum = befund->vorschlag.toString(QStringLiteral("dd.MM.yyyy"));
+    if (const auto gruppen = DuplikateFinden(liste); !gruppen.empty() && !dialoge.frage(DuplikateFrage(gruppen)))
+        return {};
     // Never filled silently: the user is asked, and the list shows what was filled.
     if (bank) {
         if (const int ohneBic = BICsErgaenzbar(liste, *bank); ohneBic > 0 && dialoge.frage(BICsErgaenzenFrage(ohneBic)))

@@ -72,7 +72,8 @@ QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
                                           XmlAnsicht& ansicht, SepaBankAuskunft* bank,
                                           const QDateTime& jetzt = QDateTime::currentDateTime());
 
-// "Sepa-Datei erstellen": checks the list, offers to fill missing BICs from the bank code directory, writes the
+// "Sepa-Datei erstellen": asks about an execution date the bank cannot execute (Yes moves it to the next bank
+// working day in auftraggeber) and about doubled payments (No ends the command), checks the list, offers to fill missing BICs from the bank code directory, writes the
 // message and checks it; with findings shows them and saves nothing (the view keeps the message). Otherwise
 // shows the page (seiteZeigen), asks for the file and saves the view; the list then counts as unchanged.
 // letzterDateiname is proposed and updated. Returns the file written, or empty.

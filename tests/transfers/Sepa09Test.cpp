@@ -127,3 +127,48 @@ TEST(Sepa09, FormatNamen)
     EXPECT_FALSE(SepaFormatAusText("pain.001.003.03"));
     EXPECT_FALSE(SepaFormatAusText(""));
 }
+
+// Before the file is written: a date the bank cannot execute is named with the next working day offered, and
+// doubled payments are named in one question; No to that question writes nothing.
+TEST(SepaErstellenFragen, AusfuehrungsdatumUndDuplikate)
+{
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath("lohn.xml");
+    QString letzter;
+    SpeicherXmlAnsicht ansicht;
+    UeberweisungsListe l = liste09({{"Erika Mustermann", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "Gehalt"},
+                                    {"Max", "DE02120300000000202051", "BYLADEM1001", "5,00", "", "Lohn"},
+                                    {"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt"}});
+    const QDateTime jetzt(QDate(2026, 12, 16), QTime(10, 0), Qt::OffsetFromUTC, 3600);
+    AuftraggeberDaten a = auftraggeber09();
+    a.ausfuehrungsDatum = QStringLiteral("25.12.2026");
+
+    SkriptDialoge dialoge;
+    dialoge.antworte(true);  // move the date
+    dialoge.antworte(false); // not with the doubled payment
+    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), "");
+    EXPECT_EQ(dialoge.texte("frage"),
+              (QStringList{"Der 25.12.2026 ist kein Bankarbeitstag. Auf Montag, 28.12.2026 verschieben?",
+                           "Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50). Trotzdem erstellen?"}));
+    EXPECT_EQ(a.ausfuehrungsDatum, "28.12.2026");
+    EXPECT_TRUE(ansicht.text().isEmpty());
+    EXPECT_TRUE(dialoge.texte("speichern").isEmpty());
+
+    // No keeps the date; Yes to the duplicates writes the file with it.
+    dialoge = SkriptDialoge();
+    a.ausfuehrungsDatum = QStringLiteral("01.05.2026");
+    dialoge.antworte(false);
+    dialoge.antworte(true);
+    dialoge.antworte(ziel);
+    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), ziel);
+    EXPECT_EQ(dialoge.texte("frage")[0], "Der 01.05.2026 liegt in der Vergangenheit. Auf Mittwoch, 16.12.2026 verschieben?");
+    EXPECT_TRUE(dateiLesen(ziel).contains("<Dt>2026-05-01</Dt>"));
+
+    // A good date and a list without doubles ask nothing.
+    dialoge = SkriptDialoge();
+    l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 3, QStringLiteral("Gehalt Nachzahlung"));
+    a.ausfuehrungsDatum = QStringLiteral("16.12.2026");
+    dialoge.antworte(ziel);
+    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), ziel);
+    EXPECT_TRUE(dialoge.texte("frage").isEmpty());
+}
