@@ -28,7 +28,7 @@ QString DuplikatGruppe::text() const
 
 void DuplikatSammler::hinzufuegen(int nr, QStringView empfaenger, QStringView iban, QStringView betrag, QStringView zweck)
 {
-    // The IBAN without blanks and in capitals; a German one fits the buffer, anything longer is hashed as it is.
+    // The IBAN without blanks and in capitals; a German one fits the buffer, anything longer goes through a copy.
     char16_t puffer[40];
     qsizetype n = 0;
     bool passt = true;
@@ -42,10 +42,8 @@ void DuplikatSammler::hinzufuegen(int nr, QStringView empfaenger, QStringView ib
         puffer[n++] = gross(c.unicode());
     }
     QString lang;
-    if (!passt) {
+    if (!passt)
         lang = iban.toString().remove(u' ').toUpper();
-        n = 0;
-    }
     const QStringView ibanNorm = passt ? QStringView(puffer, n) : QStringView(lang);
     const std::optional<Betrag> wert = Betrag::ausBetragsText(betrag);
     const QStringView betragRoh = wert ? QStringView() : betrag.trimmed();
@@ -56,13 +54,14 @@ void DuplikatSammler::hinzufuegen(int nr, QStringView empfaenger, QStringView ib
     e.h1 = qHashMulti(kSaat1, ibanNorm, wert.has_value(), zehntausendstel, betragRoh, zweck);
     e.h2 = qHashMulti(kSaat2, ibanNorm, wert.has_value(), zehntausendstel, betragRoh, zweck);
     e.nr = nr;
+    e.betrag = zehntausendstel;
     e.text = m_texte.size();
-    const QByteArray name = empfaenger.toUtf8();
-    const QByteArray betragText = wert ? wert->alsBetragsText().toUtf8() : betragRoh.toUtf8();
-    m_texte.append(name.constData(), std::size_t(name.size()));
-    m_texte.append(betragText.constData(), std::size_t(betragText.size()));
-    e.nameLaenge = std::uint32_t(name.size());
-    e.betragLaenge = std::uint32_t(betragText.size());
+    e.istBetrag = wert.has_value();
+    for (const QStringView t : {empfaenger, betragRoh})
+        if (!t.isEmpty())
+            m_texte.append(t.utf16(), std::size_t(t.size()));
+    e.nameLaenge = std::uint32_t(empfaenger.size());
+    e.betragLaenge = std::uint32_t(betragRoh.size());
     m_eintraege.push_back(e);
 }
 
@@ -81,8 +80,11 @@ std::vector<DuplikatGruppe> DuplikatSammler::gruppen()
             DuplikatGruppe g;
             for (std::size_t i = von; i < bis; ++i)
                 g.datensaetze.push_back(m_eintraege[i].nr);
-            g.empfaenger = QString::fromUtf8(m_texte.data() + erster.text, qsizetype(erster.nameLaenge));
-            g.betrag = QString::fromUtf8(m_texte.data() + erster.text + erster.nameLaenge, qsizetype(erster.betragLaenge));
+            g.empfaenger = QString(reinterpret_cast<const QChar*>(m_texte.data() + erster.text), qsizetype(erster.nameLaenge));
+            g.betrag = !erster.istBetrag
+                           ? QString(reinterpret_cast<const QChar*>(m_texte.data() + erster.text + erster.nameLaenge),
+                                     qsizetype(erster.betragLaenge))
+                           : Betrag::ausZehntausendsteln(erster.betrag).alsBetragsText();
             ergebnis.push_back(std::move(g));
         }
         von = bis;

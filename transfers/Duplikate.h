@@ -21,7 +21,7 @@ struct DuplikatGruppe {
 
 // Collects records one at a time (a file checked as it is read) and finds the groups at the end. Per record it
 // keeps two independent 64-bit hashes of the three values, the number, and the recipient and amount for the
-// message: about 50 bytes, so a million records stay small. Sorting the hashes makes the search O(n log n);
+// message: about 60 bytes, so a million records stay small. Sorting the hashes makes the search O(n log n);
 // two records count as equal when both hashes agree (a false match would need two collisions at once).
 class DuplikatSammler {
 public:
@@ -32,12 +32,14 @@ public:
 private:
     struct Eintrag {
         std::uint64_t h1, h2;
+        std::int64_t betrag;   // ten-thousandths, when the cell is an amount
+        std::size_t text;      // where the name (and an amount that is none) start in m_texte
         int nr;
-        std::uint32_t nameLaenge, betragLaenge;
-        std::size_t text; // where name and amount start in m_texte (UTF-8)
+        std::uint32_t nameLaenge, betragLaenge; // the amount cell as it stands, when it is no amount
+        bool istBetrag;
     };
     std::vector<Eintrag> m_eintraege;
-    std::string m_texte;
+    std::u16string m_texte;
 };
 
 // Every group of the list, ordered by its first record.
