@@ -76,7 +76,7 @@ TEST(Sepa09, VollstaendigeDatenGoldenUndGueltig)
     EXPECT_EQ(datei.count("<CtrlSum>1234.55</CtrlSum>"), 2); // group header and payment block
     EXPECT_TRUE(datei.contains("<BICFI>COBADEFFXXX</BICFI>"));
     EXPECT_FALSE(datei.contains("<BIC>"));
-    // The Part's format stays as it was: the same data in 002.03 has no BICFI.
+    // The old format stays as it was: the same data in 002.03 has no BICFI.
     a.format = SepaFormat::Pain00100203;
     EXPECT_FALSE(gespeichert09(l, a).contains("BICFI"));
 }
