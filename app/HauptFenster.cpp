@@ -12,6 +12,7 @@
 #include "app/SeiteSepa.h"
 #include "app/SeiteUeberweisungen.h"
 #include "bankcheck/IbanPruefung.h"
+#include "bankcodes/VerzeichnisAlter.h"
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
 #include "exchange/ExcelDatei.h"
@@ -265,12 +266,15 @@ void HauptFenster::tabellenLaden()
     }
     verzeichnisStandAnzeigen();
     m_seiteUeberweisungen->menueAnzeigen();
+    // Said once, where the import source shows later; the list check names it again.
+    if (const QString alt = VerzeichnisVeraltetText(z.daten.blz, QDate::currentDate()); !alt.isEmpty())
+        z.liste.setzeStatusFeld(3, alt);
 }
 
 void HauptFenster::ActPruefeIBANBICExecute()
 {
     befehlAusfuehren(z.dialoge, [this] {
-        if (::ActPruefeIBANBICExecute(z.liste, z.daten.blz, m_seiteSepa->ansicht()).seiteSepaZeigen())
+        if (::ActPruefeIBANBICExecute(z.liste, z.daten.blz, m_seiteSepa->ansicht(), m_seiteOptionen->sepaFormat()).seiteSepaZeigen())
             ui->PageControl1->setCurrentIndex(kSeiteSepa);
     });
 }
@@ -498,6 +502,8 @@ void HauptFenster::PageControl1Change(int seite)
 void HauptFenster::BtnSepaErstellenClick()
 {
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
+    a.format = m_seiteOptionen->sepaFormat();
+    const QString datum = a.ausfuehrungsDatum;
     befehlAusfuehren(z.dialoge, [&] {
         VerzeichnisAuskunft bank(z.daten.blz);
         const QString datei = SepaDateiErstellen(z.liste, a, m_seiteSepa->ansicht(), z.dialoge, z.letzterDateiname,
@@ -511,8 +517,11 @@ void HauptFenster::BtnSepaErstellenClick()
                                        .arg(z.liste.anzahl())
                                        .arg(z.liste.summe().alsBetragsText()));
     });
-    // The generated payment information ID stays in its field, also when saving failed.
+    // The generated payment information ID stays in its field, also when saving failed; so does an execution
+    // date moved to the next bank working day.
     m_seiteAuftraggeber->setzePaymentInfoId(a.paymentInfoId);
+    if (a.ausfuehrungsDatum != datum)
+        m_seiteAuftraggeber->setzeAusfuehrungsDatum(a.ausfuehrungsDatum);
 }
 
 void HauptFenster::ActUebListeDruck()

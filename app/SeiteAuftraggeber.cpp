@@ -317,6 +317,11 @@ void SeiteAuftraggeber::setzePaymentInfoId(const QString& id)
     ui->LEdiAuftrPID->setText(id);
 }
 
+void SeiteAuftraggeber::setzeAusfuehrungsDatum(const QString& datum)
+{
+    ui->MEdiAuftrAusfDat->setText(datum);
+}
+
 void SeiteAuftraggeber::neu()
 {
     for (QLineEdit* feld : {ui->LEdiAuftrAuftrgeber, ui->LEdiAuftrOrt, ui->LEdiAuftrIBAN, ui->LEdiAuftrBIC,

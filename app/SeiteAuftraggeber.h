@@ -36,6 +36,7 @@ public:
     // file gave them (place, ID and creditor ID stay).
     void importAnzeigen(const AuftraggeberDaten& a);
     void setzePaymentInfoId(const QString& id);
+    void setzeAusfuehrungsDatum(const QString& datum);
     // After opening a workbook or a collective list: the fields the file named (the others stay).
     void felderSetzen(const AuftraggeberFelder& felder);
     // "new": the fields emptied, the execution date today, "kein Code".

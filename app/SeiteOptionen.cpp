@@ -11,6 +11,8 @@ SeiteOptionen::SeiteOptionen(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteOptionen>()), z(zustand)
 {
     ui->setupUi(this);
+    for (const SepaFormat f : {SepaFormat::Pain00100203, SepaFormat::Pain00100109})
+        ui->ComboSepaFormat->addItem(SepaFormatAnzeige(f), int(f));
     connect(ui->BtnOptSave, &QPushButton::clicked, this, &SeiteOptionen::BtnOptSaveClick);
     connect(ui->BtnOptPfad, &QPushButton::clicked, this, &SeiteOptionen::BtnOptPfadClick);
     connect(ui->ComboDrucker, &QComboBox::activated, this, &SeiteOptionen::ComboDruckerChange);
@@ -27,6 +29,9 @@ void SeiteOptionen::optionenAnzeigen()
     ui->ChkUebIBANpruef->setChecked(z.optionen.ibanPruefung);
     ui->ChkUebBICpruef->setChecked(z.optionen.bicPruefung);
     ui->PnlArbeitsverzeichnis->setText(z.optionen.pfad);
+    // A format this program does not know (a newer version's file) gives the default.
+    const SepaFormat format = SepaFormatAusText(z.optionen.sepaFormat).value_or(SepaFormat::Pain00100203);
+    ui->ComboSepaFormat->setCurrentIndex(ui->ComboSepaFormat->findData(int(format)));
     z.arbeitsverzeichnis = z.optionen.pfad;
 }
 
@@ -48,6 +53,11 @@ void SeiteOptionen::ComboDruckerChange(int eintrag)
 QString SeiteOptionen::drucker() const
 {
     return z.drucker;
+}
+
+SepaFormat SeiteOptionen::sepaFormat() const
+{
+    return SepaFormat(ui->ComboSepaFormat->currentData().toInt());
 }
 
 EingabeSchalter SeiteOptionen::schalter() const
@@ -89,6 +99,7 @@ void SeiteOptionen::BtnOptSaveClick()
         o.ibanPruefung = ui->ChkUebIBANpruef->isChecked();
         o.bicPruefung = ui->ChkUebBICpruef->isChecked();
         o.pfad = z.arbeitsverzeichnis;
+        o.sepaFormat = SepaFormatName(sepaFormat());
         o.speichern(z.optionenDatei);
         z.optionen = o;
         z.dialoge.information(QStringLiteral("Die Optionen wurden gespeichert."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfers/Dateneingabe.h"
+#include "transfers/SepaFormat.h"
 
 #include <QWidget>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     // The printers of the system and "PDF-Datei", which is always there; the system's default chosen.
     void druckerFuellen();
     QString drucker() const;
+    // The format chosen for new SEPA files ("SEPA-Format"); it holds at once, and is kept by "Optionen speichern".
+    SepaFormat sepaFormat() const;
     // The switches of the group "Daten eingeben" as they stand.
     EingabeSchalter schalter() const;
     // Without a bank code directory nothing can fill a BIC: the switch is off and greyed; a first import

@@ -2,10 +2,12 @@
 
 #include "bankcheck/IbanRechnung.h"
 #include "bankcheck/ListenPruefung.h"
+#include "bankcodes/VerzeichnisAlter.h"
 #include "digitor/DigitorQt.h"
 #include "platform/Konvertierung.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
+#include "transfers/Duplikate.h"
 #include "transfers/TextRoutinen.h"
 
 QString IBANPruefen(const QString& eingabe, BLZVerzeichnis& verzeichnis)
@@ -124,13 +126,13 @@ KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const QString& blz,
 }
 
 ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZVerzeichnis& verzeichnis,
-                                            XmlAnsicht& ansicht)
+                                            XmlAnsicht& ansicht, SepaFormat format, QDate heute)
 {
     ListenPruefErgebnis ergebnis;
     if (liste.istLeer())
         return ergebnis;
     QByteArray text;
-    ListenPruefung pruefung(verzeichnis);
+    ListenPruefung pruefung(verzeichnis, format);
     const StringTabelle& t = liste.tabelle;
     using S = UeberweisungsListe::Spalte;
     for (int r = 1; r <= liste.anzahl(); ++r) {
@@ -142,8 +144,19 @@ ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZ
             text += inWin1252(zeile);
         });
     }
+    const auto zeileAnhaengen = [&](const QString& zeile) {
+        if (!text.isEmpty())
+            text += '\n';
+        text += inWin1252(zeile);
+    };
+    for (const DuplikatGruppe& g : DuplikateFinden(liste)) {
+        zeileAnhaengen(g.text());
+        ++ergebnis.befunde;
+    }
     if (ergebnis.befunde == 0)
         text = "Keine Fehler gefunden.";
+    if (const QString alt = VerzeichnisVeraltetText(verzeichnis, heute); !alt.isEmpty())
+        zeileAnhaengen(QStringLiteral("Hinweis: ") + alt);
     ansicht.setzeText(text);
     ergebnis.ausgefuehrt = true;
     return ergebnis;

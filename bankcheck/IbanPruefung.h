@@ -3,6 +3,7 @@
 #include "bankcodes/BLZVerzeichnis.h"
 #include "platform/Dialoge.h"
 #include "platform/XmlAnsicht.h"
+#include "transfers/SepaFormat.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QDate>
@@ -64,6 +65,9 @@ struct ListenPruefErgebnis {
     // True when the window brings the page "Sepa" (the XML view) to the front.
     bool seiteSepaZeigen() const { return ausgefuehrt; }
 };
-// Every record is checked (ListenPruefung); one that cannot be read gives its findings, it stops nothing.
+// Every record is checked (ListenPruefung, in the chosen format); one that cannot be read gives its findings,
+// it stops nothing. Doubled payments follow, one line per group, and a directory more than three months old
+// (on heute) is named last.
 ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZVerzeichnis& verzeichnis,
-                                            XmlAnsicht& ansicht);
+                                            XmlAnsicht& ansicht, SepaFormat format = SepaFormat::Pain00100203,
+                                            QDate heute = QDate::currentDate());

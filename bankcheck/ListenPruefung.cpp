@@ -99,7 +99,10 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
         if (feld == SepaFeld::BIC)
             bicBrauchbar = false;
         melden(text);
-    });
+    }, m_format);
+    // Without a BIC (where the format allows none) there is nothing to match against the bank code.
+    if (satz.bic.trimmed().isEmpty())
+        bicBrauchbar = false;
 
     if (bankPruefbar && m_verzeichnis.geladen) {
         const BLZEintrag* bank = erster(i + 4);

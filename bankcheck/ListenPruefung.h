@@ -13,7 +13,9 @@
 // cannot be read is reported, never a reason to stop. Nothing is allocated for a record without findings.
 class ListenPruefung {
 public:
-    explicit ListenPruefung(const BLZVerzeichnis& verzeichnis) : m_verzeichnis(verzeichnis) {}
+    // In pain.001.001.09 a record without a BIC is no finding.
+    explicit ListenPruefung(const BLZVerzeichnis& verzeichnis, SepaFormat format = SepaFormat::Pain00100203)
+        : m_verzeichnis(verzeichnis), m_format(format) {}
 
     // Reports each finding of record nr as one line: "Datensatz 3 (Erika Mustermann): …". Returns their number.
     int pruefen(int nr, const DatensatzSicht& satz, const std::function<void(const QString& zeile)>& zeile);
@@ -21,4 +23,5 @@ public:
 private:
     const BLZEintrag* erster(const char16_t* blz) const;
     const BLZVerzeichnis& m_verzeichnis;
+    SepaFormat m_format;
 };

@@ -8,8 +8,10 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELDRA_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
-for b in BM_CsvOeffnen BM_SummeBerechnen BM_SepaErstellenUndSpeichern BM_GleicheBytesMitSchleife \
-         BM_CsvOeffnenImFenster BM_SepaErstellenImFenster BM_SepaImportImFenster; do
+# BM_SepaMitPruefung/0 and /1: the writer with rules and schema in pain.001.002.03 and pain.001.001.09 (goal: 09
+# within 20 % of 002.03); BM_DuplikateFinden: doubled payments among 100,000 records (goal under 100 ms).
+for b in BM_CsvOeffnen BM_SummeBerechnen BM_SepaErstellenUndSpeichern BM_SepaMitPruefung BM_DuplikateFinden \
+         BM_GleicheBytesMitSchleife BM_CsvOeffnenImFenster BM_SepaErstellenImFenster BM_SepaImportImFenster; do
   "$build/bin/bench_liste" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
 # The CSV reader alone: 1,000,000 records read from a file, in Windows-1252 and in UTF-8 with and without

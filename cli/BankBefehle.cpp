@@ -4,12 +4,14 @@
 #include "bankcheck/IbanRechnung.h"
 #include "bankcheck/ListenPruefung.h"
 #include "bankcodes/BLZImport.h"
+#include "bankcodes/VerzeichnisAlter.h"
 #include "exchange/CsvDatei.h"
 #include "exchange/CsvLeser.h"
 #include "exchange/ExcelDatei.h"
 #include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
+#include "transfers/Duplikate.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/TextRoutinen.h"
 
@@ -21,17 +23,26 @@ namespace {
 struct BankArgumente {
     std::vector<QString> werte;
     QString arbeitsverzeichnis;
+    SepaFormat format = SepaFormat::Pain00100203; // --format, where the command takes it
 };
 
 // False with a message when an option is unknown or the number of values is not the one expected.
 bool lesen(const std::vector<std::string>& argumente, std::size_t anzahl, const char* aufruf, BankArgumente& a,
-           std::ostream& fehler)
+           std::ostream& fehler, bool mitFormat = false)
 {
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& s = argumente[i];
         if (s == "--arbeitsverzeichnis" && i + 1 < argumente.size())
             a.arbeitsverzeichnis = QString::fromStdString(argumente[++i]);
-        else if (s.starts_with("--")) {
+        else if (mitFormat && s == "--format" && i + 1 < argumente.size()) {
+            const QString text = QString::fromStdString(argumente[++i]);
+            const auto format = SepaFormatAusText(text);
+            if (!format) {
+                fehler << "Unbekanntes SEPA-Format: " << text.toStdString() << " (möglich: pain.001.002.03, pain.001.001.09)\n";
+                return false;
+            }
+            a.format = *format;
+        } else if (s.starts_with("--")) {
             fehler << "Unbekanntes oder unvollständiges Argument: " << s << "\n" << aufruf;
             return false;
         } else
@@ -133,7 +144,8 @@ int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& a
 int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
     BankArgumente a;
-    if (!lesen(argumente, 1, "Aufruf: veldra-cli pruefen LISTE.csv [--arbeitsverzeichnis DIR]\n", a, fehler))
+    if (!lesen(argumente, 1, "Aufruf: veldra-cli pruefen LISTE.csv [--format pain.001.002.03|pain.001.001.09] "
+                             "[--arbeitsverzeichnis DIR]\n", a, fehler, true))
         return 1;
     try {
         BLZVerzeichnis verzeichnis;
@@ -143,7 +155,8 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
                       "werden nicht geprüft.\n";
         // Record by record as the file is read, with the rules of the list check: a list of a million
         // records needs no list in memory, and a record that cannot be read is a finding, not the end.
-        ListenPruefung pruefung(verzeichnis);
+        ListenPruefung pruefung(verzeichnis, a.format);
+        DuplikatSammler duplikate;
         std::string ausgabe;
         int nummer = 0, befunde = 0;
         const auto zeile = [&](const QString& z) {
@@ -163,6 +176,7 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
                 }
                 const DatensatzSicht satz{d.zelle(0), d.zelle(1), d.zelle(2), d.zelle(3), d.zelle(5), d.zelle(6)};
                 befunde += pruefung.pruefen(++nummer, satz, zeile);
+                duplikate.hinzufuegen(nummer, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
             });
         } else {
             // A workbook or a collective list is read whole, as the program opens it; the check then goes
@@ -176,9 +190,16 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
             for (int z = 1; z <= liste.anzahl(); ++z) {
                 const DatensatzSicht satz{t.zelle(0, z), t.zelle(1, z), t.zelle(2, z), t.zelle(3, z), t.zelle(5, z), t.zelle(6, z)};
                 befunde += pruefung.pruefen(++nummer, satz, zeile);
+                duplikate.hinzufuegen(nummer, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
             }
         }
+        for (const DuplikatGruppe& g : duplikate.gruppen()) {
+            zeile(g.text());
+            ++befunde;
+        }
         aus << ausgabe;
+        if (const QString alt = VerzeichnisVeraltetText(verzeichnis, QDate::currentDate()); !alt.isEmpty())
+            fehler << "Hinweis: " << alt.toStdString() << "\n";
         if (nummer == 0) {
             fehler << "Keine Empfängerdaten vorhanden\n";
             return 1;

@@ -6,6 +6,8 @@
 #include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/XmlAnsicht.h"
+#include "transfers/BankKalender.h"
+#include "transfers/Duplikate.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/VerwendungszweckCodes.h"
@@ -16,7 +18,7 @@
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
     QString liste, ziel, arbeitsverzeichnis;
-    bool bicErgaenzen = false, auftraggeberZeile = false;
+    bool bicErgaenzen = false, auftraggeberZeile = false, verschieben = false;
     AuftraggeberDaten auftraggeber;
     auftraggeber.ausfuehrungsDatum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (std::size_t i = 0; i < argumente.size(); ++i) {
@@ -41,6 +43,18 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             bicErgaenzen = true;
         else if (a == "--auftraggeber-zeile")
             auftraggeberZeile = true;
+        else if (a == "--naechster-bankarbeitstag")
+            verschieben = true;
+        else if (a == "--format" && hatWert) {
+            const QString text = wert();
+            const auto format = SepaFormatAusText(text);
+            if (!format) {
+                fehler << "Unbekanntes SEPA-Format: " << text.toStdString()
+                       << " (möglich: pain.001.002.03, pain.001.001.09)\n";
+                return 1;
+            }
+            auftraggeber.format = *format;
+        }
         else if (a == "--purpose" && hatWert) {
             const QString text = wert();
             // A bare code ("SALA") stands for its entry of the list; any other text is taken as typed.
@@ -52,7 +66,8 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n"
                    << "Aufruf: veldra-cli sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] "
                       "[--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--bic-ergaenzen] "
-                      "[--auftraggeber-zeile] [--arbeitsverzeichnis DIR]\n";
+                      "[--auftraggeber-zeile] [--format pain.001.002.03|pain.001.001.09] [--naechster-bankarbeitstag] "
+                      "[--arbeitsverzeichnis DIR]\n";
             return 1;
         }
     }
@@ -89,6 +104,19 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             fehler << "Hinweis: " << n << (n == 1 ? " Datensatz" : " Datensätze")
                    << " ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n";
         }
+        // The command line never asks: it names what the window would ask about, and moves the date only when told.
+        if (const auto befund = AusfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, QDate::currentDate())) {
+            if (verschieben) {
+                auftraggeber.ausfuehrungsDatum = befund->vorschlag.toString(QStringLiteral("dd.MM.yyyy"));
+                fehler << "Hinweis: " << befund->grund.toStdString() << " Ausführungsdatum verschoben auf "
+                       << WochentagUndDatum(befund->vorschlag).toStdString() << ".\n";
+            } else {
+                fehler << "Warnung: " << befund->grund.toStdString() << " Nächster Bankarbeitstag: "
+                       << WochentagUndDatum(befund->vorschlag).toStdString() << " (--naechster-bankarbeitstag).\n";
+            }
+        }
+        for (const DuplikatGruppe& g : DuplikateFinden(ueberweisungen))
+            fehler << "Warnung: " << g.text().toStdString() << "\n";
         SpeicherXmlAnsicht ansicht;
         const QList<SepaBefund> befunde = SepaErstellenUndPruefen(ueberweisungen, auftraggeber, ansicht, &bank);
         if (!befunde.isEmpty()) {

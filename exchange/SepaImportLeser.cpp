@@ -111,11 +111,13 @@ Tag tagVon(const char* name)
     struct Eintrag { std::string_view name; Tag tag; };
     // By length, so that a name is compared with its few namesakes of that length only: 1.5 million
     // elements in a file of 100,000 transactions.
-    static constexpr std::array<Eintrag, 27> tabelle{{
+    // Version 09 names the bank BICFI: read as BIC. (Its execution date is the text inside ReqdExctnDt, its Dt
+    // element's, as a value takes the text of the elements inside it.)
+    static constexpr std::array<Eintrag, 28> tabelle{{
         {"Nm", Nm}, {"Cd", Cd}, {"Id", Id},
         {"BIC", BIC}, {"Amt", Amt},
         {"IBAN", IBAN}, {"Dbtr", Dbtr}, {"Cdtr", Cdtr}, {"Purp", Purp},
-        {"Ustrd", Ustrd},
+        {"Ustrd", Ustrd}, {"BICFI", BIC},
         {"GrpHdr", GrpHdr}, {"PmtInf", PmtInf}, {"RmtInf", RmtInf},
         {"NbOfTxs", NbOfTxs}, {"CtrlSum", CtrlSum}, {"DbtrAgt", DbtrAgt}, {"CdtrAgt", CdtrAgt},
         {"InitgPty", InitgPty}, {"PmtInfId", PmtInfId}, {"PmtTpInf", PmtTpInf}, {"CtgyPurp", CtgyPurp},
@@ -167,6 +169,7 @@ public:
     {
         if (m_sammeln != KeinFeld) {
             ++m_sammelTiefe; // an element inside a value: its text counts, its name does not
+            m_mitKind = true;
             return;
         }
         if (m_stufe == Stufe::Davor) {
@@ -194,6 +197,7 @@ public:
         } else if (const Feld f = feld(); f != KeinFeld) {
             m_sammeln = f;
             m_sammelTiefe = 0;
+            m_mitKind = false;
             m_puffer.clear();
             // The currency of an amount: the list holds euros, so any other is refused rather than taken as euros.
             if (f == TxBetrag && !nachricht().transaktionen.empty() && !(m_gelesen & (1u << TxBetrag)))
@@ -313,7 +317,12 @@ private:
         case BlockPid: n.bloecke.back().paymentInfoId = std::move(text); break;
         case BlockSumme: n.bloecke.back().kontrollsumme = std::move(text); break;
         case BlockKategorie: n.bloecke.back().kategorie = std::move(text); break;
-        case BlockDatum: n.bloecke.back().ausfuehrung = std::move(text); break;
+        case BlockDatum:
+            // Version 09 holds the date in ReqdExctnDt/Dt: the blanks around that element are no part of it.
+            if (m_mitKind)
+                beschneiden(text);
+            n.bloecke.back().ausfuehrung = std::move(text);
+            break;
         case BlockName: n.bloecke.back().auftraggeber = std::move(text); break;
         case BlockIban: n.bloecke.back().iban = std::move(text); break;
         case BlockBic: n.bloecke.back().bic = std::move(text); break;
@@ -347,6 +356,7 @@ private:
     unsigned m_gelesen = 0;
     Feld m_sammeln = KeinFeld; // the value being read
     int m_sammelTiefe = 0;     // depth of child elements inside it
+    bool m_mitKind = false;    // the value had an element inside it
     std::string m_puffer;
     struct Letzter {
         std::string roh;

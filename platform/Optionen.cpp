@@ -38,6 +38,8 @@ Optionen Optionen::laden(const QString& datei, const QString& standardPfad)
     o.pfad = ini.text(kAllgemein, u"Pfad", standardPfad);
     if (o.pfad.isEmpty())
         o.pfad = standardPfad;
+    // A format this program does not know is left to the caller, which falls back to the default.
+    o.sepaFormat = ini.text(kAllgemein, u"SEPAFormat", o.sepaFormat);
     o.webseite = ini.text(kInternet, u"Webseite");
     o.updateServer = ini.text(kInternet, u"UpdateServer");
     return o;
@@ -53,6 +55,7 @@ void Optionen::speichern(const QString& datei) const
     ini.setzeSchalter(kEingeben, u"IBANPruefung", ibanPruefung);
     ini.setzeSchalter(kEingeben, u"BICPruefung", bicPruefung);
     ini.setzeText(kAllgemein, u"Pfad", pfad);
+    ini.setzeText(kAllgemein, u"SEPAFormat", sepaFormat);
     ini.speichern(datei);
 }
 

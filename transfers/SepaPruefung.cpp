@@ -39,10 +39,11 @@ bool bicForm(QStringView bic)
     return true;
 }
 
-void bicPruefen(QStringView bic, SepaFeld feld, const BefundMelden& melden)
+void bicPruefen(QStringView bic, SepaFeld feld, const BefundMelden& melden, SepaFormat format)
 {
     if (bic.trimmed().isEmpty()) {
-        melden(feld, QStringLiteral("BIC fehlt"));
+        if (format != SepaFormat::Pain00100109)
+            melden(feld, QStringLiteral("BIC fehlt"));
         return;
     }
     if (bicForm(bic))
@@ -110,7 +111,7 @@ QString SepaBefund::zeile() const
         .arg(empfaenger.trimmed().isEmpty() ? QStringLiteral("ohne Empfänger") : empfaenger, text);
 }
 
-void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const BefundMelden& melden)
+void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const BefundMelden& melden, SepaFormat format)
 {
     if (!bleibtNachReinigung(s.empfaenger))
         melden(SepaFeld::Empfaenger, QStringLiteral("Empfänger fehlt"));
@@ -118,7 +119,7 @@ void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
         laengePruefen(s.empfaenger, kNameMax, QStringLiteral("Empfängername"), SepaFeld::Empfaenger, melden);
 
     ibanPruefen(s.iban, SepaFeld::IBAN, bank, melden);
-    bicPruefen(s.bic, SepaFeld::BIC, melden);
+    bicPruefen(s.bic, SepaFeld::BIC, melden, format);
 
     if (s.betrag.trimmed().isEmpty()) {
         melden(SepaFeld::Betrag, QStringLiteral("Betrag fehlt"));
@@ -146,7 +147,7 @@ void AuftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
     else
         laengePruefen(a.name, kNameMax, QStringLiteral("Name"), SepaFeld::Auftraggeber, melden);
     ibanPruefen(a.iban, SepaFeld::AuftraggeberIBAN, nullptr, melden);
-    bicPruefen(a.bic, SepaFeld::AuftraggeberBIC, melden);
+    bicPruefen(a.bic, SepaFeld::AuftraggeberBIC, melden, a.format);
 
     // An empty ID is filled by the writer; a given one must fit the bank's identification rules once cleaned.
     if (!a.paymentInfoId.isEmpty()) {
@@ -182,7 +183,7 @@ QList<SepaBefund> SepaBefunde(const UeberweisungsListe& liste, const Auftraggebe
                                   t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
         DatensatzPruefen(satz, bank, [&](SepaFeld feld, const QString& text) {
             befunde.append({r, t.zelle(S::Empfaenger, r), feld, text});
-        });
+        }, auftraggeber.format);
     }
     return befunde;
 }

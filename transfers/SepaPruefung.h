@@ -43,9 +43,12 @@ using BefundMelden = std::function<void(SepaFeld feld, const QString& text)>;
 // The rules for one record: recipient, IBAN (form, and for a German IBAN a bank code the directory knows),
 // BIC, amount (German notation, more than 0,00 and at most 999.999.999,99), purpose code, remittance text.
 // bank may be null. Reports each finding; reports nothing for a good record (and allocates nothing then).
-void DatensatzPruefen(const DatensatzSicht& satz, SepaBankAuskunft* bank, const BefundMelden& melden);
+// In pain.001.001.09 a record may go without a BIC (the bank finds it from the IBAN).
+void DatensatzPruefen(const DatensatzSicht& satz, SepaBankAuskunft* bank, const BefundMelden& melden,
+                      SepaFormat format = SepaFormat::Pain00100203);
 
-// The rules for the originator and general data (name, IBAN, BIC, payment information ID, batch purpose code).
+// The rules for the originator and general data (name, IBAN, BIC, payment information ID, batch purpose code),
+// in the format the data names.
 void AuftraggeberPruefen(const AuftraggeberDaten& auftraggeber, const BefundMelden& melden);
 
 // Every finding of the list and the originator data, originator first, then by record.

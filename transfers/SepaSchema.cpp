@@ -16,23 +16,33 @@
 
 extern const unsigned char veldra_pain_001_002_03_xsd[];
 extern const std::size_t veldra_pain_001_002_03_xsd_groesse;
+extern const unsigned char veldra_pain_001_001_09_xsd[];
+extern const std::size_t veldra_pain_001_001_09_xsd_groesse;
 
 namespace {
 
-// The schema is read once per run; libxml2 may use a parsed schema from several validations.
-xmlSchemaPtr schema()
+xmlSchemaPtr schemaLesen(const unsigned char* daten, std::size_t groesse)
 {
-    static xmlSchemaPtr geladen = [] {
-        xmlInitParser();
-        xmlSchemaParserCtxtPtr kontext = xmlSchemaNewMemParserCtxt(
-            reinterpret_cast<const char*>(veldra_pain_001_002_03_xsd), int(veldra_pain_001_002_03_xsd_groesse));
-        xmlSchemaPtr s = kontext ? xmlSchemaParse(kontext) : nullptr;
-        xmlSchemaFreeParserCtxt(kontext);
-        return s;
-    }();
-    if (!geladen)
+    xmlInitParser();
+    xmlSchemaParserCtxtPtr kontext = xmlSchemaNewMemParserCtxt(reinterpret_cast<const char*>(daten), int(groesse));
+    xmlSchemaPtr s = kontext ? xmlSchemaParse(kontext) : nullptr;
+    xmlSchemaFreeParserCtxt(kontext);
+    return s;
+}
+
+// Each schema is read once per run; libxml2 may use a parsed schema from several validations.
+xmlSchemaPtr schema(SepaFormat format)
+{
+    static xmlSchemaPtr alt = schemaLesen(veldra_pain_001_002_03_xsd, veldra_pain_001_002_03_xsd_groesse);
+    if (format == SepaFormat::Pain00100109) {
+        static xmlSchemaPtr neu = schemaLesen(veldra_pain_001_001_09_xsd, veldra_pain_001_001_09_xsd_groesse);
+        if (!neu)
+            throw VeldraFehler(QStringLiteral("Das Schema der SEPA-Datei (pain.001.001.09) kann nicht gelesen werden."));
+        return neu;
+    }
+    if (!alt)
         throw VeldraFehler(QStringLiteral("Das Schema der SEPA-Datei (pain.001.002.03) kann nicht gelesen werden."));
-    return geladen;
+    return alt;
 }
 
 QString feldName(SepaFeld feld)
@@ -129,9 +139,9 @@ int stueckeLesen(void* kontext, char* puffer, int laenge)
 }
 
 // Validates one document; what libxml2 says comes back by line of the whole message.
-std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler)
+std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
 {
-    xmlSchemaValidCtxtPtr kontext = xmlSchemaNewValidCtxt(schema());
+    xmlSchemaValidCtxtPtr kontext = xmlSchemaNewValidCtxt(schema(format));
     if (!kontext)
         throw VeldraFehler(QStringLiteral("Nicht genug Arbeitsspeicher für die Prüfung der SEPA-Datei."));
     const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> frei(kontext, xmlSchemaFreeValidCtxt);
@@ -200,19 +210,19 @@ std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& g
     b.bisZeile = ersteTx;
     b.versatz = mitteTx - ersteTx;
 
-    schema(); // read once, before two threads use it
+    schema(n.format); // read once, before two threads use it
     std::vector<Roh> rohB;
     std::exception_ptr fehlerB;
     std::thread zweiter([&] {
         try {
-            rohB = pruefen(b.stuecke, Sammler{{}, zeileImGanzen, &b});
+            rohB = pruefen(b.stuecke, Sammler{{}, zeileImGanzen, &b}, n.format);
         } catch (...) {
             fehlerB = std::current_exception();
         }
     });
     std::vector<Roh> roh;
     try {
-        roh = pruefen(a.stuecke, Sammler{{}, zeileImGanzen, &a});
+        roh = pruefen(a.stuecke, Sammler{{}, zeileImGanzen, &a}, n.format);
     } catch (...) {
         zweiter.join();
         throw;
@@ -261,11 +271,11 @@ QList<SepaBefund> SchemaPruefen(const ErstellteNachricht& nachricht, const Ueber
     bool geteilt;
     std::vector<Roh> roh = inZweiHaelften(nachricht, liste.anzahl(), geteilt);
     if (!geteilt)
-        roh = pruefen(Stuecke{{nachricht.text}}, Sammler{});
+        roh = pruefen(Stuecke{{nachricht.text}}, Sammler{}, nachricht.format);
     return befunde(std::move(roh), &nachricht, &liste);
 }
 
-QList<SepaBefund> SchemaPruefen(QByteArrayView nachricht)
+QList<SepaBefund> SchemaPruefen(QByteArrayView nachricht, SepaFormat format)
 {
-    return befunde(pruefen(Stuecke{{nachricht}}, Sammler{}), nullptr, nullptr);
+    return befunde(pruefen(Stuecke{{nachricht}}, Sammler{}, format), nullptr, nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Win1252.h"
+#include "transfers/BankKalender.h"
+#include "transfers/Duplikate.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/TextRoutinen.h"
@@ -218,6 +220,232 @@ constexpr qsizetype kOhneGrenze = std::numeric_limits<qsizetype>::max();
 
 } // namespace
 
+
+namespace {
+
+// What both layouts write from.
+struct Schreibdaten {
+    const UeberweisungsListe& liste;
+    AuftraggeberDaten& a;
+    const std::vector<std::optional<Betrag>>& betraege;
+    const Betrag& summe;
+    const QString& heute;
+    QTime uhrzeit;
+    const QDateTime& jetzt;
+    const QByteArray& nText;
+};
+
+void schreiben0203(Zeilen& z, const Schreibdaten& d)
+{
+    AuftraggeberDaten& a = d.a;
+    const QString& heute = d.heute;
+    const QTime uhrzeit = d.uhrzeit;
+    const QDateTime& jetzt = d.jetzt;
+    const QByteArray& nText = d.nText;
+    const Betrag& summe = d.summe;
+    const StringTabelle& t = d.liste.tabelle;
+    const int n = d.liste.anzahl();
+    const auto& betraege = d.betraege;
+    using S = UeberweisungsListe::Spalte;
+    z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
+    z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)");
+    z.zeile(1, "<CstmrCdtTrfInitn>");
+    z.zeile(3, "<GrpHdr>");
+    z.elementText(5, "<MsgId>MES-ID-", DatumZeitText(1, heute, uhrzeit), "</MsgId>");
+    // The execution date must be a date (the conversion error stops here, as it always did), but the
+    // creation time is the moment the message is made, with its zone.
+    (void)StrToDate(a.ausfuehrungsDatum);
+    z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(jetzt), "</CreDtTm>");
+    z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
+    z.zeile(5, "<InitgPty>");
+    z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
+    z.zeile(5, "</InitgPty>");
+    z.zeile(3, "</GrpHdr>");
+
+    z.zeile(3, "<PmtInf>");
+    if (a.paymentInfoId.isEmpty())
+        a.paymentInfoId = DatumZeitText(1, heute, uhrzeit);
+    z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
+    z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
+    z.zeile(5, "<BtchBookg>true</BtchBookg>");
+    z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
+    z.elementText(5, "<CtrlSum>", summe.alsSepaText(), "</CtrlSum>");
+    z.zeile(5, "<PmtTpInf>");
+    z.zeile(7, "<SvcLvl>");
+    z.zeile(9, "<Cd>SEPA</Cd>");
+    z.zeile(7, "</SvcLvl>");
+    if (a.purposeText != kKeinCode) {
+        z.zeile(7, "<CtgyPurp>");
+        z.elementText(9, "<Cd>", a.purposeText.left(4), "</Cd>", SepaFeld::Kategorie);
+        z.zeile(7, "</CtgyPurp>");
+    }
+    z.zeile(5, "</PmtTpInf>");
+    z.elementText(5, "<ReqdExctnDt>", DatumZeitText(3, a.ausfuehrungsDatum, uhrzeit), "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
+    z.zeile(5, "<Dbtr>");
+    z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
+    z.zeile(5, "</Dbtr>");
+    z.zeile(5, "<DbtrAcct>");
+    z.zeile(7, "<Id>");
+    z.elementIbanOhneBlanks(9, a.iban, SepaFeld::AuftraggeberIBAN);
+    z.zeile(7, "</Id>");
+    z.zeile(5, "</DbtrAcct>");
+    z.zeile(5, "<DbtrAgt>");
+    z.zeile(7, "<FinInstnId>");
+    z.elementText(9, "<BIC>", a.bic, "</BIC>", SepaFeld::AuftraggeberBIC);
+    z.zeile(7, "</FinInstnId>");
+    z.zeile(5, "</DbtrAgt>");
+    z.zeile(5, "<ChrgBr>SLEV</ChrgBr>");
+
+    for (int r = 1; r <= n; ++r) {
+        z.datensatz(r);
+        z.zeile(5, "<CdtTrfTxInf>");
+        z.zeile(7, "<PmtId>");
+        z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
+        z.zeile(7, "</PmtId>");
+        z.zeile(7, "<Amt>");
+        z.elementBetrag(7, t.zelle(S::BetragSpalte, r), betraege[std::size_t(r)]);
+        z.zeile(7, "</Amt>");
+        z.zeile(7, "<CdtrAgt>");
+        z.zeile(9, "<FinInstnId>");
+        z.elementText(11, "<BIC>", t.zelle(S::BIC, r), "</BIC>", SepaFeld::BIC);
+        z.zeile(9, "</FinInstnId>");
+        z.zeile(7, "</CdtrAgt>");
+        z.zeile(7, "<Cdtr>");
+        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
+        z.zeile(7, "</Cdtr>");
+        z.zeile(7, "<CdtrAcct>");
+        z.zeile(9, "<Id>");
+        z.elementIbanOhneBlanks(11, t.zelle(S::IBAN, r));
+        z.zeile(9, "</Id>");
+        z.zeile(7, "</CdtrAcct>");
+        const QString& code = t.zelle(S::Code, r);
+        if (!code.isEmpty()) {
+            z.zeile(7, "<Purp>");
+            z.elementText(9, "<Cd>", code, "</Cd>", SepaFeld::Code);
+            z.zeile(7, "</Purp>");
+        }
+        z.zeile(7, "<RmtInf>");
+        z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
+        z.zeile(7, "</RmtInf>");
+        z.zeile(5, "</CdtTrfTxInf>");
+    }
+    z.datensatz(0);
+    z.zeile(3, "</PmtInf>");
+    z.zeile(1, "</CstmrCdtTrfInitn>");
+    z.zeile(0, "</Document>");
+}
+
+// ISO version 09 in the German banks' subset: the same values as above, in the elements that version names.
+// The indentation follows the nesting; no reader counts lines in this layout.
+void schreiben09(Zeilen& z, const Schreibdaten& d)
+{
+    AuftraggeberDaten& a = d.a;
+    const StringTabelle& t = d.liste.tabelle;
+    const int n = d.liste.anzahl();
+    using S = UeberweisungsListe::Spalte;
+    const QString summe = d.summe.alsSepaText();
+    z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
+    z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)");
+    z.zeile(1, "<CstmrCdtTrfInitn>");
+    z.zeile(3, "<GrpHdr>");
+    z.elementText(5, "<MsgId>MES-ID-", DatumZeitText(1, d.heute, d.uhrzeit), "</MsgId>");
+    (void)StrToDate(a.ausfuehrungsDatum);
+    z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(d.jetzt), "</CreDtTm>");
+    z.element(5, "<NbOfTxs>", d.nText, "</NbOfTxs>");
+    z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
+    z.zeile(5, "<InitgPty>");
+    z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
+    z.zeile(5, "</InitgPty>");
+    z.zeile(3, "</GrpHdr>");
+
+    z.zeile(3, "<PmtInf>");
+    if (a.paymentInfoId.isEmpty())
+        a.paymentInfoId = DatumZeitText(1, d.heute, d.uhrzeit);
+    z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
+    z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
+    z.zeile(5, "<BtchBookg>true</BtchBookg>");
+    z.element(5, "<NbOfTxs>", d.nText, "</NbOfTxs>");
+    z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
+    z.zeile(5, "<PmtTpInf>");
+    z.zeile(7, "<SvcLvl>");
+    z.zeile(9, "<Cd>SEPA</Cd>");
+    z.zeile(7, "</SvcLvl>");
+    if (a.purposeText != kKeinCode) {
+        z.zeile(7, "<CtgyPurp>");
+        z.elementText(9, "<Cd>", a.purposeText.left(4), "</Cd>", SepaFeld::Kategorie);
+        z.zeile(7, "</CtgyPurp>");
+    }
+    z.zeile(5, "</PmtTpInf>");
+    z.zeile(5, "<ReqdExctnDt>");
+    z.elementText(7, "<Dt>", DatumZeitText(3, a.ausfuehrungsDatum, d.uhrzeit), "</Dt>", SepaFeld::Ausfuehrung);
+    z.zeile(5, "</ReqdExctnDt>");
+    z.zeile(5, "<Dbtr>");
+    z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
+    z.zeile(5, "</Dbtr>");
+    z.zeile(5, "<DbtrAcct>");
+    z.zeile(7, "<Id>");
+    z.elementIbanOhneBlanks(9, a.iban, SepaFeld::AuftraggeberIBAN);
+    z.zeile(7, "</Id>");
+    z.zeile(5, "</DbtrAcct>");
+    z.zeile(5, "<DbtrAgt>");
+    z.zeile(7, "<FinInstnId>");
+    if (a.bic.trimmed().isEmpty()) {
+        // IBAN-only: the subset names the originator's bank this way when no BIC is given.
+        z.zeile(9, "<Othr>");
+        z.zeile(11, "<Id>NOTPROVIDED</Id>");
+        z.zeile(9, "</Othr>");
+    } else {
+        z.elementText(9, "<BICFI>", a.bic, "</BICFI>", SepaFeld::AuftraggeberBIC);
+    }
+    z.zeile(7, "</FinInstnId>");
+    z.zeile(5, "</DbtrAgt>");
+    z.zeile(5, "<ChrgBr>SLEV</ChrgBr>");
+
+    for (int r = 1; r <= n; ++r) {
+        z.datensatz(r);
+        z.zeile(5, "<CdtTrfTxInf>");
+        z.zeile(7, "<PmtId>");
+        z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
+        z.zeile(7, "</PmtId>");
+        z.zeile(7, "<Amt>");
+        z.elementBetrag(9, t.zelle(S::BetragSpalte, r), d.betraege[std::size_t(r)]);
+        z.zeile(7, "</Amt>");
+        // IBAN-only: without a BIC the creditor agent is left out, and the bank finds it from the IBAN.
+        if (const QString& bic = t.zelle(S::BIC, r); !bic.trimmed().isEmpty()) {
+            z.zeile(7, "<CdtrAgt>");
+            z.zeile(9, "<FinInstnId>");
+            z.elementText(11, "<BICFI>", bic, "</BICFI>", SepaFeld::BIC);
+            z.zeile(9, "</FinInstnId>");
+            z.zeile(7, "</CdtrAgt>");
+        }
+        z.zeile(7, "<Cdtr>");
+        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
+        z.zeile(7, "</Cdtr>");
+        z.zeile(7, "<CdtrAcct>");
+        z.zeile(9, "<Id>");
+        z.elementIbanOhneBlanks(11, t.zelle(S::IBAN, r));
+        z.zeile(9, "</Id>");
+        z.zeile(7, "</CdtrAcct>");
+        if (const QString& code = t.zelle(S::Code, r); !code.isEmpty()) {
+            z.zeile(7, "<Purp>");
+            z.elementText(9, "<Cd>", code, "</Cd>", SepaFeld::Code);
+            z.zeile(7, "</Purp>");
+        }
+        z.zeile(7, "<RmtInf>");
+        z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
+        z.zeile(7, "</RmtInf>");
+        z.zeile(5, "</CdtTrfTxInf>");
+    }
+    z.datensatz(0);
+    z.zeile(3, "</PmtInf>");
+    z.zeile(1, "</CstmrCdtTrfInitn>");
+    z.zeile(0, "</Document>");
+}
+
+} // namespace
+
 QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit)
 {
     const QDate d = StrToDate(datum);
@@ -298,98 +526,17 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
     }
 
     ErstellteNachricht nachricht;
+    nachricht.format = a.format;
     nachricht.felder.reserve(std::size_t(65 + qsizetype(n) * 27));
     nachricht.datensatzAnfang.reserve(std::size_t(n));
     Puffer puffer(4000 + qsizetype(n) * 640);
     Zeilen z(puffer, nachricht);
+    const Schreibdaten d{liste, a, betraege, summe, heute, uhrzeit, jetzt, nText};
     try {
-        z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
-        z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
-        z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)");
-        z.zeile(1, "<CstmrCdtTrfInitn>");
-        z.zeile(3, "<GrpHdr>");
-        z.elementText(5, "<MsgId>MES-ID-", DatumZeitText(1, heute, uhrzeit), "</MsgId>");
-        // The execution date must be a date (the conversion error stops here, as it always did), but the
-        // creation time is the moment the message is made, with its zone.
-        (void)StrToDate(a.ausfuehrungsDatum);
-        z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(jetzt), "</CreDtTm>");
-        z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
-        z.zeile(5, "<InitgPty>");
-        z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
-        z.zeile(5, "</InitgPty>");
-        z.zeile(3, "</GrpHdr>");
-
-        z.zeile(3, "<PmtInf>");
-        if (a.paymentInfoId.isEmpty())
-            a.paymentInfoId = DatumZeitText(1, heute, uhrzeit);
-        z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
-        z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
-        z.zeile(5, "<BtchBookg>true</BtchBookg>");
-        z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
-        z.elementText(5, "<CtrlSum>", summe.alsSepaText(), "</CtrlSum>");
-        z.zeile(5, "<PmtTpInf>");
-        z.zeile(7, "<SvcLvl>");
-        z.zeile(9, "<Cd>SEPA</Cd>");
-        z.zeile(7, "</SvcLvl>");
-        if (a.purposeText != kKeinCode) {
-            z.zeile(7, "<CtgyPurp>");
-            z.elementText(9, "<Cd>", a.purposeText.left(4), "</Cd>", SepaFeld::Kategorie);
-            z.zeile(7, "</CtgyPurp>");
-        }
-        z.zeile(5, "</PmtTpInf>");
-        z.elementText(5, "<ReqdExctnDt>", DatumZeitText(3, a.ausfuehrungsDatum, uhrzeit), "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
-        z.zeile(5, "<Dbtr>");
-        z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
-        z.zeile(5, "</Dbtr>");
-        z.zeile(5, "<DbtrAcct>");
-        z.zeile(7, "<Id>");
-        z.elementIbanOhneBlanks(9, a.iban, SepaFeld::AuftraggeberIBAN);
-        z.zeile(7, "</Id>");
-        z.zeile(5, "</DbtrAcct>");
-        z.zeile(5, "<DbtrAgt>");
-        z.zeile(7, "<FinInstnId>");
-        z.elementText(9, "<BIC>", a.bic, "</BIC>", SepaFeld::AuftraggeberBIC);
-        z.zeile(7, "</FinInstnId>");
-        z.zeile(5, "</DbtrAgt>");
-        z.zeile(5, "<ChrgBr>SLEV</ChrgBr>");
-
-        for (int r = 1; r <= n; ++r) {
-            z.datensatz(r);
-            z.zeile(5, "<CdtTrfTxInf>");
-            z.zeile(7, "<PmtId>");
-            z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
-            z.zeile(7, "</PmtId>");
-            z.zeile(7, "<Amt>");
-            z.elementBetrag(7, t.zelle(S::BetragSpalte, r), betraege[std::size_t(r)]);
-            z.zeile(7, "</Amt>");
-            z.zeile(7, "<CdtrAgt>");
-            z.zeile(9, "<FinInstnId>");
-            z.elementText(11, "<BIC>", t.zelle(S::BIC, r), "</BIC>", SepaFeld::BIC);
-            z.zeile(9, "</FinInstnId>");
-            z.zeile(7, "</CdtrAgt>");
-            z.zeile(7, "<Cdtr>");
-            z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
-            z.zeile(7, "</Cdtr>");
-            z.zeile(7, "<CdtrAcct>");
-            z.zeile(9, "<Id>");
-            z.elementIbanOhneBlanks(11, t.zelle(S::IBAN, r));
-            z.zeile(9, "</Id>");
-            z.zeile(7, "</CdtrAcct>");
-            const QString& code = t.zelle(S::Code, r);
-            if (!code.isEmpty()) {
-                z.zeile(7, "<Purp>");
-                z.elementText(9, "<Cd>", code, "</Cd>", SepaFeld::Code);
-                z.zeile(7, "</Purp>");
-            }
-            z.zeile(7, "<RmtInf>");
-            z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
-            z.zeile(7, "</RmtInf>");
-            z.zeile(5, "</CdtTrfTxInf>");
-        }
-        z.datensatz(0);
-        z.zeile(3, "</PmtInf>");
-        z.zeile(1, "</CstmrCdtTrfInitn>");
-        z.zeile(0, "</Document>");
+        if (a.format == SepaFormat::Pain00100109)
+            schreiben09(z, d);
+        else
+            schreiben0203(z, d);
     } catch (...) {
         ansicht.setzeText(puffer.fertig());
         throw;
@@ -447,6 +594,13 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
         dialoge.fehler(QStringLiteral("Keine Empfängerdaten vorhanden"));
         return {};
     }
+    // Named before the file is written: a date the bank cannot execute (the next working day offered; No keeps
+    // the date), and the same payment twice (No writes nothing).
+    if (const auto befund = AusfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, jetzt.date());
+        befund && dialoge.frage(befund->frage()))
+        auftraggeber.ausfuehrungsDatum = befund->vorschlag.toString(QStringLiteral("dd.MM.yyyy"));
+    if (const auto gruppen = DuplikateFinden(liste); !gruppen.empty() && !dialoge.frage(DuplikateFrage(gruppen)))
+        return {};
     // Never filled silently: the user is asked, and the list shows what was filled.
     if (bank) {
         if (const int ohneBic = BICsErgaenzbar(liste, *bank); ohneBic > 0 && dialoge.frage(BICsErgaenzenFrage(ohneBic)))
@@ -467,4 +621,23 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
     ansicht.dateiSpeichern(*datei);
     liste.setzeGeaendert(false);
     return *datei;
+}
+
+QString SepaFormatName(SepaFormat format)
+{
+    return format == SepaFormat::Pain00100109 ? QStringLiteral("pain.001.001.09") : QStringLiteral("pain.001.002.03");
+}
+
+QString SepaFormatAnzeige(SepaFormat format)
+{
+    return format == SepaFormat::Pain00100109 ? QStringLiteral("pain.001.001.09 (DK, ab November 2023)")
+                                              : QStringLiteral("pain.001.002.03");
+}
+
+std::optional<SepaFormat> SepaFormatAusText(const QString& text)
+{
+    for (const SepaFormat f : {SepaFormat::Pain00100203, SepaFormat::Pain00100109})
+        if (text == SepaFormatName(f) || text == SepaFormatAnzeige(f))
+            return f;
+    return std::nullopt;
 }

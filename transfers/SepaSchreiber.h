@@ -5,6 +5,7 @@
 #include "transfers/UeberweisungsListe.h"
 
 #include "transfers/SepaFeld.h"
+#include "transfers/SepaFormat.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +25,7 @@ struct AuftraggeberDaten {
     QString paymentInfoId;     // LEdiAuftrPID
     QString ausfuehrungsDatum; // MEdiAuftrAusfDat, dd.mm.yyyy
     QString purposeText = QStringLiteral("kein Code"); // ComboAuftrPurpCode
+    SepaFormat format = SepaFormat::Pain00100203; // "SEPA-Format" of the page "Optionen", or --format
 };
 
 // Mode 1 "20240131143005", mode 2 "2024-01-31T14:30:05.000Z" (local time, no conversion), mode 3 "2024-01-31".
@@ -50,9 +52,12 @@ struct ErstellteNachricht {
     // The record (0 for header and closing) and the field of a line (from 0).
     SepaZeilenHerkunft herkunft(int zeile) const;
     Betrag kontrollsumme;                    // the sum of the instructed amounts written
+    SepaFormat format = SepaFormat::Pain00100203;
 };
 
-// Writes the pain.001.002.03 message into the view, one element per line. Fills an empty payment
+// Writes the message into the view in the originator data's format, one element per line: pain.001.002.03 as
+// it always was, or pain.001.001.09 (BICFI, ReqdExctnDt/Dt, CtrlSum in the group header too; an empty BIC
+// leaves the creditor agent out, an empty originator BIC becomes "NOTPROVIDED"). Fills an empty payment
 // information ID with the compact stamp. Every value is escaped for XML. Each amount is written as the list
 // shows it, to the cent, and the control sum is their sum; it also becomes the list's total when every amount
 // of the list is one. A date that is no date stops the writer with the conversion error; the view then keeps
@@ -67,7 +72,8 @@ QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
                                           XmlAnsicht& ansicht, SepaBankAuskunft* bank,
                                           const QDateTime& jetzt = QDateTime::currentDateTime());
 
-// "Sepa-Datei erstellen": checks the list, offers to fill missing BICs from the bank code directory, writes the
+// "Sepa-Datei erstellen": asks about an execution date the bank cannot execute (Yes moves it to the next bank
+// working day in auftraggeber) and about doubled payments (No ends the command), checks the list, offers to fill missing BICs from the bank code directory, writes the
 // message and checks it; with findings shows them and saves nothing (the view keeps the message). Otherwise
 // shows the page (seiteZeigen), asks for the file and saves the view; the list then counts as unchanged.
 // letzterDateiname is proposed and updated. Returns the file written, or empty.

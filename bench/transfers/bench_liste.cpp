@@ -1,9 +1,12 @@
 // 100,000 transfers: opening the CSV file, summing, writing and saving the SEPA file (core and main window).
 #include "app/HauptFenster.h"
+#include "bankcheck/IbanRechnung.h"
 #include "exchange/CsvDatei.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "transfers/Duplikate.h"
+#include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchreiber.h"
 
 #include <QAction>
@@ -82,6 +85,45 @@ void BM_SepaErstellenUndSpeichern(benchmark::State& state)
         ansicht.dateiSpeichern(xmlPfad());
     }
     state.counters["MB"] = double(ansicht.text().size()) / 1e6;
+    maxRss(state);
+}
+
+// "Sepa-Datei erstellen" without the window: writing, the rules and the bank's schema, then saving; argument 0
+// for pain.001.002.03, 1 for pain.001.001.09 (which must stay within 20 % of the former).
+void BM_SepaMitPruefung(benchmark::State& state)
+{
+    UeberweisungsListe liste;
+    csvLaden(liste, csvPfad());
+    // IBANs with their right check digits, so that the bank would take the file and it is saved.
+    for (int r = 1; r <= liste.anzahl(); ++r) {
+        const QString konto = QStringLiteral("0532%1").arg(r % 1000000, 6, 10, QChar('0'));
+        liste.tabelle.setzeZelle(UeberweisungsListe::IBAN, r,
+                                 QStringLiteral("DE") + IBANPruefziffer(QStringLiteral("37040044"), konto) + "37040044" + konto);
+    }
+    SpeicherXmlAnsicht ansicht;
+    for (auto _ : state) {
+        AuftraggeberDaten a = auftraggeber();
+        a.format = state.range(0) == 1 ? SepaFormat::Pain00100109 : SepaFormat::Pain00100203;
+        if (const QList<SepaBefund> befunde = SepaErstellenUndPruefen(liste, a, ansicht, nullptr); !befunde.isEmpty())
+            state.SkipWithError(befunde.front().zeile().toStdString().c_str());
+        ansicht.dateiSpeichern(xmlPfad());
+    }
+    state.counters["MB"] = double(ansicht.text().size()) / 1e6;
+    maxRss(state);
+}
+
+// The search for doubled payments over 100,000 records (goal under 100 ms); every tenth record doubles one before.
+void BM_DuplikateFinden(benchmark::State& state)
+{
+    UeberweisungsListe liste;
+    csvLaden(liste, csvPfad());
+    for (int r = 10; r <= liste.anzahl(); r += 10)
+        for (int s : {UeberweisungsListe::IBAN, UeberweisungsListe::BetragSpalte, UeberweisungsListe::Verwendungszweck})
+            liste.tabelle.setzeZelle(s, r, liste.tabelle.zelle(s, r - 1));
+    std::size_t gruppen = 0;
+    for (auto _ : state)
+        gruppen = DuplikateFinden(liste).size();
+    state.counters["Gruppen"] = double(gruppen);
     maxRss(state);
 }
 
@@ -170,6 +212,8 @@ BENCHMARK(BM_SepaImportImFenster)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CsvOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SummeBerechnen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SepaErstellenUndSpeichern)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SepaMitPruefung)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DuplikateFinden)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GleicheBytesMitSchleife)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CsvOeffnenImFenster)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SepaErstellenImFenster)->Unit(benchmark::kMillisecond)->Iterations(3);

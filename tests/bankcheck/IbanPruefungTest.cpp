@@ -210,6 +210,9 @@ UeberweisungsListe liste(const std::vector<QStringList>& zeilen)
 
 QStringList zeilenDerAnsicht(const XmlAnsicht& a) { return ausWin1252(a.text()).split(u'\n'); }
 
+// A day on which the fixture's directory (edition 02.12.2024) is still current.
+const QDate kAktuell(2025, 1, 15);
+
 } // namespace
 
 TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
@@ -224,7 +227,7 @@ TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
     });
     SpeicherXmlAnsicht ansicht;
     ansicht.setzeText("alter Inhalt");
-    const ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht);
+    const ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, kAktuell);
     EXPECT_TRUE(e.seiteSepaZeigen());
     EXPECT_EQ(e.befunde, 8);
     const QString dreissig = QStringLiteral("Datensatz 2 (Ein Name von dreißig Zeichen!!): ");
@@ -242,7 +245,7 @@ TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
 
     // Without a directory only what the record itself shows is checked.
     verzeichnis.geladen = false;
-    EXPECT_EQ(ActPruefeIBANBICExecute(l, verzeichnis, ansicht).befunde, 4) << ansicht.text().toStdString();
+    EXPECT_EQ(ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, kAktuell).befunde, 4) << ansicht.text().toStdString();
 }
 
 TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
@@ -254,7 +257,8 @@ TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
     EXPECT_FALSE(e.seiteSepaZeigen());
     EXPECT_EQ(ansicht.text(), "alter Inhalt");
 
-    e = ActPruefeIBANBICExecute(liste({{"A", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX"}}), verzeichnis, ansicht);
+    e = ActPruefeIBANBICExecute(liste({{"A", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX"}}), verzeichnis, ansicht,
+                                SepaFormat::Pain00100203, kAktuell);
     EXPECT_TRUE(e.seiteSepaZeigen());
     EXPECT_EQ(e.befunde, 0);
     EXPECT_EQ(ansicht.text(), "Keine Fehler gefunden.");
@@ -267,7 +271,7 @@ TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
                                   {"E", "DE89370400440532013000", "unbekannt!!"}});
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 5, "12.50");
     l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 5, QString(141, u'x'));
-    e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht);
+    e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, kAktuell);
     EXPECT_EQ(zeilenDerAnsicht(ansicht).join(u'\n').toStdString(),
               QStringList({
                   "Datensatz 1 (A): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
@@ -278,4 +282,25 @@ TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
                   "Datensatz 5 (E): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)",
                   "Datensatz 5 (E): Verwendungszweck hat 141 Zeichen, erlaubt sind 140",
               }).join(u'\n').toStdString());
+}
+
+TEST_F(Pruefung, ListeNenntDuplikateVeraltetesVerzeichnisUndNimmtIn09FehlendeBICs)
+{
+    UeberweisungsListe l = liste({{"A", "DE89 3704 0044 0532 0130 00", ""},
+                                  {"B", "DE89370400440532013000", "COBADEFFXXX"}});
+    verzeichnis.versionsInfo = QStringLiteral("Bankleitzahlendatenbank Stand 01.06.2026");
+    SpeicherXmlAnsicht ansicht;
+    // pain.001.002.03 wants the BIC; both records are one payment.
+    ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, QDate(2026, 9, 1));
+    EXPECT_EQ(e.befunde, 2);
+    EXPECT_EQ(zeilenDerAnsicht(ansicht), QStringList({"Datensatz 1 (A): BIC fehlt", "Datensätze 1 und 2 sind gleich (A, 1,00)."}));
+
+    // In 09 a missing BIC is no finding; a directory past its three months is named after the findings.
+    l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 2, QStringLiteral("Lohn 2"));
+    e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100109, QDate(2026, 9, 2));
+    EXPECT_EQ(e.befunde, 0);
+    EXPECT_EQ(zeilenDerAnsicht(ansicht),
+              QStringList({"Keine Fehler gefunden.",
+                           "Hinweis: Das Bankleitzahlenverzeichnis (Stand 01.06.2026) ist älter als drei Monate. Die "
+                           "Bundesbank gibt alle drei Monate eine neue Bankleitzahlendatei heraus."}));
 }

@@ -1,4 +1,5 @@
 #include "platform/TextDatei.h"
+#include "transfers/BankKalender.h"
 
 #include <QFile>
 #include <QProcess>
@@ -110,7 +111,9 @@ TEST_F(BankBefehle, SepaErstellenMitVerzeichnis)
     const QString unbekannt = veldraCli(imVerzeichnis({"iban", "37040045", "532013000"})).aus.trimmed();
     dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
                           "M\xfcller;DE89 3704 0044 0532 0130 00;;1,00;0;;Lohn\r\n");
-    const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001"};
+    // A bank working day, so that no date warning joins stderr on a weekend.
+    const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
+                                      "--ausfuehrung", NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy")};
     Lauf e = veldraCli(imVerzeichnis(QStringList{"sepa-erstellen", liste, "-o", ziel} + auftraggeber));
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.fehler.startsWith("Hinweis: 1 Datensatz ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n"))

@@ -1,4 +1,5 @@
 #include "platform/TextDatei.h"
+#include "transfers/BankKalender.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,12 @@ Ergebnis cli(const QStringList& argumente)
     p.start(QStringLiteral(VELDRA_CLI), argumente);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A bank working day from today on, so that no date warning joins what a test compares on a weekend.
+QString arbeitstag()
+{
+    return NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy");
 }
 
 } // namespace
@@ -69,7 +76,7 @@ TEST(Cli, BefundeStattDatei)
                           "Erika Mustermann;DE89 3704 0044 0532 0130 00;;1,00;0;;Rente\r\n"
                           "B&B;DE02120300000000202051;BYLA<EM1001;0,05;0;SA&A;x\r\n");
     const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
-                            "--bic", "BYLADEM1001&", "--arbeitsverzeichnis", dir.path()});
+                            "--bic", "BYLADEM1001&", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.aus, "");
     EXPECT_EQ(e.fehler, "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (4 Fehler):\n"
@@ -116,11 +123,84 @@ TEST(Cli, ErsteZeileOhneUeberschriftIstEinDatensatz)
     dateiSchreiben(liste, "\"Nowak; \xc5\x81ukasz\";DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;SALA;Lohn\r\n"
                           "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n;;;;;;\r\n");
     const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
-                            "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path()});
+                            "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Anzahl Datensätze: 2\nKontrollsumme: 1234.55\n");
     EXPECT_EQ(e.fehler, "Hinweis: Die erste Zeile der Datei " + liste + " ist keine Überschrift, sondern ein Datensatz "
                         "(„Nowak; Łukasz“, IBAN DE89 3704 0044 0532 0130 00, Betrag 1.234,50); sie wurde als Datensatz "
                         "übernommen.\n");
     EXPECT_TRUE(dateiLesen(ziel).contains("<IBAN>DE89370400440532013000</IBAN>"));
+}
+
+// --format pain.001.001.09 writes version 09, IBAN-only where the list has no BIC; an unknown format is refused.
+TEST(Cli, Format09)
+{
+    QTemporaryDir dir;
+    const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
+    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                          "M\xfcller;DE89 3704 0044 0532 0130 00;;1.234,50;0;PENS;Rente\r\n"
+                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
+    const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--arbeitsverzeichnis",
+                                      dir.path(), "--ausfuehrung", arbeitstag()};
+    Ergebnis e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--format", "pain.001.001.09"} + auftraggeber);
+    ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_EQ(e.fehler, "");
+    const QByteArray datei = dateiLesen(ziel);
+    EXPECT_TRUE(datei.contains("xsd:pain.001.001.09"));
+    EXPECT_TRUE(datei.contains("<Id>NOTPROVIDED</Id>"));
+    EXPECT_EQ(datei.count("<CdtrAgt>"), 1);
+    EXPECT_EQ(datei.count("<CtrlSum>1234.55</CtrlSum>"), 2);
+    // lesen takes it back like any SEPA file.
+    e = cli({"lesen", ziel, "-o", dir.filePath("zurueck.csv")});
+    ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_TRUE(dateiLesen(dir.filePath("zurueck.csv")).contains("Mueller;DE89370400440532013000;;1.234,50;;PENS;Rente\r\n"));
+
+    // The old format still wants every BIC; so does the list check unless told the format.
+    e = cli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("alt.xml")} + auftraggeber);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_TRUE(e.fehler.contains("Datensatz 1 (Müller): BIC fehlt")) << e.fehler.toStdString();
+    EXPECT_EQ(cli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()}).aus, "Datensatz 1 (Müller): BIC fehlt\n");
+    e = cli({"pruefen", liste, "--format", "pain.001.001.09", "--arbeitsverzeichnis", dir.path()});
+    EXPECT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_EQ(e.aus, "Keine Fehler gefunden.\n");
+
+    e = cli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("x.xml"), "--format", "pain.001.003.03"} + auftraggeber);
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.fehler, "Unbekanntes SEPA-Format: pain.001.003.03 (möglich: pain.001.002.03, pain.001.001.09)\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.xml")));
+}
+
+// The command line never asks: a date the bank cannot execute and doubled payments are warnings on stderr, and
+// the date moves only with --naechster-bankarbeitstag.
+TEST(Cli, AusfuehrungsdatumUndDuplikate)
+{
+    QTemporaryDir dir;
+    const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
+    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                          "Erika Mustermann;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;;Gehalt\r\n"
+                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n"
+                          "Erika Mustermann;DE89370400440532013000;COBADEFFXXX;1234,50;0;;Gehalt\r\n");
+    // Christmas of next year: always ahead, always closed.
+    const QDate feiertag(QDate::currentDate().year() + 1, 12, 25);
+    const QDate naechster = NaechsterBankarbeitstag(feiertag);
+    const QStringList angaben = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
+                                 "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", feiertag.toString("dd.MM.yyyy")};
+    Ergebnis e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel} + angaben);
+    ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_EQ(e.fehler, "Warnung: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Nächster "
+                        "Bankarbeitstag: " + WochentagUndDatum(naechster) + " (--naechster-bankarbeitstag).\n"
+                        "Warnung: Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
+    EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + feiertag.toString("yyyy-MM-dd")).toLatin1()));
+
+    e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--naechster-bankarbeitstag"} + angaben);
+    ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
+    EXPECT_TRUE(e.fehler.startsWith("Hinweis: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. "
+                                    "Ausführungsdatum verschoben auf " + WochentagUndDatum(naechster) + ".\n"))
+        << e.fehler.toStdString();
+    EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + naechster.toString("yyyy-MM-dd")).toLatin1()));
+
+    // pruefen names the doubled payment too.
+    e = cli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()});
+    EXPECT_EQ(e.code, 2);
+    EXPECT_EQ(e.aus, "Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
 }

@@ -45,8 +45,10 @@ TEST(ListenCli, ArbeitsmappeAusDerSepaDateiWirdWiederGelesen)
     // The second record has no BIC: the bank's check names it as it came back from the workbook.
     l = cli(QStringList{"sepa-erstellen", mappe, "-o", ziel, "--auftraggeber", "Versorgungswerk", "--arbeitsverzeichnis", dir.path()} + kAuftraggeber);
     EXPECT_EQ(l.code, 1);
-    EXPECT_EQ(l.fehler, "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (1 Fehler):\n"
-                        "Datensatz 2 (Zoë Ørsted): BIC fehlt\n");
+    // The date lies in the past: a warning comes first.
+    EXPECT_TRUE(l.fehler.starts_with("Warnung: Der 02.02.2024 liegt in der Vergangenheit.")) << l.fehler;
+    EXPECT_TRUE(l.fehler.ends_with("\nDie SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (1 Fehler):\n"
+                                   "Datensatz 2 (Zoë Ørsted): BIC fehlt\n")) << l.fehler;
 
     l = cli({"pruefen", mappe, "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 2) << l.fehler;

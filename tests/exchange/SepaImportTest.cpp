@@ -694,3 +694,49 @@ TEST(SepaImport, WerteDerZeilenDateiBeschnitten)
     EXPECT_EQ(f.auftraggeber.purposeText, kKeinCode); // not one of the seven
     EXPECT_EQ(f.zeile(1), QStringList({"Name ", "", "", "1,00", "", "", ""}));
 }
+
+// Files in the banks' version 09, as our writer makes them, are read like the old layouts: on lines, on one line,
+// in a container and several at once; the list they give writes the same message again.
+TEST(SepaImport, Version09HinUndZurueck)
+{
+    QTemporaryDir dir;
+    AuftraggeberDaten a = stadtwerke();
+    a.format = SepaFormat::Pain00100109;
+    const QString pfad = eigeneDatei(dir, "lohn09.xml", kDrei, a);
+    const QByteArray zeilen = dateiLesen(pfad);
+    ASSERT_TRUE(zeilen.contains("<BICFI>") && zeilen.contains("<Dt>2024-03-07</Dt>"));
+    dateiSchreiben(dir.filePath("einzeilig.xml"), einzeilig(zeilen));
+    QByteArray container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r\n"
+                           "<MsgPain001>\r\n<HashValue>00</HashValue>\r\n<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
+    container += einzeilig(zeilen).mid(einzeilig(zeilen).indexOf("<Document")) + "\r\n</MsgPain001>\r\n</conxml>";
+    dateiSchreiben(dir.filePath("container.xml"), container);
+
+    for (const char* name : {"lohn09.xml", "einzeilig.xml", "container.xml"}) {
+        SCOPED_TRACE(name);
+        Fenster f;
+        const SepaLeseErgebnis e = f.lesen(dir.filePath(name));
+        EXPECT_TRUE(e.kontrollsummeStimmt());
+        EXPECT_EQ(f.zeile(1), QStringList({"Mueller   Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
+        EXPECT_EQ(f.zeile(2), QStringList({"Schmidt", "DE02120300000000202051", "", "0,05", "", "", "Lohn"})); // IBAN-only
+        EXPECT_EQ(f.zeile(3)[2], "INGDDEFFXXX");
+        EXPECT_EQ(f.auftraggeber.bic, "BYLADEM1001");
+        EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "07.03.2024");
+        EXPECT_EQ(f.auftraggeber.purposeText, "SALA (Löhne und Gehälter)");
+        EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 12.346.913,45");
+
+        // And back: the same message, byte for byte.
+        AuftraggeberDaten zurueck = f.auftraggeber;
+        zurueck.format = SepaFormat::Pain00100109;
+        SpeicherXmlAnsicht ansicht;
+        ActCreateSepa(f.liste, zurueck, ansicht, QDateTime(QDate(2024, 1, 31), QTime(14, 30, 5)));
+        ansicht.dateiSpeichern(dir.filePath("wieder.xml"));
+        EXPECT_EQ(dateiLesen(dir.filePath("wieder.xml")).toStdString(), zeilen.toStdString());
+    }
+
+    Fenster f;
+    f.dialoge.antworteDateien({pfad, dir.filePath("container.xml")});
+    PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
+    EXPECT_TRUE(f.dialoge.texte("fehler").isEmpty()) << f.dialoge.texte().join('|').toStdString();
+    EXPECT_EQ(f.liste.anzahl(), 6);
+    EXPECT_EQ(f.zeile(5)[1], "DE02120300000000202051");
+}

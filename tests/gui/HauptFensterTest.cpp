@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 #include "app/HauptFenster.h"
+#include "transfers/BankKalender.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 
@@ -97,6 +98,8 @@ private slots:
         QCOMPARE(w<QLineEdit>("LEdiAuftrAuftrgeber")->text(), QStringLiteral("Firma  Co KG")); // filtered while typing
         QTest::keyClicks(w<QLineEdit>("LEdiAuftrIBAN"), "DE02120300000000202051");
         QTest::keyClicks(w<QLineEdit>("LEdiAuftrBIC"), "BYLADEM1001");
+        // A bank working day, so that no question about the date comes first on a weekend.
+        w<QLineEdit>("MEdiAuftrAusfDat")->setText(NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
 
         const QString ziel = dir.filePath("lohn.xml");
         dialoge.antworte(ziel);
@@ -130,6 +133,44 @@ private slots:
         QCOMPARE(status(3), QString());
         QCOMPARE(w<QLineEdit>("LEdiAuftrAuftrgeber")->text(), QString());
         QCOMPARE(w<QComboBox>("ComboAuftrPurpCode")->currentText(), QStringLiteral("kein Code"));
+    }
+
+    // "SEPA-Format" on the page "Optionen" holds at once: the next file is version 09, IBAN-only where the list
+    // has no BIC; a holiday as execution date is named first and moved on Yes.
+    void sepaFormat09AufDerSeiteOptionen()
+    {
+        const QString pfad = dir.filePath("ohne-bic.csv");
+        dateiSchreiben(pfad, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                             "Schmidt;DE02120300000000202051;;0,05;0;;Rente\r\n");
+        csvOeffnen(pfad);
+        w<QLineEdit>("LEdiAuftrAuftrgeber")->setText("Stadtwerke");
+        w<QLineEdit>("LEdiAuftrIBAN")->setText("DE89370400440532013000");
+        w<QLineEdit>("LEdiAuftrBIC")->setText("COBADEFFXXX");
+        const QDate feiertag(QDate::currentDate().year() + 1, 12, 25);
+        w<QLineEdit>("MEdiAuftrAusfDat")->setText(feiertag.toString("dd.MM.yyyy"));
+
+        w<QTabWidget>("PageControl1")->setCurrentIndex(HauptFenster::kSeiteOptionen);
+        auto* format = w<QComboBox>("ComboSepaFormat");
+        QCOMPARE(format->currentText(), QStringLiteral("pain.001.002.03"));
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Down);
+        QCOMPARE(format->currentText(), QStringLiteral("pain.001.001.09 (DK, ab November 2023)"));
+
+        const QString ziel = dir.filePath("lohn09.xml");
+        const QDate verschoben = NaechsterBankarbeitstag(feiertag);
+        dialoge.leeren();
+        dialoge.antworte(true);
+        dialoge.antworte(ziel);
+        klick("BtnSepaErstellen");
+        QCOMPARE(dialoge.texte("frage"), QStringList{"Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Auf "
+                                                     + WochentagUndDatum(verschoben) + " verschieben?"});
+        QVERIFY2(dialoge.texte("fehler").isEmpty(), qPrintable(dialoge.texte("fehler").join('|')));
+        const QByteArray datei = dateiLesen(ziel);
+        QVERIFY(datei.contains("xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09\""));
+        QVERIFY(datei.contains("<BICFI>COBADEFFXXX</BICFI>"));
+        QVERIFY(!datei.contains("<CdtrAgt>"));
+        QVERIFY(datei.contains(("<Dt>" + verschoben.toString("yyyy-MM-dd") + "</Dt>").toLatin1()));
+        QCOMPARE(w<QLineEdit>("MEdiAuftrAusfDat")->text(), verschoben.toString("dd.MM.yyyy"));
     }
 
     void leereListeUndUngueltigesDatum()

@@ -91,17 +91,19 @@ private slots:
             dialoge.antworte(arbeit); // the folder dialog picks a folder without a separator at its end
             QTest::mouseClick(w<QPushButton>(*f, "BtnOptPfad"), Qt::LeftButton);
             QCOMPARE(f->arbeitsverzeichnis(), arbeit);
+            w<QComboBox>(*f, "ComboSepaFormat")->setCurrentIndex(1);
             QTest::mouseClick(w<QPushButton>(*f, "BtnOptSave"), Qt::LeftButton);
             QCOMPARE(dialoge.texte("information"), QStringList{"Die Optionen wurden gespeichert."});
         }
         QCOMPARE(dateiLesen(optionenOrdner + "/VELDRA.ini"),
                  "; eigene Notiz\r\n[Eingeben]\r\nBICautomatisch=0\r\n\xdc" "berweisungsvermerk=1\r\nPurposeCode=1\r\n"
                  "IBANPruefung=0\r\nBICPruefung=1\r\n[Fremd]\r\nSchluessel=Wert\r\n\r\n[Allgemein]\r\nPfad="
-                     + inWin1252(arbeit) + "\r\n");
+                     + inWin1252(arbeit) + "\r\nSEPAFormat=pain.001.001.09\r\n");
         auto f = starten();
         QVERIFY(w<QCheckBox>(*f, "ChkUebVermErhalt")->isChecked());
         QVERIFY(!w<QCheckBox>(*f, "ChkUebIBANpruef")->isChecked());
         QCOMPARE(f->arbeitsverzeichnis(), arbeit);
+        QCOMPARE(w<QComboBox>(*f, "ComboSepaFormat")->currentText(), QStringLiteral("pain.001.001.09 (DK, ab November 2023)"));
     }
 
     void arbeitsverzeichnisOhneTrennerFindetDieDateien()
@@ -114,6 +116,10 @@ private slots:
         QCOMPARE(w<QLabel>(*f, "PnlBLZDatSaetze")->text(), QStringLiteral("3 Datensätze"));
         QCOMPARE(w<QLabel>(*f, "PnlBLZVersionsinfo")->text(), QStringLiteral("Bankleitzahlendatenbank Stand 01.03.2024"));
         QCOMPARE(w<QGroupBox>(*f, "GrBoxBLZLoesch")->title(), QStringLiteral("Löschungen BLZ zum 04.03.2024"));
+        // An edition more than three months old is named once, in the status bar.
+        QCOMPARE(w<QLabel>(*f, "StatusFeld3")->text(),
+                 QStringLiteral("Das Bankleitzahlenverzeichnis (Stand 01.03.2024) ist älter als drei Monate. Die Bundesbank "
+                                "gibt alle drei Monate eine neue Bankleitzahlendatei heraus."));
         auto* loesch = w<QTableView>(*f, "GridBLZLoesch")->model();
         QCOMPARE(loesch->rowCount(), 2);
         QCOMPARE(loesch->index(0, 0).data().toString(), QStringLiteral("10020030"));

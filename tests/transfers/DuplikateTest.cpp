@@ -1,0 +1,68 @@
+#include "tests/GtestQt.h"
+#include "transfers/Duplikate.h"
+
+#include <gtest/gtest.h>
+#include <array>
+
+namespace {
+
+UeberweisungsListe liste(const std::vector<std::array<QString, 4>>& saetze) // name, IBAN, amount, text
+{
+    UeberweisungsListe l;
+    l.ueberschriftenSetzen();
+    for (const auto& s : saetze)
+        l.anhaengen({s[0], s[1], "", s[2], "0", "", s[3]});
+    return l;
+}
+
+std::vector<std::vector<int>> nummern(const std::vector<DuplikatGruppe>& gruppen)
+{
+    std::vector<std::vector<int>> n;
+    for (const DuplikatGruppe& g : gruppen)
+        n.push_back(g.datensaetze);
+    return n;
+}
+
+} // namespace
+
+TEST(Duplikate, GleichNachIbanBetragUndZweck)
+{
+    const QString iban = QStringLiteral("DE89 3704 0044 0532 0130 00");
+    UeberweisungsListe l = liste({
+        {"Erika Mustermann", iban, "1.234,50", "Gehalt"},
+        {"Max", "DE02120300000000202051", "1.234,50", "Gehalt"},       // other IBAN
+        {"E. Mustermann", "de89370400440532013000", "1234,5", "Gehalt "}, // same payment: written differently, other name
+        {"Erika Mustermann", iban, "1.234,51", "Gehalt"},              // other amount
+        {"Erika Mustermann", iban, "1.234,50", "Gehalt Januar"},       // other text
+        {"Max", "DE02120300000000202051", "7,00", "Lohn"},
+        {"Max", "DE02120300000000202051", "7,00", "Lohn"},
+        {"Erika Mustermann", iban, "1.234,50", "Gehalt"},
+        {"Kaputt", iban, "1,00", "x"},
+        {"Kaputt", iban, "1,00", "x"},
+    });
+    // No amount (the list check names it): compared as text.
+    l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 9, QStringLiteral("12.50"));
+    l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 10, QStringLiteral("12.50 "));
+    const auto gruppen = DuplikateFinden(l);
+    EXPECT_EQ(nummern(gruppen), (std::vector<std::vector<int>>{{1, 3, 8}, {6, 7}, {9, 10}}));
+    EXPECT_EQ(gruppen[0].text(), "Datensätze 1, 3 und 8 sind gleich (Erika Mustermann, 1.234,50).");
+    EXPECT_EQ(gruppen[1].text(), "Datensätze 6 und 7 sind gleich (Max, 7,00).");
+    EXPECT_EQ(DuplikateFrage({gruppen[1]}), "Datensätze 6 und 7 sind gleich (Max, 7,00). Trotzdem erstellen?");
+    EXPECT_EQ(gruppen[2].text(), "Datensätze 9 und 10 sind gleich (Kaputt, 12.50).");
+    EXPECT_EQ(DuplikateFrage(gruppen).count(u'\n'), 3);
+    EXPECT_TRUE(DuplikateFinden(liste({{"A", iban, "1,00", "a"}, {"A", iban, "1,00", "b"}})).empty());
+    EXPECT_TRUE(DuplikateFinden(UeberweisungsListe()).empty());
+}
+
+TEST(Duplikate, VieleGruppenInEinerFrage)
+{
+    std::vector<std::array<QString, 4>> saetze;
+    for (int i = 0; i < 25; ++i)
+        for (int k = 0; k < 2; ++k)
+            saetze.push_back({"N", "DE89370400440532013000", QStringLiteral("%1,00").arg(i + 1), "Lohn"});
+    const auto gruppen = DuplikateFinden(liste(saetze));
+    ASSERT_EQ(gruppen.size(), 25u);
+    EXPECT_EQ(gruppen[24].datensaetze, (std::vector<int>{49, 50}));
+    const QString frage = DuplikateFrage(gruppen);
+    EXPECT_TRUE(frage.endsWith("… und 5 weitere\nTrotzdem erstellen?"));
+}
