@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -200,26 +199,6 @@ const QList<DatapacketTabelle::ErwartetesFeld>& ClDatAuftrAltFelder()
         {"AOrt", E::Text},      {"ABLZ", E::Ganzzahl},    {"AKtoNr", E::Text},
     };
     return felder;
-}
-
-std::optional<Betrag> AltBetrag(double wert)
-{
-    if (!std::isfinite(wert) || std::abs(wert) > 999'999'999.995)
-        return std::nullopt;
-    // The legacy field held a four-decimal currency value as a double. When the double is such a value but for
-    // its last bits (0.285 is stored as 0.28499999…), it goes back to ten-thousandths first and rounds from
-    // there, so 0,285 gives 0,29; any other double rounds to cents directly.
-    const double zt = wert * 10000.0;
-    const std::int64_t naechste = std::llround(zt);
-    std::int64_t cent;
-    if (std::abs(zt - double(naechste)) <= std::max(1e-6, std::abs(zt) * 4 * std::numeric_limits<double>::epsilon()))
-        cent = (naechste + (naechste < 0 ? -50 : 50)) / 100;
-    else
-        cent = std::llround(wert * 100.0);
-    const Betrag b = Betrag::ausCent(cent);
-    if (b > kHoechstbetrag || Betrag::ausZehntausendsteln(-b.zehntausendstel()) > kHoechstbetrag)
-        return std::nullopt;
-    return b;
 }
 
 AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)

@@ -36,10 +36,6 @@ struct AltdatenErgebnis {
 AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis);
 AltdatenErgebnis AuftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis);
 
-// The amount of a legacy currency field (an IEEE double) in cents, rounded halves away from zero; empty for NaN,
-// infinity and anything beyond 999.999.999,99 either way.
-std::optional<Betrag> AltBetrag(double wert);
-
 // AlteDatenbankenKonvertieren: for each legacy file in the working directory whose store is due, reads it whole,
 // converts it into a scratch table and saves that as the store file; then the store in memory gets the records.
 // A store is due when it holds no record and its file does not exist in the working directory, so a store is

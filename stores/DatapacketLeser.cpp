@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -219,6 +220,26 @@ QString textAus(const DatapacketFeld& f, QByteArrayView b)
 
 } // namespace
 
+std::optional<Betrag> AltBetrag(double wert)
+{
+    if (!std::isfinite(wert) || std::abs(wert) > 999'999'999.995)
+        return std::nullopt;
+    // The legacy field held a four-decimal currency value as a double. When the double is such a value but for
+    // its last bits (0.285 is stored as 0.28499999…), it goes back to ten-thousandths first and rounds from
+    // there, so 0,285 gives 0,29; any other double rounds to cents directly.
+    const double zt = wert * 10000.0;
+    const std::int64_t naechste = std::llround(zt);
+    std::int64_t cent;
+    if (std::abs(zt - double(naechste)) <= std::max(1e-6, std::abs(zt) * 4 * std::numeric_limits<double>::epsilon()))
+        cent = (naechste + (naechste < 0 ? -50 : 50)) / 100;
+    else
+        cent = std::llround(wert * 100.0);
+    const Betrag b = Betrag::ausCent(cent);
+    if (b > kHoechstbetrag || Betrag::ausZehntausendsteln(-b.zehntausendstel()) > kHoechstbetrag)
+        return std::nullopt;
+    return b;
+}
+
 int DatapacketTabelle::feldNummer(QStringView name) const
 {
     for (std::size_t i = 0; i < felder.size(); ++i)
@@ -252,7 +273,7 @@ void DatapacketTabelle::feldlistePruefen(const QList<ErwartetesFeld>& erwartet) 
         switch (erwartet[i].art) {
         case Erwartet::AutoInc:
         case Erwartet::Ganzzahl:
-            passt = f.art == DatapacketArt::Ganzzahl && f.groesse <= 4;
+            passt = f.art == DatapacketArt::Ganzzahl && f.typCode == 1 && f.groesse <= 4;
             break;
         case Erwartet::Text:
             passt = f.art == DatapacketArt::Text;
@@ -287,12 +308,9 @@ QString DatapacketTabelle::alsText(int zeile, int feld) const
         if (!std::isfinite(w.gleit))
             return std::isnan(w.gleit) ? QStringLiteral("NaN") : w.gleit > 0 ? QStringLiteral("+unendlich") : QStringLiteral("-unendlich");
         // Money as the conversion takes it, other numbers with every digit a double holds.
-        QString t = f.geld() && std::abs(w.gleit) < 1e14
-            ? Betrag::ausZehntausendsteln(std::llround(w.gleit * 10000)).alsBetragsText()
-            : QString::number(w.gleit, 'g', 16);
-        if (!f.geld())
-            t.replace(u'.', u',');
-        return t;
+        if (const std::optional<Betrag> b = f.geld() ? AltBetrag(w.gleit) : std::nullopt)
+            return b->alsBetragsText();
+        return QString::number(w.gleit, 'g', 16).replace(u'.', u',');
     }
     case DatapacketArt::Datum: {
         const QDate d = QDate(1, 1, 1).addDays(w.zahl - 1);

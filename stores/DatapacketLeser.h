@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/Betrag.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Reader for the binary table files the predecessor program KALDRON wrote ("NEmpfaenger.bin",
@@ -86,3 +89,7 @@ inline constexpr qint64 kDatapacketHoechstgroesse = 256 * 1024 * 1024;
 // Rows times fields: a null value costs the file two bits but the reader a whole value, so the count of values is
 // bounded as well (a few hundred thousand records of a dozen fields each).
 inline constexpr qint64 kDatapacketHoechstwerte = 4'000'000;
+
+// The amount of a legacy currency field (an IEEE double) in cents, rounded halves away from zero; empty for NaN,
+// infinity and anything beyond 999.999.999,99 either way.
+std::optional<Betrag> AltBetrag(double wert);
