@@ -62,6 +62,11 @@ int befehlKonvertieren(const std::vector<std::string>& argumente, std::ostream& 
     }
     if (verzeichnis.isEmpty())
         verzeichnis = arbeitsverzeichnisAusOptionen();
+    // A mistyped folder would otherwise read as "nothing to convert".
+    if (!QFileInfo(verzeichnis).isDir()) {
+        fehler << "Das Arbeitsverzeichnis " << verzeichnis.toStdString() << " gibt es nicht.\n";
+        return 1;
+    }
 
     // The stores as the program loads them at start: one that cannot be read stays empty, and its file, which
     // exists, keeps the conversion away from it.

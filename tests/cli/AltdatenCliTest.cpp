@@ -97,4 +97,7 @@ TEST(AltdatenCli, KonvertierenEinmal)
     EXPECT_TRUE(l.aus.contains("Datensatz 1 (Erika Mustermann) nicht übernommen: die Kontonummer '12345678901' besteht "
                                "nicht aus höchstens zehn Ziffern\n")) << l.aus.toStdString();
     EXPECT_EQ(veldraCli({"konvertieren", "--unbekannt"}).code, 1);
+    l = veldraCli({"konvertieren", "--arbeitsverzeichnis", zweites.filePath("fehlt")});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_EQ(l.fehler, "Das Arbeitsverzeichnis " + zweites.filePath("fehlt") + " gibt es nicht.\n");
 }
