@@ -10,6 +10,7 @@
 #include "app/SeiteEmpfaenger.h"
 #include "app/SeiteOptionen.h"
 #include "app/SeiteSepa.h"
+#include "stores/AltdatenKonvertierung.h"
 #include "app/SeiteUeberweisungen.h"
 #include "bankcheck/IbanPruefung.h"
 #include "bankcodes/VerzeichnisAlter.h"
@@ -311,6 +312,24 @@ void HauptFenster::BtnHilfeClick()
 void HauptFenster::BtnInfoClick()
 {
     m_info->exec();
+}
+
+void HauptFenster::showEvent(QShowEvent* ereignis)
+{
+    QMainWindow::showEvent(ereignis);
+    if (m_gezeigt)
+        return;
+    m_gezeigt = true;
+    befehlAusfuehren(z.dialoge, [this] {
+        const KonvertierungsErgebnis e =
+            AlteDatenbankenKonvertieren(arbeitsverzeichnis(), z.daten.blz, z.daten.empf, z.daten.auftr);
+        if (!e.ausgefuehrt())
+            return;
+        z.daten.empfVorhanden = z.daten.empfVorhanden || e.empfGefuellt;
+        z.daten.auftrVorhanden = z.daten.auftrVorhanden || e.auftrGefuellt;
+        ProtokollAnhaengen(m_seiteSepa->ansicht(), e.protokoll);
+        ui->PageControl1->setCurrentIndex(kSeiteSepa);
+    });
 }
 
 void HauptFenster::closeEvent(QCloseEvent* ereignis)

@@ -88,6 +88,8 @@ public slots:
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
+    // The first showing brings the predecessor's databases over (AlteDatenbankenKonvertieren).
+    void showEvent(QShowEvent* ereignis) override;
 
 private:
     void seitenAufbauen();
@@ -128,4 +130,5 @@ private:
     TAboutBox* m_info = nullptr;
     QObject* m_mausrad = nullptr;
     bool m_beendet = false;
+    bool m_gezeigt = false;
 };

@@ -34,6 +34,9 @@ done
 for b in BM_XlsxSchreiben BM_XlsxOeffnen BM_XlsxLesenGeteilteTexte BM_ProviaOeffnen; do
   "$build/bin/bench_excel" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
+# The predecessor's recipient file: 100,000 legacy recipients read, read and converted (goal under 1 s), and the
+# whole start-up step with the store saved.
+"$build/bin/bench_altdaten" 2>/dev/null | grep -E "^BM_"
 if [ -x "$build/bin/bench_digitor" ]; then
   "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 fi

@@ -31,3 +31,10 @@ int befehlIban(const std::vector<std::string>& argumente, std::ostream& aus, std
 int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
 // "pruefen LISTE.csv": the check of the whole list; exit code 0 without findings, 2 with.
 int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+
+// The predecessor program's databases.
+// "altdaten DATEI": any datapacket file as a table, a line of field names, then one line per record, ";"-separated.
+int befehlAltdaten(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+// "konvertieren [--arbeitsverzeichnis DIR]": the conversion the window runs at its first showing, with its log;
+// 0 when done, 2 when records were skipped, 1 when a file could not be read or a store not saved.
+int befehlKonvertieren(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);

@@ -59,6 +59,13 @@ const char* const kHilfe =
     "      Mit --format pain.001.001.09 ist ein fehlender BIC kein Befund. Ein Bankleitzahlenverzeichnis,\n"
     "      dessen Stand älter als drei Monate ist, nennt ein Hinweis auf der Fehlerausgabe.\n"
     "      Ohne --arbeitsverzeichnis: das Arbeitsverzeichnis aus den Optionen.\n"
+    "  altdaten DATEI\n"
+    "      Zeigt eine Datenbank des Vorgängerprogramms KALDRON (z. B. NEmpfaenger.bin) als Tabelle: eine Zeile\n"
+    "      mit den Feldnamen, dann eine Zeile je Datensatz, getrennt durch \";\" (UTF-8).\n"
+    "  konvertieren [--arbeitsverzeichnis DIR]\n"
+    "      Übernimmt NEmpfaenger.bin und NAuftraggeber.bin des Arbeitsverzeichnisses in die Empfänger- und\n"
+    "      Auftraggeber-Datenbank, wie das Programm beim Start, und gibt das Protokoll aus. Nur in eine Datenbank,\n"
+    "      die es noch nicht gibt; Exit-Code 2, wenn Datensätze übersprungen wurden.\n"
     "  --help\n"
     "      Diese Übersicht.\n"
     "\n"
@@ -105,6 +112,10 @@ int main(int argc, char** argv)
         return befehlIbanPruefen(argumente, std::cout, std::cerr);
     if (befehl == "pruefen")
         return befehlPruefen(argumente, std::cout, std::cerr);
+    if (befehl == "altdaten")
+        return befehlAltdaten(argumente, std::cout, std::cerr);
+    if (befehl == "konvertieren")
+        return befehlKonvertieren(argumente, std::cout, std::cerr);
     if (befehl == "kto")
         return befehlKto(argumente, std::cin, std::cout, std::cerr);
     std::cerr << "Unbekannter Befehl: " << befehl << "\n\n" << kHilfe;

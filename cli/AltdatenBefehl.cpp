@@ -1,0 +1,113 @@
+#include "cli/Befehle.h"
+
+#include "platform/Optionen.h"
+#include "platform/TabellenDefinitionen.h"
+#include "platform/VeldraFehler.h"
+#include "stores/AltdatenKonvertierung.h"
+
+#include <QFileInfo>
+
+#include <ostream>
+
+namespace {
+
+// A field of the table output: in quotes when it holds the separator, a quote or a line break, as spreadsheet
+// programs read it.
+QString feldText(const QString& t)
+{
+    if (!t.contains(u';') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r'))
+        return t;
+    QString q = t;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace
+
+int befehlAltdaten(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
+{
+    if (argumente.size() != 1 || argumente[0].starts_with("--")) {
+        fehler << "Aufruf: veldra-cli altdaten DATEI\n";
+        return 1;
+    }
+    try {
+        const DatapacketTabelle t = DatapacketDateiLesen(QString::fromStdString(argumente[0]));
+        QStringList zeile;
+        for (const DatapacketFeld& f : t.felder)
+            zeile << feldText(f.name);
+        aus << zeile.join(u';').toStdString() << '\n';
+        for (int z = 0; z < int(t.zeilen.size()); ++z) {
+            zeile.clear();
+            for (int f = 0; f < int(t.felder.size()); ++f)
+                zeile << feldText(t.alsText(z, f));
+            aus << zeile.join(u';').toStdString() << '\n';
+        }
+        return 0;
+    } catch (const VeldraFehler& f) {
+        fehler << f.meldung().toStdString() << '\n';
+        return 1;
+    }
+}
+
+int befehlKonvertieren(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
+{
+    QString verzeichnis;
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        if (argumente[i] == "--arbeitsverzeichnis" && i + 1 < argumente.size()) {
+            verzeichnis = QString::fromStdString(argumente[++i]);
+        } else {
+            fehler << "Aufruf: veldra-cli konvertieren [--arbeitsverzeichnis DIR]\n";
+            return 1;
+        }
+    }
+    if (verzeichnis.isEmpty())
+        verzeichnis = arbeitsverzeichnisAusOptionen();
+    // A mistyped folder would otherwise read as "nothing to convert".
+    if (!QFileInfo(verzeichnis).isDir()) {
+        fehler << "Das Arbeitsverzeichnis " << verzeichnis.toStdString() << " gibt es nicht.\n";
+        return 1;
+    }
+
+    // The stores as the program loads them at start: one that cannot be read stays empty, and its file, which
+    // exists, keeps the conversion away from it.
+    BLZVerzeichnis blz;
+    for (const QString& meldung : BLZVerzeichnisLaden(blz, verzeichnis).fehler)
+        fehler << "Hinweis: " << meldung.toStdString() << '\n';
+    Tabelle empf(Tabellen::ClDataSetEmpf());
+    Tabelle auftr(Tabellen::ClDataSetAuftr());
+    const auto laden = [&](Tabelle& t, const char* name) {
+        const QString pfad = dateiImArbeitsverzeichnis(verzeichnis, QString::fromLatin1(name));
+        if (!QFileInfo::exists(pfad))
+            return;
+        try {
+            t.laden(pfad);
+        } catch (const VeldraFehler& f) {
+            fehler << "Hinweis: " << f.meldung().toStdString() << '\n';
+        }
+    };
+    laden(empf, "VELDRA_EmpfDB.bin");
+    laden(auftr, "VELDRA_AuftrDB.bin");
+
+    const KonvertierungsErgebnis e = AlteDatenbankenKonvertieren(verzeichnis, blz, empf, auftr);
+    if (!e.ausgefuehrt()) {
+        fehler << "Nichts zu konvertieren: keine KALDRON-Datenbank, deren VELDRA-Datenbank noch fehlt.\n";
+        return 0;
+    }
+    for (const QString& zeile : e.protokoll)
+        aus << zeile.toStdString() << '\n';
+    bool fehlgeschlagen = e.fehler;
+    // What the window's shutdown does for a store whose save failed: one more try.
+    const auto nochmal = [&](Tabelle& t, const char* name) {
+        if (!t.geaendert())
+            return;
+        try {
+            t.speichern(dateiImArbeitsverzeichnis(verzeichnis, QString::fromLatin1(name)));
+        } catch (const VeldraFehler& f) {
+            fehler << f.meldung().toStdString() << '\n';
+            fehlgeschlagen = true;
+        }
+    };
+    nochmal(empf, "VELDRA_EmpfDB.bin");
+    nochmal(auftr, "VELDRA_AuftrDB.bin");
+    return fehlgeschlagen ? 1 : e.uebersprungen > 0 ? 2 : 0;
+}
