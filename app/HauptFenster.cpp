@@ -169,6 +169,10 @@ void HauptFenster::seitenAufbauen()
     connect(m_seiteEmpfaenger, &SeiteEmpfaenger::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisEingelesen, this, &HauptFenster::verzeichnisStandAnzeigen);
+    // The status bar names the format the next SEPA file is written in.
+    connect(m_seiteOptionen, &SeiteOptionen::sepaFormatGeaendert, this, [this](SepaFormat format) {
+        z.liste.setzeStatusFeld(2, QStringLiteral("SEPA-Überweisungen ") + SepaFormatName(format));
+    });
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisNeuGeladen, this, [this] {
         m_btnIBANBICPruef->setEnabled(true);
         m_seiteOptionen->verzeichnisVorhanden();

@@ -16,6 +16,7 @@ SeiteOptionen::SeiteOptionen(AppZustand& zustand, QWidget* eltern)
     connect(ui->BtnOptSave, &QPushButton::clicked, this, &SeiteOptionen::BtnOptSaveClick);
     connect(ui->BtnOptPfad, &QPushButton::clicked, this, &SeiteOptionen::BtnOptPfadClick);
     connect(ui->ComboDrucker, &QComboBox::activated, this, &SeiteOptionen::ComboDruckerChange);
+    connect(ui->ComboSepaFormat, &QComboBox::currentIndexChanged, this, [this] { emit sepaFormatGeaendert(sepaFormat()); });
 }
 
 SeiteOptionen::~SeiteOptionen() = default;
@@ -32,6 +33,7 @@ void SeiteOptionen::optionenAnzeigen()
     // A format this program does not know (a newer version's file) gives the default.
     const SepaFormat format = SepaFormatAusText(z.optionen.sepaFormat).value_or(SepaFormat::Pain00100203);
     ui->ComboSepaFormat->setCurrentIndex(ui->ComboSepaFormat->findData(int(format)));
+    emit sepaFormatGeaendert(format);
     z.arbeitsverzeichnis = z.optionen.pfad;
 }
 

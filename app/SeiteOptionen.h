@@ -41,6 +41,10 @@ public slots:
     void BtnOptPfadClick();
     void ComboDruckerChange(int eintrag);
 
+signals:
+    // Another format was chosen (or read from the options): the status bar names the one in use.
+    void sepaFormatGeaendert(SepaFormat format);
+
 private:
     std::unique_ptr<Ui::SeiteOptionen> ui;
     AppZustand& z;

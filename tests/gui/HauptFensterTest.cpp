@@ -155,6 +155,7 @@ private slots:
         format->setFocus();
         QTest::keyClick(format, Qt::Key_Down);
         QCOMPARE(format->currentText(), QStringLiteral("pain.001.001.09 (DK, ab November 2023)"));
+        QCOMPARE(status(2), QStringLiteral("SEPA-Überweisungen pain.001.001.09"));
 
         const QString ziel = dir.filePath("lohn09.xml");
         const QDate verschoben = NaechsterBankarbeitstag(feiertag);
