@@ -154,38 +154,39 @@ HilfeFenster* HilfeFenster::zeige(int kontext, QWidget* eltern)
     return f;
 }
 
-void HilfeFenster::nebenFenster(const QWidget* anderes)
+void HilfeFenster::nebenFenster(QWidget* anderes)
 {
-    // Beside the message that asked for help, never over it: right of it, else left, else as far aside as
-    // the screen allows (narrower if need be).
+    // Beside the message that asked for help, never over it: right of it, else left; when neither side has
+    // room for a readable topic, the message moves to the screen's edge to make that room.
     const QScreen* schirm = anderes->screen();
     if (!schirm)
         return;
     const QRect frei = schirm->availableGeometry();
-    const QRect box = anderes->frameGeometry();
-    const int abstand = 12;
-    QSize groesse = size();
-    const int rechtsFrei = frei.right() - box.right() - abstand;
-    const int linksFrei = box.left() - frei.left() - abstand;
-    constexpr int kSchmalste = 280; // narrower, a topic no longer reads well
-    int x;
-    if (rechtsFrei >= groesse.width())
-        x = box.right() + abstand;
-    else if (linksFrei >= groesse.width())
-        x = box.left() - abstand - groesse.width();
-    else if (std::max(rechtsFrei, linksFrei) >= kSchmalste) {
-        // Narrower, on the side with more room.
-        groesse.setWidth(std::max(rechtsFrei, linksFrei));
-        x = rechtsFrei >= linksFrei ? box.right() + abstand : box.left() - abstand - groesse.width();
-    } else {
-        // No room beside it: as little over it as the screen allows.
-        groesse.setWidth(std::min(groesse.width(), std::max(kSchmalste, std::max(rechtsFrei, linksFrei))));
-        x = rechtsFrei >= linksFrei ? frei.right() + 1 - groesse.width() : frei.left();
+    constexpr int kAbstand = 12;
+    constexpr int kLesbar = 600; // narrower, list and topic crowd each other
+    QRect box = anderes->frameGeometry();
+    QSize groesse(std::min(width(), frei.width()), std::min(height(), frei.height()));
+    const auto rechtsFrei = [&] { return frei.right() - box.right() - kAbstand; };
+    const auto linksFrei = [&] { return box.left() - frei.left() - kAbstand; };
+    if (std::max(rechtsFrei(), linksFrei()) < std::min(groesse.width(), kLesbar)
+        && frei.width() - box.width() - 2 * kAbstand >= kLesbar) {
+        anderes->move(frei.left() + kAbstand, anderes->y());
+        box = anderes->frameGeometry();
     }
-    groesse.setHeight(std::min(groesse.height(), frei.height()));
+    int x;
+    if (rechtsFrei() >= linksFrei()) {
+        groesse.setWidth(std::min(groesse.width(), std::max(rechtsFrei(), 1)));
+        x = box.right() + kAbstand;
+    } else {
+        groesse.setWidth(std::min(groesse.width(), std::max(linksFrei(), 1)));
+        x = box.left() - kAbstand - groesse.width();
+    }
     const int y = std::clamp(box.top(), frei.top(), std::max(frei.top(), frei.bottom() + 1 - groesse.height()));
     resize(groesse);
     move(x, y);
+    // The topic gets the room: the contents list a third at most.
+    if (m_teiler)
+        m_teiler->setSizes({std::min(320, groesse.width() / 3), groesse.width() - std::min(320, groesse.width() / 3)});
 }
 
 HilfeFenster* HilfeFenster::offenesFenster()
@@ -233,6 +234,7 @@ HilfeFenster::HilfeFenster(QWidget* eltern) : QWidget(eltern, Qt::Window)
     leiste->addWidget(inhalt);
     leiste->addStretch();
     auto* teiler = new QSplitter(this);
+    m_teiler = teiler;
     teiler->addWidget(m_themen);
     teiler->addWidget(m_text);
     teiler->setStretchFactor(1, 1);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QListWidget;
+class QSplitter;
 class QTextBrowser;
 class QToolButton;
 class QUrl;
@@ -44,7 +45,7 @@ public:
 
 private:
     explicit HilfeFenster(QWidget* eltern);
-    void nebenFenster(const QWidget* anderes);
+    void nebenFenster(QWidget* anderes);
     ~HilfeFenster() override;
     void themenLaden();
     void oeffne(const QUrl& seite);
@@ -54,4 +55,5 @@ private:
     QListWidget* m_themen;
     QToolButton* m_zurueck;
     QToolButton* m_vorwaerts;
+    QSplitter* m_teiler = nullptr;
 };
