@@ -240,7 +240,9 @@ std::optional<Betrag> zahlAlsBetrag(QStringView text)
 void sortieren(MappenBlatt& blatt)
 {
     auto& z = blatt.zeilen;
-    if (std::is_sorted(z.begin(), z.end(), [](const MappenZeile& a, const MappenZeile& b) { return a.nummer < b.nummer; }))
+    // Strictly ascending is done; a row number given twice in a row still needs merging.
+    if (std::adjacent_find(z.begin(), z.end(), [](const MappenZeile& a, const MappenZeile& b) { return a.nummer >= b.nummer; })
+        == z.end())
         return;
     std::stable_sort(z.begin(), z.end(), [](const MappenZeile& a, const MappenZeile& b) { return a.nummer < b.nummer; });
     // A row written twice: the cells of the later one win, the rest are kept.

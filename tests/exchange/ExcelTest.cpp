@@ -242,6 +242,15 @@ TEST(Xlsx, InlineTexteFormelnOhneWertUndDatumssysteme)
     EXPECT_EQ(blatt.zeilen[1].nummer, 3);
     EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:ohne Bezug", "1:1E2", "3:0", "4:12:00:00", "1:7", "", ""}));
 
+    // A row written twice, also right after itself, is one row; its later cells win.
+    const MappenBlatt doppelt = xlsxLesen(helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                                                      "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>b</t></is></c></row>"
+                                                      "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>c</t></is></c></row>"
+                                                      "</sheetData>"), "a.xlsx");
+    ASSERT_EQ(doppelt.zeilen.size(), 2u);
+    EXPECT_EQ(doppelt.zeilen[1].nummer, 3);
+    EXPECT_EQ(werte(doppelt.zeilen[1]), QStringList({"2:b", "2:c", "", "", "", "", ""}));
+
     // The 1904 date system counts from 1 January 1904.
     const MappenBlatt b1904 = xlsxLesen(helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c></row></sheetData>", {},
                                                      stile, "<workbookPr date1904=\"1\"/>"), "a.xlsx");
