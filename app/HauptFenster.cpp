@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -104,6 +105,11 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     z.optionen.pfad = standardArbeitsverzeichnis(ordner);
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("VELDRA 1.0.1.0"));
+    // The designed size, but never larger than the screen (1024×768 leaves no room for 1100 pixels).
+    if (const QScreen* schirm = QGuiApplication::primaryScreen()) {
+        const QRect frei = schirm->availableGeometry();
+        resize(std::min(width(), frei.width() - 16), std::min(height(), frei.height() - 48));
+    }
     werkzeugleisteAufbauen();
     statusleisteAufbauen();
     seitenAufbauen();
@@ -447,16 +453,22 @@ void HauptFenster::werkzeugleisteAufbauen()
     connect(m_btnClose, &QToolButton::clicked, this, &HauptFenster::BtnCloseClick);
 }
 
+namespace {
+const int kStatusBreiten[4] = {130, 145, 240, 50};
+} // namespace
+
 void HauptFenster::statusleisteAufbauen()
 {
-    const int breiten[4] = {130, 145, 240, 50};
     for (int i = 0; i < 4; ++i) {
         m_status[i] = new QLabel(ui->StatusBar1);
         m_status[i]->setObjectName(QStringLiteral("StatusFeld%1").arg(i));
-        m_status[i]->setMinimumWidth(breiten[i]); // grows with a long count rather than cutting it off
+        m_status[i]->setMinimumWidth(kStatusBreiten[i]);
         m_status[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        ui->StatusBar1->addWidget(m_status[i]);
+        // The fourth field (what was saved, where an import came from) takes the room the others leave.
+        ui->StatusBar1->addWidget(m_status[i], i == 3 ? 1 : 0);
     }
+    // Its text may be longer than the room; it never widens the window (the whole text is its tool tip).
+    m_status[3]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusVerzeichnis = new QLabel(ui->StatusBar1);
     m_statusVerzeichnis->setObjectName(QStringLiteral("StatusBLZVerzeichnis"));
     m_statusVerzeichnis->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -485,15 +497,26 @@ void HauptFenster::verzeichnisStandAnzeigen()
 {
     // Which bank code directory checks the IBANs and finds the BICs: its edition, or that there is none.
     const BLZVerzeichnis& blz = z.daten.blz;
-    m_statusVerzeichnis->setText(!blz.geladen                  ? QStringLiteral("Kein Bankleitzahlenverzeichnis")
-                                 : blz.versionsInfo.isEmpty() ? QStringLiteral("Bankleitzahlenverzeichnis geladen")
-                                                              : blz.versionsInfo);
+    // Short, so that the list's own fields keep their room on a small screen; the page says it in full.
+    static const QString kLang = QStringLiteral("Bankleitzahlendatenbank ");
+    QString text = !blz.geladen                  ? QStringLiteral("Kein Bankleitzahlenverzeichnis")
+                   : blz.versionsInfo.isEmpty() ? QStringLiteral("BLZ-Verzeichnis geladen")
+                                                : blz.versionsInfo;
+    if (text.startsWith(kLang))
+        text = QStringLiteral("BLZ-Verzeichnis ") + text.mid(kLang.size());
+    m_statusVerzeichnis->setText(text);
+    m_statusVerzeichnis->setToolTip(blz.geladen ? blz.versionsInfo : text);
 }
 
 void HauptFenster::statusAnzeigen()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         m_status[i]->setText(z.liste.statusFeld(i));
+        if (i < 3) // count, total and format are never cut: their fields grow with the text
+            m_status[i]->setMinimumWidth(std::max(kStatusBreiten[i], m_status[i]->sizeHint().width()));
+        else
+            m_status[i]->setToolTip(z.liste.statusFeld(i));
+    }
 }
 
 void HauptFenster::standardHinweise()
@@ -535,9 +558,11 @@ void HauptFenster::BtnSepaErstellenClick()
             return;
         // Say what happened: the page names the file, the status bar what went into it.
         m_seiteSepa->setzeGespeichert(datei);
-        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2 Datensätze, Summe %3)")
+        const int anzahl = z.liste.anzahl();
+        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2 %3, Summe %4)")
                                        .arg(QFileInfo(datei).fileName())
-                                       .arg(z.liste.anzahl())
+                                       .arg(anzahl)
+                                       .arg(anzahl == 1 ? QStringLiteral("Datensatz") : QStringLiteral("Datensätze"))
                                        .arg(z.liste.summe().alsBetragsText()));
     });
     // The generated payment information ID stays in its field, also when saving failed; so does an execution

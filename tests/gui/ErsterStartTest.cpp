@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(dialoge.texte("fehler").join("|"), QString());
         QCOMPARE(dialoge.texte("information"), QStringList{"13877 Datensätze eingelesen"});
         QVERIFY(QFileInfo::exists(pfad("VELDRA_BLZDB.bin")));
-        QCOMPARE(verzeichnisStatus(*f), QStringLiteral("Bankleitzahlendatenbank Stand 01.06.2026"));
+        QCOMPARE(verzeichnisStatus(*f), QStringLiteral("BLZ-Verzeichnis Stand 01.06.2026"));
         QVERIFY(w<QToolButton>(*f, "BtnIBANBICPruef")->isEnabled());
         QVERIFY(w<QCheckBox>(*f, "ChkUebBICauto")->isEnabled());
 
@@ -64,7 +64,7 @@ private slots:
         dialoge = SkriptDialoge();
         f = starten();
         QVERIFY(dialoge.texte("frage").isEmpty());
-        QCOMPARE(verzeichnisStatus(*f), QStringLiteral("Bankleitzahlendatenbank Stand 01.06.2026"));
+        QCOMPARE(verzeichnisStatus(*f), QStringLiteral("BLZ-Verzeichnis Stand 01.06.2026"));
     }
 
     void neinLaesstAllesUndDieOptionenBehaltenBICAutomatisch()
@@ -91,7 +91,7 @@ private slots:
         QTest::mouseClick(w<QPushButton>(*f, "BtnBLZeinlesen"), Qt::LeftButton);
         QVERIFY(bicAuto->isEnabled());
         QVERIFY(bicAuto->isChecked());
-        QCOMPARE(verzeichnisStatus(*f), QStringLiteral("Bankleitzahlendatenbank Stand 01.06.2026"));
+        QCOMPARE(verzeichnisStatus(*f), QStringLiteral("BLZ-Verzeichnis Stand 01.06.2026"));
     }
 
     // "Arbeitsverzeichnis ändern" opens at the working directory and takes a typed folder, made on request.
