@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "cli/ListenOptionen.h"
 
 #include "exchange/ExcelDatei.h"
 #include "platform/VeldraFehler.h"
@@ -38,24 +39,12 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
             text = true;
         else if (a == "--auftraggeber-zeile")
             auftraggeberZeile = true;
-        else if (a == "--auftraggeber" && hatWert)
-            auftraggeber.name = wert();
         else if (a == "--ort" && hatWert)
             auftraggeber.ort = wert();
-        else if (a == "--iban" && hatWert)
-            auftraggeber.iban = wert();
-        else if (a == "--bic" && hatWert)
-            auftraggeber.bic = wert();
-        else if (a == "--ausfuehrung" && hatWert)
-            auftraggeber.ausfuehrungsDatum = wert();
-        else if (a == "--pid" && hatWert)
-            auftraggeber.paymentInfoId = wert();
-        else if (a == "--purpose" && hatWert) {
-            // Taken as sepa-erstellen takes it, so that one set of options serves both commands.
-            const QString t = wert();
-            const QString eintrag = VerwendungszweckAnzeige(t);
-            auftraggeber.purposeText = eintrag != kKeinCode ? eintrag : t;
-        } else if (liste.isEmpty() && !a.starts_with("-"))
+        else if (auftraggeberOption(a, hatWert, wert, auftraggeber)) {
+            // an originator option, taken
+        }
+        else if (liste.isEmpty() && !a.starts_with("-"))
             liste = QString::fromStdString(a);
         else {
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n" << kAufruf;
@@ -69,12 +58,7 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
 
     try {
         UeberweisungsListe ueberweisungen;
-        ueberweisungen.ueberschriftenSetzen();
-        QStringList hinweise;
-        const AuftraggeberFelder ausDatei = listeLaden(ueberweisungen, liste, auftraggeberZeile, hinweise);
-        for (const QString& hinweis : hinweise)
-            fehler << "Hinweis: " << hinweis.toStdString() << "\n";
-        auftraggeberErgaenzen(auftraggeber, ausDatei);
+        listeMitAuftraggeberLaden(ueberweisungen, liste, auftraggeberZeile, auftraggeber, fehler);
         if (bericht && text)
             UeberweisungslisteSpeichern(ueberweisungen, auftraggeber, ziel);
         else if (bericht)

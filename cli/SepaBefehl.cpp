@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "cli/ListenOptionen.h"
 
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
@@ -27,16 +28,6 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         auto wert = [&] { return QString::fromStdString(argumente[++i]); };
         if (a == "-o" && hatWert)
             ziel = wert();
-        else if (a == "--auftraggeber" && hatWert)
-            auftraggeber.name = wert();
-        else if (a == "--iban" && hatWert)
-            auftraggeber.iban = wert();
-        else if (a == "--bic" && hatWert)
-            auftraggeber.bic = wert();
-        else if (a == "--ausfuehrung" && hatWert)
-            auftraggeber.ausfuehrungsDatum = wert();
-        else if (a == "--pid" && hatWert)
-            auftraggeber.paymentInfoId = wert();
         else if (a == "--arbeitsverzeichnis" && hatWert)
             arbeitsverzeichnis = wert();
         else if (a == "--bic-ergaenzen")
@@ -55,12 +46,10 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             }
             auftraggeber.format = *format;
         }
-        else if (a == "--purpose" && hatWert) {
-            const QString text = wert();
-            // A bare code ("SALA") stands for its entry of the list; any other text is taken as typed.
-            const QString eintrag = VerwendungszweckAnzeige(text);
-            auftraggeber.purposeText = eintrag != kKeinCode ? eintrag : text;
-        } else if (liste.isEmpty() && !a.starts_with("-"))
+        else if (auftraggeberOption(a, hatWert, wert, auftraggeber)) {
+            // an originator option, taken
+        }
+        else if (liste.isEmpty() && !a.starts_with("-"))
             liste = QString::fromStdString(a);
         else {
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n"
@@ -78,12 +67,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
 
     try {
         UeberweisungsListe ueberweisungen;
-        ueberweisungen.ueberschriftenSetzen();
-        QStringList hinweise;
-        const AuftraggeberFelder ausDatei = listeLaden(ueberweisungen, liste, auftraggeberZeile, hinweise);
-        for (const QString& hinweis : hinweise)
-            fehler << "Hinweis: " << hinweis.toStdString() << "\n";
-        auftraggeberErgaenzen(auftraggeber, ausDatei);
+        listeMitAuftraggeberLaden(ueberweisungen, liste, auftraggeberZeile, auftraggeber, fehler);
         if (ueberweisungen.istLeer()) {
             fehler << "Keine Empfängerdaten vorhanden\n";
             return 1;

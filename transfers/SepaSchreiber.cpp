@@ -235,6 +235,36 @@ struct Schreibdaten {
     const QByteArray& nText;
 };
 
+// The end of a transfer, the same in both versions: the recipient's account, the purpose code and the
+// remittance text.
+void kontoUndZweckSchreiben(Zeilen& z, const StringTabelle& t, int r)
+{
+    using S = UeberweisungsListe;
+    z.zeile(7, "<CdtrAcct>");
+    z.zeile(9, "<Id>");
+    z.elementIbanOhneBlanks(11, t.zelle(S::IBAN, r));
+    z.zeile(9, "</Id>");
+    z.zeile(7, "</CdtrAcct>");
+    if (const QString& code = t.zelle(S::Code, r); !code.isEmpty()) {
+        z.zeile(7, "<Purp>");
+        z.elementText(9, "<Cd>", code, "</Cd>", SepaFeld::Code);
+        z.zeile(7, "</Purp>");
+    }
+    z.zeile(7, "<RmtInf>");
+    z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
+    z.zeile(7, "</RmtInf>");
+    z.zeile(5, "</CdtTrfTxInf>");
+}
+
+// The closing lines of the message, the same in both versions.
+void schlussSchreiben(Zeilen& z)
+{
+    z.datensatz(0);
+    z.zeile(3, "</PmtInf>");
+    z.zeile(1, "</CstmrCdtTrfInitn>");
+    z.zeile(0, "</Document>");
+}
+
 void schreiben0203(Zeilen& z, const Schreibdaten& d)
 {
     AuftraggeberDaten& a = d.a;
@@ -314,26 +344,9 @@ void schreiben0203(Zeilen& z, const Schreibdaten& d)
         z.zeile(7, "<Cdtr>");
         z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
         z.zeile(7, "</Cdtr>");
-        z.zeile(7, "<CdtrAcct>");
-        z.zeile(9, "<Id>");
-        z.elementIbanOhneBlanks(11, t.zelle(S::IBAN, r));
-        z.zeile(9, "</Id>");
-        z.zeile(7, "</CdtrAcct>");
-        const QString& code = t.zelle(S::Code, r);
-        if (!code.isEmpty()) {
-            z.zeile(7, "<Purp>");
-            z.elementText(9, "<Cd>", code, "</Cd>", SepaFeld::Code);
-            z.zeile(7, "</Purp>");
-        }
-        z.zeile(7, "<RmtInf>");
-        z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
-        z.zeile(7, "</RmtInf>");
-        z.zeile(5, "</CdtTrfTxInf>");
+        kontoUndZweckSchreiben(z, t, r);
     }
-    z.datensatz(0);
-    z.zeile(3, "</PmtInf>");
-    z.zeile(1, "</CstmrCdtTrfInitn>");
-    z.zeile(0, "</Document>");
+    schlussSchreiben(z);
 }
 
 // ISO version 09 in the German banks' subset: the same values as above, in the elements that version names.
@@ -423,25 +436,9 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
         z.zeile(7, "<Cdtr>");
         z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
         z.zeile(7, "</Cdtr>");
-        z.zeile(7, "<CdtrAcct>");
-        z.zeile(9, "<Id>");
-        z.elementIbanOhneBlanks(11, t.zelle(S::IBAN, r));
-        z.zeile(9, "</Id>");
-        z.zeile(7, "</CdtrAcct>");
-        if (const QString& code = t.zelle(S::Code, r); !code.isEmpty()) {
-            z.zeile(7, "<Purp>");
-            z.elementText(9, "<Cd>", code, "</Cd>", SepaFeld::Code);
-            z.zeile(7, "</Purp>");
-        }
-        z.zeile(7, "<RmtInf>");
-        z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
-        z.zeile(7, "</RmtInf>");
-        z.zeile(5, "</CdtTrfTxInf>");
+        kontoUndZweckSchreiben(z, t, r);
     }
-    z.datensatz(0);
-    z.zeile(3, "</PmtInf>");
-    z.zeile(1, "</CstmrCdtTrfInitn>");
-    z.zeile(0, "</Document>");
+    schlussSchreiben(z);
 }
 
 } // namespace
