@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -201,9 +203,23 @@ const QList<DatapacketTabelle::ErwartetesFeld>& ClDatAuftrAltFelder()
     return felder;
 }
 
-AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
+namespace {
+
+// Where the fields both conversions take stand in a legacy row.
+struct Grundfelder {
+    int nummer, name, blz, kontoNr;
+};
+
+// The frame both conversions share: the field list checked, the table's notifications held, and per row the
+// bank data checked, then ID, name, IBAN and BIC. pruefen may refuse a row for a reason of its own (before
+// anything is looked up), fuellen sets the table's other fields.
+AltdatenErgebnis konvertieren(const DatapacketTabelle& alt, const QList<DatapacketTabelle::ErwartetesFeld>& felder,
+                              const Grundfelder& f, Tabelle& ziel, BLZVerzeichnis& verzeichnis,
+                              const std::function<QString(const std::vector<DatapacketWert>&)>& pruefen,
+                              const std::function<void(const std::vector<DatapacketWert>&, const QString& name,
+                                                       QStringList& protokoll)>& fuellen)
 {
-    alt.feldlistePruefen(ClDatEmpfAltFelder());
+    alt.feldlistePruefen(felder);
     AltdatenErgebnis e;
     e.gelesen = int(alt.zeilen.size());
     ziel.meldungenAnhalten();
@@ -211,44 +227,21 @@ AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& z
     int nr = 0;
     for (const std::vector<DatapacketWert>& zeile : alt.zeilen) {
         ++nr;
-        const QString name = text(zeile, eEmpfaenger);
-        const Bankdaten b = bankdaten(zeile, eBLZ, eKtoNr);
-        if (!b.grund.isEmpty()) {
-            e.protokoll << nichtUebernommen(nr, name, b.grund);
+        const QString name = text(zeile, f.name);
+        const Bankdaten b = bankdaten(zeile, f.blz, f.kontoNr);
+        QString grund = b.grund;
+        if (grund.isEmpty() && pruefen)
+            grund = pruefen(zeile);
+        if (!grund.isEmpty()) {
+            e.protokoll << nichtUebernommen(nr, name, grund);
             continue;
         }
-        std::optional<Betrag> betrag = Betrag();
-        if (!zeile[eBetrag].istNull)
-            betrag = AltBetrag(zeile[eBetrag].gleit);
-        if (!betrag) {
-            e.protokoll << nichtUebernommen(nr, name, QStringLiteral("der Betrag %1 ist kein gültiger Betrag")
-                                                          .arg(zahlText(zeile[eBetrag].gleit)));
-            continue;
-        }
-
         ziel.einfuegen();
-        ziel.setzeGanzzahl("ID", ganzzahl(zeile, eNummer));
+        ziel.setzeGanzzahl("ID", ganzzahl(zeile, f.nummer));
         ziel.setzeText("Name", name);
         ziel.setzeText("IBAN", IBANausBLZKto(b.blz, b.kontoNr, verzeichnis));
         ziel.setzeText("BIC", bic(b.blz, verzeichnis, e.protokoll));
-        ziel.setzeBetrag("Betrag", *betrag);
-
-        QString zweck = text(zeile, eVerwZweck1);
-        for (int i = 1; i < 6; ++i) {
-            const QString teil = text(zeile, eVerwZweck1 + i);
-            if (!teil.isEmpty())
-                zweck += u' ' + teil;
-        }
-        if (zweck.size() > kVerwZweckBreite) {
-            e.protokoll << QStringLiteral("Verwendungszweck von Empfänger ") + name + QStringLiteral(" gekürzt");
-            zweck.truncate(kVerwZweckBreite);
-        }
-        ziel.setzeText("VerwZweck", zweck);
-
-        const QString schluessel = text(zeile, eText).left(2);
-        ziel.setzeText("VersCode", schluessel == u"53" ? QStringLiteral("SALA")
-                                   : schluessel == u"54" ? QStringLiteral("CBFF")
-                                                         : QString());
+        fuellen(zeile, name, e.protokoll);
         ziel.post();
         ++e.uebernommen;
     }
@@ -257,35 +250,44 @@ AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& z
     return e;
 }
 
+} // namespace
+
+AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
+{
+    std::optional<Betrag> betrag;
+    const auto pruefen = [&](const std::vector<DatapacketWert>& zeile) {
+        betrag = zeile[eBetrag].istNull ? std::optional<Betrag>(Betrag()) : AltBetrag(zeile[eBetrag].gleit);
+        return betrag ? QString()
+                      : QStringLiteral("der Betrag %1 ist kein gültiger Betrag").arg(zahlText(zeile[eBetrag].gleit));
+    };
+    const auto fuellen = [&](const std::vector<DatapacketWert>& zeile, const QString& name, QStringList& protokoll) {
+        ziel.setzeBetrag("Betrag", *betrag);
+        QString zweck = text(zeile, eVerwZweck1);
+        for (int i = 1; i < 6; ++i) {
+            const QString teil = text(zeile, eVerwZweck1 + i);
+            if (!teil.isEmpty())
+                zweck += u' ' + teil;
+        }
+        if (zweck.size() > kVerwZweckBreite) {
+            protokoll << QStringLiteral("Verwendungszweck von Empfänger ") + name + QStringLiteral(" gekürzt");
+            zweck.truncate(kVerwZweckBreite);
+        }
+        ziel.setzeText("VerwZweck", zweck);
+        const QString schluessel = text(zeile, eText).left(2);
+        ziel.setzeText("VersCode", schluessel == u"53" ? QStringLiteral("SALA")
+                                   : schluessel == u"54" ? QStringLiteral("CBFF")
+                                                         : QString());
+    };
+    return konvertieren(alt, ClDatEmpfAltFelder(), {eNummer, eEmpfaenger, eBLZ, eKtoNr}, ziel, verzeichnis, pruefen, fuellen);
+}
+
 AltdatenErgebnis AuftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
 {
-    alt.feldlistePruefen(ClDatAuftrAltFelder());
-    AltdatenErgebnis e;
-    e.gelesen = int(alt.zeilen.size());
-    ziel.meldungenAnhalten();
-    ziel.stapelBeginnen();
-    int nr = 0;
-    for (const std::vector<DatapacketWert>& zeile : alt.zeilen) {
-        ++nr;
-        const QString name = text(zeile, aName);
-        const Bankdaten b = bankdaten(zeile, aBLZ, aKtoNr);
-        if (!b.grund.isEmpty()) {
-            e.protokoll << nichtUebernommen(nr, name, b.grund);
-            continue;
-        }
-        ziel.einfuegen();
-        ziel.setzeGanzzahl("ID", ganzzahl(zeile, aNummer));
-        ziel.setzeText("Name", name);
+    const auto fuellen = [&](const std::vector<DatapacketWert>& zeile, const QString&, QStringList&) {
         ziel.setzeText("Ort", text(zeile, aOrt)); // the store keeps the first 20 characters
-        ziel.setzeText("IBAN", IBANausBLZKto(b.blz, b.kontoNr, verzeichnis));
-        ziel.setzeText("BIC", bic(b.blz, verzeichnis, e.protokoll));
         ziel.setzeText("GlaubID", QString());
-        ziel.post();
-        ++e.uebernommen;
-    }
-    ziel.stapelBeenden();
-    ziel.meldungenFortsetzen();
-    return e;
+    };
+    return konvertieren(alt, ClDatAuftrAltFelder(), {aNummer, aName, aBLZ, aKtoNr}, ziel, verzeichnis, {}, fuellen);
 }
 
 KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& verzeichnis, BLZVerzeichnis& blz, Tabelle& empf,
