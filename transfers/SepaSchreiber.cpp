@@ -6,6 +6,7 @@
 #include "transfers/Duplikate.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -15,27 +16,6 @@
 #include <optional>
 
 namespace {
-
-bool erlaubtAscii(char16_t c)
-{
-    return c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
-           || (c >= 91 && c <= 96) || c == u'(' || c == u')' || c == u'+' || c == u',' || c == u'-' || c == u'.'
-           || c == u'/' || c == u':' || c == u'?';
-}
-
-const char* umlautErsatz(char16_t c)
-{
-    switch (c) {
-    case u'Ä': return "AE";
-    case u'Ö': return "OE";
-    case u'Ü': return "UE";
-    case u'ä': return "ae";
-    case u'ö': return "oe";
-    case u'ü': return "ue";
-    case u'ß': return "ss";
-    default: return nullptr;
-    }
-}
 
 // A growing byte buffer written through a raw pointer: the message is a few hundred bytes per transfer,
 // and per-call overhead of QByteArray appends would dominate.
@@ -104,7 +84,8 @@ private:
     char* m_ende;
 };
 
-// Both cleaning steps in one pass, straight into the output, cut to maxLaenge characters.
+// The text as the file carries it (umlauts spelt out, other Latin letters as their base letters, blanks for
+// the rest), straight into the output, cut to maxLaenge characters; "&" is escaped and counts as one.
 void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
 {
     qsizetype laenge = 0;
@@ -112,17 +93,17 @@ void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
         const char16_t c = qc.unicode();
         if (laenge >= maxLaenge)
             break;
-        if (erlaubtAscii(c)) {
+        if (c == u'&') {
+            ziel.bytes("&amp;");
+            ++laenge;
+        } else if (SepaZeichenErlaubt(c)) {
             ziel.zeichen(char(c));
             ++laenge;
-        } else if (const char* ersatz = umlautErsatz(c)) {
-            ziel.zeichen(ersatz[0]);
-            if (++laenge < maxLaenge) {
-                ziel.zeichen(ersatz[1]);
-                ++laenge;
-            }
+        } else if (const char* ersatz = SepaZeichenErsatz(c)) {
+            for (; *ersatz && laenge < maxLaenge; ++ersatz, ++laenge)
+                ziel.zeichen(*ersatz);
         } else {
-            ziel.zeichen((c == u'è' || c == u'é') ? 'e' : ' ');
+            ziel.zeichen(' ');
             ++laenge;
         }
     }
@@ -459,11 +440,6 @@ QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit)
     }
 }
 
-bool SepaZeichenBleibt(char16_t c)
-{
-    return erlaubtAscii(c) || umlautErsatz(c) || c == u'è' || c == u'é';
-}
-
 QString ErstellungsZeitpunkt(const QDateTime& jetzt)
 {
     const QString zeit = jetzt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -472,33 +448,6 @@ QString ErstellungsZeitpunkt(const QDateTime& jetzt)
     const int versatz = jetzt.offsetFromUtc();
     const int minuten = std::abs(versatz) / 60;
     return zeit + (versatz < 0 ? u'-' : u'+') + QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QChar(u'0')).arg(minuten % 60, 2, 10, QChar(u'0'));
-}
-
-QString SepaZeichenFiltern(QStringView text)
-{
-    QString ergebnis(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (erlaubtAscii(c) || umlautErsatz(c))
-            ergebnis[i] = QChar(c);
-        else
-            ergebnis[i] = (c == u'è' || c == u'é') ? QChar(u'e') : QChar(u' ');
-    }
-    return ergebnis;
-}
-
-QString UmlauteErsetzen(QStringView text)
-{
-    QString ergebnis;
-    ergebnis.reserve(text.size());
-    for (QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (const char* ersatz = umlautErsatz(c))
-            ergebnis += QLatin1StringView(ersatz, 2);
-        else if (c < 196)
-            ergebnis += qc;
-    }
-    return ergebnis;
 }
 
 ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht, const QDateTime& jetzt)

@@ -6,6 +6,7 @@
 
 #include "transfers/SepaFeld.h"
 #include "transfers/SepaFormat.h"
+#include "transfers/SepaZeichen.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,14 +32,6 @@ struct AuftraggeberDaten {
 // Mode 1 "20240131143005", mode 2 "2024-01-31T14:30:05.000Z" (local time, no conversion), mode 3 "2024-01-31".
 // The date is read as dd.mm.yyyy (conversion error otherwise); the time of day comes from uhrzeit.
 QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit = QTime::currentTime());
-
-// Keeps blank, "()+,-./:?", digits, letters, the codes 91 to 96 and "ÄÖÜäöüß"; "è" and "é" become "e";
-// everything else a blank. The length stays.
-QString SepaZeichenFiltern(QStringView text);
-// True for a character that SepaZeichenFiltern keeps (or turns into "e"), false for one it blanks.
-bool SepaZeichenBleibt(char16_t c);
-// "Ä" -> "AE" ... "ß" -> "ss"; characters below 196 stay, any other is dropped.
-QString UmlauteErsetzen(QStringView text);
 
 // The creation time of a message: the moment with its zone ("2024-01-31T14:30:05+01:00", or "...Z" in UTC).
 QString ErstellungsZeitpunkt(const QDateTime& jetzt);

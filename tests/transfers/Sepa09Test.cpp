@@ -95,8 +95,8 @@ TEST(Sepa09, NurIbanUmlauteUndLangeNamen)
     gueltig09(datei);
     EXPECT_EQ(datei.count("<CdtrAgt>"), 1); // only the record with a BIC names its bank
     EXPECT_TRUE(datei.contains("<Othr>\r\n           <Id>NOTPROVIDED</Id>"));
-    EXPECT_TRUE(datei.contains("<Nm>Mueller   Soehne</Nm>"));
-    EXPECT_TRUE(datei.contains("<Ustrd>Lohn   Gehalt 01/2024</Ustrd>"));
+    EXPECT_TRUE(datei.contains("<Nm>Mueller &amp; Soehne</Nm>"));
+    EXPECT_TRUE(datei.contains("<Ustrd>Lohn &amp; Gehalt 01/2024</Ustrd>"));
     EXPECT_TRUE(datei.contains("<Nm>AErztekammer Nordrhein Versorgungswerk fuer AErztinnen und AErzte Dues</Nm>"));
     // The rules take a missing BIC in this format, and only in this one.
     EXPECT_TRUE(SepaBefunde(l, a, nullptr).isEmpty());

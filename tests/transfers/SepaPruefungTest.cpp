@@ -91,7 +91,7 @@ TEST(SepaPruefung, DatensatzBefunde)
     const QString lang71(71, u'a'), lang141(141, u'x');
     const Fall faelle[] = {
         {{u"", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "Empfänger fehlt"},
-        {{u"&<>", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "Empfänger fehlt"},
+        {{u"<>\";", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "Empfänger fehlt"},
         {{lang71, u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "Empfängername hat 71 Zeichen, erlaubt sind 70"},
         {{u"A", u"", u"COBADEFFXXX", u"1,00", u"", u"x"}, "IBAN fehlt"},
         {{u"A", u"de89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "IBAN de89370400440532013000 enthält Kleinbuchstaben"},

@@ -59,21 +59,64 @@ QList<QByteArray> zeilen(const QByteArray& datei)
 
 TEST(SepaSchreiber, TextReinigung)
 {
+    // Umlauts stay for the second step; other Latin letters become their base letters; "&" and "'" are kept
+    // (the German banks take both); what has no Latin equivalent becomes a blank.
     struct Fall { QString ein, gefiltert, ersetzt; };
     const Fall faelle[] = {
-        {"Müller & Söhne", "Müller   Söhne", "Mueller   Soehne"},
+        {"Müller & Söhne", "Müller & Söhne", "Mueller & Soehne"},
+        {"O'Neill", "O'Neill", "O'Neill"},
         {"René Dupré è", "Rene Dupre e", "Rene Dupre e"},
+        {"Zoë Élodie Çelik Muñoz", "Zoe Elodie Celik Munoz", "Zoe Elodie Celik Munoz"},
+        {"Łukasz Wałęsa", "Lukasz Walesa", "Lukasz Walesa"},
+        {"Ærøskøbing Åse Œuvre", "AEroskobing Ase OEuvre", "AEroskobing Ase OEuvre"},
+        {"Þór Ðorđe Nguyễn ǖ", "THor Dorde Nguyen u", "THor Dorde Nguyen u"},
         {"ÄÖÜäöüß", "ÄÖÜäöüß", "AEOEUEaeoeuess"},
-        {"a<b>\"c'd\te", "a b  c d e", "a b  c d e"},
+        {"a<b>\"c;d\te", "a b  c d e", "a b  c d e"},
         {"[\\]^_`{}~", "[\\]^_`   ", "[\\]^_`   "},
         {"€ 5,- (netto) ?:/+.", "  5,- (netto) ?:/+.", "  5,- (netto) ?:/+."},
+        {"张伟 Ωmega", "    mega", "    mega"},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(SepaZeichenFiltern(f.ein), f.gefiltert) << f.ein.toStdString();
         EXPECT_EQ(UmlauteErsetzen(SepaZeichenFiltern(f.ein)), f.ersetzt) << f.ein.toStdString();
+        EXPECT_EQ(SepaText(f.ein), f.ersetzt) << f.ein.toStdString();
     }
     // Characters from 196 up that are no umlaut are dropped; those below stay.
     EXPECT_EQ(UmlauteErsetzen(u"aÅb©c"), "ab©c");
+}
+
+// Names a clerk types, through the writer in both formats: the file carries what the bank takes, the golden
+// files hold the exact bytes, and both are valid against their schema.
+TEST(SepaSchreiber, NamenMitSonderzeichenInBeidenFormaten)
+{
+    UeberweisungsListe l = liste({
+        {"O'Neill & Partner", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "Gehalt 'Januar' & Bonus"},
+        {"Zoë Élodie Çelik", "DE02120300000000202051", "BYLADEM1001", "2,00", "", "Lohn"},
+        {"Łukasz Nowak", "DE89370400440532013000", "COBADEFFXXX", "3,00", "", "Lohn"},
+        {"Ærøskøbing Œuvres Muñoz", "DE02120300000000202051", "BYLADEM1001", "4,00", "", "Lohn"},
+        {"Müller 张伟", "DE89370400440532013000", "COBADEFFXXX", "5,00", "", "Lohn"},
+        // 70 characters ending in "æ": the limit counts the written text, so the second letter of "ae" goes.
+        {QString(68, u'x') + QStringLiteral(" æ"), "DE89370400440532013000", "COBADEFFXXX", "6,00", "", "Lohn"},
+    });
+    for (const auto& [format, golden] : {std::pair{SepaFormat::Pain00100203, "zeichen-0203.xml"},
+                                          std::pair{SepaFormat::Pain00100109, "zeichen-09.xml"}}) {
+        AuftraggeberDaten a = auftraggeber();
+        a.name = QStringLiteral("Bäckerei O'Brien & Söhne");
+        a.format = format;
+        const QByteArray datei = gespeichert(l, a);
+        vergleicheMitGolden(datei, golden);
+        for (const SepaBefund& b : SchemaPruefen(datei, format))
+            ADD_FAILURE() << golden << ": " << b.zeile().toStdString();
+        EXPECT_TRUE(datei.contains("<Nm>O'Neill &amp; Partner</Nm>")) << golden;
+        EXPECT_TRUE(datei.contains("<Ustrd>Gehalt 'Januar' &amp; Bonus</Ustrd>")) << golden;
+        EXPECT_TRUE(datei.contains("<Nm>Zoe Elodie Celik</Nm>")) << golden;
+        EXPECT_TRUE(datei.contains("<Nm>Lukasz Nowak</Nm>")) << golden;
+        EXPECT_TRUE(datei.contains("<Nm>AEroskobing OEuvres Munoz</Nm>")) << golden;
+        EXPECT_TRUE(datei.contains("<Nm>Mueller   </Nm>")) << golden;
+        EXPECT_TRUE(datei.contains("<Nm>" + QByteArray(68, 'x') + " a</Nm>")) << golden;
+        EXPECT_TRUE(datei.contains("<Nm>Baeckerei O'Brien &amp; Soehne</Nm>")) << golden;
+        EXPECT_TRUE(SepaBefunde(l, a, nullptr).isEmpty()) << golden;
+    }
 }
 
 TEST(SepaSchreiber, DatumZeitText)
@@ -123,7 +166,7 @@ TEST(SepaSchreiber, CodesUmlauteKuerzungenUndZehnPlusDatensaetze)
     const auto z = zeilen(datei);
     EXPECT_EQ(z.size(), 38 + 3 + 12 * 24 + 5 * 3 + 3); // batch code, five record codes
     EXPECT_TRUE(datei.contains("<Nm>AErztekammer Nordrhein Versorgungswerk fuer AErztinnen und AErzte Dues</Nm>"));
-    EXPECT_TRUE(datei.contains("<Nm>Mueller   Soehne</Nm>"));
+    EXPECT_TRUE(datei.contains("<Nm>Mueller &amp; Soehne</Nm>"));
     EXPECT_TRUE(datei.contains("<Nm>Cafe  Ole   Zoellner </Nm>"));
     EXPECT_TRUE(datei.contains("<EndToEndId>LfdNr-00010</EndToEndId>"));
     EXPECT_TRUE(datei.contains("<InstdAmt Ccy=\"EUR\">12345678.90</InstdAmt>"));
@@ -135,7 +178,7 @@ TEST(SepaSchreiber, CodesUmlauteKuerzungenUndZehnPlusDatensaetze)
     const int l1 = int(z.indexOf("       <InstdAmt Ccy=\"EUR\">0.05</InstdAmt>\r"));
     ASSERT_GT(l1, 0);
     EXPECT_EQ(z[l1 + 4], "           <BIC>COBADEFFXXX</BIC>\r");
-    EXPECT_EQ(z[l1 + 8], "         <Nm>Mueller   Soehne</Nm>\r");
+    EXPECT_EQ(z[l1 + 8], "         <Nm>Mueller &amp; Soehne</Nm>\r");
     EXPECT_EQ(z[l1 + 12], "           <IBAN>DE89370400440532013000</IBAN>\r");
     EXPECT_EQ(z[l1 + 15], "       <Purp>\r");
     EXPECT_EQ(z[l1 + 19], "         <Ustrd>Rente Februar</Ustrd>\r");
