@@ -2,6 +2,8 @@
 
 #include "platform/Dialoge.h"
 #include "platform/VeldraFehler.h"
+#include "printing/DruckAuftrag.h"
+#include "transfers/UeberweisungsListe.h"
 
 #include <functional>
 
@@ -16,4 +18,29 @@ inline void befehlAusfuehren(Dialoge& dialoge, const std::function<void()>& ausf
     } catch (const std::exception& f) {
         dialoge.fehler(QStringLiteral("Unerwarteter Fehler: %1").arg(QString::fromLocal8Bit(f.what())));
     }
+}
+
+// Runs a print command: its pages go to anzeigen while they are painted (and (0, 0) at the end), and once it has
+// ended well the status bar says what was printed ("Gedruckt: Überweisungsliste, 3 Seiten"). A cancelled
+// dialog prints nothing and says nothing.
+inline void druckAusfuehren(Dialoge& dialoge, UeberweisungsListe& liste, const QString& was,
+                            const std::function<void(const DruckFortschritt&)>& drucken,
+                            const std::function<void(int seite, int seiten)>& anzeigen)
+{
+    int seiten = 0;
+    bool fertig = false;
+    befehlAusfuehren(dialoge, [&] {
+        drucken([&](int seite, int gesamt) {
+            seiten = gesamt;
+            if (anzeigen)
+                anzeigen(seite, gesamt);
+            return true;
+        });
+        fertig = true;
+    });
+    if (anzeigen)
+        anzeigen(0, 0);
+    if (fertig && seiten > 0)
+        liste.setzeStatusFeld(3, QStringLiteral("Gedruckt: %1, %2")
+                                     .arg(was, seiten == 1 ? QStringLiteral("1 Seite") : QStringLiteral("%1 Seiten").arg(seiten)));
 }

@@ -20,6 +20,8 @@
 #include "exchange/SepaImport.h"
 #include "stores/Empfaengerspeicher.h"
 #include "platform/Dialoge.h"
+#include "platform/Konvertierung.h"
+#include "platform/Sitzung.h"
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
 #include "transfers/GridFuncs.h"
@@ -38,6 +40,7 @@
 #include <QWheelEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -115,12 +118,16 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     seitenAufbauen();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &HauptFenster::PageControl1Change);
     z.liste.setzeStatusBeobachter([this] { statusAnzeigen(); });
+    // "Speichern" in the question before a changed list is thrown away saves it as "csv-Datei speichern" does.
+    z.liste.setzeSicherung([this] { return listeSpeichern(); });
 
     // Start-up in its documented order: options, help file, printers, the tables, then the list.
     optionenLesen();
     hilfePruefen();
     m_seiteOptionen->druckerFuellen();
     tabellenLaden();
+
+    sitzungLaden();
 
     // Start values: headings, fitted widths, no selection, execution date today.
     z.liste.ueberschriftenSetzen();
@@ -247,6 +254,32 @@ QPoint HauptFenster::geklickteZelle() const
     return m_seiteUeberweisungen->geklickteZelle();
 }
 
+QString HauptFenster::sitzungsDatei() const
+{
+    return dateiImArbeitsverzeichnis(QFileInfo(z.optionenDatei).path(), QString::fromLatin1(kSitzungDatei));
+}
+
+void HauptFenster::sitzungLaden()
+{
+    QString fehler;
+    const Sitzung s = Sitzung::laden(sitzungsDatei(), &fehler);
+    for (const auto& [art, ordner] : s.ordner)
+        z.dialoge.ordner().setzen(art, ordner);
+    m_seiteAuftraggeber->gemerkteFelderSetzen(s.auftraggeber);
+    m_seiteEmpfaenger->sortierungSetzen(s.empfaengerSortierung);
+    if (!fehler.isEmpty())
+        z.liste.setzeStatusFeld(3, fehler);
+}
+
+void HauptFenster::sitzungSpeichern()
+{
+    Sitzung s;
+    s.auftraggeber = m_seiteAuftraggeber->gemerkteFelder();
+    s.ordner = z.dialoge.ordner().alle();
+    s.empfaengerSortierung = m_seiteEmpfaenger->sortierung();
+    befehlAusfuehren(z.dialoge, [&] { s.speichern(sitzungsDatei()); });
+}
+
 void HauptFenster::hilfePruefen()
 {
     const QString datei = hilfeDatei(arbeitsverzeichnis());
@@ -266,14 +299,6 @@ void HauptFenster::tabellenLaden()
         // Without the directory nothing can look bank codes up: the list check and the BIC switch are greyed.
         m_btnIBANBICPruef->setEnabled(false);
         m_seiteOptionen->ohneVerzeichnis();
-        // A working directory without any directory file (not a damaged one, which stays for the user to
-        // look at): the directory shipped with the program is one answer away.
-        const QString datei = dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QString::fromLatin1(kBLZDatenbankDatei));
-        if (!QFileInfo::exists(datei)
-            && z.dialoge.frage(QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte "
-                                              "Verzeichnis (Stand %1) jetzt einlesen?")
-                                   .arg(BLZAusgabeDatum(kMitgeliefertesVerzeichnis).toString(QStringLiteral("dd.MM.yyyy")))))
-            m_seiteBankleitzahlen->mitgeliefertesEinlesen();
     }
     verzeichnisStandAnzeigen();
     m_seiteUeberweisungen->menueAnzeigen();
@@ -285,8 +310,9 @@ void HauptFenster::tabellenLaden()
 void HauptFenster::ActPruefeIBANBICExecute()
 {
     befehlAusfuehren(z.dialoge, [this] {
-        if (::ActPruefeIBANBICExecute(z.liste, z.daten.blz, m_seiteSepa->ansicht(), m_seiteOptionen->sepaFormat()).seiteSepaZeigen())
-            ui->PageControl1->setCurrentIndex(kSeiteSepa);
+        const ListenPruefErgebnis e = ::ActPruefeIBANBICExecute(z.liste, z.daten.blz, m_seiteOptionen->sepaFormat());
+        if (e.ausgefuehrt)
+            z.dialoge.befundListe(QStringLiteral("IBAN und BIC prüfen"), e.zusammenfassung(), e.zeilen);
     });
 }
 
@@ -302,6 +328,8 @@ void HauptFenster::sepaImportAnzeigen(const SepaImportErgebnis& ergebnis, const 
 
 void HauptFenster::PopSEPAoeffnenClick()
 {
+    if (!m_seiteSepa->ansichtVerwerfen())
+        return;
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     const SepaImportErgebnis ergebnis = ActOeffneSepa(z.liste, a, m_seiteSepa->ansicht(), z.dialoge);
     sepaImportAnzeigen(ergebnis, a);
@@ -309,6 +337,8 @@ void HauptFenster::PopSEPAoeffnenClick()
 
 void HauptFenster::PopSEPAmOeffnenClick()
 {
+    if (!m_seiteSepa->ansichtVerwerfen())
+        return;
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     const SepaImportErgebnis ergebnis = PopSEPAmOeffnen(z.liste, a, m_seiteSepa->ansicht(), z.dialoge);
     sepaImportAnzeigen(ergebnis, a);
@@ -330,6 +360,22 @@ void HauptFenster::showEvent(QShowEvent* ereignis)
     if (m_gezeigt)
         return;
     m_gezeigt = true;
+    // The window is on the screen first; what a first start asks and converts comes after.
+    QMetaObject::invokeMethod(this, &HauptFenster::nachDemErstenZeigen, Qt::QueuedConnection);
+}
+
+void HauptFenster::nachDemErstenZeigen()
+{
+    // A working directory without any directory file (not a damaged one, which stays for the user to look at):
+    // the directory shipped with the program is one answer away. Before the conversion, which needs it.
+    const QString datei = dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QString::fromLatin1(kBLZDatenbankDatei));
+    if (!z.daten.blz.geladen && !QFileInfo::exists(datei)
+        && z.dialoge.frage(QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte "
+                                          "Verzeichnis (Stand %1) jetzt einlesen?")
+                               .arg(BLZAusgabeDatum(kMitgeliefertesVerzeichnis).toString(QStringLiteral("dd.MM.yyyy"))))) {
+        if (const QString gelesen = m_seiteBankleitzahlen->mitgeliefertesEinlesen(); !gelesen.isEmpty())
+            z.liste.setzeStatusFeld(3, gelesen);
+    }
     befehlAusfuehren(z.dialoge, [this] {
         const KonvertierungsErgebnis e =
             AlteDatenbankenKonvertieren(arbeitsverzeichnis(), z.daten.blz, z.daten.empf, z.daten.auftr);
@@ -344,15 +390,17 @@ void HauptFenster::showEvent(QShowEvent* ereignis)
 
 void HauptFenster::closeEvent(QCloseEvent* ereignis)
 {
-    // A transfer list typed since it was last saved or written to a SEPA file is not thrown away unasked.
-    if (!m_beendet && !AenderungenVerwerfen(z.liste, z.dialoge)) {
+    // A transfer list typed since it was last saved or written to a SEPA file, or a view edited by hand, is not
+    // thrown away unasked.
+    if (!m_beendet && (!AenderungenVerwerfen(z.liste, z.dialoge) || !m_seiteSepa->ansichtVerwerfen())) {
         ereignis->ignore();
         return;
     }
-    // Shutdown: the changed stores are saved.
+    // Shutdown: the changed stores are saved, and what the next start takes up again.
     if (!m_beendet) {
         m_beendet = true;
         z.daten.speichernBeimBeenden(arbeitsverzeichnis(), z.dialoge);
+        sitzungSpeichern();
         HilfeFenster::beenden();
     }
     QMainWindow::closeEvent(ereignis);
@@ -459,16 +507,25 @@ const int kStatusBreiten[4] = {130, 145, 240, 50};
 
 void HauptFenster::statusleisteAufbauen()
 {
+    // The four fields in a grid of their own: the fourth (what was saved, where an import came from) takes the
+    // room the others leave, and a text longer than that room gets a line of its own below them, wrapped.
+    m_statusFelder = new QWidget(ui->StatusBar1);
+    m_statusFelder->setObjectName(QStringLiteral("StatusFelder"));
+    m_statusRaster = new QGridLayout(m_statusFelder);
+    m_statusRaster->setContentsMargins(0, 0, 0, 0);
+    m_statusRaster->setVerticalSpacing(2);
     for (int i = 0; i < 4; ++i) {
-        m_status[i] = new QLabel(ui->StatusBar1);
+        m_status[i] = new QLabel(m_statusFelder);
         m_status[i]->setObjectName(QStringLiteral("StatusFeld%1").arg(i));
         m_status[i]->setMinimumWidth(kStatusBreiten[i]);
         m_status[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        // The fourth field (what was saved, where an import came from) takes the room the others leave.
-        ui->StatusBar1->addWidget(m_status[i], i == 3 ? 1 : 0);
+        m_statusRaster->addWidget(m_status[i], 0, i);
     }
-    // Its text may be longer than the room; it never widens the window (the whole text is its tool tip).
+    m_statusRaster->setColumnStretch(3, 1);
+    // It never widens the window.
     m_status[3]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui->StatusBar1->addWidget(m_statusFelder, 1);
+    m_statusFelder->installEventFilter(this);
     m_statusVerzeichnis = new QLabel(ui->StatusBar1);
     m_statusVerzeichnis->setObjectName(QStringLiteral("StatusBLZVerzeichnis"));
     m_statusVerzeichnis->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -517,6 +574,35 @@ void HauptFenster::statusAnzeigen()
         else
             m_status[i]->setToolTip(z.liste.statusFeld(i));
     }
+    statusAnordnen();
+}
+
+void HauptFenster::statusAnordnen()
+{
+    // The room beside the first three fields; the grid's width is known once the window is laid out.
+    int frei = m_statusFelder->width();
+    for (int i = 0; i < 3; ++i)
+        frei -= m_status[i]->minimumWidth() + m_statusRaster->horizontalSpacing();
+    QLabel* feld = m_status[3];
+    const QString text = feld->text();
+    const int rand = 2 * feld->frameWidth() + 2 * feld->margin() + 8;
+    const bool zweiteZeile = !text.isEmpty() && feld->fontMetrics().horizontalAdvance(text) + rand > frei;
+    if (zweiteZeile != feld->wordWrap()) {
+        m_statusRaster->removeWidget(feld);
+        if (zweiteZeile)
+            m_statusRaster->addWidget(feld, 1, 0, 1, 4);
+        else
+            m_statusRaster->addWidget(feld, 0, 3);
+        feld->setWordWrap(zweiteZeile);
+    }
+    // Tall enough for every line of the text at the grid's width: the status bar grows with it.
+    const int hoehe = zweiteZeile ? feld->fontMetrics()
+                                            .boundingRect(QRect(0, 0, std::max(100, m_statusFelder->width() - rand), 10000),
+                                                          Qt::TextWordWrap, text)
+                                            .height()
+                                        + rand
+                                  : 0;
+    feld->setMinimumHeight(hoehe);
 }
 
 void HauptFenster::standardHinweise()
@@ -547,6 +633,8 @@ void HauptFenster::PageControl1Change(int seite)
 
 void HauptFenster::BtnSepaErstellenClick()
 {
+    if (!m_seiteSepa->ansichtVerwerfen()) // the new message replaces the view's text
+        return;
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     a.format = m_seiteOptionen->sepaFormat();
     const QString datum = a.ausfuehrungsDatum;
@@ -559,11 +647,9 @@ void HauptFenster::BtnSepaErstellenClick()
         // Say what happened: the page names the file, the status bar what went into it.
         m_seiteSepa->setzeGespeichert(datei);
         const int anzahl = z.liste.anzahl();
-        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2 %3, Summe %4)")
-                                       .arg(QFileInfo(datei).fileName())
-                                       .arg(anzahl)
-                                       .arg(anzahl == 1 ? QStringLiteral("Datensatz") : QStringLiteral("Datensätze"))
-                                       .arg(z.liste.summe().alsBetragsText()));
+        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2, Summe %3)")
+                                       .arg(QFileInfo(datei).fileName(), DatensaetzeText(anzahl),
+                                            z.liste.summe().alsBetragsText()));
     });
     // The generated payment information ID stays in its field, also when saving failed; so does an execution
     // date moved to the next bank working day.
@@ -575,19 +661,19 @@ void HauptFenster::BtnSepaErstellenClick()
 void HauptFenster::ActUebListeDruck()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    befehlAusfuehren(z.dialoge, [&] {
-        ::ActUebListeDruck(z.liste, a, z.drucker, z.dialoge, [this](int seite, int seiten) {
-            druckFortschrittZeigen(seite, seiten);
-            return true;
-        });
-    });
-    druckFortschrittZeigen(0, 0);
+    druckAusfuehren(
+        z.dialoge, z.liste, QStringLiteral("Überweisungsliste"),
+        [&](const DruckFortschritt& f) { ::ActUebListeDruck(z.liste, a, z.drucker, z.dialoge, f); },
+        [this](int seite, int seiten) { druckFortschrittZeigen(seite, seiten); });
 }
 
 void HauptFenster::ActBeglZettelDruck()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    befehlAusfuehren(z.dialoge, [&] { ::ActBeglZettelDruck(z.liste, a, z.drucker, z.dialoge); });
+    druckAusfuehren(
+        z.dialoge, z.liste, QStringLiteral("Begleitzettel"),
+        [&](const DruckFortschritt& f) { ::ActBeglZettelDruck(z.liste, a, z.drucker, z.dialoge, QDate::currentDate(), f); },
+        [this](int seite, int seiten) { druckFortschrittZeigen(seite, seiten); });
 }
 
 void HauptFenster::PopUebListeSpeichernClick()
@@ -604,7 +690,16 @@ void HauptFenster::PopBegleitzettelSpeichernClick()
 
 void HauptFenster::PopDatenSaveClick()
 {
-    befehlAusfuehren(z.dialoge, [this] { ActSpeicherCSV(z.liste, z.dialoge, z.letzterDateiname); });
+    listeSpeichern();
+}
+
+bool HauptFenster::listeSpeichern()
+{
+    QString datei;
+    befehlAusfuehren(z.dialoge, [&] { datei = ActSpeicherCSV(z.liste, z.dialoge, z.letzterDateiname); });
+    if (!datei.isEmpty())
+        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2)").arg(QFileInfo(datei).fileName(), DatensaetzeText(z.liste.anzahl())));
+    return !datei.isEmpty();
 }
 
 void HauptFenster::PopSCVoeffnenClick()
@@ -620,27 +715,27 @@ void HauptFenster::PopSCVoeffnenClick()
 
 void HauptFenster::PopExcelOeffnenClick()
 {
-    std::optional<ListenImport> ergebnis;
-    const auto neu = [this] {
-        ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
-        ActDateiNeu();
-    };
-    befehlAusfuehren(z.dialoge, [&] { ergebnis = PopExcelOeffnen(z.liste, z.dialoge, neu); });
-    if (ergebnis) {
-        m_seiteAuftraggeber->felderSetzen(ergebnis->auftraggeber);
-        m_seiteUeberweisungen->listeErsetzt();
-    }
-    m_seiteUeberweisungen->auswahlAufheben();
+    listeImportieren(PopExcelOeffnen);
 }
 
 void HauptFenster::PopProviaOeffnenClick()
 {
+    listeImportieren(PopProviaOeffnen);
+}
+
+void HauptFenster::listeImportieren(const ListenImportBefehl& befehl)
+{
+    if (!m_seiteSepa->ansichtVerwerfen()) // New empties the view
+        return;
     std::optional<ListenImport> ergebnis;
-    const auto neu = [this] {
+    const auto neu = [this](bool auftraggeberNeu) {
         ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
-        ActDateiNeu();
+        if (auftraggeberNeu)
+            ActDateiNeu();
+        else
+            listeNeu();
     };
-    befehlAusfuehren(z.dialoge, [&] { ergebnis = PopProviaOeffnen(z.liste, z.dialoge, neu); });
+    befehlAusfuehren(z.dialoge, [&] { ergebnis = befehl(z.liste, z.dialoge, neu); });
     if (ergebnis) {
         m_seiteAuftraggeber->felderSetzen(ergebnis->auftraggeber);
         m_seiteUeberweisungen->listeErsetzt();
@@ -660,6 +755,11 @@ void HauptFenster::BtnExcelClick()
 void HauptFenster::ActDateiNeu()
 {
     m_seiteAuftraggeber->neu();
+    listeNeu();
+}
+
+void HauptFenster::listeNeu()
+{
     z.liste.zuruecksetzen();
     m_seiteSepa->neu();
     m_seiteUeberweisungen->neu();
@@ -667,17 +767,20 @@ void HauptFenster::ActDateiNeu()
 
 void HauptFenster::BtnNeuClick()
 {
-    if (ui->PageControl1->currentIndex() == kSeiteSepa)
-        m_seiteSepa->neu();
-    else if (AenderungenVerwerfen(z.liste, z.dialoge)) // a list typed since it was last saved is not lost unasked
+    // Neither a list typed since it was last saved nor a view edited by hand is lost unasked.
+    if (ui->PageControl1->currentIndex() == kSeiteSepa) {
+        if (m_seiteSepa->ansichtVerwerfen())
+            m_seiteSepa->neu();
+    } else if (AenderungenVerwerfen(z.liste, z.dialoge) && m_seiteSepa->ansichtVerwerfen()) {
         ActDateiNeu();
+    }
 }
 
 void HauptFenster::BtnOeffnenClick()
 {
     if (ui->PageControl1->currentIndex() != kSeiteSepa)
         PopSEPAoeffnenClick();
-    else
+    else if (m_seiteSepa->ansichtVerwerfen())
         m_seiteSepa->oeffnen();
 }
 
@@ -696,6 +799,8 @@ void HauptFenster::BtnCloseClick()
 
 bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    if (objekt == m_statusFelder && ereignis->type() == QEvent::Resize)
+        statusAnordnen();
     if (ereignis->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_F1) {
         // The help context of the field (or of a field's parent, for the line edit inside a combo box).
         for (QObject* o = objekt; o; o = o->parent())

@@ -2,6 +2,7 @@
 
 #include "app/AppZustand.h"
 #include "bankcodes/BLZSuche.h"
+#include "exchange/ExcelDatei.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -11,6 +12,7 @@ class Dialoge;
 class QAbstractItemView;
 struct SepaImportErgebnis;
 struct AuftraggeberDaten;
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QToolButton;
@@ -91,6 +93,10 @@ protected:
     // The first showing brings the predecessor's databases over (AlteDatenbankenKonvertieren).
     void showEvent(QShowEvent* ereignis) override;
 
+private slots:
+    // The shipped bank code directory offered, the predecessor's databases converted.
+    void nachDemErstenZeigen();
+
 private:
     void seitenAufbauen();
     void optionenLesen();
@@ -99,12 +105,26 @@ private:
     void werkzeugleisteAufbauen();
     void statusleisteAufbauen();
     void statusAnzeigen();
+    // The fourth field beside the others, or on a line of its own when its text is longer than the room there.
+    void statusAnordnen();
     // The status bar field of the bank code directory: its edition or that none is loaded.
     void verzeichnisStandAnzeigen();
     QToolButton* knopf(const char* name, const QString& beschriftung, int symbol, const QString& hinweis);
     void standardHinweise();
     // After a SEPA import: the originator fields, date, batch purpose and file label as the file gave them.
     void sepaImportAnzeigen(const SepaImportErgebnis& ergebnis, const AuftraggeberDaten& auftraggeber);
+    // "csv-Datei speichern", also from the question before a changed list is thrown away; true when saved.
+    bool listeSpeichern();
+    // What one run leaves for the next (beside the options file): the originator, the dialogs' folders, the
+    // recipient store's order.
+    QString sitzungsDatei() const;
+    void sitzungLaden();
+    void sitzungSpeichern();
+    // New without the originator page: the list, the entry fields and the view.
+    void listeNeu();
+    // Opening a workbook or a collective list, which replaces the list through the New command.
+    using ListenImportBefehl = std::optional<ListenImport> (*)(UeberweisungsListe&, Dialoge&, const NeuBefehl&);
+    void listeImportieren(const ListenImportBefehl& befehl);
 
     std::unique_ptr<Ui::HauptFenster> ui;
     AppZustand z;
@@ -115,6 +135,8 @@ private:
     SeiteBankleitzahlen* m_seiteBankleitzahlen = nullptr;
     SeiteOptionen* m_seiteOptionen = nullptr;
     QLabel* m_status[4] = {};
+    QWidget* m_statusFelder = nullptr;
+    QGridLayout* m_statusRaster = nullptr;
     QProgressBar* m_druckFortschritt = nullptr;
     QLabel* m_statusVerzeichnis = nullptr;
     QToolButton* m_btnNeu = nullptr;

@@ -5,8 +5,14 @@
 
 #include "app/ArbeitsverzeichnisDialog.h"
 
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -69,7 +75,7 @@ QString dokumentenOrdner()
 
 } // namespace
 
-QtDialoge::QtDialoge(QWidget* eltern) : m_eltern(eltern), m_ordner(dokumentenOrdner()) {}
+QtDialoge::QtDialoge(QWidget* eltern) : Dialoge(dokumentenOrdner()), m_eltern(eltern) {}
 
 QStringList QtDialoge::qtFilter(const QString& filterListe)
 {
@@ -98,6 +104,55 @@ void QtDialoge::meldung(const QString& text)
 bool QtDialoge::frage(const QString& text, int hilfeKontext)
 {
     return zeigeBox(m_eltern, QMessageBox::Question, text, true, hilfeKontext, this) == 1;
+}
+
+Entscheidung QtDialoge::speichernFrage(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, kTitel, text, QMessageBox::NoButton, m_eltern);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* speichern = box.addButton(QStringLiteral("&Speichern"), QMessageBox::AcceptRole);
+    QPushButton* verwerfen = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* abbrechen = box.addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(speichern);
+    box.setEscapeButton(abbrechen);
+    box.exec();
+    if (box.clickedButton() == speichern)
+        return Entscheidung::Speichern;
+    return box.clickedButton() == verwerfen ? Entscheidung::Verwerfen : Entscheidung::Abbrechen;
+}
+
+void QtDialoge::befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen)
+{
+    QDialog dialog(m_eltern);
+    dialog.setObjectName(QStringLiteral("BefundListe"));
+    dialog.setWindowTitle(titel);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* kopf = new QLabel(zusammenfassung, &dialog);
+    kopf->setTextFormat(Qt::PlainText);
+    kopf->setWordWrap(true);
+    layout->addWidget(kopf);
+    if (!zeilen.isEmpty()) {
+        // Read-only but selectable, so that a line or all of them can go into a mail or a note.
+        auto* text = new QPlainTextEdit(zeilen.join(u'\n'), &dialog);
+        text->setObjectName(QStringLiteral("Befunde"));
+        text->setReadOnly(true);
+        text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text->setMinimumSize(640, 260);
+        layout->addWidget(text, 1);
+    }
+    auto* knoepfe = new QDialogButtonBox(&dialog);
+    if (!zeilen.isEmpty()) {
+        QPushButton* kopieren = knoepfe->addButton(QStringLiteral("&Kopieren"), QDialogButtonBox::ActionRole);
+        kopieren->setToolTip(QStringLiteral("Alle Zeilen in die Zwischenablage kopieren"));
+        QObject::connect(kopieren, &QPushButton::clicked, &dialog, [zusammenfassung, zeilen] {
+            QGuiApplication::clipboard()->setText(zusammenfassung + u'\n' + zeilen.join(u'\n') + u'\n');
+        });
+    }
+    QPushButton* schliessen = knoepfe->addButton(QStringLiteral("&Schließen"), QDialogButtonBox::AcceptRole);
+    schliessen->setDefault(true);
+    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(knoepfe);
+    dialog.exec();
 }
 
 std::optional<QString> QtDialoge::eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag)

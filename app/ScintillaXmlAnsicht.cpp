@@ -40,6 +40,17 @@ void ScintillaXmlAnsicht::setzeText(QByteArray text)
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    alsGespeichertMarkieren();
+}
+
+bool ScintillaXmlAnsicht::bearbeitet() const
+{
+    return m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
+}
+
+void ScintillaXmlAnsicht::alsGespeichertMarkieren()
+{
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
 }
 
 QByteArray ScintillaXmlAnsicht::text() const

@@ -15,6 +15,8 @@ public:
 
     void setzeText(QByteArray text) override;
     QByteArray text() const override;
+    bool bearbeitet() const override;
+    void alsGespeichertMarkieren() override;
 
     void setzeZeilenumbruchAnzeige(bool an);
     // Wrapping lays out every line: for a message of thousands of transfers that costs seconds at every

@@ -9,7 +9,6 @@
 #include "app/SeiteUeberweisungen.h"
 #include "app/TabellenModell.h"
 #include "app/TabellenNavigator.h"
-#include "app/TastenFilter.h"
 #include "bankcheck/IbanPruefung.h"
 #include "stores/Auftraggeberspeicher.h"
 #include "stores/Empfaengerspeicher.h"
@@ -113,11 +112,6 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteAuftraggeber>()), z(zustand)
 {
     ui->setupUi(this);
-    // Originator fields: the SEPA character filter while typing.
-    m_textFilter = new TextTastenFilter(this);
-    for (QLineEdit* feld : {ui->LEdiAuftrAuftrgeber, ui->LEdiAuftrOrt, ui->LEdiAuftrIBAN, ui->LEdiAuftrBIC,
-                            ui->LEdiAuftrID, ui->LabEdiAuftrGlaubID, ui->LEdiAuftrPID})
-        feld->installEventFilter(m_textFilter);
     ui->ComboAuftrPurpCode->addItems(VerwendungszweckEintraege());
     ui->ComboAuftrPurpCode->setInsertPolicy(QComboBox::NoInsert);
     // F1 in any of them opens the help of the general and originator data.
@@ -167,13 +161,10 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
 
 void SeiteAuftraggeber::BtnAuftrDBPrintClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        DatenbankDruckClick(z.daten.auftr, DatenbankTabelle::Auftraggeber, z.drucker, z.dialoge, [this](int seite, int seiten) {
-            emit druckFortschritt(seite, seiten);
-            return true;
-        });
-    });
-    emit druckFortschritt(0, 0);
+    druckAusfuehren(
+        z.dialoge, z.liste, QStringLiteral("Auftraggeber-Datenbank"),
+        [this](const DruckFortschritt& f) { DatenbankDruckClick(z.daten.auftr, DatenbankTabelle::Auftraggeber, z.drucker, z.dialoge, f); },
+        [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
 SeiteAuftraggeber::~SeiteAuftraggeber()
@@ -310,6 +301,36 @@ void SeiteAuftraggeber::felderSetzen(const AuftraggeberFelder& f)
     setze(ui->LEdiAuftrIBAN, f.iban);
     setze(ui->LEdiAuftrBIC, f.bic);
     setze(ui->LEdiAuftrID, f.id);
+}
+
+std::map<QString, QString> SeiteAuftraggeber::gemerkteFelder() const
+{
+    return {{QStringLiteral("Name"), ui->LEdiAuftrAuftrgeber->text()},
+            {QStringLiteral("Ort"), ui->LEdiAuftrOrt->text()},
+            {QStringLiteral("IBAN"), ui->LEdiAuftrIBAN->text()},
+            {QStringLiteral("BIC"), ui->LEdiAuftrBIC->text()},
+            {QStringLiteral("ID"), ui->LEdiAuftrID->text()},
+            {QStringLiteral("PurposeCode"), ui->ComboAuftrPurpCode->currentText()},
+            {QStringLiteral("GlaeubigerID"), ui->LabEdiAuftrGlaubID->text()}};
+}
+
+void SeiteAuftraggeber::gemerkteFelderSetzen(const std::map<QString, QString>& felder)
+{
+    const auto setze = [&](QLineEdit* feld, const char* name) {
+        if (const auto it = felder.find(QString::fromLatin1(name)); it != felder.end())
+            feld->setText(it->second);
+    };
+    setze(ui->LEdiAuftrAuftrgeber, "Name");
+    setze(ui->LEdiAuftrOrt, "Ort");
+    setze(ui->LEdiAuftrIBAN, "IBAN");
+    setze(ui->LEdiAuftrBIC, "BIC");
+    setze(ui->LEdiAuftrID, "ID");
+    setze(ui->LabEdiAuftrGlaubID, "GlaeubigerID");
+    if (const auto it = felder.find(QStringLiteral("PurposeCode")); it != felder.end()) {
+        if (const int eintrag = ui->ComboAuftrPurpCode->findText(it->second, Qt::MatchExactly); eintrag >= 0)
+            ui->ComboAuftrPurpCode->setCurrentIndex(eintrag);
+        ui->ComboAuftrPurpCode->setEditText(it->second);
+    }
 }
 
 void SeiteAuftraggeber::setzePaymentInfoId(const QString& id)

@@ -3,6 +3,7 @@
 #include "transfers/SepaSchreiber.h"
 
 #include <QWidget>
+#include <map>
 #include <memory>
 
 #include "bankcodes/BLZSuche.h"
@@ -16,7 +17,6 @@ class QTableView;
 class Tabelle;
 class TabellenModell;
 class TabellenNavigator;
-class TextTastenFilter;
 
 namespace Ui {
 class SeiteAuftraggeber;
@@ -41,6 +41,10 @@ public:
     void felderSetzen(const AuftraggeberFelder& felder);
     // "new": the fields emptied, the execution date today, "kein Code".
     void neu();
+    // The originator kept from one run to the next: name, place, IBAN, BIC, ID, batch purpose and creditor ID
+    // (not the payment information ID and the execution date, which belong to one file).
+    std::map<QString, QString> gemerkteFelder() const;
+    void gemerkteFelderSetzen(const std::map<QString, QString>& felder);
     // The store's grid, once the tables of the working directory are loaded.
     void tabellenBinden();
     // A BIC taken from the bank code page; the ID is next.
@@ -75,7 +79,6 @@ private:
 
     std::unique_ptr<Ui::SeiteAuftraggeber> ui;
     AppZustand& z;
-    TextTastenFilter* m_textFilter = nullptr;
     TabellenModell* m_modell = nullptr;
     TabellenNavigator* m_navi = nullptr;
     QMenu* m_popAuftr = nullptr;

@@ -77,13 +77,10 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
 
 void SeiteBankleitzahlen::BtnBLZFavDruckClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        DatenbankDruckClick(z.daten.fav, DatenbankTabelle::Favoriten, z.drucker, z.dialoge, [this](int seite, int seiten) {
-            emit druckFortschritt(seite, seiten);
-            return true;
-        });
-    });
-    emit druckFortschritt(0, 0);
+    druckAusfuehren(
+        z.dialoge, z.liste, QStringLiteral("BLZ-Favoriten"),
+        [this](const DruckFortschritt& f) { DatenbankDruckClick(z.daten.fav, DatenbankTabelle::Favoriten, z.drucker, z.dialoge, f); },
+        [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
 SeiteBankleitzahlen::~SeiteBankleitzahlen()
@@ -210,18 +207,20 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
     });
 }
 
-void SeiteBankleitzahlen::mitgeliefertesEinlesen()
+QString SeiteBankleitzahlen::mitgeliefertesEinlesen()
 {
-    einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return BLZDateiEinlesen(z.daten.blz, z.dialoge, kMitgeliefertesVerzeichnis, z.arbeitsverzeichnis, panelText, fortschritt);
+    const BLZEinlesenErgebnis e = einlesen([this](const auto& panelText, const auto& fortschritt) {
+        return BLZDateiEinlesen(z.daten.blz, z.dialoge, kMitgeliefertesVerzeichnis, z.arbeitsverzeichnis, panelText,
+                                fortschritt, false);
     });
+    return e.eingelesen ? e.meldung : QString();
 }
 
-void SeiteBankleitzahlen::einlesen(
+BLZEinlesenErgebnis SeiteBankleitzahlen::einlesen(
     const std::function<BLZEinlesenErgebnis(const std::function<void(const QString&)>&, const BLZFortschritt&)>& import)
 {
     if (m_importLaeuft)
-        return;
+        return {};
     m_importLaeuft = true;
     ui->BtnBLZeinlesen->setEnabled(false);
     ui->ProgressBar1->setValue(0);
@@ -258,4 +257,5 @@ void SeiteBankleitzahlen::einlesen(
     }
     if (ergebnis.eingelesen)
         emit verzeichnisEingelesen();
+    return ergebnis;
 }

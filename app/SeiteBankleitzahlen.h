@@ -43,8 +43,9 @@ public:
     void suchenFuer(SuchHerkunft herkunft);
     SuchHerkunft suchHerkunft() const { return m_herkunft; }
 
-    // The bank code file shipped with the program, read in as "BLZ-Datei einlesen" reads a chosen one.
-    void mitgeliefertesEinlesen();
+    // The bank code file shipped with the program, read in as "BLZ-Datei einlesen" reads a chosen one; the
+    // count read is returned for the status bar instead of a box. Empty when nothing was read.
+    QString mitgeliefertesEinlesen();
 
 public slots:
     void BtnBLZeinlesenClick();
@@ -70,7 +71,7 @@ protected:
 
 private:
     // Runs an import with the page's progress bar, wait cursor and panel texts.
-    void einlesen(const std::function<BLZEinlesenErgebnis(const std::function<void(const QString&)>&, const BLZFortschritt&)>& import);
+    BLZEinlesenErgebnis einlesen(const std::function<BLZEinlesenErgebnis(const std::function<void(const QString&)>&, const BLZFortschritt&)>& import);
     // Enter in a search field (LabEdiBLZSuchKeyDown).
     void suchen(QLineEdit* feld);
     // The sort choice of a field, checked, and the table in that order (RadGrBLZSortClick).

@@ -4,6 +4,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "platform/Konvertierung.h"
 #include "app/SeiteAuftraggeber.h"
 #include "app/SeiteUeberweisungen.h"
 #include "app/TabellenModell.h"
@@ -61,13 +62,10 @@ SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
 
 void SeiteEmpfaenger::BtnEmpfDBDruckenClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        DatenbankDruckClick(z.daten.empf, DatenbankTabelle::Empfaenger, z.drucker, z.dialoge, [this](int seite, int seiten) {
-            emit druckFortschritt(seite, seiten);
-            return true;
-        });
-    });
-    emit druckFortschritt(0, 0);
+    druckAusfuehren(
+        z.dialoge, z.liste, QStringLiteral("Empfänger-Datenbank"),
+        [this](const DruckFortschritt& f) { DatenbankDruckClick(z.daten.empf, DatenbankTabelle::Empfaenger, z.drucker, z.dialoge, f); },
+        [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
 SeiteEmpfaenger::~SeiteEmpfaenger()
@@ -87,7 +85,30 @@ void SeiteEmpfaenger::tabellenBinden()
     m_navi = new TabellenNavigator(QStringLiteral("DBNavEmpf"), *m_modell, *ui->DBGridEmpf, z.dialoge, this);
     ui->layoutEmpfLeiste->addWidget(m_navi);
     connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteEmpfaenger::speicherAnzeigen);
+    connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteEmpfaenger::sortierungAnzeigen);
     speicherAnzeigen();
+    sortierungAnzeigen();
+}
+
+QString SeiteEmpfaenger::sortierung() const
+{
+    return z.daten.empf.sortierung().value(0);
+}
+
+void SeiteEmpfaenger::sortierungSetzen(const QString& feld)
+{
+    for (int wahl = 0; wahl < int(std::size(kSortFelder)); ++wahl)
+        if (feld == QStringView(kSortFelder[wahl]) && feld != sortierung())
+            sortieren(wahl);
+    sortierungAnzeigen();
+}
+
+void SeiteEmpfaenger::sortierungAnzeigen()
+{
+    const QString feld = sortierung();
+    for (int wahl = 0; wahl < int(std::size(kSortFelder)); ++wahl)
+        if (feld == QStringView(kSortFelder[wahl]))
+            m_sortierung->button(wahl)->setChecked(true);
 }
 
 void SeiteEmpfaenger::speicherAnzeigen()
@@ -152,8 +173,11 @@ void SeiteEmpfaenger::alleVerwenden(std::optional<int> nurId)
     if (z.daten.empf.anzahlGesamt() == 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    befehlAusfuehren(z.dialoge, [&] { ::PopEmpfDBUseAllClick(z.daten.empf, z.liste, nurId); });
+    int anzahl = 0;
+    befehlAusfuehren(z.dialoge, [&] { anzahl = ::PopEmpfDBUseAllClick(z.daten.empf, z.liste, nurId); });
     QApplication::restoreOverrideCursor();
+    if (anzahl > 0)
+        z.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger in die Überweisungsliste übernommen").arg(AnzahlText(anzahl)));
     emit alleVerwendet();
 }
 

@@ -26,6 +26,10 @@ public:
 
     // The store's grid, once the tables of the working directory are loaded.
     void tabellenBinden();
+    // The field the store is sorted by, kept from one run to the next; setting it sorts the store and marks the
+    // choice. An empty or unknown field leaves the store in the order it was loaded in.
+    QString sortierung() const;
+    void sortierungSetzen(const QString& feld);
 
 public slots:
     void PopEmpfDBUseAllClick();
@@ -51,6 +55,8 @@ private:
     // Enter in a search field.
     void suchen(QLineEdit* feld);
     void sortieren(int wahl);
+    // The marked sort choice follows the order the store shows.
+    void sortierungAnzeigen();
     // Search group, sort choice and the commands over all recipients need recipients; the filter panel its filter.
     void speicherAnzeigen();
 

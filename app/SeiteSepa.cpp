@@ -5,6 +5,8 @@
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
 #include "app/ScintillaXmlAnsicht.h"
+#include "bankcheck/VerzeichnisAuskunft.h"
+#include "exchange/SepaTextPruefung.h"
 #include "printing/DruckAuftrag.h"
 #include "printing/XmlDruck.h"
 #include "transfers/SepaSchreiber.h"
@@ -35,6 +37,8 @@ void SeiteSepa::BtnSynEditPrintClick()
         if (!ziel)
             return;
         m_xml->drucken(*ziel, XmlDruckEinstellungenFuer(text, ui->ChkSynPrintLine->isChecked(), ui->ChkSynPrintWrap->isChecked()));
+        z.liste.setzeStatusFeld(3, ziel->istPdf() ? QStringLiteral("Gedruckt: Ansicht der Seite Sepa, als %1").arg(QFileInfo(ziel->pdfDatei).fileName())
+                                                  : QStringLiteral("Gedruckt: Ansicht der Seite Sepa"));
     });
 }
 
@@ -83,14 +87,41 @@ void SeiteSepa::oeffnen()
     });
 }
 
-void SeiteSepa::speichern()
+bool SeiteSepa::speichern()
 {
-    befehlAusfuehren(z.dialoge, [this] {
+    bool gespeichert = false;
+    befehlAusfuehren(z.dialoge, [&] {
+        const QByteArray text = m_xml->text();
+        // A message is a file for the bank, whoever edited it: saved only when the bank would take it.
+        if (istUeberweisungsNachricht(text)) {
+            VerzeichnisAuskunft bank(z.daten.blz);
+            if (const QList<SepaBefund> befunde = SepaTextPruefen(text, &bank); !befunde.isEmpty()) {
+                z.dialoge.fehler(SepaNichtGespeichertText(befunde));
+                return;
+            }
+        }
         const auto datei = z.dialoge.dateiSpeichern(
             {QStringLiteral("xml-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), z.letzterDateiname});
         if (!datei)
             return;
         z.letzterDateiname = *datei;
         m_xml->dateiSpeichern(*datei);
+        m_xml->alsGespeichertMarkieren();
+        setzeGespeichert(*datei);
+        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1").arg(QFileInfo(*datei).fileName()));
+        gespeichert = true;
     });
+    return gespeichert;
+}
+
+bool SeiteSepa::ansichtVerwerfen()
+{
+    if (!m_xml->bearbeitet())
+        return true;
+    switch (z.dialoge.speichernFrage(kAnsichtBearbeitetFrage)) {
+    case Entscheidung::Speichern: return speichern();
+    case Entscheidung::Verwerfen: return true;
+    case Entscheidung::Abbrechen: return false;
+    }
+    return false;
 }

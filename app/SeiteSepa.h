@@ -28,9 +28,17 @@ public:
     void setzeBeschriftung(const QString& text);
 
     // New, Open and Save of the toolbar on this page: the view emptied, a file loaded into it, its text saved.
+    // A credit-transfer message is saved only when the bank would take it (schema, counts, control sums, the
+    // rules of "Sepa-Datei erstellen"); otherwise its findings are shown. True when a file was written.
     void neu();
     void oeffnen();
-    void speichern();
+    bool speichern();
+
+    // Before the view's text is replaced or the program ends: a view edited by hand asks "Speichern",
+    // "Verwerfen" or "Abbrechen". True when the text may go.
+    bool ansichtVerwerfen();
+    static inline const QString kAnsichtBearbeitetFrage =
+        QStringLiteral("Die Ansicht auf der Seite „Sepa“ wurde bearbeitet. Änderungen speichern?");
 
 public slots:
     void ChkSepaWordWrapClick();

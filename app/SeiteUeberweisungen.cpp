@@ -4,15 +4,16 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "platform/Konvertierung.h"
 #include "app/DateneingabeBank.h"
 #include "app/IbanBildenGruppe.h"
 #include "app/StringTabellenModell.h"
-#include "app/TastenFilter.h"
 #include "stores/Empfaengerspeicher.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,7 +34,6 @@ SeiteUeberweisungen::SeiteUeberweisungen(AppZustand& zustand, QWidget* eltern)
 {
     ui->setupUi(this);
     gridEinrichten();
-    m_textFilter = new TextTastenFilter(this);
     dateneingabeAufbauen();
 
     // "IBAN aus BLZ und Kto.Nr. bilden" between the entry fields and the list; it fills IBAN and BIC.
@@ -127,15 +127,14 @@ bool SeiteUeberweisungen::eventFilter(QObject* objekt, QEvent* ereignis)
             zwischenablageEinfuegen(feld); // without blanks and in upper case, as the paste button does
             return true;
         }
-        if (feld == ui->LabEdiUebBetrag) {
-            // The amount key filter: digits, one ","; backspace, Tab and the editing keys pass; nothing is pasted in.
-            if (taste->matches(QKeySequence::Paste))
-                return true;
-            const QString text = taste->text();
-            if (text.size() == 1 && !taste->modifiers().testFlag(Qt::ControlModifier) && text[0].unicode() != 127
-                && text[0].unicode() >= 32 && !BetragTasteErlaubt(text[0], feld->text()))
-                return true;
-        }
+    }
+    if (objekt == ui->LabEdiUebIBAN && ereignis->type() == QEvent::FocusOut) {
+        // Leaving the field does what Enter does: the check, the bank and the BIC. Not when only a menu or
+        // another window (a message box among them) took the focus for a moment.
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason)
+            QMetaObject::invokeMethod(
+                this, [this, mitTab = grund == Qt::TabFocusReason] { ibanVerlassen(mitTab); }, Qt::QueuedConnection);
     }
     if (objekt == grid->viewport() && ereignis->type() == QEvent::MouseButtonDblClick) {
         m_geklickt = zelleAn(static_cast<QMouseEvent*>(ereignis)->position().toPoint());
@@ -162,10 +161,9 @@ void SeiteUeberweisungen::dateneingabeAufbauen()
 
     ui->ComboUebPurpCode->addItems(VerwendungszweckEintraege());
     ui->ComboUebPurpCode->setInsertPolicy(QComboBox::NoInsert);
-    for (QLineEdit* feld : {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebVerwZweck})
-        feld->installEventFilter(m_textFilter);
     for (QLineEdit* feld : {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebBetrag, ui->LabEdiUebVerwZweck})
         feld->installEventFilter(this);
+    connect(ui->LabEdiUebIBAN, &QLineEdit::textChanged, this, [this] { m_ibanGeaendert = true; });
     for (EingabeFeld f : {EingabeFeld::Empfaenger, EingabeFeld::IBAN, EingabeFeld::BIC, EingabeFeld::Betrag,
                           EingabeFeld::Verwendungszweck, EingabeFeld::PurposeCode, EingabeFeld::ID})
         eingabeWidget(f)->setProperty("hilfeKontext", EingabeHilfeKontext(f));
@@ -309,7 +307,10 @@ void SeiteUeberweisungen::BtnEmpfSpeichClick()
 
 void SeiteUeberweisungen::PopEmpfSavAllClick()
 {
-    befehlAusfuehren(z.dialoge, [this] { ::PopEmpfSavAllClick(z.liste, z.daten.empf, z.dialoge); });
+    int anzahl = 0;
+    befehlAusfuehren(z.dialoge, [&] { anzahl = ::PopEmpfSavAllClick(z.liste, z.daten.empf, z.dialoge); });
+    if (anzahl > 0)
+        z.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger gespeichert").arg(AnzahlText(anzahl)));
 }
 
 void SeiteUeberweisungen::empfaengerAnzeigen(const EingabeFelder& felder)
@@ -339,6 +340,13 @@ void SeiteUeberweisungen::LabEdiUebEmpfKeyDown(QLineEdit* feld)
                           EingabeFeld::Verwendungszweck})
         if (eingabeWidget(f) == feld)
             art = f;
+    enterSchritt(art, true);
+}
+
+void SeiteUeberweisungen::enterSchritt(EingabeFeld art, bool fokusSetzen)
+{
+    if (art == EingabeFeld::IBAN)
+        m_ibanGeaendert = false;
     befehlAusfuehren(z.dialoge, [&] {
         const EnterErgebnis e = m_eingabe->enter(art, eingabeFelder(), eingabeSchalter(), *m_bank);
         if (e.bic)
@@ -347,12 +355,23 @@ void SeiteUeberweisungen::LabEdiUebEmpfKeyDown(QLineEdit* feld)
             ui->LabBankKlartext->setText(*e.bankKlartext);
         if (e.ibanOkZeigen)
             ui->BtnIBANok->show();
-        eingabeFokus(e.fokus);
+        if (fokusSetzen)
+            eingabeFokus(e.fokus);
     });
+}
+
+void SeiteUeberweisungen::ibanVerlassen(bool mitTab)
+{
+    // Once per change: a text already checked (by Enter, or by leaving the field before) is not asked about again.
+    if (!m_ibanGeaendert || ui->LabEdiUebIBAN->text().trimmed().isEmpty())
+        return;
+    // Tab goes on as Enter does (past a BIC just filled in); a click elsewhere keeps the focus where it went.
+    enterSchritt(EingabeFeld::IBAN, mitTab);
 }
 
 void SeiteUeberweisungen::ActDatenUebernahme()
 {
+    m_ibanGeaendert = false; // taking the record checks it
     befehlAusfuehren(z.dialoge, [this] {
         const UebernahmeErgebnis u = m_eingabe->uebernehmen(eingabeFelder(), eingabeSchalter(), *m_bank);
         if (u.uebernommen) {

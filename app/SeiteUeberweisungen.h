@@ -15,7 +15,6 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 class StringTabellenModell;
-class TextTastenFilter;
 
 namespace Ui {
 class SeiteUeberweisungen;
@@ -87,18 +86,22 @@ private:
     void bankAnzeigeLeeren();
     // Enter in one of the five entry text fields.
     void LabEdiUebEmpfKeyDown(QLineEdit* feld);
+    // The field's Enter step; the focus moves on only with fokusSetzen.
+    void enterSchritt(EingabeFeld art, bool fokusSetzen);
+    // The IBAN field lost the focus: its Enter step, once per change of its text.
+    void ibanVerlassen(bool mitTab);
     void zwischenablageEinfuegen(QLineEdit* feld);
     QPoint zelleAn(const QPoint& pos) const;
 
     std::unique_ptr<Ui::SeiteUeberweisungen> ui;
     AppZustand& z;
     StringTabellenModell* m_modell = nullptr;
-    TextTastenFilter* m_textFilter = nullptr;
     IbanBildenGruppe* m_ibanGruppe = nullptr;
     std::unique_ptr<Dateneingabe> m_eingabe;
     std::unique_ptr<BankAuskunft> m_bank;
     std::function<EingabeSchalter()> m_schalter;
     QPoint m_geklickt{-1, -1};
+    bool m_ibanGeaendert = false; // the IBAN text changed since its last check
     QMenu* m_popUebDaten = nullptr;
     QAction* m_popDel = nullptr;
     QAction* m_popEdit = nullptr;

@@ -8,16 +8,22 @@
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 #include "transfers/Duplikate.h"
+#include "transfers/IbanFormat.h"
 #include "transfers/TextRoutinen.h"
 
 QString IBANPruefen(const QString& eingabe, BLZVerzeichnis& verzeichnis)
 {
     // Blanks between the groups, as an IBAN is printed on letters and invoices, are no part of it.
-    const QString iban = IBANFormatieren(eingabe, false);
-    if (iban.size() < 22)
-        return QStringLiteral("IBAN fehlt oder kürzer 22 Stellen");
-    if (iban.first(2).toUpper() != u"DE")
-        return QStringLiteral("Die ersten beiden Stellen müssen DE lauten");
+    const QString iban = IBANFormatieren(eingabe, false).toUpper();
+    const int laenge = iban.size() >= 2 ? IBANLaengeDesLandes(iban.first(2)) : 0;
+    if (iban.size() < (laenge > 0 ? laenge : 22))
+        return IBANKuerzerText(iban);
+    // Another country of the SEPA area: its length and the MOD 97 check digits. The directory knows German
+    // banks only.
+    if (!iban.startsWith(u"DE")) {
+        const IbanBefund befund = IBANFormPruefen(iban);
+        return befund == IbanBefund::Ok ? QStringLiteral("ok") : IBANBefundText(befund, iban);
+    }
     if (iban.size() > 22)
         return QStringLiteral("Die IBAN hat %1 Stellen; eine deutsche IBAN hat 22").arg(iban.size());
     const QString c = iban.sliced(2, 2), b = iban.sliced(4, 8), k = iban.sliced(12, 10);
@@ -126,38 +132,37 @@ KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const QString& blz,
 }
 
 ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZVerzeichnis& verzeichnis,
-                                            XmlAnsicht& ansicht, SepaFormat format, QDate heute)
+                                            SepaFormat format, QDate heute)
 {
     ListenPruefErgebnis ergebnis;
     if (liste.istLeer())
         return ergebnis;
-    QByteArray text;
     ListenPruefung pruefung(verzeichnis, format);
     const StringTabelle& t = liste.tabelle;
     using S = UeberweisungsListe::Spalte;
+    const auto zeileAnhaengen = [&](const QString& zeile) { ergebnis.zeilen.append(zeile); };
     for (int r = 1; r <= liste.anzahl(); ++r) {
         const DatensatzSicht satz{t.zelle(S::Empfaenger, r), t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
                                   t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
-        ergebnis.befunde += pruefung.pruefen(r, satz, [&](const QString& zeile) {
-            if (!text.isEmpty())
-                text += '\n';
-            text += inWin1252(zeile);
-        });
+        ergebnis.befunde += pruefung.pruefen(r, satz, zeileAnhaengen);
     }
-    const auto zeileAnhaengen = [&](const QString& zeile) {
-        if (!text.isEmpty())
-            text += '\n';
-        text += inWin1252(zeile);
-    };
     for (const DuplikatGruppe& g : DuplikateFinden(liste)) {
         zeileAnhaengen(g.text());
         ++ergebnis.befunde;
     }
-    if (ergebnis.befunde == 0)
-        text = "Keine Fehler gefunden.";
     if (const QString alt = VerzeichnisVeraltetText(verzeichnis, heute); !alt.isEmpty())
         zeileAnhaengen(QStringLiteral("Hinweis: ") + alt);
-    ansicht.setzeText(text);
+    ergebnis.datensaetze = liste.anzahl();
     ergebnis.ausgefuehrt = true;
     return ergebnis;
+}
+
+QString ListenPruefErgebnis::zusammenfassung() const
+{
+    if (befunde == 0)
+        return datensaetze == 1 ? QStringLiteral("Der Datensatz ist in Ordnung.")
+                                : QStringLiteral("Alle %1 Datensätze sind in Ordnung.").arg(AnzahlText(datensaetze));
+    return QStringLiteral("%1 in %2:")
+        .arg(befunde == 1 ? QStringLiteral("1 Befund") : AnzahlText(befunde) + QStringLiteral(" Befunde"),
+             datensaetze == 1 ? QStringLiteral("1 Datensatz") : AnzahlText(datensaetze) + QStringLiteral(" Datensätzen"));
 }

@@ -2,7 +2,7 @@
 
 #include "bankcodes/BLZVerzeichnis.h"
 #include "platform/Dialoge.h"
-#include "platform/XmlAnsicht.h"
+#include <QStringList>
 #include "transfers/SepaFormat.h"
 #include "transfers/UeberweisungsListe.h"
 
@@ -10,9 +10,11 @@
 #include <QString>
 #include <optional>
 
-// The entry check of an IBAN: "ok" or the German message of the first test that fails (length, country,
-// check digits, and with a loaded directory the bank code and the account number). Blanks are skipped. The window shows a
-// message with help context 1003. Characters that are no digits in places 5 to 22 throw the conversion error.
+// The entry check of an IBAN: "ok" or the German message of the first test that fails. Blanks are skipped, the
+// case does not count. Every country of the SEPA area is taken: its length and check digits; a German IBAN
+// with its check digits and, with a loaded directory, the bank code and the account number. The window shows a
+// message with help context 1003. Characters that are no digits in places 5 to 22 of a German IBAN throw the
+// conversion error.
 QString IBANPruefen(const QString& iban, BLZVerzeichnis& verzeichnis);
 
 // True when a record of the bank code carries exactly this BIC (case counts).
@@ -58,16 +60,18 @@ KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const QString& blz,
                                      Dialoge& dialoge);
 
 // The check of the whole list (ActPruefeIBANBICExecute, toolbar BtnIBANBICPruef and the list's context
-// menu): replaces the XML view's text with one line per finding, or "Keine Fehler gefunden.".
+// menu): one line per finding, which the window shows in a list of its own.
 struct ListenPruefErgebnis {
     bool ausgefuehrt = false; // false for an empty list: nothing happened
     int befunde = 0;          // lines with findings
-    // True when the window brings the page "Sepa" (the XML view) to the front.
-    bool seiteSepaZeigen() const { return ausgefuehrt; }
+    int datensaetze = 0;      // records checked
+    QStringList zeilen;       // the findings, then a note about a stale directory
+    // "Alle 57 Datensätze sind in Ordnung." or "3 Befunde in 57 Datensätzen:".
+    QString zusammenfassung() const;
 };
 // Every record is checked (ListenPruefung, in the chosen format); one that cannot be read gives its findings,
 // it stops nothing. Doubled payments follow, one line per group, and a directory more than three months old
 // (on heute) is named last.
 ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZVerzeichnis& verzeichnis,
-                                            XmlAnsicht& ansicht, SepaFormat format = SepaFormat::Pain00100203,
+                                            SepaFormat format = SepaFormat::Pain00100203,
                                             QDate heute = QDate::currentDate());

@@ -67,6 +67,9 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
     bool bankPruefbar = false;
     if (n == 0) {
         melden(QStringLiteral("IBAN fehlt"));
+    } else if (!(n >= 2 && gross(i[0]) == u'D' && gross(i[1]) == u'E') && IBANFormPruefen(iban) == IbanBefund::Ok) {
+        // A good IBAN of another country of the SEPA area: the bank takes it as it is, and the directory knows
+        // German banks only.
     } else {
         const bool deutsch = n >= 2 && gross(i[0]) == u'D' && gross(i[1]) == u'E';
         if (!deutsch)

@@ -187,7 +187,8 @@ int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, 
 
 BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
                                      const QString& arbeitsverzeichnis,
-                                     const std::function<void(const QString&)>& panelText, const BLZFortschritt& fortschritt)
+                                     const std::function<void(const QString&)>& panelText, const BLZFortschritt& fortschritt,
+                                     bool anzahlMelden)
 {
     BLZEinlesenErgebnis ergebnis;
     ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
@@ -198,7 +199,9 @@ BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialo
         const int anzahl = BLZImportieren(verzeichnis, datei, arbeitsverzeichnis, fortschritt, &hinweis);
         ergebnis.eingelesen = true;
         ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
-        dialoge.information(QStringLiteral("%1 Datensätze eingelesen").arg(anzahl));
+        ergebnis.meldung = DatensaetzeText(anzahl) + QStringLiteral(" eingelesen");
+        if (anzahlMelden)
+            dialoge.information(ergebnis.meldung);
         if (!hinweis.isEmpty())
             dialoge.fehler(hinweis);
     } catch (const VeldraFehler& f) {

@@ -50,13 +50,15 @@ int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, 
 struct BLZEinlesenErgebnis {
     bool eingelesen = false;
     QString datensaetzeText; // PnlBLZDatSaetze afterwards: the record count, as at start-up
+    QString meldung;         // "13.877 Datensätze eingelesen"
 };
 
-// Imports the given Bundesbank file as the button does once the file is chosen.
+// Imports the given Bundesbank file as the button does once the file is chosen; the count read is told in an
+// information box only with anzahlMelden (the first start says it in the status bar).
 BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
                                      const QString& arbeitsverzeichnis,
                                      const std::function<void(const QString&)>& panelText = {},
-                                     const BLZFortschritt& fortschritt = {});
+                                     const BLZFortschritt& fortschritt = {}, bool anzahlMelden = true);
 
 // The bank code file shipped with the program (compiled in; "Quelle: Deutsche Bundesbank").
 inline const QString kMitgeliefertesVerzeichnis = QStringLiteral(":/bankdaten/blz_2026_06.txt");

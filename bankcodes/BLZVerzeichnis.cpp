@@ -1,5 +1,6 @@
 #include "bankcodes/BLZVerzeichnis.h"
 
+#include "platform/Konvertierung.h"
 #include "platform/Optionen.h"
 #include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
@@ -126,7 +127,7 @@ std::vector<const BLZEintrag*> BLZVerzeichnis::gleicheBLZabAktuellem() const
 
 QString BLZVerzeichnis::datensaetzeText() const
 {
-    return QStringLiteral("%1 Datensätze").arg(tabelle.anzahl());
+    return DatensaetzeText(tabelle.anzahl());
 }
 
 BLZLadeErgebnis BLZVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)

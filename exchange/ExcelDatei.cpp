@@ -73,7 +73,7 @@ MappenBlatt arbeitsmappeLesen(QByteArrayView bytes, const QString& dateiName)
     throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine Excel-Arbeitsmappe (.xlsx oder .xls).").arg(dateiName));
 }
 
-std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const std::function<void()>& neu)
+std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const NeuBefehl& neu)
 {
     if (!AenderungenVerwerfen(liste, dialoge))
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& 
     const bool auftraggeberZeile = dialoge.frage(QStringLiteral("Enthält die 1. Zeile Auftraggeberdaten?"), 2500);
     MappenListe gelesen = mappeUmsetzen(blatt, auftraggeberZeile, *datei);
     summePruefen(gelesen.liste);
-    neu();
+    neu(auftraggeberZeile);
     const bool ersteAlsDatensatz = gelesen.liste.ersteIstDatensatz;
     csvListeUebernehmen(liste, std::move(gelesen.liste), ersteAlsDatensatz);
     ListenImport ergebnis{*datei, {}};
@@ -100,7 +100,7 @@ std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& 
     return ergebnis;
 }
 
-std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const std::function<void()>& neu)
+std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const NeuBefehl& neu)
 {
     if (!AenderungenVerwerfen(liste, dialoge))
         return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge&
         return std::nullopt;
     ProviaListe gelesen = proviaLesen(dateiLesen(*datei), *datei);
     summePruefen(gelesen.liste);
-    neu();
+    neu(true);
     const bool ersteAlsDatensatz = gelesen.liste.ersteIstDatensatz;
     csvListeUebernehmen(liste, std::move(gelesen.liste), ersteAlsDatensatz);
     ListenImport ergebnis{*datei, {}};

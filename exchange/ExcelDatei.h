@@ -36,15 +36,20 @@ struct ListenImport {
     AuftraggeberFelder auftraggeber;
 };
 
+// The New command before an import replaces the list: with auftraggeberNeu the originator and general fields
+// are emptied too (the file brings the originator); without, they stay as the user typed them.
+using NeuBefehl = std::function<void(bool auftraggeberNeu)>;
+
 // "Excel-Datei öffnen": asks before a changed list is thrown away, asks for the file, reads the whole
 // workbook, asks "Enthält die 1. Zeile Auftraggeberdaten?" and converts it; only when all of that succeeded
-// runs neu (the New command) and replaces the list. A cancelled dialog, an unreadable file or a bad row leaves
-// list and fields as they were. IBANs that are not 22 characters long are named in one message afterwards.
+// runs neu and replaces the list. Only a workbook whose row 1 is taken as the originator's empties and fills
+// the originator fields. A cancelled dialog, an unreadable file or a bad row leaves list and fields as they
+// were. IBANs that are not 22 characters long are named in one message afterwards.
 // Empty optional when nothing was opened.
-std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const std::function<void()>& neu);
+std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const NeuBefehl& neu);
 
 // "Provia-Banksammelliste öffnen": the same for the bank collective list; the company becomes the originator.
-std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const std::function<void()>& neu);
+std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const NeuBefehl& neu);
 
 // Opening without a dialog (veldra-cli): CSV, workbook or Provia list by content; a workbook's row 1 is the
 // originator only with auftraggeberZeile. Notes for the user (a first CSV line taken as a record, IBANs of

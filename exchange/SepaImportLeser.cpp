@@ -193,6 +193,8 @@ public:
             m_gelesen &= ~(kBlockFelder | kTxFelder);
         } else if (pfad({PmtInf, CdtTrfTxInf})) {
             nachricht().transaktionen.emplace_back();
+            if (!nachricht().bloecke.empty())
+                ++nachricht().bloecke.back().transaktionen;
             m_gelesen &= ~kTxFelder;
         } else if (const Feld f = feld(); f != KeinFeld) {
             m_sammeln = f;
@@ -242,7 +244,7 @@ private:
     // Each value is taken from its first occurrence: in its message, its payment block or its transaction.
     enum Feld : unsigned {
         TxBetrag, TxBic, TxName, TxIban, TxCode, TxZweck,
-        BlockPid, BlockSumme, BlockKategorie, BlockDatum, BlockName, BlockIban, BlockBic,
+        BlockPid, BlockSumme, BlockKategorie, BlockDatum, BlockName, BlockIban, BlockBic, BlockAnzahl,
         KopfErsteller, KopfAnzahl, KopfSumme,
         KeinFeld
     };
@@ -274,7 +276,7 @@ private:
             if (m_tiefe == 3)
                 return m_pfad[0] == GrpHdr ? wenn({GrpHdr, InitgPty, Nm}, KopfErsteller) : wenn({PmtInf, Dbtr, Nm}, BlockName);
             return wenn({PmtInf, CdtTrfTxInf, Cdtr, Nm}, TxName);
-        case NbOfTxs: return wenn({GrpHdr, NbOfTxs}, KopfAnzahl);
+        case NbOfTxs: return m_pfad[0] == GrpHdr ? wenn({GrpHdr, NbOfTxs}, KopfAnzahl) : wenn({PmtInf, NbOfTxs}, BlockAnzahl);
         case CtrlSum: return m_pfad[0] == GrpHdr ? wenn({GrpHdr, CtrlSum}, KopfSumme) : wenn({PmtInf, CtrlSum}, BlockSumme);
         case InstdAmt: return wenn({PmtInf, CdtTrfTxInf, Amt, InstdAmt}, TxBetrag);
         case BIC:
@@ -326,6 +328,7 @@ private:
         case BlockName: n.bloecke.back().auftraggeber = std::move(text); break;
         case BlockIban: n.bloecke.back().iban = std::move(text); break;
         case BlockBic: n.bloecke.back().bic = std::move(text); break;
+        case BlockAnzahl: n.bloecke.back().anzahl = std::move(text); break;
         case KopfErsteller: n.ersteller = std::move(text); break;
         case KopfAnzahl:
             n.anzahl = std::move(text);

@@ -42,6 +42,8 @@ struct SepaZahlungsblock {
     QString auftraggeber;                  // Dbtr/Nm
     QString iban;                          // DbtrAcct/Id/IBAN
     QString bic;                           // DbtrAgt/FinInstnId/BIC
+    std::optional<QString> anzahl;         // NbOfTxs
+    qsizetype transaktionen = 0;           // the CdtTrfTxInf it holds
 };
 
 // One credit-transfer message (CstmrCdtTrfInitn); a container may hold several.

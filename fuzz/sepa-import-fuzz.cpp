@@ -5,6 +5,7 @@
 // gets the same message); no value read may hold a character XML forbids; a refused file leaves the list as
 // it was; after a placed file, count and total describe the list.
 #include "exchange/SepaImport.h"
+#include "platform/Konvertierung.h"
 #include "platform/VeldraFehler.h"
 
 #include <cstdint>
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             // Count and total describe exactly the list.
             const int erwartet = modus == ImportModus::Ersetzen ? e.gelesen() : anzahlVorher + e.gelesen();
             pruefen(liste.anzahl() == erwartet);
-            pruefen(liste.statusFeld(0) == QStringLiteral("Anzahl Datensätze: %1").arg(erwartet));
+            pruefen(liste.statusFeld(0) == QStringLiteral("Anzahl Datensätze: ") + AnzahlText(erwartet));
             Betrag summe;
             for (int z = 1; z <= liste.anzahl(); ++z)
                 pruefen(summe.addieren(BetragAusText(liste.tabelle.zelle(UeberweisungsListe::BetragSpalte, z))));

@@ -58,6 +58,31 @@ bool SkriptDialoge::frage(const QString& text, int hilfeKontext)
     return ja && *ja;
 }
 
+Entscheidung SkriptDialoge::speichernFrage(const QString& text)
+{
+    m_protokoll.push_back(eintrag("frage", text));
+    const Antwort a = naechste();
+    if (const Entscheidung* e = std::get_if<Entscheidung>(&a))
+        return *e;
+    if (const bool* ja = std::get_if<bool>(&a))
+        return *ja ? Entscheidung::Verwerfen : Entscheidung::Abbrechen;
+    return Entscheidung::Abbrechen;
+}
+
+void SkriptDialoge::befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen)
+{
+    Eintrag e = eintrag("liste", zusammenfassung, 0, titel);
+    e.zeilen = zeilen;
+    m_protokoll.push_back(e);
+}
+
+void SkriptDialoge::dateiDialog(const DateiDialog& d, bool speichern)
+{
+    Eintrag e = eintrag(speichern ? "speichern" : "oeffnen", d.titel, 0, d.vorschlag, d.filterIndex, d.standardEndung);
+    e.ordner = m_ordner.start(d, speichern).ordner;
+    m_protokoll.push_back(e);
+}
+
 std::optional<QString> SkriptDialoge::eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag)
 {
     m_protokoll.push_back(eintrag("eingabe", aufforderung, 0, vorschlag, 0, titel));
@@ -66,25 +91,34 @@ std::optional<QString> SkriptDialoge::eingabe(const QString& titel, const QStrin
 
 std::optional<QString> SkriptDialoge::dateiOeffnen(const DateiDialog& d)
 {
-    m_protokoll.push_back(eintrag("oeffnen", d.titel, 0, d.vorschlag, d.filterIndex, d.standardEndung));
-    return naechsterText();
+    dateiDialog(d, false);
+    const auto datei = naechsterText();
+    if (datei)
+        m_ordner.gewaehlt(d, *datei);
+    return datei;
 }
 
 QStringList SkriptDialoge::dateienOeffnen(const DateiDialog& d)
 {
-    m_protokoll.push_back(eintrag("oeffnen", d.titel, 0, d.vorschlag, d.filterIndex, d.standardEndung));
+    dateiDialog(d, false);
     const Antwort a = naechste();
+    QStringList dateien;
     if (const QStringList* liste = std::get_if<QStringList>(&a))
-        return *liste;
-    if (const QString* text = std::get_if<QString>(&a))
-        return {*text};
-    return {};
+        dateien = *liste;
+    else if (const QString* text = std::get_if<QString>(&a))
+        dateien = {*text};
+    if (!dateien.isEmpty())
+        m_ordner.gewaehlt(d, dateien.first());
+    return dateien;
 }
 
 std::optional<QString> SkriptDialoge::dateiSpeichern(const DateiDialog& d)
 {
-    m_protokoll.push_back(eintrag("speichern", d.titel, 0, d.vorschlag, d.filterIndex, d.standardEndung));
-    return naechsterText();
+    dateiDialog(d, true);
+    const auto datei = naechsterText();
+    if (datei)
+        m_ordner.gewaehlt(d, *datei);
+    return datei;
 }
 
 std::optional<QString> SkriptDialoge::ordnerWaehlen(const QString& titel, const QString& start)

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -41,14 +42,25 @@ public:
     void gewaehlt(const DateiDialog& dialog, const QString& datei);
     static QString art(const DateiDialog& dialog);
 
+    // The folders remembered, by kind of file: kept from one start of the program to the next.
+    const std::map<QString, QString>& alle() const { return m_ordner; }
+    void setzen(const QString& art, const QString& ordner) { m_ordner[art] = ordner; }
+
 private:
     QString m_standard;
     std::map<QString, QString> m_ordner;
 };
 
+// The answer to the question before unsaved work would be thrown away.
+enum class Entscheidung { Speichern, Verwerfen, Abbrechen };
+
 class Dialoge {
 public:
+    explicit Dialoge(QString standardOrdner = {}) : m_ordner(std::move(standardOrdner)) {}
     virtual ~Dialoge() = default;
+
+    // Where the file dialogs start, per kind of file.
+    DialogOrdner& ordner() { return m_ordner; }
 
     // Error box with OK; with a help context also a "Hilfe" button that opens the help there.
     virtual void fehler(const QString& text, int hilfeKontext = 0) = 0;
@@ -58,6 +70,11 @@ public:
     virtual void meldung(const QString& text) = 0;
     // Confirmation with Ja and Nein (and Hilfe with a context). True for Ja.
     virtual bool frage(const QString& text, int hilfeKontext = 0) = 0;
+    // Before unsaved work is thrown away: "Speichern" (the default, so that Enter keeps the work), "Verwerfen"
+    // and "Abbrechen" (Escape).
+    virtual Entscheidung speichernFrage(const QString& text) = 0;
+    // Findings to read and copy (the list check): a summary, then one line each.
+    virtual void befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen) = 0;
     // Input box; empty optional when cancelled.
     virtual std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) = 0;
     virtual std::optional<QString> dateiOeffnen(const DateiDialog& dialog) = 0;
@@ -70,6 +87,9 @@ public:
     // Opens the file with the desktop's program for its kind (a workbook with the spreadsheet program).
     // False when no program opened it.
     virtual bool dateiAnzeigen(const QString& pfad) = 0;
+
+protected:
+    DialogOrdner m_ordner;
 };
 
 // Answers from a script, in order; records everything shown. An interaction without a scripted answer
@@ -83,9 +103,15 @@ public:
         QString vorschlag;
         int filterIndex = 0;
         QString standardEndung;
+        QString ordner; // file dialogs: the folder they start in
+        QStringList zeilen; // a list of findings
     };
 
+    SkriptDialoge() : Dialoge(QDir::homePath()) {}
+
+    // Ja to a question; to the question before unsaved work is lost, true is "Verwerfen", false "Abbrechen".
     void antworte(bool ja) { m_antworten.emplace_back(ja); }
+    void antworte(Entscheidung e) { m_antworten.emplace_back(e); }
     void antworte(const QString& text) { m_antworten.emplace_back(text); }
     void antworteAbbrechen() { m_antworten.emplace_back(std::monostate{}); }
     void antworteDateien(const QStringList& dateien) { m_antworten.emplace_back(dateien); }
@@ -100,7 +126,12 @@ public:
     void information(const QString& text) override;
     void meldung(const QString& text) override;
     bool frage(const QString& text, int hilfeKontext = 0) override;
+    // Recorded as a "frage"; unscripted: Abbrechen.
+    Entscheidung speichernFrage(const QString& text) override;
+    // Recorded as a "liste" with the summary as its text.
+    void befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen) override;
     std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) override;
+    // The file dialogs start and remember their folders as the program's do.
     std::optional<QString> dateiOeffnen(const DateiDialog& dialog) override;
     QStringList dateienOeffnen(const DateiDialog& dialog) override;
     std::optional<QString> dateiSpeichern(const DateiDialog& dialog) override;
@@ -110,7 +141,8 @@ public:
     bool dateiAnzeigen(const QString& pfad) override;
 
 private:
-    using Antwort = std::variant<std::monostate, bool, QString, QStringList>;
+    using Antwort = std::variant<std::monostate, bool, QString, QStringList, Entscheidung>;
+    void dateiDialog(const DateiDialog& d, bool speichern);
     Antwort naechste();
     std::optional<QString> naechsterText();
     std::deque<Antwort> m_antworten;

@@ -44,3 +44,16 @@ QDate StrToDate(const QString& text)
     }
     throw VeldraFehler(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
 }
+
+QString AnzahlText(qint64 anzahl)
+{
+    QString ziffern = QString::number(anzahl < 0 ? -anzahl : anzahl);
+    for (qsizetype i = ziffern.size() - 3; i > 0; i -= 3)
+        ziffern.insert(i, u'.');
+    return anzahl < 0 ? u'-' + ziffern : ziffern;
+}
+
+QString DatensaetzeText(qint64 anzahl)
+{
+    return AnzahlText(anzahl) + (anzahl == 1 ? QStringLiteral(" Datensatz") : QStringLiteral(" Datensätze"));
+}

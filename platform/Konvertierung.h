@@ -22,3 +22,8 @@ QString BetragsFehler(const QString& text);
 
 // "'%s' ist kein gültiges Datum". dd.mm.yyyy (one- or two-digit day and month, blanks around allowed).
 QDate StrToDate(const QString& text);
+
+// A count as the user reads it, with thousands points: "13.877".
+QString AnzahlText(qint64 anzahl);
+// "1 Datensatz", "13.877 Datensätze".
+QString DatensaetzeText(qint64 anzahl);

@@ -14,6 +14,10 @@ public:
     virtual QByteArray text() const = 0;
     void leeren() { setzeText({}); }
 
+    // Edited by hand since its text was last set, loaded or saved: then it holds something not yet in a file.
+    virtual bool bearbeitet() const { return false; }
+    virtual void alsGespeichertMarkieren() {}
+
     QByteArray zeilenumbruch() const { return m_umbruch; }
     void setzeZeilenumbruch(QByteArray umbruch) { m_umbruch = std::move(umbruch); }
 

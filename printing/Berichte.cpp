@@ -324,14 +324,14 @@ bool UeberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDate
 }
 
 bool BegleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
-                          const QDate& heute)
+                          const QDate& heute, const DruckFortschritt& fortschritt)
 {
     const ListenBetraege betraege = BetraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gedruckt"));
     liste.SummeBerechnen(true);
     const QStringList zeilen = BegleitzettelZeilen(liste.anzahl(), betraege.summe, auftraggeber, heute);
     DruckAuftrag auftrag(ziel);
     const QtDruckMesser messer;
-    return auftrag.drucken(BegleitzettelLayout(zeilen, auftrag.seitenmass(false), messer));
+    return auftrag.drucken(BegleitzettelLayout(zeilen, auftrag.seitenmass(false), messer), fortschritt);
 }
 
 void UeberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad)
@@ -357,11 +357,11 @@ void ActUebListeDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftra
 }
 
 void ActBeglZettelDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& drucker,
-                        Dialoge& dialoge, const QDate& heute)
+                        Dialoge& dialoge, const QDate& heute, const DruckFortschritt& fortschritt)
 {
     BetraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gedruckt"));
     if (const auto ziel = DruckZielWaehlen(drucker, QStringLiteral("Begleitzettel.pdf"), dialoge))
-        BegleitzettelDrucken(liste, auftraggeber, *ziel, heute);
+        BegleitzettelDrucken(liste, auftraggeber, *ziel, heute, fortschritt);
 }
 
 void PopBegleitSaveClick(Bericht bericht, UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,

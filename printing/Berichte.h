@@ -50,7 +50,7 @@ DruckDokument BegleitzettelLayout(const QStringList& zeilen, const Seitenmass& s
 bool UeberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
                                const DruckFortschritt& fortschritt = {});
 bool BegleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
-                          const QDate& heute = QDate::currentDate());
+                          const QDate& heute = QDate::currentDate(), const DruckFortschritt& fortschritt = {});
 void UeberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad);
 void BegleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad,
                             const QDate& heute = QDate::currentDate());
@@ -60,7 +60,7 @@ void BegleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& 
 void ActUebListeDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& drucker,
                       Dialoge& dialoge, const DruckFortschritt& fortschritt = {});
 void ActBeglZettelDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& drucker,
-                        Dialoge& dialoge, const QDate& heute = QDate::currentDate());
+                        Dialoge& dialoge, const QDate& heute = QDate::currentDate(), const DruckFortschritt& fortschritt = {});
 // "Überweisungsliste speichern" and "Begleitzettel speichern": the save dialog (title as the entry, "txt",
 // the filter "Textdateien"), then the file.
 enum class Bericht { Ueberweisungsliste, Begleitzettel };

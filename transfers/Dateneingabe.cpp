@@ -3,6 +3,7 @@
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
 #include "transfers/GridFuncs.h"
+#include "transfers/IbanFormat.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -28,13 +29,6 @@ QString IBANAusZwischenablage(const QString& text)
         if (!c.isSpace())
             iban += c;
     return iban.toUpper();
-}
-
-bool BetragTasteErlaubt(QChar taste, const QString& feldText)
-{
-    if (taste == u'\b' || (taste >= u'0' && taste <= u'9'))
-        return true;
-    return taste == u',' && !feldText.contains(u',');
 }
 
 bool Dateneingabe::fehler(const QString& text, int kontext)
@@ -82,12 +76,17 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
             const QString antwort = bank.ibanPruefen(iban);
             if (antwort != QLatin1String("ok")) {
                 fehler(antwort, 1003);
+                e.fokus = EingabeFeld::IBAN;
                 break;
             }
         }
-        // Without the directory there is no bank to show and no BIC to fill.
+        // Without the directory there is no bank to show and no BIC to fill; it knows German banks only.
         if (!bank.geladen())
             break;
+        if (!iban.toUpper().startsWith(u"DE")) {
+            e.fokus = EingabeFeld::BIC;
+            break;
+        }
         const QString blz = iban.mid(4, 8);
         if (const auto gefunden = bank.nachschlagen(blz)) {
             e.bankKlartext = gefunden->bezKurz;
@@ -145,8 +144,9 @@ UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const 
         u.fokus = EingabeFeld::Empfaenger;
         return u;
     }
-    if (iban.size() < 22) {
-        fehler(QStringLiteral("IBAN fehlt oder kürzer als 22 Stellen"), 1003);
+    // Shorter than its country's IBANs (a German one when it names no country of the SEPA area).
+    if (const int laenge = IBANLaengeDesLandes(iban.left(2)); iban.size() < (laenge > 0 ? laenge : 22)) {
+        fehler(IBANKuerzerText(iban), 1003);
         u.fokus = EingabeFeld::IBAN;
         return u;
     }

@@ -20,10 +20,10 @@ struct EingabeFelder {
     bool operator==(const EingabeFelder&) const = default;
 };
 
-// Length limits of the fields as typed (the amount has none). The IBAN field takes the 22 places of a German
-// IBAN with the five blanks of its groups, as it is printed on invoices.
+// Length limits of the fields as typed (the amount has none). The IBAN field takes the 34 places an IBAN may
+// have with the blanks of its groups, as it is printed on invoices.
 namespace EingabeLimit {
-inline constexpr int Empfaenger = 70, IBAN = 22, IBANMitBlanks = 27, BIC = 11, Verwendungszweck = 140, ID = 8;
+inline constexpr int Empfaenger = 70, IBAN = 34, IBANMitBlanks = 42, BIC = 11, Verwendungszweck = 140, ID = 8;
 }
 
 // Help context of each entry field (F1).
@@ -82,9 +82,6 @@ struct UebernahmeErgebnis {
 // The IBAN text that a paste puts into the IBAN field: without blanks (and other white space), upper case,
 // so that a grouped IBAN from a letter or a web page fits the 22 places.
 QString IBANAusZwischenablage(const QString& text);
-
-// The amount key filter: true for the characters that reach the field (digits, a first ",", backspace).
-bool BetragTasteErlaubt(QChar taste, const QString& feldText);
 
 class Dateneingabe {
 public:

@@ -109,3 +109,9 @@ QString IBANBefundText(IbanBefund befund, QStringView iban)
     }
     return {};
 }
+
+QString IBANKuerzerText(QStringView iban)
+{
+    const int laenge = iban.size() >= 2 ? IBANLaengeDesLandes(iban.first(2).toString().toUpper()) : 0;
+    return QStringLiteral("IBAN fehlt oder kürzer als %1 Stellen").arg(laenge > 0 ? laenge : 22);
+}

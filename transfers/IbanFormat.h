@@ -25,3 +25,6 @@ IbanBefund IBANFormPruefen(QStringView iban);
 // The German text of a finding for the IBAN as given ("IBAN fehlt", "IBAN DE89... hat 23 statt 22 Stellen" ...);
 // empty for Ok.
 QString IBANBefundText(IbanBefund befund, QStringView iban);
+
+// "IBAN fehlt oder kürzer als 22 Stellen", with the length of the IBAN's country (22 when it names none).
+QString IBANKuerzerText(QStringView iban);

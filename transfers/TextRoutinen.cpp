@@ -1,5 +1,7 @@
 #include "transfers/TextRoutinen.h"
 
+#include "transfers/IbanFormat.h"
+
 QString TausenderpunkteEntfernen(QString betragsText)
 {
     for (int mal = 0; mal < 2; ++mal) {
@@ -40,7 +42,10 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
         i += laenge;
         ++imStueck;
     }
-    for (; stuecke < 6; ++stuecke)
+    // The six pieces are a German IBAN's; one of another country of the SEPA area ends with its last character.
+    const bool auslaendisch = zeichen.size() >= 2 && !zeichen.startsWith(u"DE", Qt::CaseInsensitive)
+                              && IBANLaengeDesLandes(zeichen.first(2).toString().toUpper()) > 0;
+    for (; stuecke < 6 && !auslaendisch; ++stuecke)
         ergebnis += u' ';
     return ergebnis;
 }

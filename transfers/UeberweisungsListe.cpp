@@ -22,8 +22,14 @@ Betrag BetragAusText(const QString& betragsText)
 
 bool AenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge)
 {
-    return !liste.geaendert()
-           || dialoge.frage(QStringLiteral("Die Überweisungsliste wurde geändert. Änderungen verwerfen?"));
+    if (!liste.geaendert())
+        return true;
+    switch (dialoge.speichernFrage(kListeGeaendertFrage)) {
+    case Entscheidung::Speichern: return liste.sichern(); // a cancelled or failed save keeps everything
+    case Entscheidung::Verwerfen: return true;
+    case Entscheidung::Abbrechen: return false;
+    }
+    return false;
 }
 
 bool UeberweisungsListe::istLeer() const
@@ -61,7 +67,7 @@ void UeberweisungsListe::setzeStatusFeld(int feld, const QString& text)
 
 void UeberweisungsListe::zeigeAnzahl()
 {
-    setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: %1").arg(anzahl()));
+    setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: ") + AnzahlText(anzahl()));
 }
 
 void UeberweisungsListe::zeigeSumme()

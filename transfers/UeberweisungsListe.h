@@ -61,17 +61,26 @@ public:
     void setzeStatusFeld(int feld, const QString& text);
     void setzeStatusBeobachter(std::function<void()> beobachter) { m_statusBeobachter = std::move(beobachter); }
 
+    // How the owner saves the list when the user chooses "Speichern" before it would be thrown away (the
+    // window: as "csv-Datei speichern"); true when it was saved.
+    void setzeSicherung(std::function<bool()> sichern) { m_sichern = std::move(sichern); }
+    bool sichern() const { return m_sichern && m_sichern(); }
+    bool kannSichern() const { return bool(m_sichern); }
+
 private:
     Betrag m_summe;
     bool m_geaendert = false;
     std::array<QString, 4> m_status;
     std::function<void()> m_statusBeobachter;
+    std::function<bool()> m_sichern;
 };
 
 // Reads an amount text of the list ("1.234,56") by the amount rule (Betrag::ausBetragsText). Throws
 // VeldraFehler with BetragsFehler for any other shape.
 Betrag BetragAusText(const QString& betragsText);
 
-// Before a command throws a changed list away: "Die Überweisungsliste wurde geändert. Änderungen verwerfen?".
-// True when the list may go (unchanged, or the user said Ja).
+// Before a command throws a changed list away: "Die Überweisungsliste wurde geändert. Änderungen speichern?"
+// with "Speichern" (the default: the list is saved first), "Verwerfen" and "Abbrechen". True when the list may go:
+// unchanged, saved, or let go.
 bool AenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge);
+inline const QString kListeGeaendertFrage = QStringLiteral("Die Überweisungsliste wurde geändert. Änderungen speichern?");

@@ -106,10 +106,9 @@ void BM_ListePruefen(benchmark::State& state)
         liste.anhaengen({QStringLiteral("Empfänger Nummer %1 mit langem Namen").arg(i++), IBANFormatieren(iban, true),
                          i % 7 == 0 ? QStringLiteral("FALSCHBICXX") : QString(), QStringLiteral("1.234,56"),
                          QStringLiteral("0"), QString(), QStringLiteral("Lohn")});
-    SpeicherXmlAnsicht ansicht;
     int befunde = 0;
     for (auto _ : state)
-        befunde = ActPruefeIBANBICExecute(liste, u.verzeichnis, ansicht).befunde;
+        befunde = ActPruefeIBANBICExecute(liste, u.verzeichnis).befunde;
     state.counters["Datensaetze"] = double(state.range(0));
     state.counters["Befunde"] = befunde;
 }

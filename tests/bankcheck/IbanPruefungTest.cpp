@@ -32,14 +32,21 @@ TEST_F(Pruefung, IBANPruefenDerReiheNach)
         bool mitVerzeichnis;
         QString antwort;
     } faelle[] = {
-        {"", true, "IBAN fehlt oder kürzer 22 Stellen"},
-        {"DE8937040044053201300", true, "IBAN fehlt oder kürzer 22 Stellen"},
-        {"AT89370400440532013000", true, "Die ersten beiden Stellen müssen DE lauten"},
+        {"", true, "IBAN fehlt oder kürzer als 22 Stellen"},
+        {"DE8937040044053201300", true, "IBAN fehlt oder kürzer als 22 Stellen"},
+        // Other countries of the SEPA area by their length and check digits.
+        {"AT61 1904 3002 3457 3201", true, "ok"},
+        {"at611904300234573201", true, "ok"},
+        {"AT61 1904 3002 3457 320", true, "IBAN fehlt oder kürzer als 20 Stellen"},
+        {"AT62 1904 3002 3457 3201", true, "IBAN AT621904300234573201: die Prüfziffer ist falsch"},
+        {"AT89370400440532013000", true, "IBAN AT89370400440532013000 hat 22 statt 20 Stellen"},
+        {"NO93 8601 1117 947", true, "ok"},
+        {"XX89370400440532013000", true, "IBAN XX89370400440532013000: das Länderkennzeichen XX gehört nicht zum SEPA-Raum"},
         {"DE88370400440532013000", true, "Die IBAN-Prüfziffer 88 ist falsch"},
         {"de89370400440532013000", true, "ok"}, // the country is compared upper-cased
         {"DE89370400440532013000", true, "ok"},
         {"DE89 3704 0044 0532 0130 00", true, "ok"}, // typed in groups, as printed on invoices
-        {"DE89 3704 0044 0532 0130 0", true, "IBAN fehlt oder kürzer 22 Stellen"},
+        {"DE89 3704 0044 0532 0130 0", true, "IBAN fehlt oder kürzer als 22 Stellen"},
         {"DE893704004405320130001", true, "Die IBAN hat 23 Stellen; eine deutsche IBAN hat 22"},
         {iban("37040045", kGutesKonto), true, "Die BLZ 37040045 ist nicht in der Datenbank"},
         {iban("37040044", falsch), true, "Die Kto.Nr. " + falsch + " ist wahrscheinlich falsch"},
@@ -208,14 +215,12 @@ UeberweisungsListe liste(const std::vector<QStringList>& zeilen)
     return l;
 }
 
-QStringList zeilenDerAnsicht(const XmlAnsicht& a) { return ausWin1252(a.text()).split(u'\n'); }
-
 // A day on which the fixture's directory (edition 02.12.2024) is still current.
 const QDate kAktuell(2025, 1, 15);
 
 } // namespace
 
-TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
+TEST_F(Pruefung, ListePruefenNenntJedenBefund)
 {
     const QString falsch = falschesKonto();
     const UeberweisungsListe l = liste({
@@ -225,13 +230,12 @@ TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
         {"Unbekannt", IBANFormatieren(iban("37040045", kGutesKonto), true), "COBADEFFXXX"},
         {"Konto", IBANFormatieren(iban("37040044", falsch), true), "COBADEFFXXX"},
     });
-    SpeicherXmlAnsicht ansicht;
-    ansicht.setzeText("alter Inhalt");
-    const ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, kAktuell);
-    EXPECT_TRUE(e.seiteSepaZeigen());
+    const ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, SepaFormat::Pain00100203, kAktuell);
+    EXPECT_TRUE(e.ausgefuehrt);
     EXPECT_EQ(e.befunde, 8);
+    EXPECT_EQ(e.zusammenfassung(), "8 Befunde in 5 Datensätzen:");
     const QString dreissig = QStringLiteral("Datensatz 2 (Ein Name von dreißig Zeichen!!): ");
-    EXPECT_EQ(zeilenDerAnsicht(ansicht).join(u'\n').toStdString(),
+    EXPECT_EQ(e.zeilen.join(u'\n').toStdString(),
               QStringList({
                   dreissig + "IBAN AT48370400440532013000 falsch - die ersten beiden Stellen müssen DE lauten",
                   dreissig + "IBAN AT48 3704 0044 0532 0130 00 falsch - die Prüfziffer 48 ist falsch - korrekt ist 89",
@@ -245,23 +249,21 @@ TEST_F(Pruefung, ListePruefenSchreibtBefundeInDieAnsicht)
 
     // Without a directory only what the record itself shows is checked.
     verzeichnis.geladen = false;
-    EXPECT_EQ(ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, kAktuell).befunde, 4) << ansicht.text().toStdString();
+    EXPECT_EQ(ActPruefeIBANBICExecute(l, verzeichnis, SepaFormat::Pain00100203, kAktuell).befunde, 4);
 }
 
 TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
 {
-    SpeicherXmlAnsicht ansicht;
-    ansicht.setzeText("alter Inhalt");
-    // An empty list: nothing happens, the view keeps its text and the page stays.
-    ListenPruefErgebnis e = ActPruefeIBANBICExecute(liste({}), verzeichnis, ansicht);
-    EXPECT_FALSE(e.seiteSepaZeigen());
-    EXPECT_EQ(ansicht.text(), "alter Inhalt");
+    // An empty list: nothing happens.
+    ListenPruefErgebnis e = ActPruefeIBANBICExecute(liste({}), verzeichnis);
+    EXPECT_FALSE(e.ausgefuehrt);
 
-    e = ActPruefeIBANBICExecute(liste({{"A", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX"}}), verzeichnis, ansicht,
+    e = ActPruefeIBANBICExecute(liste({{"A", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX"}}), verzeichnis,
                                 SepaFormat::Pain00100203, kAktuell);
-    EXPECT_TRUE(e.seiteSepaZeigen());
+    EXPECT_TRUE(e.ausgefuehrt);
     EXPECT_EQ(e.befunde, 0);
-    EXPECT_EQ(ansicht.text(), "Keine Fehler gefunden.");
+    EXPECT_TRUE(e.zeilen.isEmpty());
+    EXPECT_EQ(e.zusammenfassung(), "Der Datensatz ist in Ordnung.");
 
     // A record that cannot be read as a German IBAN stops nothing: every record is checked and named.
     UeberweisungsListe l = liste({{"A", "DE88 3704 0044 0532 0130 00", "COBADEFFXXX"},
@@ -271,11 +273,11 @@ TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
                                   {"E", "DE89370400440532013000", "unbekannt!!"}});
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 5, "12.50");
     l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 5, QString(141, u'x'));
-    e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, kAktuell);
-    EXPECT_EQ(zeilenDerAnsicht(ansicht).join(u'\n').toStdString(),
+    e = ActPruefeIBANBICExecute(l, verzeichnis, SepaFormat::Pain00100203, kAktuell);
+    EXPECT_EQ(e.zeilen.join(u'\n').toStdString(),
               QStringList({
                   "Datensatz 1 (A): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
-                  "Datensatz 2 (B): IBAN GB29NWBK60161331926819 falsch - die ersten beiden Stellen müssen DE lauten",
+                  // a good IBAN of another SEPA country is none: "B" has no line
                   "Datensatz 3 (C): IBAN DE8937040044053201300X falsch - nach DE dürfen nur Ziffern folgen",
                   "Datensatz 4 (D): IBAN DE893704004405320130001 hat 23 statt 22 Stellen",
                   "Datensatz 5 (E): BIC 'unbekannt!!' ist ungültig",
@@ -289,18 +291,17 @@ TEST_F(Pruefung, ListeNenntDuplikateVeraltetesVerzeichnisUndNimmtIn09FehlendeBIC
     UeberweisungsListe l = liste({{"A", "DE89 3704 0044 0532 0130 00", ""},
                                   {"B", "DE89370400440532013000", "COBADEFFXXX"}});
     verzeichnis.versionsInfo = QStringLiteral("Bankleitzahlendatenbank Stand 01.06.2026");
-    SpeicherXmlAnsicht ansicht;
     // pain.001.002.03 wants the BIC; both records are one payment.
-    ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100203, QDate(2026, 9, 1));
+    ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, SepaFormat::Pain00100203, QDate(2026, 9, 1));
     EXPECT_EQ(e.befunde, 2);
-    EXPECT_EQ(zeilenDerAnsicht(ansicht), QStringList({"Datensatz 1 (A): BIC fehlt", "Datensätze 1 und 2 sind gleich (A, 1,00)."}));
+    EXPECT_EQ(e.zeilen, QStringList({"Datensatz 1 (A): BIC fehlt", "Datensätze 1 und 2 sind gleich (A, 1,00)."}));
 
     // In 09 a missing BIC is no finding; a directory past its three months is named after the findings.
     l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 2, QStringLiteral("Lohn 2"));
-    e = ActPruefeIBANBICExecute(l, verzeichnis, ansicht, SepaFormat::Pain00100109, QDate(2026, 9, 2));
+    e = ActPruefeIBANBICExecute(l, verzeichnis, SepaFormat::Pain00100109, QDate(2026, 9, 2));
     EXPECT_EQ(e.befunde, 0);
-    EXPECT_EQ(zeilenDerAnsicht(ansicht),
-              QStringList({"Keine Fehler gefunden.",
-                           "Hinweis: Das Bankleitzahlenverzeichnis (Stand 01.06.2026) ist älter als drei Monate. Die "
+    EXPECT_EQ(e.zusammenfassung(), "Alle 2 Datensätze sind in Ordnung.");
+    EXPECT_EQ(e.zeilen,
+              QStringList({"Hinweis: Das Bankleitzahlenverzeichnis (Stand 01.06.2026) ist älter als drei Monate. Die "
                            "Bundesbank gibt alle drei Monate eine neue Bankleitzahlendatei heraus."}));
 }

@@ -235,7 +235,7 @@ TEST_F(Csv, GeaenderteListeNurNachRueckfrage)
 
     dialoge.antworte(false);
     EXPECT_EQ(PopSCVoeffnen(l, dialoge), "");
-    EXPECT_EQ(dialoge.texte(), QStringList{"Die Überweisungsliste wurde geändert. Änderungen verwerfen?"});
+    EXPECT_EQ(dialoge.texte(), QStringList{"Die Überweisungsliste wurde geändert. Änderungen speichern?"});
     EXPECT_EQ(zustand(l), vorher); // no file dialog, nothing regrouped
 
     dialoge.antworte(true);

@@ -174,7 +174,7 @@ TEST(MappeUmsetzen, AuftraggeberzeileUeberschriftLeereZeilenUndIbans)
     EXPECT_EQ(alsListe(blatt, true),
               QList<QStringList>({UeberweisungsListe::ueberschriften(),
                                   {"Müller", "DE02 1203 0000 0000 2020 51", "COBADEFFXXX", "1.234,50", "4711", "SALA", "März"},
-                                  {"Weiß", "AT61 1904 3002 3457 3201 ", "", "7,00", "0815", "", "07.03.2024"}}));
+                                  {"Weiß", "AT61 1904 3002 3457 3201", "", "7,00", "0815", "", "07.03.2024"}}));
     // IBANs are checked without their blanks: only the Austrian one is not 22 characters long.
     EXPECT_EQ(mit.ibanHinweise, QStringList{"Zeile 5: IBAN AT611904300234573201 korrigieren (muß 22-stellig sein)"});
 
@@ -467,7 +467,11 @@ TEST(ExcelBefehle, OeffnenErsetztDieListeNurWennAllesGelesenIst)
     liste.ueberschriftenSetzen();
     liste.anhaengen({"Alt", "DE02120300000000202051", "", "1,00", "", "", ""});
     int neu = 0;
-    const auto neuBefehl = [&] { ++neu; };
+    bool auftraggeberNeu = false;
+    const auto neuBefehl = [&](bool mitAuftraggeber) {
+        ++neu;
+        auftraggeberNeu = mitAuftraggeber;
+    };
 
     // Cancelled: nothing changes, no New command.
     SkriptDialoge d;
@@ -492,6 +496,7 @@ TEST(ExcelBefehle, OeffnenErsetztDieListeNurWennAllesGelesenIst)
     const auto ergebnis = PopExcelOeffnen(liste, d, neuBefehl);
     ASSERT_TRUE(ergebnis);
     EXPECT_EQ(neu, 1);
+    EXPECT_TRUE(auftraggeberNeu);
     EXPECT_EQ(*ergebnis->auftraggeber.name, "Firma");
     EXPECT_EQ(liste.anzahl(), 1);
     EXPECT_EQ(liste.tabelle.zelle(3, 1), "12,50");

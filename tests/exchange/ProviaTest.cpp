@@ -148,7 +148,7 @@ TEST(Provia, DasFormatWirdAmInhaltErkannt)
     SkriptDialoge d;
     d.antworte(pfad);
     int neu = 0;
-    const auto ergebnis = PopProviaOeffnen(liste, d, [&] { ++neu; });
+    const auto ergebnis = PopProviaOeffnen(liste, d, [&](bool) { ++neu; });
     ASSERT_TRUE(ergebnis);
     EXPECT_EQ(neu, 1);
     EXPECT_EQ(*ergebnis->auftraggeber.bic, "BYLADEM1001");
@@ -157,7 +157,7 @@ TEST(Provia, DasFormatWirdAmInhaltErkannt)
 
     dateiSchreiben(pfad, provia({{kMueller}}, true, false));
     d.antworte(pfad);
-    EXPECT_FALSE(meldungBei([&] { PopProviaOeffnen(liste, d, [&] { ++neu; }); }).isEmpty());
+    EXPECT_FALSE(meldungBei([&] { PopProviaOeffnen(liste, d, [&](bool) { ++neu; }); }).isEmpty());
     EXPECT_EQ(neu, 1);
     EXPECT_EQ(liste.anzahl(), 1);
 }

@@ -135,10 +135,10 @@ TEST(SepaImport, EigeneDateiKommtVollstaendigZurueck)
                             : name == QStringLiteral("einzeilig.xml") ? SepaLayout::EineZeile : SepaLayout::Container);
         EXPECT_EQ(f.liste.anzahl(), 3);
         EXPECT_EQ(f.liste.tabelle.zeilen(), 4);
-        EXPECT_EQ(f.zeile(1), QStringList({"Mueller   Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
+        EXPECT_EQ(f.zeile(1), QStringList({"Mueller & Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
         EXPECT_EQ(f.zeile(2), QStringList({"Schmidt", "DE02120300000000202051", "", "0,05", "", "", "Lohn"}));
         EXPECT_EQ(f.zeile(3), QStringList({"Weber", "DE12500105170648489890", "INGDDEFFXXX", "12.345.678,90", "", "SALA", "Gehalt (Januar)"}));
-        EXPECT_EQ(f.auftraggeber.name, "Stadtwerke Koeln   Partner");
+        EXPECT_EQ(f.auftraggeber.name, "Stadtwerke Koeln & Partner");
         EXPECT_EQ(f.auftraggeber.iban, "DE02120300000000202051");
         EXPECT_EQ(f.auftraggeber.bic, "BYLADEM1001");
         EXPECT_EQ(f.auftraggeber.paymentInfoId, "LOHN-2024-01");
@@ -376,7 +376,7 @@ TEST(SepaImport, OeffnenFragtUndHaengtAn)
     f.dialoge.antworte(false);
     e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
     EXPECT_EQ(f.dialoge.texte("frage"), QStringList({"An bestehende Überweisungsliste anhängen?",
-                                                     "Die Überweisungsliste wurde geändert. Änderungen verwerfen?"}));
+                                                     "Die Überweisungsliste wurde geändert. Änderungen speichern?"}));
     EXPECT_FALSE(e.listeErsetzt);
     EXPECT_TRUE(e.dateien.isEmpty());
     EXPECT_EQ(f.liste.anzahl(), 6);
@@ -399,7 +399,7 @@ TEST(SepaImport, OeffnenFragtUndHaengtAn)
     ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
     EXPECT_EQ(f.dialoge.texte("frage"), QStringList{"An bestehende Überweisungsliste anhängen?"});
     EXPECT_EQ(f.liste.anzahl(), 3);
-    EXPECT_EQ(f.zeile(1)[0], "Mueller   Soehne");
+    EXPECT_EQ(f.zeile(1)[0], "Mueller & Soehne");
 
     // Cancelled: nothing.
     e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
@@ -435,7 +435,7 @@ TEST(SepaImport, MehrereDateien)
     f.dialoge.antworteDateien({zwei});
     f.dialoge.antworte(false);
     SepaImportErgebnis e = PopSEPAmOeffnen(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
-    EXPECT_EQ(f.dialoge.texte("frage"), QStringList{"Die Überweisungsliste wurde geändert. Änderungen verwerfen?"});
+    EXPECT_EQ(f.dialoge.texte("frage"), QStringList{"Die Überweisungsliste wurde geändert. Änderungen speichern?"});
     EXPECT_FALSE(e.listeErsetzt);
     EXPECT_EQ(f.liste.anzahl(), 1);
     EXPECT_EQ(f.zeile(1)[0], "Alt");
@@ -454,8 +454,8 @@ TEST(SepaImport, MehrereDateien)
     // The list was emptied once; 2 + 3 records; the third file ends the run and the fourth is not read.
     EXPECT_EQ(f.liste.anzahl(), 5);
     EXPECT_EQ(f.liste.tabelle.zeilen(), 6);
-    EXPECT_EQ(f.zeile(1)[0], "Mueller   Soehne");
-    EXPECT_EQ(f.zeile(3)[0], "Mueller   Soehne");
+    EXPECT_EQ(f.zeile(1)[0], "Mueller & Soehne");
+    EXPECT_EQ(f.zeile(3)[0], "Mueller & Soehne");
     EXPECT_EQ(f.zeile(5)[0], "Weber");
     EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 12.348.148,00");
     EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{dir.filePath("liste.csv") + " ist keine Sepa-Datei"});
@@ -716,7 +716,7 @@ TEST(SepaImport, Version09HinUndZurueck)
         Fenster f;
         const SepaLeseErgebnis e = f.lesen(dir.filePath(name));
         EXPECT_TRUE(e.kontrollsummeStimmt());
-        EXPECT_EQ(f.zeile(1), QStringList({"Mueller   Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
+        EXPECT_EQ(f.zeile(1), QStringList({"Mueller & Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
         EXPECT_EQ(f.zeile(2), QStringList({"Schmidt", "DE02120300000000202051", "", "0,05", "", "", "Lohn"})); // IBAN-only
         EXPECT_EQ(f.zeile(3)[2], "INGDDEFFXXX");
         EXPECT_EQ(f.auftraggeber.bic, "BYLADEM1001");

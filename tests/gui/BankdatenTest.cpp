@@ -63,18 +63,27 @@ private slots:
         QTest::mouseClick(w<QToolButton>(f, "DBNavBLZErster"), Qt::LeftButton);
         QCOMPARE(f.datenbestand().blz.tabelle.aktuelleZeile(), 0);
 
-        // The list check writes its findings into the XML view and shows it.
+        // The list check shows its findings in a list of their own; the view keeps what it held.
         const QString csv = dir.filePath("liste.csv");
         dateiSchreiben(csv, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
                             "Gut;DE89370400440532013000;COBADEFFXXX;1,00;0;;x\r\n"
                             "Falsch;DE00370400440532013000;COBADEFFXXX;2,00;0;;y\r\n");
         dialoge.antworte(csv);
         f.findChild<QAction*>("PopSCVoeffnen")->trigger();
+        dialoge.leeren();
         QTest::mouseClick(w<QToolButton>(f, "BtnIBANBICPruef"), Qt::LeftButton);
-        QCOMPARE(w<QTabWidget>(f, "PageControl1")->currentIndex(), 2);
-        const QString bericht = w<QsciScintilla>(f, "SynEdit")->text();
+        QCOMPARE(w<QTabWidget>(f, "PageControl1")->currentIndex(), 0);
+        QCOMPARE(w<QsciScintilla>(f, "SynEdit")->text(), QString());
+        QCOMPARE(dialoge.texte("liste"), QStringList{"1 Befund in 2 Datensätzen:"});
+        const QString bericht = dialoge.protokoll().back().zeilen.join(u'\n');
         QVERIFY2(bericht.contains("Falsch"), qPrintable(bericht));
         QVERIFY2(!bericht.contains("Gut"), qPrintable(bericht));
+        // A list without findings says so plainly.
+        f.ueberweisungen().tabelle.setzeZelle(UeberweisungsListe::IBAN, 2, QStringLiteral("DE89 3704 0044 0532 0130 00"));
+        f.ueberweisungen().tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 2, QStringLiteral("x2"));
+        dialoge.leeren();
+        QTest::mouseClick(w<QToolButton>(f, "BtnIBANBICPruef"), Qt::LeftButton);
+        QCOMPARE(dialoge.texte("liste"), QStringList{"Alle 2 Datensätze sind in Ordnung."});
     }
 
     void ibanAusBlzUndKontonummer()

@@ -104,8 +104,11 @@ private slots:
         }
         QVERIFY(QFile::exists(pfad("VELDRA_AuftrDB.bin")));
 
+        // The next start shows the last originator; "Neu" empties the fields, the store brings it back.
         auto f = starten();
         seite(*f, HauptFenster::kSeiteAuftraggeber);
+        QCOMPARE(text(*f, "LEdiAuftrAuftrgeber"), QStringLiteral("Muster GmbH"));
+        QTest::mouseClick(w<QToolButton>(*f, "BtnNeu"), Qt::LeftButton);
         QCOMPARE(text(*f, "LEdiAuftrAuftrgeber"), QString());
         doppelklick(w<QTableView>(*f, "DBGridAuftrDB"), 0);
         QCOMPARE(text(*f, "LEdiAuftrAuftrgeber"), QStringLiteral("Muster GmbH"));

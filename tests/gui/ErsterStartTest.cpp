@@ -25,12 +25,16 @@ class ErsterStartTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     SkriptDialoge dialoge;
 
+    bool vorDemFensterGefragt = false;
+
     QString pfad(const char* name) const { return dir->filePath(QString::fromLatin1(name)); }
     std::unique_ptr<HauptFenster> starten()
     {
         auto f = std::make_unique<HauptFenster>(dialoge, dir->path());
+        vorDemFensterGefragt = !dialoge.texte("frage").isEmpty();
         f->show();
         [[maybe_unused]] const bool sichtbar = QTest::qWaitForWindowExposed(f.get());
+        QCoreApplication::processEvents(); // what the first showing leaves for after it
         return f;
     }
     static QString verzeichnisStatus(HauptFenster& f) { return w<QLabel>(f, "StatusBLZVerzeichnis")->text(); }
@@ -51,9 +55,12 @@ private slots:
     {
         dialoge.antworte(true);
         auto f = starten();
+        // The window is there before the question; the count goes to the status bar, not into a second box.
+        QVERIFY(!vorDemFensterGefragt);
         QCOMPARE(dialoge.texte("frage"), QStringList{kFrage});
         QCOMPARE(dialoge.texte("fehler").join("|"), QString());
-        QCOMPARE(dialoge.texte("information"), QStringList{"13877 Datensätze eingelesen"});
+        QVERIFY(dialoge.texte("information").isEmpty());
+        QCOMPARE(w<QLabel>(*f, "StatusFeld3")->text(), QStringLiteral("13.877 Datensätze eingelesen"));
         QVERIFY(QFileInfo::exists(pfad("VELDRA_BLZDB.bin")));
         QCOMPARE(verzeichnisStatus(*f), QStringLiteral("BLZ-Verzeichnis Stand 01.06.2026"));
         QVERIFY(w<QToolButton>(*f, "BtnIBANBICPruef")->isEnabled());

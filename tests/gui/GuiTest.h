@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Tabelle.h"
+#include "platform/TabellenDefinitionen.h"
+
 #include <QObject>
 #include <QtGlobal>
 
@@ -10,4 +13,27 @@ template <typename T> T* w(const QObject& eltern, const char* name)
     if (!kind)
         qFatal("Widget %s fehlt", name);
     return kind;
+}
+
+// A bank code directory of three records in VELDRA_BLZDB.bin of the folder: Commerzbank 37040044 twice (the
+// first without a BIC, so that the BIC comes from the first that has one), DKB 12030000.
+inline void kleineBLZDatenbank(const QString& ordner)
+{
+    Tabelle t(Tabellen::ClDataSetBLZ());
+    const struct {
+        int blz;
+        const char* name;
+        const char* bic;
+        const char* pz;
+    } banken[] = {{37040044, "Commerzbank", "", "13"}, {37040044, "Commerzbank Filiale", "COBADEFFXXX", "13"},
+                  {12030000, "DKB", "BYLADEM1001", "09"}};
+    for (const auto& b : banken) {
+        t.einfuegen();
+        t.setzeGanzzahl("BLZ", b.blz);
+        t.setzeText("BezKurz", QString::fromUtf8(b.name));
+        t.setzeText("BIC", QString::fromLatin1(b.bic));
+        t.setzeText("PZKto", QString::fromLatin1(b.pz));
+        t.post();
+    }
+    t.speichern(ordner + "/VELDRA_BLZDB.bin");
 }

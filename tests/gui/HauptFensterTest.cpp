@@ -95,7 +95,7 @@ private slots:
         csvOeffnen(csvMitZweiDatensaetzen());
         w<QLineEdit>("LEdiAuftrAuftrgeber")->setFocus();
         QTest::keyClicks(w<QLineEdit>("LEdiAuftrAuftrgeber"), "Firma & Co <KG>");
-        QCOMPARE(w<QLineEdit>("LEdiAuftrAuftrgeber")->text(), QStringLiteral("Firma  Co KG")); // filtered while typing
+        QCOMPARE(w<QLineEdit>("LEdiAuftrAuftrgeber")->text(), QStringLiteral("Firma & Co <KG>")); // as typed
         QTest::keyClicks(w<QLineEdit>("LEdiAuftrIBAN"), "DE02120300000000202051");
         QTest::keyClicks(w<QLineEdit>("LEdiAuftrBIC"), "BYLADEM1001");
         // A bank working day, so that no question about the date comes first on a weekend.
@@ -106,9 +106,9 @@ private slots:
         klick("BtnSepaErstellen");
         QCOMPARE(w<QTabWidget>("PageControl1")->currentIndex(), 2);
         const QByteArray datei = dateiLesen(ziel);
-        QVERIFY(datei.contains("<Nm>Firma  Co KG</Nm>"));
+        QVERIFY(datei.contains("<Nm>Firma &amp; Co  KG </Nm>")); // what the bank takes of it
         QVERIFY(datei.contains("<CtrlSum>1234.55</CtrlSum>"));
-        QVERIFY(datei.contains("<Nm>Mueller   Soehne</Nm>"));
+        QVERIFY(datei.contains("<Nm>Mueller &amp; Soehne</Nm>"));
         QVERIFY(datei.endsWith("</Document>"));
         QCOMPARE(datei.count("\r\n"), qsizetype(datei.count('\n')));
         // The generated payment information ID stays in its field and in the file.

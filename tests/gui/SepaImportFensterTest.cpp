@@ -85,7 +85,7 @@ private slots:
         dialoge.antworte(false);
         f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
         QCOMPARE(dialoge.texte("frage"), QStringList({"An bestehende Überweisungsliste anhängen?",
-                                                      "Die Überweisungsliste wurde geändert. Änderungen verwerfen?"}));
+                                                      "Die Überweisungsliste wurde geändert. Änderungen speichern?"}));
         QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 6"));
         QCOMPARE(m->rowCount(), 6);
         // Ja lets it go.

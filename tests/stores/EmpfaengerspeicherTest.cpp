@@ -92,7 +92,7 @@ TEST(Empfaengerspeicher, VerwendenFuelltDieFelderUndNichtsOhneDatensatz)
     ASSERT_TRUE(BtnEmpfSpeichClick(f, empf, dialoge));
     const auto genommen = PopEmpfDBUseClick(empf, bisher, dialoge);
     ASSERT_TRUE(genommen);
-    EXPECT_EQ(genommen->empfaenger, QStringLiteral("Zo  Weiß")); // through the SEPA character filter
+    EXPECT_EQ(genommen->empfaenger, QStringLiteral("Zoe Weiß")); // through the SEPA character filter
     EXPECT_EQ(genommen->betrag, QStringLiteral("1234,50"));
     EXPECT_EQ(genommen->id, QStringLiteral("4"));
     EXPECT_EQ(genommen->purposeText, VerwendungszweckEintraege().at(1));

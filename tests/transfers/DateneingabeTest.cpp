@@ -57,8 +57,10 @@ TEST(Dateneingabe, EnterImIBANFeld)
         {"gut, BIC eingesetzt", bekannt, true, true, true, false, "ok", "COBADEFFXXX", EingabeFeld::Betrag, "COBADEFFXXX", "Commerzbank", {}},
         {"keine Bank der BLZ hat einen BIC", bekannt, true, true, true, false, "ok", "", EingabeFeld::Betrag, std::nullopt, "Commerzbank", {}},
         {"ohne Automatik zum BIC", bekannt, true, true, false, false, "ok", "COBADEFFXXX", EingabeFeld::BIC, std::nullopt, "Commerzbank", {}},
-        {"Prüfung meldet", bekannt, true, true, true, false, "Die IBAN-Prüfziffer 88 ist falsch", "X", EingabeFeld::Keins, std::nullopt, std::nullopt,
-         {"Die IBAN-Prüfziffer 88 ist falsch"}},
+        {"Prüfung meldet, der Fokus bleibt im Feld", bekannt, true, true, true, false, "Die IBAN-Prüfziffer 88 ist falsch", "X",
+         EingabeFeld::IBAN, std::nullopt, std::nullopt, {"Die IBAN-Prüfziffer 88 ist falsch"}},
+        {"ausländische IBAN, zum BIC", QStringLiteral("AT611904300234573201"), true, true, true, false, "ok", "X", EingabeFeld::BIC,
+         std::nullopt, std::nullopt, {}},
         {"ohne Verzeichnis bleibt der Fokus", bekannt, true, false, true, false, "ok", "X", EingabeFeld::Keins, std::nullopt, std::nullopt, {}},
         {"ungeprüft, unbekannte BLZ, Nein", unbekannt, false, true, true, false, "nie gefragt", "X", EingabeFeld::Keins, std::nullopt, std::nullopt, {frage}},
         {"ungeprüft, unbekannte BLZ, Ja", unbekannt, false, true, true, true, "nie gefragt", "X", EingabeFeld::BIC, std::nullopt, "unbekannte Bank", {frage}},
@@ -277,13 +279,7 @@ TEST(Dateneingabe, LoeschenUndErsetzenAendernDieListe)
     EXPECT_TRUE(liste.geaendert());
 }
 
-TEST(Dateneingabe, TastenUndZwischenablage)
+TEST(Dateneingabe, Zwischenablage)
 {
-    EXPECT_TRUE(BetragTasteErlaubt(u'7', QStringLiteral("12")));
-    EXPECT_TRUE(BetragTasteErlaubt(u',', QStringLiteral("12")));
-    EXPECT_FALSE(BetragTasteErlaubt(u',', QStringLiteral("12,5")));
-    EXPECT_TRUE(BetragTasteErlaubt(u'\b', QStringLiteral("12,5")));
-    EXPECT_FALSE(BetragTasteErlaubt(u'.', QString()));
-    EXPECT_FALSE(BetragTasteErlaubt(u'-', QString()));
     EXPECT_EQ(IBANAusZwischenablage(QStringLiteral(" de89 3704\t0044 0532 0130 00\r\n")), QStringLiteral("DE89370400440532013000"));
 }
