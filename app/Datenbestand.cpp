@@ -17,6 +17,8 @@ Datenbestand::Datenbestand()
 
 bool Datenbestand::tabelleLaden(Tabelle& tabelle, const QString& pfad, const char* sortierung, Dialoge& dialoge)
 {
+    // The same order whether the store is loaded or begins empty: the window marks the order it shows.
+    tabelle.sortieren(sortierung);
     if (!QFileInfo::exists(pfad))
         return false;
     try {

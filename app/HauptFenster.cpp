@@ -136,6 +136,7 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     statusAnzeigen();
     standardHinweise();
     ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
+    m_seiteUeberweisungen->eingabeBeginnen();
 
     m_info = new TAboutBox(z.optionen.webseite, z.optionen.updateServer, z.dialoge, this);
     setWindowIcon(veldraSymbol());

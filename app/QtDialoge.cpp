@@ -129,15 +129,15 @@ void QtDialoge::befundListe(const QString& titel, const QString& zusammenfassung
     auto* layout = new QVBoxLayout(&dialog);
     auto* kopf = new QLabel(zusammenfassung, &dialog);
     kopf->setTextFormat(Qt::PlainText);
-    kopf->setWordWrap(true);
+    kopf->setMinimumWidth(360);
     layout->addWidget(kopf);
     if (!zeilen.isEmpty()) {
         // Read-only but selectable, so that a line or all of them can go into a mail or a note.
         auto* text = new QPlainTextEdit(zeilen.join(u'\n'), &dialog);
         text->setObjectName(QStringLiteral("Befunde"));
         text->setReadOnly(true);
-        text->setLineWrapMode(QPlainTextEdit::NoWrap);
-        text->setMinimumSize(640, 260);
+        text->setLineWrapMode(QPlainTextEdit::WidgetWidth); // a long line wraps rather than being cut
+        text->setMinimumSize(720, 260);
         layout->addWidget(text, 1);
     }
     auto* knoepfe = new QDialogButtonBox(&dialog);

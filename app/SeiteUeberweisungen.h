@@ -37,6 +37,8 @@ public:
 
     // "new": fields emptied, purpose "kein Code", ID "0", edit mode over.
     void neu();
+    // The recipient field, where the clerk starts typing.
+    void eingabeBeginnen() { eingabeFokus(EingabeFeld::Empfaenger); }
     // An import replaced the list: the row under edit is gone, so taking the record must not overwrite
     // whatever stands in that row now. The fields keep their texts.
     void listeErsetzt();

@@ -167,6 +167,10 @@ private slots:
             QVERIFY(alleSpeichern->isEnabled());
             alleSpeichern->trigger();
             QCOMPARE(f->datenbestand().empf.anzahl(), 3);
+            QCOMPARE(f->ueberweisungen().statusFeld(3), QStringLiteral("3 Empfänger gespeichert"));
+            // The marked order is the one the store shows.
+            QCOMPARE(f->datenbestand().empf.sortierung(), QStringList{"ID"});
+            QVERIFY(w<QRadioButton>(*f, "RadEmpfSortID")->isChecked());
             QVERIFY(!w<QGroupBox>(*f, "GrpEmpfDatSearch")->isHidden());
             QVERIFY(w<QPushButton>(*f, "BtnEmpfDBUseAll")->isEnabled());
 
@@ -189,6 +193,7 @@ private slots:
             QCOMPARE(f->ueberweisungen().tabelle.zelle(1, 1), QStringLiteral("DE89 3704 0044 0532 0130 00"));
             QCOMPARE(f->ueberweisungen().tabelle.zelle(0, 2), QStringLiteral("Carl"));
             QCOMPARE(f->ueberweisungen().statusFeld(0), QStringLiteral("Anzahl Datensätze: 2"));
+            QCOMPARE(f->ueberweisungen().statusFeld(3), QStringLiteral("2 Empfänger in die Überweisungsliste übernommen"));
             QCOMPARE(seite(*f), HauptFenster::kSeiteUeberweisungen);
 
             // The search lands by name; a double click fills the entry fields.
@@ -226,9 +231,12 @@ private slots:
             dialoge.antworte(true); // the list changed: let it go
             f->close();
         }
+        // After a restart the store keeps the order the search chose, and the choice marked is that one.
         auto f = starten();
         QCOMPARE(f->datenbestand().empf.anzahl(), 2);
         QCOMPARE(w<QTableView>(*f, "DBGridEmpf")->model()->rowCount(), 2);
+        QCOMPARE(f->datenbestand().empf.sortierung(), QStringList{"Name"});
+        QVERIFY(w<QRadioButton>(*f, "RadEmpfSortName")->isChecked());
     }
 
     void empfaengerImGridBearbeiten()
