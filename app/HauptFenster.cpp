@@ -382,6 +382,8 @@ void HauptFenster::nachDemErstenZeigen()
             AlteDatenbankenKonvertieren(arbeitsverzeichnis(), z.daten.blz, z.daten.empf, z.daten.auftr);
         if (!e.ausgefuehrt())
             return;
+        if (e.verzeichnisFehlt)
+            z.liste.setzeStatusFeld(3, kOhneVerzeichnisText);
         z.daten.empfVorhanden = z.daten.empfVorhanden || e.empfGefuellt;
         z.daten.auftrVorhanden = z.daten.auftrVorhanden || e.auftrGefuellt;
         ProtokollAnhaengen(m_seiteSepa->ansicht(), e.protokoll);

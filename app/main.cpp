@@ -1,6 +1,7 @@
 #include "app/HauptFenster.h"
 #include "app/HilfeFenster.h"
 #include "app/QtDialoge.h"
+#include "platform/TextDatei.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    dateiGroessenSignalIgnorieren();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
     // No display name: Qt would append it to every window title ("VELDRA 1.0.1.0 — VELDRA").

@@ -1,6 +1,7 @@
 #include "bankcheck/IbanRechnung.h"
 
 #include "digitor/DigitorQt.h"
+#include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
 
 #include <QVarLengthArray>
@@ -9,7 +10,7 @@ namespace {
 
 [[noreturn]] void keineZahl(const QString& stueck)
 {
-    throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(stueck));
+    throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(wertFuerMeldung(stueck)));
 }
 
 int ziffer(QChar c)

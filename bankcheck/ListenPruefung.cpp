@@ -2,6 +2,7 @@
 
 #include "bankcheck/IbanRechnung.h"
 #include "digitor/Digitor.h"
+#include "platform/Meldungswert.h"
 #include "transfers/IbanFormat.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ const BLZEintrag* ListenPruefung::erster(const char16_t* blz) const
     return it != e.end() && it->blz == wert ? &*it : nullptr;
 }
 
-int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::function<void(const QString&)>& zeile)
+int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::function<void(const QString&)>& zeile,
+                            const std::vector<ZellGrund>& gelesen)
 {
     int anzahl = 0;
     const auto melden = [&](const QString& text) {
@@ -45,27 +47,50 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
         zeile(b.zeile());
         ++anzahl;
     };
+    using L = UeberweisungsListe;
+    bool spalteGemeldet[L::kSpalten] = {};
+    for (const ZellGrund& g : gelesen) {
+        melden(g.text);
+        if (g.spalte >= 0 && g.spalte < L::kSpalten)
+            spalteGemeldet[g.spalte] = true;
+    }
+    const auto feldGemeldet = [&](SepaFeld feld) {
+        switch (feld) {
+        case SepaFeld::Empfaenger: return spalteGemeldet[L::Empfaenger];
+        case SepaFeld::IBAN: return spalteGemeldet[L::IBAN];
+        case SepaFeld::BIC: return spalteGemeldet[L::BIC];
+        case SepaFeld::Betrag: return spalteGemeldet[L::BetragSpalte];
+        case SepaFeld::Code: return spalteGemeldet[L::Code];
+        case SepaFeld::Verwendungszweck: return spalteGemeldet[L::Verwendungszweck];
+        default: return false;
+        }
+    };
 
     // The IBAN without its blanks, in a buffer of its own: no heap work for the common case.
     char16_t i[40];
     int n = 0;
     bool zuLang = false;
+    qsizetype ohneBlanks = 0;
     for (QChar c : satz.iban) {
         if (c == u' ')
             continue;
+        ++ohneBlanks;
         if (n < int(std::size(i)))
             i[n++] = c.unicode();
         else
             zuLang = true;
     }
     const QStringView iban(i, n);
-    const auto ibanText = [&] { return zuLang ? satz.iban.toString().remove(u' ') : iban.toString(); };
+    // A message shows the first characters only: the buffer holds more than that.
+    const auto ibanText = [&] { return wertFuerMeldung(iban.toString() + (zuLang ? QStringLiteral("…") : QString())); };
 
     // As the bank checks a German IBAN: the country, then check digits computed from the bank code and account
     // number when those places hold digits (for any country, so that a German account under a wrong country
     // code is recognised), then the bank data.
     bool bankPruefbar = false;
-    if (n == 0) {
+    if (spalteGemeldet[L::IBAN]) {
+        // named while reading
+    } else if (n == 0) {
         melden(QStringLiteral("IBAN fehlt"));
     } else if (!(n >= 2 && gross(i[0]) == u'D' && gross(i[1]) == u'E') && IBANFormPruefen(iban) == IbanBefund::Ok) {
         // A good IBAN of another country of the SEPA area: the bank takes it as it is, and the directory knows
@@ -78,7 +103,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
         for (int k = 2; k < 22 && ziffern; ++k)
             ziffern = ziffer(i[k]);
         if (deutsch && n != 22) {
-            melden(QStringLiteral("IBAN %1 hat %2 statt 22 Stellen").arg(ibanText()).arg(zuLang ? satz.iban.size() : n));
+            melden(QStringLiteral("IBAN %1 hat %2 statt 22 Stellen").arg(ibanText()).arg(ohneBlanks));
         } else if (deutsch && !ziffern) {
             melden(QStringLiteral("IBAN %1 falsch - nach DE dürfen nur Ziffern folgen").arg(ibanText()));
         } else if (ziffern) {
@@ -88,7 +113,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
                 const QString p = IBANPruefziffer(iban.sliced(4, 8).toString(), iban.sliced(12, 10).toString());
                 if (p != iban.sliced(2, 2))
                     melden(QStringLiteral("IBAN %1 falsch - die Prüfziffer %2 ist falsch - korrekt ist %3")
-                               .arg(satz.iban, iban.sliced(2, 2), p));
+                               .arg(wertFuerMeldung(satz.iban), iban.sliced(2, 2), p));
             }
             bankPruefbar = true;
         }
@@ -97,7 +122,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
     // What the writer would refuse besides the IBAN's check digits and bank code, which are named above.
     bool bicBrauchbar = true;
     DatensatzPruefen(satz, nullptr, [&](SepaFeld feld, const QString& text) {
-        if (feld == SepaFeld::IBAN && !text.contains(QStringLiteral("Kleinbuchstaben")))
+        if (feldGemeldet(feld) || (feld == SepaFeld::IBAN && !text.contains(QStringLiteral("Kleinbuchstaben"))))
             return;
         if (feld == SepaFeld::BIC)
             bicBrauchbar = false;
@@ -130,7 +155,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
                 for (auto it = alle.begin() + (bank - alle.data()); it != alle.end() && it->blz == bank->blz && !passt; ++it)
                     passt = gleichOhneGross(satz.bic, it->bic);
             if (!passt)
-                melden(QStringLiteral("BIC %1 passt nicht zur Bankleitzahl %2").arg(satz.bic, iban.sliced(4, 8)));
+                melden(QStringLiteral("BIC %1 passt nicht zur Bankleitzahl %2").arg(wertFuerMeldung(satz.bic), iban.sliced(4, 8)));
         }
     }
     return anzahl;

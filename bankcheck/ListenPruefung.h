@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The check of the whole list, one record at a time, so that a list read line by line from a file is checked
 // exactly like the list on screen. Per record: the country, length and check digits of the IBAN, and with a
@@ -18,7 +19,10 @@ public:
         : m_verzeichnis(verzeichnis), m_format(format) {}
 
     // Reports each finding of record nr as one line: "Datensatz 3 (Erika Mustermann): …". Returns their number.
-    int pruefen(int nr, const DatensatzSicht& satz, const std::function<void(const QString& zeile)>& zeile);
+    // gelesen: what reading the record found (a workbook's date in the amount column); named first, and a cell
+    // named there is not checked again.
+    int pruefen(int nr, const DatensatzSicht& satz, const std::function<void(const QString& zeile)>& zeile,
+                const std::vector<ZellGrund>& gelesen = {});
 
 private:
     const BLZEintrag* erster(const char16_t* blz) const;

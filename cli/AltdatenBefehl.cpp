@@ -1,5 +1,7 @@
 #include "cli/Befehle.h"
+#include "cli/Befehlsgrenze.h"
 
+#include "platform/Meldungswert.h"
 #include "platform/Optionen.h"
 #include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
@@ -11,11 +13,13 @@
 
 namespace {
 
-// A field of the table output: in quotes when it holds the separator, a quote or a line break, as spreadsheet
+// A field of the table output: control characters (line breaks too) as escapes, so that a record stays one line
+// and no byte of the file acts on the terminal; in quotes when it holds the separator or a quote, as spreadsheet
 // programs read it.
-QString feldText(const QString& t)
+QString feldText(const QString& roh)
 {
-    if (!t.contains(u';') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r'))
+    const QString t = steuerzeichenMaskieren(roh);
+    if (!t.contains(u';') && !t.contains(u'"'))
         return t;
     QString q = t;
     q.replace(u'"', QStringLiteral("\"\""));
@@ -30,7 +34,7 @@ int befehlAltdaten(const std::vector<std::string>& argumente, std::ostream& aus,
         fehler << "Aufruf: veldra-cli altdaten DATEI\n";
         return 1;
     }
-    try {
+    return befehlAusfuehren(QString::fromStdString(argumente[0]), fehler, [&]() -> int {
         const DatapacketTabelle t = DatapacketDateiLesen(QString::fromStdString(argumente[0]));
         QStringList zeile;
         for (const DatapacketFeld& f : t.felder)
@@ -43,10 +47,7 @@ int befehlAltdaten(const std::vector<std::string>& argumente, std::ostream& aus,
             aus << zeile.join(u';').toStdString() << '\n';
         }
         return 0;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << '\n';
-        return 1;
-    }
+    });
 }
 
 int befehlKonvertieren(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
@@ -89,6 +90,11 @@ int befehlKonvertieren(const std::vector<std::string>& argumente, std::ostream& 
     laden(auftr, "VELDRA_AuftrDB.bin");
 
     const KonvertierungsErgebnis e = AlteDatenbankenKonvertieren(verzeichnis, blz, empf, auftr);
+    if (e.verzeichnisFehlt) {
+        fehler << kOhneVerzeichnisText.toStdString() << " (veldra-cli blz-import BUNDESBANKDATEI --arbeitsverzeichnis "
+               << verzeichnis.toStdString() << ")\n";
+        return 1;
+    }
     if (!e.ausgefuehrt()) {
         fehler << "Nichts zu konvertieren: keine KALDRON-Datenbank, deren VELDRA-Datenbank noch fehlt.\n";
         return 0;

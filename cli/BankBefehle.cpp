@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "cli/Befehlsgrenze.h"
 
 #include "bankcheck/IbanPruefung.h"
 #include "bankcheck/IbanRechnung.h"
@@ -8,7 +9,10 @@
 #include "exchange/CsvDatei.h"
 #include "exchange/CsvLeser.h"
 #include "exchange/ExcelDatei.h"
+#include "exchange/Grenzen.h"
+#include "exchange/ProviaListe.h"
 #include "platform/Optionen.h"
+#include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 #include "transfers/Duplikate.h"
@@ -71,7 +75,7 @@ int befehlBlzImport(const std::vector<std::string>& argumente, std::ostream& aus
     BankArgumente a;
     if (!lesen(argumente, 1, "Aufruf: veldra-cli blz-import BUNDESBANKDATEI [--arbeitsverzeichnis DIR]\n", a, fehler))
         return 1;
-    try {
+    return befehlAusfuehren(a.werte[0], fehler, [&]() -> int {
         BLZVerzeichnis verzeichnis;
         QString hinweis;
         const int anzahl = BLZImportieren(verzeichnis, a.werte[0], a.arbeitsverzeichnis, {}, &hinweis);
@@ -79,10 +83,7 @@ int befehlBlzImport(const std::vector<std::string>& argumente, std::ostream& aus
         if (!hinweis.isEmpty())
             fehler << "Hinweis: " << hinweis.toStdString() << "\n";
         return 0;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << "\n";
-        return 1;
-    }
+    });
 }
 
 int befehlIban(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
@@ -104,15 +105,12 @@ int befehlIban(const std::vector<std::string>& argumente, std::ostream& aus, std
         fehler << "Die Kontonummer '" << a.werte[1].toStdString() << "' besteht nicht aus höchstens 10 Ziffern\n";
         return 1;
     }
-    try {
+    return befehlAusfuehren({}, fehler, [&]() -> int {
         BLZVerzeichnis verzeichnis;
         verzeichnisLaden(verzeichnis, a.arbeitsverzeichnis, fehler);
         aus << IBANausBLZKto(a.werte[0], a.werte[1], verzeichnis).toStdString() << "\n";
         return 0;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << "\n";
-        return 1;
-    }
+    });
 }
 
 int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
@@ -120,7 +118,7 @@ int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& a
     BankArgumente a;
     if (!lesen(argumente, 1, "Aufruf: veldra-cli iban-pruefen IBAN [--arbeitsverzeichnis DIR]\n", a, fehler))
         return 1;
-    try {
+    return befehlAusfuehren({}, fehler, [&]() -> int {
         BLZVerzeichnis verzeichnis;
         verzeichnisLaden(verzeichnis, a.arbeitsverzeichnis, fehler);
         // A German IBAN gets the entry check with the directory; one of another SEPA country its length and
@@ -135,10 +133,7 @@ int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& a
         }
         aus << antwort.toStdString() << "\n";
         return antwort == u"ok" ? 0 : 2;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << "\n";
-        return 1;
-    }
+    });
 }
 
 int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
@@ -147,7 +142,7 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
     if (!lesen(argumente, 1, "Aufruf: veldra-cli pruefen LISTE.csv [--format pain.001.002.03|pain.001.001.09] "
                              "[--arbeitsverzeichnis DIR]\n", a, fehler, true))
         return 1;
-    try {
+    return befehlAusfuehren(a.werte[0], fehler, [&]() -> int {
         BLZVerzeichnis verzeichnis;
         verzeichnisLaden(verzeichnis, a.arbeitsverzeichnis, fehler);
         if (!verzeichnis.geladen)
@@ -167,7 +162,8 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
                 ausgabe.clear();
             }
         };
-        if (listenFormatDerDatei(a.werte[0]) == ListenFormat::Csv) {
+        const ListenFormat format = listenFormatDerDatei(a.werte[0]);
+        if (format == ListenFormat::Csv) {
             csvDateiLesen(a.werte[0], [&](const CsvDatensatz& d) {
                 if (d.nummer == 0) {
                     if (!ersteZeileIstDatensatz(d))
@@ -179,18 +175,22 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
                 duplikate.hinzufuegen(nummer, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
             });
         } else {
-            // A workbook or a collective list is read whole, as the program opens it; the check then goes
-            // record by record. A workbook's row 1 is taken as a record here.
-            UeberweisungsListe liste;
-            QStringList hinweise;
-            listeLaden(liste, a.werte[0], false, hinweise);
-            for (const QString& h : hinweise)
-                fehler << "Hinweis: " << h.toStdString() << "\n";
-            const StringTabelle& t = liste.tabelle;
-            for (int z = 1; z <= liste.anzahl(); ++z) {
-                const DatensatzSicht satz{t.zelle(0, z), t.zelle(1, z), t.zelle(2, z), t.zelle(3, z), t.zelle(5, z), t.zelle(6, z)};
-                befunde += pruefung.pruefen(++nummer, satz, zeile);
+            // A workbook or a collective list is read whole, as the program opens it; then record by record as
+            // above, a record that cannot be read named with its reasons. A workbook's row 1 is taken as a record
+            // here, unless it is the list's heading row.
+            const auto pruefeSatz = [&](const QStringList& z, const std::vector<ZellGrund>& gelesen) {
+                const DatensatzSicht satz{z[0], z[1], z[2], z[3], z[5], z[6]};
+                befunde += pruefung.pruefen(++nummer, satz, zeile, gelesen);
                 duplikate.hinzufuegen(nummer, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
+            };
+            const QByteArray bytes = dateiLesen(a.werte[0], format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
+            if (format == ListenFormat::Provia) {
+                proviaDatensaetze(bytes, a.werte[0], [&](ProviaDatensatz& d) { pruefeSatz(d.zellen, d.gruende); });
+            } else {
+                mappeZeilenUmsetzen(arbeitsmappeLesen(bytes, a.werte[0]), false, a.werte[0], [&](UmgesetzteZeile& u) {
+                    if (u.art == UmgesetzteZeile::Art::Datensatz)
+                        pruefeSatz(u.zellen, u.gruende);
+                });
             }
         }
         for (const DuplikatGruppe& g : duplikate.gruppen()) {
@@ -207,8 +207,5 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
         if (befunde == 0)
             aus << "Keine Fehler gefunden.\n";
         return befunde == 0 ? 0 : 2;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << "\n";
-        return 1;
-    }
+    });
 }

@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "cli/Befehlsgrenze.h"
 #include "cli/ListenOptionen.h"
 
 #include "exchange/ExcelDatei.h"
@@ -56,9 +57,14 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
         return 1;
     }
 
-    try {
+    return befehlAusfuehren(liste, fehler, [&]() -> int {
         UeberweisungsListe ueberweisungen;
         listeMitAuftraggeberLaden(ueberweisungen, liste, auftraggeberZeile, auftraggeber, fehler);
+        // A report or cover sheet of nothing would go to the bank as if it were one.
+        if (ueberweisungen.istLeer()) {
+            fehler << "Keine Empfängerdaten vorhanden\n";
+            return 1;
+        }
         if (bericht && text)
             UeberweisungslisteSpeichern(ueberweisungen, auftraggeber, ziel);
         else if (bericht)
@@ -70,8 +76,5 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
         aus << "Anzahl Datensätze: " << ueberweisungen.anzahl() << "\n"
             << ueberweisungen.statusFeld(1).toStdString() << "\n";
         return 0;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << "\n";
-        return 1;
-    }
+    });
 }

@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "cli/Befehlsgrenze.h"
 #include "cli/ListenOptionen.h"
 
 #include "bankcheck/VerzeichnisAuskunft.h"
@@ -65,7 +66,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         return 1;
     }
 
-    try {
+    return befehlAusfuehren(liste, fehler, [&]() -> int {
         UeberweisungsListe ueberweisungen;
         listeMitAuftraggeberLaden(ueberweisungen, liste, auftraggeberZeile, auftraggeber, fehler);
         if (ueberweisungen.istLeer()) {
@@ -114,8 +115,5 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         aus << "Anzahl Datensätze: " << ueberweisungen.anzahl() << "\n"
             << "Kontrollsumme: " << ueberweisungen.summe().alsSepaText().toStdString() << "\n";
         return 0;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << "\n";
-        return 1;
-    }
+    });
 }

@@ -1,4 +1,5 @@
 #include "cli/Befehle.h"
+#include "cli/Befehlsgrenze.h"
 
 #include "exchange/CsvDatei.h"
 #include "exchange/ExcelDatei.h"
@@ -27,8 +28,15 @@ int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, st
         fehler << "Aufruf: veldra-cli lesen DATEI.xml [-o LISTE.csv|LISTE.xlsx]\n";
         return 1;
     }
+    // Only what the name says is written: a list under any other name would be a CSV file in disguise.
+    const bool alsMappe = ziel.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+    if (!ziel.isEmpty() && !alsMappe && !ziel.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        fehler << "Die Liste wird nur als csv-Datei (.csv) oder Excel-Arbeitsmappe (.xlsx) gespeichert, nicht als "
+               << ziel.toStdString() << ". Es wurde nichts gelesen und nichts geschrieben.\n";
+        return 1;
+    }
 
-    try {
+    return befehlAusfuehren(datei, fehler, [&]() -> int {
         UeberweisungsListe liste;
         liste.ueberschriftenSetzen();
         AuftraggeberDaten auftraggeber;
@@ -41,7 +49,7 @@ int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, st
         }
         if (!e.auftraggeberHinweis.isEmpty())
             fehler << e.auftraggeberHinweis.toStdString() << "\n";
-        if (ziel.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        if (alsMappe)
             listeAlsArbeitsmappe(liste, ziel);
         else if (!ziel.isEmpty())
             dateiSchreiben(ziel, csvInhalt(liste));
@@ -60,8 +68,5 @@ int befehlLesen(const std::vector<std::string>& argumente, std::ostream& aus, st
             return 2;
         }
         return 0;
-    } catch (const VeldraFehler& f) {
-        fehler << f.meldung().toStdString() << "\n";
-        return 1;
-    }
+    });
 }

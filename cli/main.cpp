@@ -1,9 +1,12 @@
 #include "cli/Befehle.h"
+#include "cli/Befehlsgrenze.h"
+#include "platform/TextDatei.h"
 
 #include <QGuiApplication>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -80,9 +83,7 @@ void qtMeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text
     std::cerr << qFormatLogMessage(art, ort, text).toStdString() << '\n';
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int ausfuehren(int argc, char** argv)
 {
     // Printing needs fonts, and with them a GUI application; no window is ever shown.
     const bool drucken = argc >= 2 && std::strcmp(argv[1], "drucken") == 0;
@@ -120,4 +121,19 @@ int main(int argc, char** argv)
         return befehlKto(argumente, std::cin, std::cout, std::cerr);
     std::cerr << "Unbekannter Befehl: " << befehl << "\n\n" << kHilfe;
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    dateiGroessenSignalIgnorieren();
+    // Each command names its file when something unforeseen stops it; this is the last resort.
+    try {
+        return ausfuehren(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return unerwarteterFehler(std::cerr, true);
+    } catch (...) {
+        return unerwarteterFehler(std::cerr, false);
+    }
 }

@@ -1,12 +1,14 @@
 #include "exchange/Arbeitsmappe.h"
 
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
 
 #include <QDate>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -237,6 +239,47 @@ std::optional<Betrag> zahlAlsBetrag(QStringView text)
     return b;
 }
 
+void zuGross(const QString& dateiName)
+{
+    throw VeldraFehler(QStringLiteral("Die Datei %1 ist zu groß oder beschädigt.").arg(dateiName));
+}
+
+void verbundeneLeeren(MappenBlatt& blatt, std::vector<Bereich> bereiche)
+{
+    // Per column the rows to empty, as sorted intervals: a range empties its rows in every column but its first,
+    // where its top row keeps the value.
+    std::array<std::vector<std::pair<int, int>>, kMappenSpalten> leeren;
+    for (const Bereich& b : bereiche)
+        for (int s = b.spalteVon; s <= std::min(b.spalteBis, kMappenSpalten - 1); ++s) {
+            const int von = s == b.spalteVon ? b.zeileVon + 1 : b.zeileVon;
+            if (von <= b.zeileBis)
+                leeren[std::size_t(s)].emplace_back(von, b.zeileBis);
+        }
+    bereiche = {};
+    bool geaendert = false;
+    for (int s = 0; s < kMappenSpalten; ++s) {
+        auto& intervalle = leeren[std::size_t(s)];
+        if (intervalle.empty())
+            continue;
+        std::sort(intervalle.begin(), intervalle.end());
+        auto it = intervalle.begin();
+        int bis = std::numeric_limits<int>::min(); // the end of the intervals begun so far
+        for (MappenZeile& zeile : blatt.zeilen) {
+            for (; it != intervalle.end() && it->first <= zeile.nummer; ++it)
+                bis = std::max(bis, it->second);
+            if (zeile.nummer <= bis && zeile.zellen[std::size_t(s)].art != MappenZelle::Art::Leer) {
+                zeile.zellen[std::size_t(s)] = {};
+                geaendert = true;
+            }
+        }
+    }
+    // A row that held only covered cells is blank now.
+    if (geaendert)
+        std::erase_if(blatt.zeilen, [](const MappenZeile& r) {
+            return std::all_of(r.zellen.begin(), r.zellen.end(), [](const MappenZelle& c) { return c.art == MappenZelle::Art::Leer; });
+        });
+}
+
 void sortieren(MappenBlatt& blatt)
 {
     auto& z = blatt.zeilen;
@@ -268,63 +311,83 @@ bool istLeer(const MappenZelle& z)
     return z.art == MappenZelle::Art::Leer || (z.art == MappenZelle::Art::Text && z.wert.trimmed().isEmpty());
 }
 
-// The cell as the list holds text; a reason in fehler when it has no value to give.
-QString zelleAlsText(const MappenZelle& z, int spalte, QStringList& fehler)
+// The reasons of one row, each with its column.
+using Gruende = std::vector<ZellGrund>;
+
+// The cell as the list holds text; a reason in gruende when it has no value to give.
+QString zelleAlsText(const MappenZelle& z, int spalte, Gruende& gruende)
 {
     using A = MappenZelle::Art;
     switch (z.art) {
     case A::Leer: return {};
-    case A::Text: case A::Datum: return z.wert;
+    case A::Text:
+        // The readers keep one character more than a cell holds to mark such a text.
+        if (z.wert.size() > kLaengsterZellText) {
+            gruende.push_back({spalte, QStringLiteral("Spalte %1 enthält mehr als 32.767 Zeichen, mehr als eine Zelle fasst")
+                                           .arg(spaltenName(spalte))});
+            return {};
+        }
+        return z.wert;
+    case A::Datum: return z.wert;
     case A::Zahl: return Mappe::zahlAlsText(z.wert).value_or(z.wert);
     case A::Wahrheitswert: return z.wert == u"1" ? QStringLiteral("WAHR") : QStringLiteral("FALSCH");
     case A::Fehler:
-        fehler << QStringLiteral("Spalte %1 enthält den Fehlerwert %2").arg(spaltenName(spalte), z.wert);
+        gruende.push_back({spalte, QStringLiteral("Spalte %1 enthält den Fehlerwert %2").arg(spaltenName(spalte), wertFuerMeldung(z.wert))});
         return {};
     case A::OhneWert:
-        fehler << QStringLiteral("Spalte %1 enthält eine Formel ohne gespeicherten Wert (unlesbar)").arg(spaltenName(spalte));
+        gruende.push_back({spalte, QStringLiteral("Spalte %1 enthält eine Formel ohne gespeicherten Wert (unlesbar)").arg(spaltenName(spalte))});
         return {};
     }
     return {};
 }
 
-std::optional<Betrag> zelleAlsBetrag(const MappenZelle& z, QStringList& fehler)
+std::optional<Betrag> zelleAlsBetrag(const MappenZelle& z, Gruende& gruende)
 {
     using A = MappenZelle::Art;
+    constexpr int d = UeberweisungsListe::BetragSpalte;
     switch (z.art) {
     case A::Leer: break;
     case A::Zahl:
         if (auto b = Mappe::zahlAlsBetrag(z.wert))
             return b;
-        fehler << QStringLiteral("%1 ist kein gültiger Betrag").arg(Mappe::zahlAlsText(z.wert).value_or(z.wert));
+        gruende.push_back({d, QStringLiteral("%1 ist kein gültiger Betrag").arg(Mappe::zahlKurz(z.wert))});
         return std::nullopt;
     case A::Text:
+        if (z.wert.size() > kLaengsterZellText) {
+            zelleAlsText(z, d, gruende);
+            return std::nullopt;
+        }
         if (z.wert.trimmed().isEmpty())
             break;
         if (auto b = Betrag::ausBetragsText(z.wert))
             return b;
-        fehler << BetragsFehler(z.wert);
+        gruende.push_back({d, BetragsFehler(z.wert)});
         return std::nullopt;
     case A::Datum:
-        fehler << QStringLiteral("Spalte D enthält das Datum %1, keinen Betrag").arg(z.wert);
+        gruende.push_back({d, QStringLiteral("Spalte D enthält das Datum %1, keinen Betrag").arg(z.wert)});
         return std::nullopt;
     case A::Wahrheitswert:
-        fehler << QStringLiteral("Spalte D enthält einen Wahrheitswert, keinen Betrag");
+        gruende.push_back({d, QStringLiteral("Spalte D enthält einen Wahrheitswert, keinen Betrag")});
         return std::nullopt;
     case A::Fehler: case A::OhneWert: {
-        zelleAlsText(z, 3, fehler);
+        zelleAlsText(z, d, gruende);
         return std::nullopt;
     }
     }
-    fehler << QStringLiteral("Betrag fehlt");
+    gruende.push_back({d, QStringLiteral("Betrag fehlt")});
     return std::nullopt;
 }
 
+// Blanks and control characters out; the text itself (shared, not copied) when it has none.
 QString ohneLeerzeichen(const QString& text)
 {
+    const auto weg = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    if (std::none_of(text.begin(), text.end(), weg))
+        return text;
     QString r;
     r.reserve(text.size());
     for (QChar c : text)
-        if (!c.isSpace() && c.category() != QChar::Other_Control)
+        if (!weg(c))
             r += c;
     return r;
 }
@@ -339,7 +402,98 @@ QString fehlerListe(const QStringList& zeilen, int anzahl)
     return text;
 }
 
+QString gruendeText(const Gruende& gruende)
+{
+    QStringList texte;
+    for (const ZellGrund& g : gruende)
+        texte << g.text;
+    return texte.join(QStringLiteral("; "));
+}
+
 } // namespace
+
+namespace Mappe {
+
+QString zahlKurz(QStringView dezimalText)
+{
+    const auto d = dezimalLesen(dezimalText);
+    if (!d)
+        return wertFuerMeldung(dezimalText);
+    const QString voll = *zahlAlsText(dezimalText);
+    if (voll.size() <= 20)
+        return voll;
+    // Mantissa with at least one decimal and the power of ten: 1e300 is "1,0E+300".
+    const int exponent = int(d->punkt) - 1;
+    QString mantisse = d->ziffern.left(15);
+    while (mantisse.size() > 1 && mantisse.back() == u'0')
+        mantisse.chop(1);
+    const QString nachkomma = mantisse.size() > 1 ? mantisse.mid(1) : QStringLiteral("0");
+    return (d->negativ ? QStringLiteral("-") : QString()) + mantisse.left(1) + u',' + nachkomma + u'E'
+           + (exponent < 0 ? u'-' : u'+') + QString::number(std::abs(exponent));
+}
+
+} // namespace Mappe
+
+void mappeZeilenUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, const QString& dateiName,
+                         const std::function<void(UmgesetzteZeile&)>& jeZeile)
+{
+    using L = UeberweisungsListe;
+    // What the converted rows hold counts against the workbook's bound: a long text shared by many cells of the
+    // file becomes many texts here.
+    Mappe::Speicher speicher(dateiName);
+    auto it = blatt.zeilen.begin();
+    if (auftraggeberZeile) {
+        UmgesetzteZeile a;
+        a.art = UmgesetzteZeile::Art::Auftraggeber;
+        a.zeile = 1;
+        a.zellen = QStringList(4, QString());
+        if (it != blatt.zeilen.end() && it->nummer == 1) {
+            a.zellen[0] = zelleAlsText(it->zellen[0], 0, a.gruende).left(70);
+            a.zellen[1] = zelleAlsText(it->zellen[1], 1, a.gruende).left(20);
+            a.zellen[2] = ohneLeerzeichen(zelleAlsText(it->zellen[2], 2, a.gruende)).left(22);
+            a.zellen[3] = zelleAlsText(it->zellen[3], 3, a.gruende).trimmed().left(11);
+            ++it;
+        }
+        jeZeile(a);
+    }
+
+    bool erste = true;
+    for (; it != blatt.zeilen.end(); ++it) {
+        const MappenZeile& zeile = *it;
+        if (std::all_of(zeile.zellen.begin(), zeile.zellen.end(), istLeer))
+            continue;
+        UmgesetzteZeile u;
+        u.zeile = zeile.nummer;
+        u.zellen = QStringList(kMappenSpalten, QString());
+        if (erste) {
+            erste = false;
+            // The list's own heading row (an exported list has one): taken as the heading, not as a record.
+            const MappenZelle& betrag = zeile.zellen[L::BetragSpalte];
+            if (betrag.art == MappenZelle::Art::Text && betrag.wert.size() <= kLaengsterZellText
+                && betrag.wert.trimmed().startsWith(u"Betrag", Qt::CaseInsensitive)) {
+                u.art = UmgesetzteZeile::Art::Ueberschrift;
+                for (int s = 0; s < kMappenSpalten; ++s)
+                    u.zellen[s] = zelleAlsText(zeile.zellen[s], s, u.gruende);
+                jeZeile(u);
+                continue;
+            }
+        }
+        for (int s = 0; s < kMappenSpalten; ++s)
+            if (s != L::BetragSpalte)
+                u.zellen[s] = zelleAlsText(zeile.zellen[s], s, u.gruende);
+        if (const auto b = zelleAlsBetrag(zeile.zellen[L::BetragSpalte], u.gruende))
+            u.zellen[L::BetragSpalte] = b->alsBetragsText();
+        u.zellen[L::Empfaenger] = u.zellen[L::Empfaenger].left(70);
+        u.zellen[L::IBAN] = ohneLeerzeichen(u.zellen[L::IBAN]);
+        u.zellen[L::BIC] = u.zellen[L::BIC].trimmed().left(11);
+        u.zellen[L::Verwendungszweck] = u.zellen[L::Verwendungszweck].left(140);
+        qint64 groesse = qint64(sizeof(QString)) * kMappenSpalten;
+        for (const QString& z : u.zellen)
+            groesse += 2 * z.size();
+        speicher.belasten(groesse);
+        jeZeile(u);
+    }
+}
 
 MappenListe mappeUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, const QString& dateiName)
 {
@@ -350,71 +504,33 @@ MappenListe mappeUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, cons
     int fehlerAnzahl = 0;
     QStringList gezeigt;
     int ibanAnzahl = 0;
-    const auto melden = [&](int zeile, const QStringList& gruende) {
-        if (++fehlerAnzahl <= kGezeigteFehler)
-            gezeigt << QStringLiteral("Zeile %1: %2").arg(zeile).arg(gruende.join(QStringLiteral("; ")));
-    };
-
-    auto it = blatt.zeilen.begin();
-    if (auftraggeberZeile) {
-        ergebnis.auftraggeber = QStringList(4, QString());
-        if (it != blatt.zeilen.end() && it->nummer == 1) {
-            QStringList gruende;
-            QStringList& a = ergebnis.auftraggeber;
-            a[0] = zelleAlsText(it->zellen[0], 0, gruende).left(70);
-            a[1] = zelleAlsText(it->zellen[1], 1, gruende).left(20);
-            a[2] = ohneLeerzeichen(zelleAlsText(it->zellen[2], 2, gruende)).left(22);
-            a[3] = zelleAlsText(it->zellen[3], 3, gruende).trimmed().left(11);
-            if (!gruende.isEmpty())
-                melden(1, gruende);
-            ++it;
+    mappeZeilenUmsetzen(blatt, auftraggeberZeile, dateiName, [&](UmgesetzteZeile& u) {
+        if (!u.gruende.empty() && ++fehlerAnzahl <= kGezeigteFehler)
+            gezeigt << QStringLiteral("Zeile %1: %2").arg(u.zeile).arg(gruendeText(u.gruende));
+        switch (u.art) {
+        case UmgesetzteZeile::Art::Auftraggeber:
+            ergebnis.auftraggeber = std::move(u.zellen);
+            return;
+        case UmgesetzteZeile::Art::Ueberschrift:
+            ergebnis.liste.erste = std::move(u.zellen);
+            return;
+        case UmgesetzteZeile::Art::Datensatz:
+            break;
         }
-    }
-
-    bool erste = true;
-    for (; it != blatt.zeilen.end(); ++it) {
-        const MappenZeile& zeile = *it;
-        if (std::all_of(zeile.zellen.begin(), zeile.zellen.end(), istLeer))
-            continue;
-        QStringList gruende;
-        QStringList zellen(kMappenSpalten, QString());
-        if (erste) {
-            erste = false;
-            // The list's own heading row (an exported list has one): taken as the heading, not as a record.
-            const MappenZelle& betrag = zeile.zellen[L::BetragSpalte];
-            if (betrag.art == MappenZelle::Art::Text && betrag.wert.trimmed().startsWith(u"Betrag", Qt::CaseInsensitive)) {
-                for (int s = 0; s < kMappenSpalten; ++s)
-                    zellen[s] = zelleAlsText(zeile.zellen[s], s, gruende);
-                if (!gruende.isEmpty())
-                    melden(zeile.nummer, gruende);
-                ergebnis.liste.erste = std::move(zellen);
-                continue;
-            }
-            ergebnis.liste.ersteIstDatensatz = true;
-        }
-        for (int s = 0; s < kMappenSpalten; ++s)
-            if (s != L::BetragSpalte)
-                zellen[s] = zelleAlsText(zeile.zellen[s], s, gruende);
-        if (const auto b = zelleAlsBetrag(zeile.zellen[L::BetragSpalte], gruende))
-            zellen[L::BetragSpalte] = b->alsBetragsText();
-        zellen[L::Empfaenger] = zellen[L::Empfaenger].left(70);
-        zellen[L::IBAN] = ohneLeerzeichen(zellen[L::IBAN]);
-        zellen[L::BIC] = zellen[L::BIC].trimmed().left(11);
-        zellen[L::Verwendungszweck] = zellen[L::Verwendungszweck].left(140);
-        if (!gruende.isEmpty()) {
-            melden(zeile.nummer, gruende);
-            continue;
-        }
-        if (zellen[L::IBAN].size() != 22 && ++ibanAnzahl <= kGezeigteFehler)
+        if (!u.gruende.empty())
+            return;
+        if (u.zellen[L::IBAN].size() != 22 && ++ibanAnzahl <= kGezeigteFehler)
             ergebnis.ibanHinweise << QStringLiteral("Zeile %1: IBAN %2 korrigieren (muß 22-stellig sein)")
-                                         .arg(zeile.nummer).arg(zellen[L::IBAN]);
+                                         .arg(u.zeile).arg(wertFuerMeldung(u.zellen[L::IBAN]));
         if (fehlerAnzahl > 0)
-            continue; // refused in any case: no need to keep what follows
-        if (ergebnis.liste.ersteIstDatensatz && ergebnis.liste.erste.isEmpty())
-            ergebnis.liste.erste = std::move(zellen);
-        else
-            ergebnis.liste.datensaetze.push_back(std::move(zellen));
-    }
+            return; // refused in any case: no need to keep what follows
+        if (ergebnis.liste.erste.isEmpty()) {
+            ergebnis.liste.ersteIstDatensatz = true;
+            ergebnis.liste.erste = std::move(u.zellen);
+        } else {
+            ergebnis.liste.datensaetze.push_back(std::move(u.zellen));
+        }
+    });
     if (ibanAnzahl > kGezeigteFehler)
         ergebnis.ibanHinweise << QStringLiteral("… und %1 weitere.").arg(ibanAnzahl - kGezeigteFehler);
 

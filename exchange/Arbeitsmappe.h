@@ -1,11 +1,13 @@
 #pragma once
 
 #include "exchange/CsvDatei.h"
+#include "exchange/Grenzen.h"
 #include "platform/Betrag.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,11 +54,42 @@ QString dezimalText(double wert);
 // A decimal text (with "." and an optional exponent) in plain German notation: "1234,5", "-0,001".
 // Empty optional for anything that is not a number.
 std::optional<QString> zahlAlsText(QStringView dezimalText);
+// A number for a message: as zahlAlsText up to 20 characters, beyond that with a power of ten ("1,0E+300").
+QString zahlKurz(QStringView dezimalText);
 // The amount of a numeric cell: rounded to cents half away from zero on the decimal digits themselves.
 // Empty optional for a negative value, one beyond the largest amount, and anything that is no number.
 std::optional<Betrag> zahlAlsBetrag(QStringView dezimalText);
 // Puts the rows in the order of their numbers; a row given twice becomes one, its later cells winning.
 void sortieren(MappenBlatt& blatt);
+
+// A range of merged cells, rows from 1 and columns from 0, both inclusive.
+struct Bereich {
+    int zeileVon, zeileBis, spalteVon, spalteBis;
+};
+// Empties every cell a merge covers but its top-left one (which holds the value), in one pass over the rows
+// however many ranges there are; rows left without a value go. The rows must be sorted.
+void verbundeneLeeren(MappenBlatt& blatt, std::vector<Bereich> bereiche);
+
+// "Die Datei … ist zu groß oder beschädigt.": a part or stream beyond its bound.
+[[noreturn]] void zuGross(const QString& dateiName);
+
+// What the texts, rows and ranges taken from one workbook occupy, held to kGroessterMappenSpeicher.
+class Speicher {
+public:
+    explicit Speicher(const QString& dateiName) : m_dateiName(dateiName) {}
+    // Throws zuGross once the bound is passed.
+    void belasten(qint64 bytes)
+    {
+        m_belegt += bytes;
+        if (m_belegt > kGroessterMappenSpeicher)
+            zuGross(m_dateiName);
+    }
+    void text(const QString& t) { belasten(qint64(sizeof(QString)) + 2 * t.size() + 32); }
+
+private:
+    const QString& m_dateiName;
+    qint64 m_belegt = 0;
+};
 
 } // namespace Mappe
 
@@ -67,6 +100,20 @@ struct MappenListe {
     QStringList auftraggeber; // row 1, A to D: name, place, IBAN, BIC (cut to their widths)
     QStringList ibanHinweise; // "IBAN … korrigieren (muß 22-stellig sein)", one a record
 };
+
+// One row of the sheet converted as the list would hold it.
+struct UmgesetzteZeile {
+    enum class Art { Auftraggeber, Ueberschrift, Datensatz };
+    Art art = Art::Datensatz;
+    int zeile = 0;            // the sheet's row number
+    QStringList zellen;       // the originator: name, place, IBAN, BIC (cut); otherwise the seven cells
+    std::vector<ZellGrund> gruende; // empty when every cell could be taken
+};
+
+// The rows one by one, as mappeUmsetzen reads them, each with its reasons; nothing is refused here, so that a
+// check can name every row. What the rows hold counts against the workbook's memory bound.
+void mappeZeilenUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, const QString& dateiName,
+                         const std::function<void(UmgesetzteZeile&)>& jeZeile);
 
 // Converts the sheet: with auftraggeberZeile, row 1 (the first row of the sheet) holds the originator; a first
 // record row whose column D reads "Betrag…" is the list's heading row; blank rows are skipped. Every cell as

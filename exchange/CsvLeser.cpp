@@ -1,12 +1,12 @@
 #include "exchange/CsvLeser.h"
 
+#include "exchange/Grenzen.h"
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QVarLengthArray>
 
 #include <array>
@@ -285,10 +285,13 @@ public:
                 break;
             datensatz.zeile = m_zeile;
             bool inhalt = false;
+            const qsizetype anfang = m_pos;
             if (m_pos >= m_n || !datensatzLesen(inhalt)) {
+                zuLangPruefen(m_n - m_pos);
                 nachladen();
                 continue;
             }
+            zuLangPruefen(m_pos - anfang);
             if (!inhalt)
                 continue;
             datensatz.zellen = m_zellen.zellen();
@@ -299,6 +302,14 @@ public:
     }
 
 private:
+    // A record far longer than any list holds is not read on into memory: the reading stops with its line.
+    void zuLangPruefen(qsizetype bytes) const
+    {
+        if (bytes > kLaengsterCsvDatensatz)
+            throw VeldraFehler(QStringLiteral("Die Datei %1 wurde nicht gelesen: Der Datensatz in Zeile %2 ist länger als "
+                                              "1 MB; so lange Felder hat keine Überweisungsliste.").arg(m_dateiName).arg(m_zeile));
+    }
+
     enum class Kodierung {
         Offen,       // only ASCII so far: every reading is the same
         Win1252,
@@ -505,22 +516,12 @@ qsizetype csvDatensaetzeLesen(const CsvQuelle& quelle, const QString& dateiName,
 
 qsizetype csvDateiLesen(const QString& pfad, const std::function<void(const CsvDatensatz&)>& jeDatensatz)
 {
-    QFile datei(pfad);
-    if (QFileInfo(pfad).isDir() || !datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        // The platform's reader says why a file cannot be read; should it read it after all, so do we.
-        return csvDatensaetzeLesen(dateiLesen(pfad), pfad, jeDatensatz);
-    }
+    EingabeDatei datei(pfad);
     CsvQuelle quelle;
-    quelle.lesen = [&](char* ziel, qsizetype hoechstens) {
-        const qint64 gelesen = datei.read(ziel, hoechstens);
-        if (gelesen < 0)
-            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(pfad, datei.errorString()));
-        return qsizetype(gelesen);
-    };
-    quelle.springen = [&](qint64 position) {
-        if (!datei.seek(position))
-            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(pfad, datei.errorString()));
-    };
+    quelle.lesen = [&](char* ziel, qsizetype hoechstens) { return datei.lesen(ziel, hoechstens); };
+    // A pipe cannot go back; the reader then keeps what it looked ahead at.
+    if (datei.groesse() >= 0)
+        quelle.springen = [&](qint64 position) { datei.springen(position); };
     return csvDatensaetzeLesen(quelle, pfad, jeDatensatz);
 }
 
@@ -558,7 +559,8 @@ bool ersteZeileIstDatensatz(const CsvDatensatz& erster)
 QString datensatzBeschreibung(const CsvDatensatz& datensatz)
 {
     return QStringLiteral("„%1“, IBAN %2, Betrag %3")
-        .arg(datensatz.zelle(0).trimmed(), datensatz.zelle(1).trimmed(), datensatz.zelle(3).trimmed());
+        .arg(wertFuerMeldung(datensatz.zelle(0).trimmed()), wertFuerMeldung(datensatz.zelle(1).trimmed()),
+             wertFuerMeldung(datensatz.zelle(3).trimmed()));
 }
 
 QString ersteZeileHinweis(const QString& dateiName, const CsvDatensatz& erster)

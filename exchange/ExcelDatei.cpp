@@ -1,5 +1,6 @@
 #include "exchange/ExcelDatei.h"
 
+#include "exchange/Grenzen.h"
 #include "exchange/XlsLeser.h"
 #include "exchange/XlsxLeser.h"
 #include "exchange/XlsxSchreiber.h"
@@ -57,10 +58,16 @@ ListenFormat listenFormat(QByteArrayView bytes)
 
 ListenFormat listenFormatDerDatei(const QString& pfad)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return listenFormat(dateiLesen(pfad)); // throws with the German reason
-    return listenFormat(datei.read(64 * 1024));
+    EingabeDatei datei(pfad);
+    QByteArray anfang(64 * 1024, Qt::Uninitialized);
+    qsizetype n = 0;
+    while (n < anfang.size())
+        if (const qsizetype k = datei.lesen(anfang.data() + n, anfang.size() - n); k > 0)
+            n += k;
+        else
+            break;
+    anfang.truncate(n);
+    return listenFormat(anfang);
 }
 
 MappenBlatt arbeitsmappeLesen(QByteArrayView bytes, const QString& dateiName)
@@ -81,7 +88,7 @@ std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& 
     if (!datei)
         return std::nullopt;
     // Read, asked and converted whole before anything is touched: a refused file leaves list and fields as they were.
-    const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(*datei), *datei);
+    const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(*datei, kGroessteMappenDatei), *datei);
     const bool auftraggeberZeile = dialoge.frage(QStringLiteral("Enthält die 1. Zeile Auftraggeberdaten?"), 2500);
     MappenListe gelesen = mappeUmsetzen(blatt, auftraggeberZeile, *datei);
     summePruefen(gelesen.liste);
@@ -108,7 +115,7 @@ std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge&
                                              QStringLiteral("txt"), {}, QStringLiteral("listen")});
     if (!datei)
         return std::nullopt;
-    ProviaListe gelesen = proviaLesen(dateiLesen(*datei), *datei);
+    ProviaListe gelesen = proviaLesen(dateiLesen(*datei, kGroessteTextliste), *datei);
     summePruefen(gelesen.liste);
     neu(true);
     const bool ersteAlsDatensatz = gelesen.liste.ersteIstDatensatz;
@@ -123,13 +130,18 @@ std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge&
 
 AuftraggeberFelder listeLaden(UeberweisungsListe& liste, const QString& pfad, bool auftraggeberZeile, QStringList& hinweise)
 {
-    const QByteArray bytes = dateiLesen(pfad);
     AuftraggeberFelder felder;
-    switch (listenFormat(bytes)) {
-    case ListenFormat::Csv:
+    // A CSV list is read a piece at a time; the others are read whole, up to their bound.
+    const ListenFormat format = listenFormatDerDatei(pfad);
+    if (format == ListenFormat::Csv) {
         if (const QString hinweis = csvLaden(liste, pfad); !hinweis.isEmpty())
             hinweise << hinweis;
         return felder;
+    }
+    const QByteArray bytes = dateiLesen(pfad, format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
+    switch (format) {
+    case ListenFormat::Csv:
+        break;
     case ListenFormat::Provia: {
         ProviaListe gelesen = proviaLesen(bytes, pfad);
         summePruefen(gelesen.liste);

@@ -1,6 +1,7 @@
 #include "exchange/ProviaListe.h"
 
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
@@ -74,7 +75,8 @@ bool istProviaListe(QByteArrayView bytes)
     return false;
 }
 
-ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
+ProviaFirma proviaDatensaetze(QByteArrayView bytes, const QString& dateiName,
+                              const std::function<void(ProviaDatensatz&)>& jeDatensatz)
 {
     using L = UeberweisungsListe;
     const Zeilen z(bytes);
@@ -82,48 +84,41 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
     if (firma < 0)
         throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine Provia-Banksammelliste: Es fehlt die Zeile mit der Firma (\" PR \").")
                                .arg(dateiName));
-    ProviaListe ergebnis;
-    ergebnis.liste.dateiName = dateiName;
-    ergebnis.firmenId = feld(z[firma], 9, 12).trimmed();
-    ergebnis.firmenName = feld(z[firma], 16, 45).trimmed();
-    ergebnis.bic = feld(z[firma + 4], 43, 53).trimmed();
-    ergebnis.iban = ohneLeerzeichen(feld(z[firma + 4], 61, 82));
+    ProviaFirma f;
+    f.firmenId = feld(z[firma], 9, 12).trimmed();
+    f.firmenName = feld(z[firma], 16, 45).trimmed();
+    f.bic = feld(z[firma + 4], 43, 53).trimmed();
+    f.iban = ohneLeerzeichen(feld(z[firma + 4], 61, 82));
 
-    int fehlerAnzahl = 0;
-    QStringList gezeigt;
-    std::vector<QStringList> saetze;
     const auto datensatz = [&](qsizetype nameZeile) {
         const Zeile name = z[nameZeile];
         const Zeile bank = z[nameZeile + 1];
         const Zeile betrag = z[nameZeile + 2];
-        QStringList gruende;
+        ProviaDatensatz d;
+        d.zeile = nameZeile + 3;
         const QString name1 = feld(name, 15, 39).trimmed(), name2 = feld(name, 46, 70).trimmed();
+        d.name1 = name1;
         const QString schluessel = feld(betrag, 4, 5).trimmed();
         bool zahl = !schluessel.isEmpty();
         for (QChar c : schluessel)
             zahl = zahl && c.unicode() >= u'0' && c.unicode() <= u'9';
         if (!zahl)
-            gruende << QStringLiteral("Zahlungsschlüssel '%1' ist keine Zahl").arg(schluessel);
+            d.gruende.push_back({L::Code, QStringLiteral("Zahlungsschlüssel '%1' ist keine Zahl").arg(wertFuerMeldung(schluessel))});
         const QString betragsText = feld(betrag, 120, 135).trimmed();
         const auto wert = Betrag::ausBetragsText(betragsText);
         if (!wert)
-            gruende << (betragsText.isEmpty() ? QStringLiteral("Betrag fehlt") : BetragsFehler(betragsText));
-        if (!gruende.isEmpty()) {
-            if (++fehlerAnzahl <= kGezeigteFehler)
-                gezeigt << QStringLiteral("Zeile %1 (%2): %3").arg(nameZeile + 3).arg(name1, gruende.join(QStringLiteral("; ")));
-            return;
-        }
+            d.gruende.push_back({L::BetragSpalte, betragsText.isEmpty() ? QStringLiteral("Betrag fehlt") : BetragsFehler(betragsText)});
         const QString text1 = feld(betrag, 12, 36).trimmed(), text2 = feld(betrag, 40, 64).trimmed();
         QString zweck = (text2.isEmpty() ? text1 : text1 + u' ' + text2).trimmed();
-        QStringList zellen(L::kSpalten, QString());
-        zellen[L::Empfaenger] = name2.isEmpty() ? name1 : name1 + QStringLiteral(", ") + name2;
-        zellen[L::IBAN] = ohneLeerzeichen(feld(bank, 61, 82));
-        zellen[L::BIC] = feld(bank, 43, 53).trimmed();
-        zellen[L::BetragSpalte] = wert->alsBetragsText();
-        zellen[L::ID] = ergebnis.firmenId;
-        zellen[L::Code] = schluessel == u"53" ? QStringLiteral("SALA") : schluessel == u"54" ? QStringLiteral("CBFF") : QString();
-        zellen[L::Verwendungszweck] = zweck.isEmpty() ? QStringLiteral(".") : zweck;
-        saetze.push_back(std::move(zellen));
+        d.zellen = QStringList(L::kSpalten, QString());
+        d.zellen[L::Empfaenger] = name2.isEmpty() ? name1 : name1 + QStringLiteral(", ") + name2;
+        d.zellen[L::IBAN] = ohneLeerzeichen(feld(bank, 61, 82));
+        d.zellen[L::BIC] = feld(bank, 43, 53).trimmed();
+        d.zellen[L::BetragSpalte] = wert ? wert->alsBetragsText() : betragsText;
+        d.zellen[L::ID] = f.firmenId;
+        d.zellen[L::Code] = schluessel == u"53" ? QStringLiteral("SALA") : schluessel == u"54" ? QStringLiteral("CBFF") : QString();
+        d.zellen[L::Verwendungszweck] = zweck.isEmpty() ? QStringLiteral(".") : zweck;
+        jeDatensatz(d);
     };
 
     qsizetype i = firma + 5;
@@ -161,6 +156,37 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
         datensatz(nameZeile);
         i = nameZeile + 3;
     }
+    return f;
+}
+
+ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
+{
+    using L = UeberweisungsListe;
+    ProviaListe ergebnis;
+    ergebnis.liste.dateiName = dateiName;
+    int fehlerAnzahl = 0;
+    QStringList gezeigt;
+    std::vector<QStringList> saetze;
+    const ProviaFirma firma = proviaDatensaetze(bytes, dateiName, [&](ProviaDatensatz& d) {
+        if (!d.gruende.empty()) {
+            if (++fehlerAnzahl <= kGezeigteFehler) {
+                QStringList gruende;
+                for (const ZellGrund& g : d.gruende)
+                    gruende << g.text;
+                gezeigt << QStringLiteral("Zeile %1 (%2): %3")
+                               .arg(d.zeile)
+                               .arg(wertFuerMeldung(d.name1),
+                                    gruende.join(QStringLiteral("; ")));
+            }
+            return;
+        }
+        if (fehlerAnzahl == 0)
+            saetze.push_back(std::move(d.zellen));
+    });
+    ergebnis.firmenId = firma.firmenId;
+    ergebnis.firmenName = firma.firmenName;
+    ergebnis.iban = firma.iban;
+    ergebnis.bic = firma.bic;
 
     if (fehlerAnzahl > 0) {
         QString meldung = QStringLiteral("Die Datei %1 wurde nicht geöffnet: %2.")

@@ -1,5 +1,6 @@
 #include "exchange/SepaImport.h"
 
+#include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "transfers/GridFuncs.h"
@@ -157,13 +158,13 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
         if (const auto anzahl = anzahlLesen(n.anzahl))
             m.angegeben = *anzahl;
         else
-            beanstandet.melden(wo + QStringLiteral("Anzahl der Überweisungen: '%1' ist keine gültige Zahl").arg(n.anzahl));
+            beanstandet.melden(wo + QStringLiteral("Anzahl der Überweisungen: '%1' ist keine gültige Zahl").arg(wertFuerMeldung(n.anzahl)));
 
         std::optional<Betrag> kopfSumme;
         if (n.kopfKontrollsumme) {
             kopfSumme = Betrag::ausSepaText(*n.kopfKontrollsumme);
             if (!kopfSumme)
-                beanstandet.melden(wo + QStringLiteral("Kontrollsumme: '%1' ist kein gültiger Betrag").arg(*n.kopfKontrollsumme));
+                beanstandet.melden(wo + QStringLiteral("Kontrollsumme: '%1' ist kein gültiger Betrag").arg(wertFuerMeldung(*n.kopfKontrollsumme)));
         }
         Betrag blockSummen;
         bool jederBlockMitSumme = !n.bloecke.empty();
@@ -175,10 +176,10 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
             }
             const QString block = b.paymentInfoId.isEmpty()
                 ? QStringLiteral("Zahlungsblock %1").arg(blockNummer)
-                : QStringLiteral("Zahlungsblock %1 (%2)").arg(blockNummer).arg(b.paymentInfoId);
+                : QStringLiteral("Zahlungsblock %1 (%2)").arg(blockNummer).arg(wertFuerMeldung(b.paymentInfoId));
             const auto summe = Betrag::ausSepaText(*b.kontrollsumme);
             if (!summe)
-                beanstandet.melden(block + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag").arg(*b.kontrollsumme));
+                beanstandet.melden(block + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag").arg(wertFuerMeldung(*b.kontrollsumme)));
             else if (!blockSummen.addieren(*summe))
                 beanstandet.melden(block + QStringLiteral(": Die Kontrollsummen sind zusammen zu groß."));
         }
@@ -194,17 +195,17 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
             ++txNummer;
             if (tx.waehrung != u"EUR") {
                 const QString wer = tx.name().isEmpty() ? QStringLiteral("Überweisung %1").arg(txNummer)
-                                                        : QStringLiteral("Überweisung %1 (%2)").arg(txNummer).arg(tx.name());
+                                                        : QStringLiteral("Überweisung %1 (%2)").arg(txNummer).arg(wertFuerMeldung(tx.name()));
                 beanstandet.melden(tx.waehrung.isEmpty()
                                        ? wer + QStringLiteral(": der Betrag nennt keine Währung")
-                                       : wer + QStringLiteral(": der Betrag ist in '%1', nicht in Euro").arg(tx.waehrung));
+                                       : wer + QStringLiteral(": der Betrag ist in '%1', nicht in Euro").arg(wertFuerMeldung(tx.waehrung)));
                 continue;
             }
             const auto betrag = Betrag::ausSepaText(tx.betrag());
             if (!betrag) {
                 beanstandet.melden(tx.name().isEmpty()
-                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag").arg(txNummer).arg(tx.betrag())
-                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag").arg(txNummer).arg(tx.name(), tx.betrag()));
+                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag").arg(txNummer).arg(wertFuerMeldung(tx.betrag()))
+                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag").arg(txNummer).arg(wertFuerMeldung(tx.name()), wertFuerMeldung(tx.betrag())));
                 continue;
             }
             if (k >= platziert)
@@ -245,7 +246,8 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
                            "oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock %2 (Payment-Information-ID "
                            "\u201e%3\u201c, IBAN %4, Ausführungsdatum %5).")
                 .arg(dateiName).arg(blockNummer)
-                .arg(letzter->paymentInfoId, oderKeine(letzter->iban), oderKeine(datumText(letzter->ausfuehrung)));
+                .arg(wertFuerMeldung(letzter->paymentInfoId), wertFuerMeldung(oderKeine(letzter->iban)),
+                     oderKeine(datumText(letzter->ausfuehrung)));
     }
     v.dokument = std::move(d);
     return v;

@@ -1,5 +1,7 @@
 #include "exchange/SepaImportLeser.h"
 
+#include "platform/Meldungswert.h"
+#include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
@@ -50,32 +52,15 @@ private:
 // Read in pieces: a file of 100,000 transactions never has to be in memory as a whole.
 class DateiQuelle final : public Quelle {
 public:
-    explicit DateiQuelle(const QString& pfad) : m_pfad(pfad), m_datei(pfad), m_puffer(kStueck, Qt::Uninitialized)
-    {
-        if (QFileInfo(pfad).isDir() || !m_datei.open(QIODevice::ReadOnly))
-            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2")
-                                   .arg(pfad, QFileInfo(pfad).isDir() ? QStringLiteral("Das ist ein Ordner.") : m_datei.errorString()));
-    }
+    explicit DateiQuelle(const QString& pfad) : m_datei(pfad), m_puffer(kStueck, Qt::Uninitialized) {}
     QByteArrayView naechstes() override
     {
-        const qint64 n = m_datei.read(m_puffer.data(), kStueck);
-        if (n < 0)
-            lesefehler();
-        return QByteArrayView(m_puffer.constData(), qsizetype(n));
+        return QByteArrayView(m_puffer.constData(), m_datei.lesen(m_puffer.data(), kStueck));
     }
-    void vonVorn() override
-    {
-        if (!m_datei.seek(0))
-            lesefehler();
-    }
+    void vonVorn() override { m_datei.springen(0); }
 
 private:
-    [[noreturn]] void lesefehler() const
-    {
-        throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2").arg(m_pfad, m_datei.errorString()));
-    }
-    QString m_pfad;
-    QFile m_datei;
+    EingabeDatei m_datei;
     QByteArray m_puffer;
 };
 
@@ -637,10 +622,10 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
                                           "nicht gelesen.").arg(dateiName));
     if (lauf->kodierungUnbekannt)
         throw VeldraFehler(QStringLiteral("Die Datei %1 ist in der Zeichencodierung \u201e%2\u201c geschrieben, die nicht "
-                                          "gelesen werden kann.").arg(dateiName, QString::fromLatin1(codierung)));
+                                          "gelesen werden kann.").arg(dateiName, wertFuerMeldung(QString::fromLatin1(codierung))));
     if (lauf->kodierungVerletzt)
         throw VeldraFehler(QStringLiteral("Die Datei %1 enthält Bytes, die in ihrer Zeichencodierung \u201e%2\u201c nicht "
-                                          "vorkommen; sie wurde nicht gelesen.").arg(dateiName, QString::fromLatin1(codierung)));
+                                          "vorkommen; sie wurde nicht gelesen.").arg(dateiName, wertFuerMeldung(QString::fromLatin1(codierung))));
     if (const auto& f = lauf->fehler) {
         if (f->amEnde)
             throw VeldraFehler(QStringLiteral("Die Datei %1 ist unvollständig: sie endet in Zeile %2 mitten im XML-Dokument.")

@@ -85,6 +85,8 @@ public:
             if (name.compare(gesucht, Qt::CaseInsensitive) != 0)
                 continue;
             const quint64 groesse = u32(eintrag + 120);
+            if (groesse > quint64(kGroessterMappenTeil))
+                Mappe::zuGross(m_name);
             const quint32 start = u32(eintrag + 116);
             if (groesse < m_miniGrenze)
                 return miniKette(start, groesse);
@@ -340,6 +342,7 @@ MappenBlatt xlsLesen(QByteArrayView bytes, const QString& dateiName)
     std::vector<quint32> stilFormate;
     std::vector<QString> texte;
     std::optional<quint64> blattAnfang;
+    Mappe::Speicher speicher(dateiName);
     while (saetze.naechster(s) && s.typ != 0x000A) {
         switch (s.typ) {
         case 0x002F: kennwort(dateiName);
@@ -367,9 +370,12 @@ MappenBlatt xlsLesen(QByteArrayView bytes, const QString& dateiName)
             try {
                 teile.ueberspringen(4);
                 const quint32 anzahl = teile.doppelwort();
-                texte.reserve(std::min<quint32>(anzahl, quint32(strom->size() / 3)));
-                for (quint32 i = 0; i < anzahl; ++i)
+                // The count is only a claim; the texts are charged as they come.
+                texte.reserve(std::min<quint32>(anzahl, 1u << 16));
+                for (quint32 i = 0; i < anzahl; ++i) {
                     texte.push_back(teile.unicodeText());
+                    speicher.text(texte.back());
+                }
             } catch (int) {
                 beschaedigt(dateiName, QStringLiteral("Texttabelle unvollständig"));
             }
@@ -389,7 +395,7 @@ MappenBlatt xlsLesen(QByteArrayView bytes, const QString& dateiName)
     };
 
     std::map<int, MappenZeile> zeilen;
-    std::vector<std::array<quint32, 4>> verbunden;
+    std::vector<Mappe::Bereich> verbunden;
     const auto setzen = [&](quint32 zeile, quint32 spalte, MappenZelle zelle) {
         if (spalte >= quint32(kMappenSpalten) || zelle.art == A::Leer)
             return;
@@ -469,22 +475,22 @@ MappenBlatt xlsLesen(QByteArrayView bytes, const QString& dateiName)
             if (s.laenge >= 2)
                 for (quint32 k = 0; k < u16(d) && 2 + 8 * k + 8 <= s.laenge; ++k) {
                     const uchar* r = d + 2 + 8 * k;
-                    verbunden.push_back({u16(r), u16(r + 2), u16(r + 4), u16(r + 6)});
+                    // Rows from 1 as the sheet counts them; only ranges that reach columns A to G matter.
+                    if (u16(r) <= u16(r + 2) && u16(r + 4) <= u16(r + 6) && u16(r + 4) < quint32(kMappenSpalten)) {
+                        speicher.belasten(qint64(sizeof(Mappe::Bereich)));
+                        verbunden.push_back({int(u16(r)) + 1, int(u16(r + 2)) + 1, int(u16(r + 4)), int(u16(r + 6))});
+                    }
                 }
             break;
         default: break;
         }
     }
 
-    for (const auto& [zVon, zBis, sVon, sBis] : verbunden)
-        for (auto it = zeilen.lower_bound(int(zVon) + 1); it != zeilen.end() && it->first <= int(zBis) + 1; ++it)
-            for (quint32 sp = sVon; sp <= std::min<quint32>(sBis, kMappenSpalten - 1); ++sp)
-                if (quint32(it->first) != zVon + 1 || sp != sVon)
-                    it->second.zellen[sp] = {};
     MappenBlatt ergebnis;
     ergebnis.zeilen.reserve(zeilen.size());
     for (auto& [nummer, zeile] : zeilen)
         if (std::any_of(zeile.zellen.begin(), zeile.zellen.end(), [](const MappenZelle& z) { return z.art != A::Leer; }))
             ergebnis.zeilen.push_back(std::move(zeile));
+    Mappe::verbundeneLeeren(ergebnis, std::move(verbunden));
     return ergebnis;
 }

@@ -7,13 +7,12 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 
 namespace {
-
-// No member of a workbook a payroll office sends comes near this; a larger claim is a broken or hostile file.
-constexpr quint64 kHoechsteEintragsGroesse = quint64(1) << 31;
 
 [[noreturn]] void beschaedigt(const QString& dateiName, const QString& grund)
 {
@@ -65,7 +64,14 @@ std::unordered_map<std::string, ZipEintrag> zipVerzeichnis(QByteArrayView zip, c
     return eintraege;
 }
 
-QByteArray entpacken(QByteArrayView zip, const ZipEintrag& e, const QString& dateiName, const QString& name)
+using Stueck = std::function<void(QByteArrayView)>;
+
+// Unpacks a member a piece at a time into stueck: no part is ever whole in memory. Its size counts against the
+// bound of a part and, with entpackt (what the workbook's parts have brought so far), against that of the whole
+// workbook; both are checked before a byte is unpacked and again while unpacking, since the size the directory
+// gives is only a claim. More than that claim is a bomb or a broken file; less is a cut one.
+void entpacken(QByteArrayView zip, const ZipEintrag& e, const QString& dateiName, const QString& name, qint64& entpackt,
+               const Stueck& stueck)
 {
     const auto* d = reinterpret_cast<const uchar*>(zip.data());
     const quint64 n = quint64(zip.size());
@@ -76,34 +82,51 @@ QByteArray entpacken(QByteArrayView zip, const ZipEintrag& e, const QString& dat
     const quint64 daten = e.lokal + 30 + u16(d + e.lokal + 26) + u16(d + e.lokal + 28);
     if (daten > n || e.gepackt > n - daten)
         beschaedigt(dateiName, name + QStringLiteral(" ist abgeschnitten"));
-    if (e.groesse > kHoechsteEintragsGroesse)
-        beschaedigt(dateiName, name + QStringLiteral(" ist zu groß"));
-    // Deflate packs at most about 1:1032; a member claiming more is broken, and its claim is never allocated.
+    if (e.groesse > quint64(kGroessterMappenTeil) || qint64(e.groesse) > kGroessteEntpackteMappe - entpackt)
+        Mappe::zuGross(dateiName);
+    // Deflate packs at most about 1:1032; a member claiming more is broken.
     if (e.groesse > e.gepackt * 1032 + 1024)
         beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
     const char* quelle = zip.data() + daten;
     if (e.methode == 0) {
         if (e.gepackt != e.groesse)
             beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
-        return QByteArray(quelle, qsizetype(e.groesse));
+        entpackt += qint64(e.groesse);
+        stueck(QByteArrayView(quelle, qsizetype(e.groesse)));
+        return;
     }
     if (e.methode != 8)
         beschaedigt(dateiName, name + QStringLiteral(": unbekanntes Packverfahren"));
-    QByteArray ziel(qsizetype(e.groesse), Qt::Uninitialized);
+
     z_stream s{};
     if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
-        beschaedigt(dateiName, QStringLiteral("zu wenig Speicher"));
+        throw std::bad_alloc();
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> frei(&s, inflateEnd);
     s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(quelle));
     s.avail_in = uInt(e.gepackt);
-    s.next_out = reinterpret_cast<Bytef*>(ziel.data());
-    s.avail_out = uInt(e.groesse);
-    const int r = inflate(&s, Z_FINISH);
-    const uLong erzeugt = s.total_out;
-    inflateEnd(&s);
-    // The size the directory gives must be what comes out: no more (a bomb), no less (a cut file).
-    if (r != Z_STREAM_END || erzeugt != e.groesse)
+    constexpr qsizetype kStueck = 1 << 20;
+    QByteArray puffer(kStueck, Qt::Uninitialized);
+    quint64 erzeugt = 0;
+    for (;;) {
+        s.next_out = reinterpret_cast<Bytef*>(puffer.data());
+        s.avail_out = uInt(kStueck);
+        const int r = inflate(&s, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
+            beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
+        const qsizetype neu = kStueck - qsizetype(s.avail_out);
+        erzeugt += quint64(neu);
+        if (erzeugt > e.groesse)
+            Mappe::zuGross(dateiName);
+        if (neu > 0)
+            stueck(QByteArrayView(puffer.constData(), neu));
+        if (r == Z_STREAM_END)
+            break;
+        if (neu == 0 && (r == Z_BUF_ERROR || s.avail_in == 0))
+            beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt")); // the packed data ends too soon
+    }
+    if (erzeugt != e.groesse)
         beschaedigt(dateiName, name + QStringLiteral(" ist beschädigt"));
-    return ziel;
+    entpackt += qint64(erzeugt);
 }
 
 // A SAX pass over one XML member: the handler sees local names and attributes as UTF-8.
@@ -124,60 +147,141 @@ struct XmlLeser {
     virtual void anfang(const char* name, const XmlAttribute& attribute) = 0;
     virtual void ende(const char* name) = 0;
     virtual void text(const char*, int) {}
+    bool doctype = false;
 };
 
-void xmlLesen(const QByteArray& xml, XmlLeser& leser, const QString& dateiName, const QString& name)
-{
-    xmlSAXHandler h{};
-    xmlSAXVersion(&h, 2);
-    h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**, int anzahl,
-                          int, const xmlChar** attribute) {
-        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-        static_cast<XmlLeser*>(c->_private)->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
-    };
-    h.endElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*) {
-        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-        static_cast<XmlLeser*>(c->_private)->ende(reinterpret_cast<const char*>(local));
-    };
-    h.characters = [](void* ctx, const xmlChar* text, int laenge) {
-        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-        static_cast<XmlLeser*>(c->_private)->text(reinterpret_cast<const char*>(text), laenge);
-    };
-    h.cdataBlock = h.characters;
-    // Quiet: the outcome is judged by wellFormed, not by what libxml2 prints.
-    h.warning = nullptr;
-    h.error = nullptr;
-    h.serror = [](void*, xmlErrorPtr) {};
-    h.initialized = XML_SAX2_MAGIC;
-    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, nullptr);
-    if (!ctxt)
-        beschaedigt(dateiName, QStringLiteral("zu wenig Speicher"));
-    ctxt->_private = &leser;
-    // Entities are never substituted and nothing is fetched: a workbook's XML needs neither.
-    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-    bool ok = true;
-    try {
-        constexpr qsizetype kStueck = 1 << 20;
-        for (qsizetype i = 0; ok && i < xml.size(); i += kStueck)
-            ok = xmlParseChunk(ctxt, xml.constData() + i, int(std::min(kStueck, xml.size() - i)), 0) == 0;
-        if (ok)
-            ok = xmlParseChunk(ctxt, nullptr, 0, 1) == 0;
-        ok = ok && ctxt->wellFormed;
-    } catch (...) {
-        xmlFreeDoc(ctxt->myDoc);
-        xmlFreeParserCtxt(ctxt);
-        throw;
+// The parser over one member, fed as the member is unpacked.
+class XmlLauf {
+public:
+    XmlLauf(XmlLeser& leser, const QString& dateiName, const QString& name) : m_dateiName(dateiName), m_name(name)
+    {
+        xmlSAXHandler h{};
+        xmlSAXVersion(&h, 2);
+        h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**, int anzahl,
+                              int, const xmlChar** attribute) {
+            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+            static_cast<XmlLeser*>(c->_private)->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
+        };
+        h.endElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*) {
+            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+            static_cast<XmlLeser*>(c->_private)->ende(reinterpret_cast<const char*>(local));
+        };
+        h.characters = [](void* ctx, const xmlChar* text, int laenge) {
+            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+            static_cast<XmlLeser*>(c->_private)->text(reinterpret_cast<const char*>(text), laenge);
+        };
+        h.cdataBlock = h.characters;
+        // No part of a workbook has a DOCTYPE; one would declare entities that a value could be made of. The
+        // reading ends before its internal subset, so nothing is ever declared.
+        h.internalSubset = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+            static_cast<XmlLeser*>(c->_private)->doctype = true;
+            xmlStopParser(c);
+        };
+        // Quiet: the outcome is judged by wellFormed, not by what libxml2 prints.
+        h.warning = nullptr;
+        h.error = nullptr;
+        h.serror = [](void*, xmlErrorPtr) {};
+        h.initialized = XML_SAX2_MAGIC;
+        m_ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, nullptr);
+        if (!m_ctxt)
+            throw std::bad_alloc();
+        m_ctxt->_private = &leser;
+        m_leser = &leser;
+        // Entities are never substituted and nothing is fetched: a workbook's XML needs neither.
+        xmlCtxtUseOptions(m_ctxt, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
     }
-    xmlFreeDoc(ctxt->myDoc); // the SAX handler's start of document made one; nothing is put into it
-    xmlFreeParserCtxt(ctxt);
-    if (!ok)
-        beschaedigt(dateiName, name + QStringLiteral(" ist kein gültiges XML"));
+    ~XmlLauf()
+    {
+        xmlFreeDoc(m_ctxt->myDoc); // the SAX handler's start of document made one; nothing is put into it
+        xmlFreeParserCtxt(m_ctxt);
+    }
+    XmlLauf(const XmlLauf&) = delete;
+    XmlLauf& operator=(const XmlLauf&) = delete;
+
+    void stueck(QByteArrayView daten)
+    {
+        constexpr qsizetype kStueck = 1 << 20;
+        for (qsizetype i = 0; m_ok && i < daten.size(); i += kStueck)
+            m_ok = xmlParseChunk(m_ctxt, daten.data() + i, int(std::min(kStueck, daten.size() - i)), 0) == 0;
+        pruefen();
+    }
+    void ende()
+    {
+        if (m_ok)
+            m_ok = xmlParseChunk(m_ctxt, nullptr, 0, 1) == 0;
+        pruefen();
+        if (!m_ok || !m_ctxt->wellFormed)
+            beschaedigt(m_dateiName, m_name + QStringLiteral(" ist kein gültiges XML"));
+    }
+
+private:
+    void pruefen() const
+    {
+        if (m_leser->doctype)
+            throw VeldraFehler(QStringLiteral("Die Datei %1 enthält in %2 eine Dokumenttyp-Deklaration (DOCTYPE). Eine "
+                                              "Excel-Arbeitsmappe enthält keine; die Datei wird nicht gelesen.").arg(m_dateiName, m_name));
+        if (!m_ok)
+            beschaedigt(m_dateiName, m_name + QStringLiteral(" ist kein gültiges XML"));
+    }
+
+    const QString& m_dateiName;
+    QString m_name;
+    xmlParserCtxtPtr m_ctxt = nullptr;
+    XmlLeser* m_leser = nullptr;
+    bool m_ok = true;
+};
+
+// The zip's members by name, unpacked into their readers with the bounds of a workbook.
+class Teile {
+public:
+    Teile(QByteArrayView zip, const QString& dateiName) : m_zip(zip), m_dateiName(dateiName), m_verzeichnis(zipVerzeichnis(zip, dateiName)) {}
+
+    bool hat(const QString& name) const { return m_verzeichnis.contains(name.toStdString()); }
+    // False when there is no such member.
+    bool lesen(const QString& name, XmlLeser& leser)
+    {
+        const auto it = m_verzeichnis.find(name.toStdString());
+        if (it == m_verzeichnis.end())
+            return false;
+        XmlLauf lauf(leser, m_dateiName, name);
+        entpacken(m_zip, it->second, m_dateiName, name, m_entpackt, [&](QByteArrayView d) { lauf.stueck(d); });
+        lauf.ende();
+        return true;
+    }
+    std::optional<QByteArray> bytes(const QString& name)
+    {
+        const auto it = m_verzeichnis.find(name.toStdString());
+        if (it == m_verzeichnis.end())
+            return std::nullopt;
+        QByteArray inhalt;
+        entpacken(m_zip, it->second, m_dateiName, name, m_entpackt, [&](QByteArrayView d) { inhalt.append(d); });
+        return inhalt;
+    }
+
+private:
+    QByteArrayView m_zip;
+    const QString& m_dateiName;
+    std::unordered_map<std::string, ZipEintrag> m_verzeichnis;
+    qint64 m_entpackt = 0;
+};
+
+// The text of a cell or shared string as it comes in pieces: no more is kept than a cell can hold, and one
+// more character marks it as too long (the conversion names such a cell).
+void textAnhaengen(std::string& ziel, const char* t, int n)
+{
+    // UTF-8 takes at most three bytes for each character of a cell's text.
+    constexpr std::size_t kHoechstens = 3 * std::size_t(kLaengsterZellText) + 4;
+    if (ziel.size() < kHoechstens)
+        ziel.append(t, std::min(std::size_t(n), kHoechstens - ziel.size()));
 }
 
 // Characters XML cannot carry are written as "_x000D_"; "_x005F_" escapes an underscore that would look so.
 QString zeichenEntschluesseln(const std::string& utf8)
 {
     QString text = QString::fromUtf8(utf8);
+    if (text.size() > kLaengsterZellText)
+        text.truncate(kLaengsterZellText + 1);
     if (!text.contains(u"_x"))
         return text;
     QString r;
@@ -238,14 +342,17 @@ struct MappenLeser : XmlLeser {
 };
 
 struct BeziehungsLeser : XmlLeser {
+    explicit BeziehungsLeser(Mappe::Speicher& s) : speicher(s) {}
+    Mappe::Speicher& speicher;
     std::unordered_map<std::string, std::string> ziele; // Id → Target
     std::string geteilteTexte, formate;
     void anfang(const char* name, const XmlAttribute& a) override
     {
         if (std::strcmp(name, "Relationship") != 0)
             return;
-        const std::string typ = a["Type"], ziel = a["Target"];
-        ziele[a["Id"]] = ziel;
+        const std::string typ = a["Type"], ziel = a["Target"], id = a["Id"];
+        speicher.belasten(qint64(ziel.size() + id.size()) + 64);
+        ziele[id] = ziel;
         if (typ.ends_with("/sharedStrings"))
             geteilteTexte = ziel;
         else if (typ.ends_with("/styles"))
@@ -255,6 +362,8 @@ struct BeziehungsLeser : XmlLeser {
 };
 
 struct TexteLeser : XmlLeser {
+    explicit TexteLeser(Mappe::Speicher& s) : speicher(s) {}
+    Mappe::Speicher& speicher;
     std::vector<QString> texte;
     std::string aktuell;
     int tiefeRph = 0;
@@ -270,9 +379,10 @@ struct TexteLeser : XmlLeser {
     }
     void ende(const char* name) override
     {
-        if (std::strcmp(name, "si") == 0)
+        if (std::strcmp(name, "si") == 0) {
             texte.push_back(zeichenEntschluesseln(aktuell));
-        else if (std::strcmp(name, "rPh") == 0)
+            speicher.text(texte.back());
+        } else if (std::strcmp(name, "rPh") == 0)
             --tiefeRph;
         else if (std::strcmp(name, "t") == 0)
             inT = false;
@@ -280,18 +390,22 @@ struct TexteLeser : XmlLeser {
     void text(const char* t, int n) override
     {
         if (inT)
-            aktuell.append(t, std::size_t(n));
+            textAnhaengen(aktuell, t, n);
     }
 };
 
 struct FormatLeser : XmlLeser {
+    explicit FormatLeser(Mappe::Speicher& s) : speicher(s) {}
+    Mappe::Speicher& speicher;
     std::unordered_map<int, QString> codes;
     std::vector<bool> datumsStil; // by cellXfs index
     bool inZellStilen = false;
     void anfang(const char* name, const XmlAttribute& a) override
     {
         if (std::strcmp(name, "numFmt") == 0) {
-            codes[std::atoi(a["numFmtId"].c_str())] = QString::fromStdString(a["formatCode"]);
+            QString& code = codes[std::atoi(a["numFmtId"].c_str())];
+            code = QString::fromStdString(a["formatCode"]);
+            speicher.text(code);
         } else if (std::strcmp(name, "cellXfs") == 0) {
             inZellStilen = true;
         } else if (inZellStilen && std::strcmp(name, "xf") == 0) {
@@ -305,10 +419,6 @@ struct FormatLeser : XmlLeser {
         if (std::strcmp(name, "cellXfs") == 0)
             inZellStilen = false;
     }
-};
-
-struct Bereich {
-    int zeileVon, zeileBis, spalteVon, spalteBis;
 };
 
 // "B3" → row 3, column 1 (both -1 when broken).
@@ -326,11 +436,12 @@ std::pair<int, int> zelleAusBezug(const std::string& bezug)
 
 struct BlattLeser : XmlLeser {
     const QString& dateiName;
+    Mappe::Speicher& speicher;
     const std::vector<QString>& texte;
     const std::vector<bool>& datumsStil;
     bool datum1904;
     MappenBlatt blatt;
-    std::vector<Bereich> verbunden;
+    std::vector<Mappe::Bereich> verbunden;
 
     MappenZeile zeile;
     bool inZeile = false;
@@ -342,19 +453,25 @@ struct BlattLeser : XmlLeser {
     int tiefeRph = 0;
     std::string wert;
 
-    BlattLeser(const QString& name, const std::vector<QString>& t, const std::vector<bool>& d, bool d1904)
-        : dateiName(name), texte(t), datumsStil(d), datum1904(d1904) {}
+    BlattLeser(const QString& name, Mappe::Speicher& s, const std::vector<QString>& t, const std::vector<bool>& d, bool d1904)
+        : dateiName(name), speicher(s), texte(t), datumsStil(d), datum1904(d1904) {}
 
     void zeileAbschliessen()
     {
         if (!inZeile)
             return;
         inZeile = false;
-        for (const MappenZelle& z : zeile.zellen)
-            if (z.art != MappenZelle::Art::Leer) {
-                blatt.zeilen.push_back(std::move(zeile));
-                return;
-            }
+        qint64 texteGroesse = 0;
+        bool leer = true;
+        for (const MappenZelle& z : zeile.zellen) {
+            leer = leer && z.art == MappenZelle::Art::Leer;
+            if (z.wert.isDetached()) // a shared text is held once however many cells show it
+                texteGroesse += 2 * z.wert.size();
+        }
+        if (leer)
+            return;
+        speicher.belasten(qint64(sizeof(MappenZeile)) + texteGroesse);
+        blatt.zeilen.push_back(std::move(zeile));
     }
 
     void anfang(const char* name, const XmlAttribute& a) override
@@ -398,8 +515,10 @@ struct BlattLeser : XmlLeser {
                 return;
             const auto [z1, s1] = zelleAusBezug(ref.substr(0, doppelpunkt));
             const auto [z2, s2] = zelleAusBezug(ref.substr(doppelpunkt + 1));
-            if (z1 > 0 && z2 >= z1 && s1 >= 0 && s2 >= s1)
+            if (z1 > 0 && z2 >= z1 && s1 >= 0 && s2 >= s1 && s1 < kMappenSpalten) {
+                speicher.belasten(qint64(sizeof(Mappe::Bereich)));
                 verbunden.push_back({z1, z2, s1, s2});
+            }
         }
     }
 
@@ -427,7 +546,7 @@ struct BlattLeser : XmlLeser {
     void text(const char* t, int n) override
     {
         if (inWert || inT)
-            wert.append(t, std::size_t(n));
+            textAnhaengen(wert, t, n);
     }
 
     MappenZelle zelle() const
@@ -464,77 +583,47 @@ struct BlattLeser : XmlLeser {
         }
         return {A::Zahl, w.trimmed()};
     }
-
-    void verbundeneLeeren()
-    {
-        auto& z = blatt.zeilen;
-        for (const Bereich& b : verbunden) {
-            if (b.spalteVon >= kMappenSpalten)
-                continue;
-            auto it = std::lower_bound(z.begin(), z.end(), b.zeileVon, [](const MappenZeile& r, int n) { return r.nummer < n; });
-            for (; it != z.end() && it->nummer <= b.zeileBis; ++it)
-                for (int s = b.spalteVon; s <= std::min(b.spalteBis, kMappenSpalten - 1); ++s)
-                    if (it->nummer != b.zeileVon || s != b.spalteVon)
-                        it->zellen[std::size_t(s)] = {};
-        }
-        // A row that held only covered cells is blank now.
-        std::erase_if(z, [](const MappenZeile& r) {
-            return std::all_of(r.zellen.begin(), r.zellen.end(), [](const MappenZelle& c) { return c.art == MappenZelle::Art::Leer; });
-        });
-    }
 };
 
 } // namespace
 
 std::optional<QByteArray> zipEintrag(QByteArrayView zip, const QString& dateiName, const QString& eintrag)
 {
-    const auto verzeichnis = zipVerzeichnis(zip, dateiName);
-    const auto it = verzeichnis.find(eintrag.toStdString());
-    if (it == verzeichnis.end())
-        return std::nullopt;
-    return entpacken(zip, it->second, dateiName, eintrag);
+    return Teile(zip, dateiName).bytes(eintrag);
 }
 
 MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
 {
-    const auto verzeichnis = zipVerzeichnis(bytes, dateiName);
-    const auto teil = [&](const QString& name) -> std::optional<QByteArray> {
-        const auto it = verzeichnis.find(name.toStdString());
-        if (it == verzeichnis.end())
-            return std::nullopt;
-        return entpacken(bytes, it->second, dateiName, name);
-    };
-    const auto mappe = teil(QStringLiteral("xl/workbook.xml"));
-    if (!mappe)
-        beschaedigt(dateiName, QStringLiteral("xl/workbook.xml fehlt"));
+    Teile teile(bytes, dateiName);
+    Mappe::Speicher speicher(dateiName);
     MappenLeser mappenLeser;
-    xmlLesen(*mappe, mappenLeser, dateiName, QStringLiteral("xl/workbook.xml"));
+    if (!teile.lesen(QStringLiteral("xl/workbook.xml"), mappenLeser)) {
+        // An OpenDocument spreadsheet is a zip too, with its kind in "mimetype".
+        if (teile.hat(QStringLiteral("content.xml")) || teile.hat(QStringLiteral("mimetype")))
+            throw VeldraFehler(QStringLiteral("Die Datei %1 ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA "
+                                              "nicht. Bitte im Tabellenprogramm als Excel-Arbeitsmappe (.xlsx) speichern und "
+                                              "diese Datei öffnen.").arg(dateiName));
+        beschaedigt(dateiName, QStringLiteral("xl/workbook.xml fehlt"));
+    }
 
-    BeziehungsLeser beziehungen;
-    if (const auto rels = teil(QStringLiteral("xl/_rels/workbook.xml.rels")))
-        xmlLesen(*rels, beziehungen, dateiName, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    BeziehungsLeser beziehungen(speicher);
+    teile.lesen(QStringLiteral("xl/_rels/workbook.xml.rels"), beziehungen);
     const auto blattZiel = beziehungen.ziele.find(mappenLeser.ersteBlattId);
     if (mappenLeser.ersteBlattId.empty() || blattZiel == beziehungen.ziele.end())
         beschaedigt(dateiName, QStringLiteral("kein Arbeitsblatt"));
 
-    TexteLeser texte;
-    const QString textePfad = beziehungen.geteilteTexte.empty() ? QStringLiteral("xl/sharedStrings.xml")
-                                                                 : zielPfad(beziehungen.geteilteTexte, QStringLiteral("xl"));
-    if (const auto xml = teil(textePfad))
-        xmlLesen(*xml, texte, dateiName, textePfad);
-    FormatLeser formate;
-    const QString formatPfad = beziehungen.formate.empty() ? QStringLiteral("xl/styles.xml")
-                                                            : zielPfad(beziehungen.formate, QStringLiteral("xl"));
-    if (const auto xml = teil(formatPfad))
-        xmlLesen(*xml, formate, dateiName, formatPfad);
+    TexteLeser texte(speicher);
+    teile.lesen(beziehungen.geteilteTexte.empty() ? QStringLiteral("xl/sharedStrings.xml")
+                                                  : zielPfad(beziehungen.geteilteTexte, QStringLiteral("xl")), texte);
+    FormatLeser formate(speicher);
+    teile.lesen(beziehungen.formate.empty() ? QStringLiteral("xl/styles.xml") : zielPfad(beziehungen.formate, QStringLiteral("xl")),
+                formate);
 
     const QString blattPfad = zielPfad(blattZiel->second, QStringLiteral("xl"));
-    const auto blattXml = teil(blattPfad);
-    if (!blattXml)
+    BlattLeser blatt(dateiName, speicher, texte.texte, formate.datumsStil, mappenLeser.datum1904);
+    if (!teile.lesen(blattPfad, blatt))
         beschaedigt(dateiName, blattPfad + QStringLiteral(" fehlt"));
-    BlattLeser blatt(dateiName, texte.texte, formate.datumsStil, mappenLeser.datum1904);
-    xmlLesen(*blattXml, blatt, dateiName, blattPfad);
     Mappe::sortieren(blatt.blatt);
-    blatt.verbundeneLeeren();
+    Mappe::verbundeneLeeren(blatt.blatt, std::move(blatt.verbunden));
     return std::move(blatt.blatt);
 }

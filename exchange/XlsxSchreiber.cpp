@@ -7,9 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,52 +24,89 @@ QString spaltenName(int spalte)
     return name;
 }
 
+// What went wrong in the library's words, in ours.
+QString bibliotheksFehler(lxw_error fehler)
+{
+    switch (fehler) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("Nicht genug Arbeitsspeicher");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("Die Datei kann nicht angelegt werden");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("Eine Zwischendatei der Arbeitsmappe kann nicht geschrieben werden");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("Die Arbeitsmappe konnte nicht gepackt werden");
+    default:
+        return QStringLiteral("Fehler %1 beim Schreiben der Arbeitsmappe").arg(int(fehler));
+    }
+}
+
+// The library reports its trouble on stderr itself, in its own words. The user gets one German message from us
+// instead, so while the library works its lines go nowhere.
+class StilleFehlerausgabe {
+public:
+    StilleFehlerausgabe()
+    {
+        std::fflush(stderr);
+        m_alt = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+        const int nichts = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_alt >= 0 && nichts >= 0)
+            ::dup2(nichts, 2);
+        if (nichts >= 0)
+            ::close(nichts);
+    }
+    ~StilleFehlerausgabe()
+    {
+        std::fflush(stderr);
+        if (m_alt >= 0) {
+            ::dup2(m_alt, 2);
+            ::close(m_alt);
+        }
+    }
+    StilleFehlerausgabe(const StilleFehlerausgabe&) = delete;
+    StilleFehlerausgabe& operator=(const StilleFehlerausgabe&) = delete;
+
+private:
+    int m_alt = -1;
+};
+
 } // namespace
 
 void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, const AusgabeZeilen& zeilenGeben)
 {
-    const QFileInfo info(pfad);
-    if (info.exists() && !info.isFile())
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.").arg(pfad));
     if (zeilen > kHoechsteZeilen)
         throw VeldraFehler(QStringLiteral("Die Datei %1 wurde nicht geschrieben: %2 Zeilen sind mehr, als ein Arbeitsblatt fasst (%3).")
                                .arg(pfad).arg(zeilen).arg(kHoechsteZeilen));
-    const auto nichtGeschrieben = [&](const QString& grund) {
-        return VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2. Eine vorhandene Datei bleibt unverändert.").arg(pfad, grund));
-    };
+    // The library writes to a path: a temporary file beside the target, put in its place when complete.
+    ZwischenDatei datei(pfad);
+    const QByteArray name = QFile::encodeName(datei.pfad());
+    const QByteArray ordner = QFile::encodeName(QFileInfo(datei.pfad()).absolutePath());
 
-    // The library writes to a path: a name of our own beside the target, so that the rename replaces it in one step.
-    const QByteArray ordner = QFile::encodeName(info.absolutePath());
-    const QByteArray ziel = QFile::encodeName(info.absoluteFilePath());
-    QByteArray vorlage = ordner + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
-    const int fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2.").arg(pfad, systemGrund(errno)));
-    ::close(fd);
-    struct Aufraeumen {
-        const char* name;
-        bool aktiv = true;
-        ~Aufraeumen() { if (aktiv) ::unlink(name); }
-    } aufraeumen{vorlage.constData()};
-
+    const StilleFehlerausgabe still;
     lxw_workbook_options optionen{};
     optionen.constant_memory = LXW_TRUE; // rows go out as they are made: a large list needs no copy of itself
     optionen.tmpdir = const_cast<char*>(ordner.constData());
-    lxw_workbook* mappe = workbook_new_opt(vorlage.constData(), &optionen);
+    lxw_workbook* mappe = workbook_new_opt(name.constData(), &optionen);
     if (!mappe)
-        throw nichtGeschrieben(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden"));
+        throw datei.nichtGeschrieben(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden"));
     // workbook_close frees the workbook whatever happened; after a failure it still writes, and the
-    // temporary file it wrote is removed.
+    // temporary file it wrote is removed with the ZwischenDatei.
     struct Schliessen {
         lxw_workbook* mappe;
         ~Schliessen() { if (mappe) workbook_close(mappe); }
     } schliessen{mappe};
 
-    const QByteArray name = blattName.toUtf8();
-    lxw_worksheet* blatt = workbook_add_worksheet(mappe, name.constData());
+    const QByteArray blatt8 = blattName.toUtf8();
+    lxw_worksheet* blatt = workbook_add_worksheet(mappe, blatt8.constData());
     lxw_format* betragsFormat = workbook_add_format(mappe);
     if (!blatt || !betragsFormat)
-        throw nichtGeschrieben(QStringLiteral("Das Arbeitsblatt kann nicht angelegt werden"));
+        throw datei.nichtGeschrieben(QStringLiteral("Das Arbeitsblatt kann nicht angelegt werden"));
     format_set_num_format(betragsFormat, "#,##0.00");
 
     std::vector<AusgabeZelle> zellen;
@@ -101,8 +137,8 @@ void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, co
                 break;
             }
             if (fehler != LXW_NO_ERROR)
-                throw nichtGeschrieben(QStringLiteral("Zeile %1, Spalte %2: %3").arg(z + 1).arg(spaltenName(int(s)))
-                                           .arg(QString::fromUtf8(lxw_strerror(fehler))));
+                throw datei.nichtGeschrieben(QStringLiteral("Zeile %1, Spalte %2: %3").arg(z + 1).arg(spaltenName(int(s)))
+                                                 .arg(bibliotheksFehler(fehler)));
             // Column widths from the first rows: enough to read the list when the program opens it.
             if (z < 1000) {
                 if (breiten.size() <= s)
@@ -114,23 +150,9 @@ void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, co
     }
     for (std::size_t s = 0; s < breiten.size(); ++s)
         if (const lxw_error fehler = worksheet_set_column(blatt, lxw_col_t(s), lxw_col_t(s), breiten[s], nullptr); fehler != LXW_NO_ERROR)
-            throw nichtGeschrieben(QString::fromUtf8(lxw_strerror(fehler)));
+            throw datei.nichtGeschrieben(bibliotheksFehler(fehler));
     schliessen.mappe = nullptr;
     if (const lxw_error fehler = workbook_close(mappe); fehler != LXW_NO_ERROR)
-        throw nichtGeschrieben(QString::fromUtf8(lxw_strerror(fehler)));
-
-    // mkostemp makes the file private; the target keeps its mode, a new file gets the usual one.
-    struct stat alt {};
-    mode_t modus;
-    if (::stat(ziel.constData(), &alt) == 0) {
-        modus = alt.st_mode & 07777;
-    } else {
-        const mode_t maske = ::umask(0);
-        ::umask(maske);
-        modus = 0666 & ~maske;
-    }
-    ::chmod(vorlage.constData(), modus);
-    if (::rename(vorlage.constData(), ziel.constData()) != 0)
-        throw nichtGeschrieben(systemGrund(errno));
-    aufraeumen.aktiv = false;
+        throw datei.nichtGeschrieben(bibliotheksFehler(fehler));
+    datei.uebernehmen();
 }

@@ -1,5 +1,7 @@
 #include "platform/Konvertierung.h"
 
+#include "platform/Meldungswert.h"
+
 #include <QRegularExpression>
 
 int StrToInt(const QString& text)
@@ -7,7 +9,7 @@ int StrToInt(const QString& text)
     bool ok = false;
     const int wert = text.trimmed().toInt(&ok, 10);
     if (!ok)
-        throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+        throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(wertFuerMeldung(text)));
     return wert;
 }
 
@@ -15,12 +17,12 @@ Betrag StrToBetrag(const QString& text)
 {
     if (const auto betrag = Betrag::lesen(text))
         return *betrag;
-    throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+    throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(wertFuerMeldung(text)));
 }
 
 QString BetragsFehler(const QString& text)
 {
-    return QStringLiteral("'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)").arg(text);
+    return QStringLiteral("'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)").arg(wertFuerMeldung(text));
 }
 
 Betrag BetragsText(const QString& text)
@@ -42,7 +44,7 @@ QDate StrToDate(const QString& text)
         if (datum.isValid())
             return datum;
     }
-    throw VeldraFehler(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
+    throw VeldraFehler(QStringLiteral("'%1' ist kein gültiges Datum").arg(wertFuerMeldung(text)));
 }
 
 QString AnzahlText(qint64 anzahl)

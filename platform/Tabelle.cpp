@@ -1,6 +1,7 @@
 #include "platform/Tabelle.h"
 
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/TabelleDatei.h"
 #include "platform/VeldraFehler.h"
 
@@ -110,7 +111,7 @@ std::int64_t zahlenSchluessel(const QString& text)
     const bool nurZiffern = !ziffern.isEmpty()
         && std::all_of(ziffern.begin(), ziffern.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!nurZiffern)
-        throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+        throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(wertFuerMeldung(text)));
     return negativ ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
 

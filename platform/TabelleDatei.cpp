@@ -1,11 +1,11 @@
 #include "platform/TabelleDatei.h"
 
+#include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,58 +97,18 @@ void treiberPruefen(const QString& pfad)
         throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht verarbeitet werden: Der SQLite-Treiber von Qt fehlt.").arg(pfad));
 }
 
-// A fresh file beside the target, created exclusively, so nobody else's file is ever written into.
-QString temporaereDateiAnlegen(const QFileInfo& ziel, QString* fehler)
-{
-    for (int versuch = 0; versuch < 20; ++versuch) {
-        const QString name = ziel.absolutePath() + QStringLiteral("/.") + ziel.fileName() + QLatin1Char('.')
-            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-        QFile datei(name);
-        if (datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return name;
-        *fehler = datei.errorString();
-        if (!QFileInfo::exists(name))
-            return {};
-    }
-    return {};
-}
-
-class TemporaereDatei {
-public:
-    explicit TemporaereDatei(QString pfad) : m_pfad(std::move(pfad)) {}
-    ~TemporaereDatei()
-    {
-        if (!m_pfad.isEmpty())
-            QFile::remove(m_pfad);
-    }
-    const QString& pfad() const { return m_pfad; }
-    void behalten() { m_pfad.clear(); }
-
-private:
-    QString m_pfad;
-};
 
 } // namespace
 
 void TabellenDatei::speichern(const Tabelle& tabelle, const QString& pfad)
 {
-    auto fehlschlag = [&pfad](const QString& grund) {
-        return VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2 Eine vorhandene Datei bleibt unverändert.")
-                                .arg(pfad, grund));
-    };
-
     treiberPruefen(pfad);
-    QFileInfo ziel(pfad);
-    // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
-    if (ziel.exists() && !ziel.isFile())
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.").arg(pfad));
-    // A link stays a link: the file it points to is replaced.
-    const QString zielPfad = ziel.isSymLink() && ziel.exists() ? ziel.canonicalFilePath() : ziel.absoluteFilePath();
-
-    QString fehler;
-    TemporaereDatei temp(temporaereDateiAnlegen(QFileInfo(zielPfad), &fehler));
-    if (temp.pfad().isEmpty())
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2").arg(pfad, fehler));
+    // Beside the target (a link stays a link), replacing it only once complete.
+    ZwischenDatei temp(pfad);
+    // SQLite's own words are English; the disk's state gives the German reason where it is the cause.
+    auto fehlschlag = [&temp](const QString& sqlite) {
+        return temp.nichtGeschrieben(QStringLiteral("Die Datenbank meldet: %1").arg(sqlite));
+    };
 
     const int felder = int(tabelle.m_felder.size());
     {
@@ -224,11 +184,7 @@ void TabellenDatei::speichern(const Tabelle& tabelle, const QString& pfad)
             throw fehlschlag(db.lastError().text());
     }
 
-    if (ziel.exists())
-        QFile::setPermissions(temp.pfad(), QFileInfo(zielPfad).permissions());
-    if (std::rename(QFile::encodeName(temp.pfad()).constData(), QFile::encodeName(zielPfad).constData()) != 0)
-        throw fehlschlag(qt_error_string(errno));
-    temp.behalten();
+    temp.uebernehmen();
 }
 
 TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString& pfad)
@@ -246,10 +202,15 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
         throw abgelehnt(QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."));
     {
         // SQLite takes an empty or unknown file for an empty database; the header says what it is.
-        QFile datei(pfad);
-        if (!datei.open(QIODevice::ReadOnly))
-            throw abgelehnt(QStringLiteral("Sie kann nicht geöffnet werden: %1").arg(datei.errorString()));
-        if (datei.read(16) != QByteArray("SQLite format 3\0", 16))
+        EingabeDatei datei(pfad);
+        char kopf[16];
+        qsizetype n = 0;
+        while (n < 16)
+            if (const qsizetype k = datei.lesen(kopf + n, 16 - n); k > 0)
+                n += k;
+            else
+                break;
+        if (QByteArrayView(kopf, n) != QByteArrayView("SQLite format 3\0", 16))
             throw abgelehnt(keineTabellendatei);
     }
 

@@ -3,14 +3,23 @@
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <vector>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <vector>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 QList<QByteArrayView> zeilenTeilen(QByteArrayView bytes, bool leereLetzteZeile)
@@ -86,6 +95,12 @@ public:
     Deskriptor(const Deskriptor&) = delete;
     Deskriptor& operator=(const Deskriptor&) = delete;
     int fd() const { return m_fd; }
+    int loesen()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // 0, or the error number of close.
     int schliessen()
     {
@@ -100,42 +115,87 @@ private:
     int m_fd;
 };
 
+// A file that is missing where its folder exists is "Datei nicht gefunden"; the folder's absence is the
+// platform's usual reason.
+QString leseGrund(int nummer, const QString& pfad)
+{
+    if (nummer == ENOENT && QFileInfo(QFileInfo(pfad).absolutePath()).isDir())
+        return QStringLiteral("Datei nicht gefunden");
+    return systemGrund(nummer);
+}
+
+VeldraFehler nichtGeoeffnet(const QString& pfad, int nummer)
+{
+    return VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, leseGrund(nummer, pfad)));
+}
+
+VeldraFehler nichtGelesen(const QString& pfad, int nummer)
+{
+    return VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2.").arg(pfad, systemGrund(nummer)));
+}
+
 } // namespace
 
-QByteArray dateiLesen(const QString& pfad)
+EingabeDatei::EingabeDatei(const QString& pfad) : m_pfad(pfad)
+{
+    Deskriptor datei(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC));
+    if (datei.fd() < 0)
+        throw nichtGeoeffnet(pfad, errno);
+    struct stat info {};
+    if (::fstat(datei.fd(), &info) != 0)
+        throw nichtGeoeffnet(pfad, errno);
+    if (S_ISDIR(info.st_mode))
+        throw nichtGeoeffnet(pfad, EISDIR);
+    if (S_ISREG(info.st_mode))
+        m_groesse = info.st_size;
+    m_fd = datei.loesen();
+}
+
+EingabeDatei::~EingabeDatei()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qsizetype EingabeDatei::lesen(char* ziel, qsizetype hoechstens)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, ziel, std::size_t(std::min<qsizetype>(hoechstens, 1 << 30)));
+        if (n >= 0)
+            return qsizetype(n);
+        if (errno != EINTR)
+            throw nichtGelesen(m_pfad, errno);
+    }
+}
+
+void EingabeDatei::springen(qint64 position)
+{
+    if (::lseek(m_fd, off_t(position), SEEK_SET) < 0)
+        throw nichtGelesen(m_pfad, errno);
+}
+
+QByteArray dateiLesen(const QString& pfad, qint64 hoechstens)
 {
     // Data compiled into the program (":/..."), such as the shipped bank code file, lives in no file system.
     if (pfad.startsWith(QStringLiteral(":/"))) {
         QFile eingebaut(pfad);
         if (!eingebaut.open(QIODevice::ReadOnly))
-            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, systemGrund(ENOENT)));
+            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, QStringLiteral("Datei nicht gefunden")));
         return eingebaut.readAll();
     }
-    const QByteArray name = QFile::encodeName(pfad);
-    const auto fehler = [&](int nummer) {
-        return VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, systemGrund(nummer)));
-    };
-    Deskriptor datei(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    if (datei.fd() < 0)
-        throw fehler(errno);
-    struct stat info {};
-    if (::fstat(datei.fd(), &info) != 0)
-        throw fehler(errno);
-    if (S_ISDIR(info.st_mode))
-        throw fehler(EISDIR);
+    EingabeDatei datei(pfad);
+    const auto zuGross = [&] { return VeldraFehler(QStringLiteral("Die Datei %1 ist zu groß oder beschädigt.").arg(pfad)); };
+    if (hoechstens >= 0 && datei.groesse() > hoechstens)
+        throw zuGross();
     QByteArray inhalt;
-    if (S_ISREG(info.st_mode))
-        inhalt.reserve(qsizetype(info.st_size));
+    if (datei.groesse() > 0)
+        inhalt.reserve(qsizetype(datei.groesse()));
     char puffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(datei.fd(), puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht gelesen werden. %2.").arg(pfad, systemGrund(errno)));
-        if (n == 0)
-            break;
+    while (const qsizetype n = datei.lesen(puffer, sizeof puffer)) {
         inhalt.append(puffer, n);
+        // A file that grows while it is read, or a pipe, is held to the same bound.
+        if (hoechstens >= 0 && inhalt.size() > hoechstens)
+            throw zuGross();
     }
     return inhalt;
 }
@@ -147,50 +207,103 @@ VeldraFehler nichtErstellt(const QString& pfad, int nummer)
     return VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2.").arg(pfad, systemGrund(nummer)));
 }
 
-VeldraFehler nichtGeschrieben(const QString& pfad, int nummer)
+VeldraFehler nichtGeschrieben(const QString& pfad, const QString& grund)
 {
     return VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2. Eine vorhandene Datei bleibt unverändert.")
-                            .arg(pfad, systemGrund(nummer)));
+                            .arg(pfad, grund));
+}
+
+VeldraFehler nichtGeschrieben(const QString& pfad, int nummer)
+{
+    return nichtGeschrieben(pfad, systemGrund(nummer));
+}
+
+// The file a write replaces: the target itself, or where its symbolic links lead (also to a file not there yet).
+QString schreibZiel(const QString& pfad)
+{
+    QString ziel = QFileInfo(pfad).absoluteFilePath();
+    for (int schritt = 0; schritt < 40; ++schritt) {
+        const QFileInfo info(ziel);
+        if (!info.isSymLink())
+            return ziel;
+        char verweis[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(ziel).constData(), verweis, sizeof verweis);
+        if (n < 0 || n >= ssize_t(sizeof verweis))
+            throw nichtErstellt(pfad, n < 0 ? errno : ENAMETOOLONG);
+        const QString weiter = QFile::decodeName(QByteArray(verweis, qsizetype(n)));
+        ziel = QDir::cleanPath(QFileInfo(weiter).isAbsolute() ? weiter : info.absolutePath() + u'/' + weiter);
+    }
+    throw nichtErstellt(pfad, ELOOP);
+}
+
+// Leftovers of our own temporary files for this target: exactly our name pattern, an ordinary file of ours that
+// nobody holds locked (every writer holds its own) and that has not changed for a few seconds (the moment
+// between a writer's creating and locking its file).
+void resteEntfernen(const QFileInfo& ziel)
+{
+    const QByteArray ordner = QFile::encodeName(ziel.absolutePath());
+    const QByteArray praefix = "." + QFile::encodeName(ziel.fileName()) + ".";
+    DIR* verzeichnis = ::opendir(ordner.constData());
+    if (!verzeichnis)
+        return;
+    const time_t jetzt = ::time(nullptr);
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        const QByteArrayView name(eintrag->d_name);
+        if (name.size() != praefix.size() + 6 || !name.startsWith(praefix))
+            continue;
+        const QByteArrayView endung = name.sliced(praefix.size());
+        if (!std::all_of(endung.begin(), endung.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        Deskriptor rest(::openat(::dirfd(verzeichnis), eintrag->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat info {};
+        if (rest.fd() < 0 || ::fstat(rest.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+            || jetzt - info.st_mtime < 3 || ::flock(rest.fd(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        ::unlinkat(::dirfd(verzeichnis), eintrag->d_name, 0);
+    }
+    ::closedir(verzeichnis);
 }
 
 // A new temporary file beside the target (so that a rename replaces the target in one step), with the mode the
-// target has, or the usual one for a new file. Returns its descriptor; vorlage then holds its name.
-int zwischendateiAnlegen(const QString& pfad, QByteArray& vorlage)
+// target has, or the usual one for a new file, locked while it lives. Returns its descriptor; vorlage then
+// holds its name, ziel the file the rename replaces.
+int zwischendateiAnlegen(const QString& pfad, QString& ziel, QByteArray& vorlage)
 {
-    const QFileInfo info(pfad);
+    ziel = schreibZiel(pfad);
+    const QFileInfo info(ziel);
     // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
     if (info.exists() && !info.isFile())
         throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.").arg(pfad));
+    resteEntfernen(info);
     vorlage = QFile::encodeName(info.absolutePath() + u'/' + u'.' + info.fileName()) + ".XXXXXX";
-    const int fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
-    if (fd < 0)
+    Deskriptor datei(::mkostemp(vorlage.data(), O_CLOEXEC));
+    if (datei.fd() < 0)
         throw nichtErstellt(pfad, errno);
+    ::flock(datei.fd(), LOCK_EX | LOCK_NB);
     // mkostemp makes the file private; the target keeps its mode, a new file gets the usual one.
     struct stat alt {};
     mode_t modus;
-    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &alt) == 0) {
+    if (::stat(QFile::encodeName(ziel).constData(), &alt) == 0) {
         modus = alt.st_mode & 07777;
     } else {
         const mode_t maske = ::umask(0);
         ::umask(maske);
         modus = 0666 & ~maske;
     }
-    if (::fchmod(fd, modus) != 0) {
+    if (::fchmod(datei.fd(), modus) != 0) {
         const int nummer = errno;
-        ::close(fd);
         ::unlink(vorlage.constData());
         throw nichtErstellt(pfad, nummer);
     }
-    return fd;
+    return datei.loesen();
 }
 
 // Renames the finished temporary file over the target; the new name is on the disk only once the folder is.
-void ueberZielBenennen(const QString& pfad, const QByteArray& vorlage)
+void ueberZielBenennen(const QString& pfad, const QString& ziel, const QByteArray& vorlage)
 {
-    const QFileInfo info(pfad);
-    if (::rename(vorlage.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+    if (::rename(vorlage.constData(), QFile::encodeName(ziel).constData()) != 0)
         throw nichtGeschrieben(pfad, errno);
-    Deskriptor ordner(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Deskriptor ordner(::open(QFile::encodeName(QFileInfo(ziel).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (ordner.fd() >= 0)
         ::fsync(ordner.fd());
 }
@@ -200,7 +313,7 @@ void ueberZielBenennen(const QString& pfad, const QByteArray& vorlage)
 ZwischenDatei::ZwischenDatei(const QString& ziel) : m_ziel(ziel)
 {
     QByteArray vorlage;
-    Deskriptor datei(zwischendateiAnlegen(ziel, vorlage));
+    m_fd = zwischendateiAnlegen(ziel, m_wohin, vorlage);
     m_pfad = QFile::decodeName(vorlage);
 }
 
@@ -208,24 +321,53 @@ ZwischenDatei::~ZwischenDatei()
 {
     if (m_aktiv)
         ::unlink(QFile::encodeName(m_pfad).constData());
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void ZwischenDatei::uebernehmen()
 {
-    const QByteArray name = QFile::encodeName(m_pfad);
-    Deskriptor datei(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    if (datei.fd() < 0 || ::fsync(datei.fd()) != 0)
-        throw nichtGeschrieben(m_ziel, errno);
-    if (const int nummer = datei.schliessen())
-        throw nichtGeschrieben(m_ziel, nummer);
-    ueberZielBenennen(m_ziel, name);
+    if (::fsync(m_fd) != 0)
+        throw ::nichtGeschrieben(m_ziel, errno);
+    ueberZielBenennen(m_ziel, m_wohin, QFile::encodeName(m_pfad));
     m_aktiv = false;
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+QString ZwischenDatei::schreibGrund() const
+{
+    struct statvfs platz {};
+    if (::fstatvfs(m_fd, &platz) == 0) {
+        // root may write into the blocks kept back for it; anyone else may not.
+        const unsigned long long frei = (::geteuid() == 0 ? platz.f_bfree : platz.f_bavail) * platz.f_frsize;
+        if (frei < (1u << 20) || (platz.f_files > 0 && platz.f_favail == 0))
+            return systemGrund(ENOSPC);
+    }
+    // A limit set on file sizes (ulimit -f) is the cause when a library fails under one: which of its files ran into
+    // it, the one beside the target or one of the library's own, the library does not say.
+    struct rlimit grenze {};
+    if (::getrlimit(RLIMIT_FSIZE, &grenze) == 0 && grenze.rlim_cur != RLIM_INFINITY)
+        return systemGrund(EFBIG);
+    return {};
+}
+
+VeldraFehler ZwischenDatei::nichtGeschrieben(const QString& sonst) const
+{
+    const QString grund = schreibGrund();
+    return ::nichtGeschrieben(m_ziel, grund.isEmpty() ? sonst : grund);
+}
+
+void dateiGroessenSignalIgnorieren()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTeilSchreiben&)>& erzeugen)
 {
     QByteArray vorlage;
-    Deskriptor datei(zwischendateiAnlegen(pfad, vorlage));
+    QString ziel;
+    Deskriptor datei(zwischendateiAnlegen(pfad, ziel, vorlage));
     struct Aufraeumen {
         const char* name;
         bool aktiv = true;
@@ -263,7 +405,7 @@ void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTei
         throw nichtGeschrieben(errno);
     if (const int nummer = datei.schliessen())
         throw nichtGeschrieben(nummer);
-    ueberZielBenennen(pfad, vorlage);
+    ueberZielBenennen(pfad, ziel, vorlage);
     aufraeumen.aktiv = false;
 }
 

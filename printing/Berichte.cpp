@@ -3,6 +3,7 @@
 #include "bankcheck/IbanRechnung.h"
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "printing/QtDruckMesser.h"
@@ -37,7 +38,7 @@ ListenBetraege BetraegePruefen(const UeberweisungsListe& liste, const QString& w
         const std::optional<Betrag> betrag = Betrag::ausBetragsText(text);
         if (!betrag) {
             if (++anzahlFehler <= kGezeigteFehler)
-                fehler << QStringLiteral("Datensatz %1 (%2): %3").arg(d).arg(zelle(liste, L::Empfaenger, d), BetragsFehler(text));
+                fehler << QStringLiteral("Datensatz %1 (%2): %3").arg(d).arg(wertFuerMeldung(zelle(liste, L::Empfaenger, d)), BetragsFehler(text));
             ergebnis.betraege.push_back(Betrag());
             continue;
         }

@@ -178,6 +178,11 @@ Seitenmass DruckAuftrag::seitenmass(bool querformat) const
 
 QString DruckAuftrag::fehlerText(const QString& was) const
 {
+    // Qt only says that a page or the end failed; a full disk or the file-size limit is the usual cause, and
+    // the user is told that rather than what Qt noticed.
+    if (m_datei)
+        if (const QString grund = m_datei->schreibGrund(); !grund.isEmpty())
+            return m_datei->nichtGeschrieben(grund).meldung();
     if (m_ziel.istPdf())
         return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2. Eine vorhandene Datei bleibt "
                               "unverändert.").arg(m_ziel.pdfDatei, was);

@@ -2,6 +2,7 @@
 
 #include "bankcheck/IbanRechnung.h"
 #include "bankcodes/BLZSuche.h"
+#include "platform/Meldungswert.h"
 #include "platform/Optionen.h"
 #include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
@@ -36,7 +37,7 @@ std::int32_t ganzzahl(const std::vector<DatapacketWert>& zeile, int feld)
 
 QString datensatz(int nr, const QString& name)
 {
-    return QStringLiteral("Datensatz %1 (%2)").arg(nr).arg(name);
+    return QStringLiteral("Datensatz %1 (%2)").arg(nr).arg(wertFuerMeldung(name));
 }
 
 // Bank code and account number as the IBAN building needs them, or the reason the record cannot be converted.
@@ -58,7 +59,7 @@ Bankdaten bankdaten(const std::vector<DatapacketWert>& zeile, int blzFeld, int k
     else if (b.kontoNr.isEmpty())
         b.grund = QStringLiteral("die Kontonummer fehlt");
     else if (!NurZiffern(b.kontoNr) || b.kontoNr.size() > 10)
-        b.grund = QStringLiteral("die Kontonummer '%1' besteht nicht aus höchstens zehn Ziffern").arg(b.kontoNr);
+        b.grund = QStringLiteral("die Kontonummer '%1' besteht nicht aus höchstens zehn Ziffern").arg(wertFuerMeldung(b.kontoNr));
     return b;
 }
 
@@ -269,7 +270,7 @@ AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& z
                 zweck += u' ' + teil;
         }
         if (zweck.size() > kVerwZweckBreite) {
-            protokoll << QStringLiteral("Verwendungszweck von Empfänger ") + name + QStringLiteral(" gekürzt");
+            protokoll << QStringLiteral("Verwendungszweck von Empfänger ") + wertFuerMeldung(name) + QStringLiteral(" gekürzt");
             zweck.truncate(kVerwZweckBreite);
         }
         ziel.setzeText("VerwZweck", zweck);
@@ -301,6 +302,13 @@ KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& verzeichnis, B
     if (!faellig(kKaldronEmpfDatei, QStringLiteral("VELDRA_EmpfDB.bin"), empf)
         && !faellig(kKaldronAuftrDatei, QStringLiteral("VELDRA_AuftrDB.bin"), auftr))
         return e;
+    // The conversion runs once: without the directory every record would keep "unbekannt!!" as its BIC for
+    // good. It waits, and runs at the first start that finds the directory.
+    if (!blz.geladen) {
+        e.verzeichnisFehlt = true;
+        e.protokoll << QStringLiteral("Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...") << kOhneVerzeichnisText;
+        return e;
+    }
 
     const Art empfaenger{QStringLiteral("KALDRON-Empfänger-Datenbank"), QStringLiteral("VELDRA-Empfänger-Datenbank"),
                          kKaldronEmpfDatei, QStringLiteral("VELDRA_EmpfDB.bin"), &Tabellen::ClDataSetEmpf,

@@ -42,9 +42,14 @@ AltdatenErgebnis AuftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle&
 // filled once, never twice, and a store file that the start-up could not read (and kept) is never overwritten.
 // A legacy file that cannot be read is logged and skipped; the other one is still converted. A failed save is
 // logged and leaves the store marked changed, so that the shutdown tries again. The legacy files are only read.
-// With nothing due the log stays empty and nothing happens.
+// With nothing due the log stays empty and nothing happens. Without a loaded bank code directory nothing is
+// converted either: the log says why, and the conversion stays due.
+inline const QString kOhneVerzeichnisText = QStringLiteral(
+    "Die KALDRON-Datenbanken werden erst übernommen, wenn das Bankleitzahlenverzeichnis eingelesen ist, denn ohne es "
+    "erhielte jeder Empfänger dauerhaft den BIC „unbekannt!!“. Bitte zuerst die Bankleitzahlendatei einlesen.");
 struct KonvertierungsErgebnis {
     QStringList protokoll;   // empty: nothing was due
+    bool verzeichnisFehlt = false; // due, but no bank code directory is loaded: nothing converted (kOhneVerzeichnisText)
     bool fehler = false;     // a legacy file could not be read or a store not saved
     int uebersprungen = 0;   // records skipped
     bool empfGefuellt = false, auftrGefuellt = false; // the store got records

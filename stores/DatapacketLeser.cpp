@@ -1,11 +1,12 @@
 #include "stores/DatapacketLeser.h"
 
 #include "platform/Betrag.h"
+#include "platform/Meldungswert.h"
+#include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
@@ -82,7 +83,7 @@ public:
         Parameter p;
         const int laenge = int(zahl(1, wofuer));
         p.name = ausWin1252(bytes(laenge, wofuer));
-        const QString was = wofuer + QStringLiteral(" '") + p.name + u'\'';
+        const QString was = wofuer + QStringLiteral(" '") + wertFuerMeldung(p.name) + u'\'';
         p.groesse = int(zahl(2, was));
         p.typ = int(zahl(2, was));
         if (p.typ & 0x80) {
@@ -145,7 +146,7 @@ void artBestimmen(DatapacketFeld& f, int typWort, const QString& datei)
 {
     const auto nicht = [&] {
         fehler(datei, QStringLiteral("das Feld '%1' hat einen Typ, den VELDRA nicht lesen kann (%2%3)")
-                          .arg(f.name, typName(f), f.variabel ? QStringLiteral(", variabel") : QString()));
+                          .arg(wertFuerMeldung(f.name), typName(f), f.variabel ? QStringLiteral(", variabel") : QString()));
     };
     // Nested tables, arrays and other composite fields have a layout of their own; no KALDRON table has them.
     if (typWort & 0xFF80)
@@ -288,7 +289,7 @@ void DatapacketTabelle::feldlistePruefen(const QList<ErwartetesFeld>& erwartet) 
     }
     if (felder.size() > std::size_t(erwartet.size()))
         fehler(dateiName, QStringLiteral("die Datei hat %1 Felder, erwartet %2 (zusätzlich '%3')")
-                              .arg(felder.size()).arg(erwartet.size()).arg(felder[erwartet.size()].name));
+                              .arg(felder.size()).arg(erwartet.size()).arg(wertFuerMeldung(felder[erwartet.size()].name)));
 }
 
 QString DatapacketTabelle::alsText(int zeile, int feld) const
@@ -370,7 +371,7 @@ DatapacketTabelle DatapacketLesen(QByteArrayView daten, const QString& dateiName
         const QString wofuer = QStringLiteral("Feldbeschreibung %1").arg(i + 1);
         DatapacketFeld f;
         f.name = ausWin1252(l.bytes(qint64(l.zahl(1, wofuer)), wofuer));
-        const QString was = QStringLiteral("Feld '%1'").arg(f.name);
+        const QString was = QStringLiteral("Feld '%1'").arg(wertFuerMeldung(f.name));
         f.groesse = int(l.zahl(2, was));
         const int typWort = int(l.zahl(2, was));
         f.typCode = typWort & 0x3F;
@@ -415,7 +416,7 @@ DatapacketTabelle DatapacketLesen(QByteArrayView daten, const QString& dateiName
     if (qint64(zeilenAnzahl) * (1 + bitBytes) > l.rest())
         l.kaputt(QStringLiteral("sie gibt %1 Zeilen an, für die sie zu kurz ist").arg(zeilenAnzahl));
     if (qint64(zeilenAnzahl) * spalten > kDatapacketHoechstwerte)
-        l.kaputt(QStringLiteral("sie ist mit %1 Zeilen zu %2 Feldern zu groß").arg(zeilenAnzahl).arg(spalten));
+        throw VeldraFehler(QStringLiteral("Die Datei %1 ist zu groß oder beschädigt.").arg(dateiName));
 
     std::vector<std::vector<DatapacketWert>> alle(zeilenAnzahl);
     std::vector<quint8> status(zeilenAnzahl);
@@ -424,7 +425,7 @@ DatapacketTabelle DatapacketLesen(QByteArrayView daten, const QString& dateiName
     quint32 z = 0;
     int s = 0;
     const auto kaputtesFeld = [&](const QString& was) {
-        l.kaputt(QStringLiteral("Zeile %1, Feld '%2' %3").arg(z + 1).arg(t.felder[s].name, was));
+        l.kaputt(QStringLiteral("Zeile %1, Feld '%2' %3").arg(z + 1).arg(wertFuerMeldung(t.felder[s].name), was));
     };
     for (z = 0; z < zeilenAnzahl; ++z) {
         if (l.rest() < 1 + bitBytes)
@@ -551,14 +552,6 @@ DatapacketTabelle DatapacketLesen(QByteArrayView daten, const QString& dateiName
 
 DatapacketTabelle DatapacketDateiLesen(const QString& pfad)
 {
-    const QString name = QFileInfo(pfad).fileName();
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString()));
-    if (datei.size() > kDatapacketHoechstgroesse)
-        fehler(name, QStringLiteral("sie ist mit %1 Bytes zu groß").arg(datei.size()));
-    const QByteArray inhalt = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(pfad, datei.errorString()));
-    return DatapacketLesen(inhalt, name);
+    const QByteArray inhalt = dateiLesen(pfad, kDatapacketHoechstgroesse);
+    return DatapacketLesen(inhalt, QFileInfo(pfad).fileName());
 }

@@ -1,6 +1,7 @@
 #include "stores/Empfaengerspeicher.h"
 
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/TextRoutinen.h"
@@ -16,9 +17,9 @@ QString passtNicht(const QString& name, const QString& iban, const QString& bic,
     if (name.size() > kName)
         return QStringLiteral("Der Name hat %1 Zeichen; die Empfängerdatenbank nimmt höchstens %2.").arg(name.size()).arg(kName);
     if (iban.size() > kIban)
-        return QStringLiteral("Die IBAN %1 hat %2 Stellen; die Empfängerdatenbank nimmt höchstens %3.").arg(iban).arg(iban.size()).arg(kIban);
+        return QStringLiteral("Die IBAN %1 hat %2 Stellen; die Empfängerdatenbank nimmt höchstens %3.").arg(wertFuerMeldung(iban)).arg(iban.size()).arg(kIban);
     if (bic.size() > kBic)
-        return QStringLiteral("Die BIC %1 hat mehr als %2 Stellen.").arg(bic).arg(kBic);
+        return QStringLiteral("Die BIC %1 hat mehr als %2 Stellen.").arg(wertFuerMeldung(bic)).arg(kBic);
     if (zweck.size() > kZweck)
         return QStringLiteral("Der Verwendungszweck hat %1 Zeichen; die Empfängerdatenbank nimmt höchstens %2.").arg(zweck.size()).arg(kZweck);
     return {};
@@ -145,7 +146,7 @@ int PopEmpfSavAllClick(const UeberweisungsListe& liste, Tabelle& empf, Dialoge& 
         const auto nenne = [&](const QString& grund) {
             dialoge.fehler(QStringLiteral("Datensatz %1 (%2): %3\nEs wurde kein Datensatz gespeichert.")
                                .arg(r)
-                               .arg(t.zelle(S::Empfaenger, r), grund));
+                               .arg(wertFuerMeldung(t.zelle(S::Empfaenger, r)), grund));
         };
         Empfaenger e;
         e.name = t.zelle(S::Empfaenger, r);
@@ -157,7 +158,7 @@ int PopEmpfSavAllClick(const UeberweisungsListe& liste, Tabelle& empf, Dialoge& 
         bool ok = true;
         e.id = id.trimmed().isEmpty() ? 0 : id.trimmed().toInt(&ok);
         if (!ok) {
-            nenne(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(id));
+            nenne(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(wertFuerMeldung(id)));
             return 0;
         }
         const auto betrag = Betrag::ausBetragsText(t.zelle(S::BetragSpalte, r));

@@ -1,6 +1,7 @@
 #include "transfers/Duplikate.h"
 
 #include "platform/Betrag.h"
+#include "platform/Meldungswert.h"
 
 #include <QHash>
 #include <algorithm>
@@ -17,13 +18,18 @@ constexpr std::size_t kSaat1 = 0x9e3779b97f4a7c15ull, kSaat2 = 0xc2b2ae3d27d4eb4
 
 QString DuplikatGruppe::text() const
 {
+    // A group of thousands names its first ten: one line, not a page of numbers.
+    constexpr std::size_t kGezeigt = 10;
     QString nummern;
-    for (std::size_t i = 0; i < datensaetze.size(); ++i) {
+    const std::size_t gezeigt = std::min(datensaetze.size(), kGezeigt);
+    for (std::size_t i = 0; i < gezeigt; ++i) {
         if (i > 0)
             nummern += i + 1 == datensaetze.size() ? QStringLiteral(" und ") : QStringLiteral(", ");
         nummern += QString::number(datensaetze[i]);
     }
-    return QStringLiteral("Datensätze %1 sind gleich (%2, %3).").arg(nummern, empfaenger, betrag);
+    if (datensaetze.size() > gezeigt)
+        nummern += QStringLiteral(" und %1 weitere").arg(datensaetze.size() - gezeigt);
+    return QStringLiteral("Datensätze %1 sind gleich (%2, %3).").arg(nummern, wertFuerMeldung(empfaenger), wertFuerMeldung(betrag));
 }
 
 void DuplikatSammler::hinzufuegen(int nr, QStringView empfaenger, QStringView iban, QStringView betrag, QStringView zweck)

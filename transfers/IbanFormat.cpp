@@ -1,5 +1,7 @@
 #include "transfers/IbanFormat.h"
 
+#include "platform/Meldungswert.h"
+
 #include <array>
 
 namespace {
@@ -87,6 +89,10 @@ QString IBANBefundText(IbanBefund befund, QStringView iban)
     for (QChar c : iban)
         if (c != u' ')
             ohneBlanks += c;
+    // The length is counted on the whole; the message shows a long one shortened.
+    const qsizetype laenge = ohneBlanks.size();
+    const QString land = ohneBlanks.left(2);
+    ohneBlanks = wertFuerMeldung(ohneBlanks);
     switch (befund) {
     case IbanBefund::Ok:
         return {};
@@ -98,12 +104,12 @@ QString IBANBefundText(IbanBefund befund, QStringView iban)
         return QStringLiteral("IBAN %1 enthält andere Zeichen als Buchstaben und Ziffern").arg(ohneBlanks);
     case IbanBefund::Land:
         return QStringLiteral("IBAN %1: das Länderkennzeichen %2 gehört nicht zum SEPA-Raum")
-            .arg(ohneBlanks, ohneBlanks.left(2));
+            .arg(ohneBlanks, wertFuerMeldung(land));
     case IbanBefund::Laenge:
         return QStringLiteral("IBAN %1 hat %2 statt %3 Stellen")
             .arg(ohneBlanks)
-            .arg(ohneBlanks.size())
-            .arg(IBANLaengeDesLandes(QStringView(ohneBlanks).left(2)));
+            .arg(laenge)
+            .arg(IBANLaengeDesLandes(land));
     case IbanBefund::Pruefziffer:
         return QStringLiteral("IBAN %1: die Prüfziffer ist falsch").arg(ohneBlanks);
     }

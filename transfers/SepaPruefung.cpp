@@ -1,6 +1,7 @@
 #include "transfers/SepaPruefung.h"
 
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -52,9 +53,9 @@ void bicPruefen(QStringView bic, SepaFeld feld, const BefundMelden& melden, Sepa
     for (QChar c : bic)
         kleine |= klein(c.unicode());
     if (kleine && bicForm(bic.toString().toUpper()))
-        melden(feld, QStringLiteral("BIC %1 enthält Kleinbuchstaben").arg(bic));
+        melden(feld, QStringLiteral("BIC %1 enthält Kleinbuchstaben").arg(wertFuerMeldung(bic)));
     else
-        melden(feld, QStringLiteral("BIC '%1' ist ungültig").arg(bic));
+        melden(feld, QStringLiteral("BIC '%1' ist ungültig").arg(wertFuerMeldung(bic)));
 }
 
 // The IBAN's form, and for a German one the bank code in the directory.
@@ -108,7 +109,7 @@ QString SepaBefund::zeile() const
         return (feld == SepaFeld::Keins ? QStringLiteral("Nachricht: ") : QStringLiteral("Auftraggeber: ")) + text;
     return QStringLiteral("Datensatz %1 (%2): %3")
         .arg(datensatz)
-        .arg(empfaenger.trimmed().isEmpty() ? QStringLiteral("ohne Empfänger") : empfaenger, text);
+        .arg(empfaenger.trimmed().isEmpty() ? QStringLiteral("ohne Empfänger") : wertFuerMeldung(empfaenger), text);
 }
 
 void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const BefundMelden& melden, SepaFormat format)
@@ -132,7 +133,7 @@ void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
     }
 
     if (!s.code.isEmpty() && !codeForm(s.code))
-        melden(SepaFeld::Code, QStringLiteral("Verw.-Code '%1' ist ungültig (vier Großbuchstaben)").arg(s.code));
+        melden(SepaFeld::Code, QStringLiteral("Verw.-Code '%1' ist ungültig (vier Großbuchstaben)").arg(wertFuerMeldung(s.code)));
 
     if (!bleibtNachReinigung(s.zweck))
         melden(SepaFeld::Verwendungszweck, QStringLiteral("Verwendungszweck fehlt"));

@@ -10,10 +10,13 @@
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
+#include <QRandomGenerator>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -210,11 +213,19 @@ struct Schreibdaten {
     AuftraggeberDaten& a;
     const std::vector<std::optional<Betrag>>& betraege;
     const Betrag& summe;
-    const QString& heute;
     QTime uhrzeit;
     const QDateTime& jetzt;
     const QByteArray& nText;
+    const QString& nachrichtenId;
+    const QString& kennung; // for an empty payment information ID, or one an earlier message of this run got
 };
+
+// The payment information ID of the message: the one given, unless it is empty or a stamp of this run.
+void zahlungsIdSetzen(AuftraggeberDaten& a, const QString& kennung)
+{
+    if (a.paymentInfoId.isEmpty() || KennungVonDiesemLauf(a.paymentInfoId))
+        a.paymentInfoId = kennung;
+}
 
 // The end of a transfer, the same in both versions: the recipient's account, the purpose code and the
 // remittance text.
@@ -249,7 +260,6 @@ void schlussSchreiben(Zeilen& z)
 void schreiben0203(Zeilen& z, const Schreibdaten& d)
 {
     AuftraggeberDaten& a = d.a;
-    const QString& heute = d.heute;
     const QTime uhrzeit = d.uhrzeit;
     const QDateTime& jetzt = d.jetzt;
     const QByteArray& nText = d.nText;
@@ -263,7 +273,7 @@ void schreiben0203(Zeilen& z, const Schreibdaten& d)
     z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)");
     z.zeile(1, "<CstmrCdtTrfInitn>");
     z.zeile(3, "<GrpHdr>");
-    z.elementText(5, "<MsgId>MES-ID-", DatumZeitText(1, heute, uhrzeit), "</MsgId>");
+    z.elementText(5, "<MsgId>", d.nachrichtenId, "</MsgId>");
     // The execution date must be a date (the conversion error stops here, as it always did), but the
     // creation time is the moment the message is made, with its zone.
     (void)StrToDate(a.ausfuehrungsDatum);
@@ -275,8 +285,7 @@ void schreiben0203(Zeilen& z, const Schreibdaten& d)
     z.zeile(3, "</GrpHdr>");
 
     z.zeile(3, "<PmtInf>");
-    if (a.paymentInfoId.isEmpty())
-        a.paymentInfoId = DatumZeitText(1, heute, uhrzeit);
+    zahlungsIdSetzen(a, d.kennung);
     z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
     z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
     z.zeile(5, "<BtchBookg>true</BtchBookg>");
@@ -344,7 +353,7 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
     z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)");
     z.zeile(1, "<CstmrCdtTrfInitn>");
     z.zeile(3, "<GrpHdr>");
-    z.elementText(5, "<MsgId>MES-ID-", DatumZeitText(1, d.heute, d.uhrzeit), "</MsgId>");
+    z.elementText(5, "<MsgId>", d.nachrichtenId, "</MsgId>");
     (void)StrToDate(a.ausfuehrungsDatum);
     z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(d.jetzt), "</CreDtTm>");
     z.element(5, "<NbOfTxs>", d.nText, "</NbOfTxs>");
@@ -355,8 +364,7 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
     z.zeile(3, "</GrpHdr>");
 
     z.zeile(3, "<PmtInf>");
-    if (a.paymentInfoId.isEmpty())
-        a.paymentInfoId = DatumZeitText(1, d.heute, d.uhrzeit);
+    zahlungsIdSetzen(a, d.kennung);
     z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
     z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
     z.zeile(5, "<BtchBookg>true</BtchBookg>");
@@ -424,6 +432,45 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
 
 } // namespace
 
+namespace {
+
+// The stamps this run has made: none is made twice, and a payment information ID that is one of them (the
+// window keeps it in its field) is not carried into the next message.
+struct Kennungen {
+    std::mutex sperre;
+    std::unordered_set<QString> gemacht;
+};
+
+Kennungen& kennungen()
+{
+    static Kennungen k;
+    return k;
+}
+
+} // namespace
+
+QString EindeutigeKennung(const QDateTime& jetzt)
+{
+    static constexpr char kZeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QString zeit = jetzt.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    Kennungen& k = kennungen();
+    const std::lock_guard<std::mutex> gesperrt(k.sperre);
+    for (;;) {
+        QString kennung = zeit + u'-';
+        for (int i = 0; i < 6; ++i)
+            kennung += QLatin1Char(kZeichen[QRandomGenerator::system()->bounded(36)]);
+        if (k.gemacht.insert(kennung).second)
+            return kennung;
+    }
+}
+
+bool KennungVonDiesemLauf(const QString& text)
+{
+    Kennungen& k = kennungen();
+    const std::lock_guard<std::mutex> gesperrt(k.sperre);
+    return k.gemacht.contains(text);
+}
+
 QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit)
 {
     const QDate d = StrToDate(datum);
@@ -452,7 +499,6 @@ QString ErstellungsZeitpunkt(const QDateTime& jetzt)
 
 ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht, const QDateTime& jetzt)
 {
-    const QString heute = jetzt.date().toString(QStringLiteral("dd.MM.yyyy"));
     const QTime uhrzeit = jetzt.time();
     const int n = liste.anzahl();
     const QByteArray nText = QByteArray::number(n);
@@ -471,13 +517,16 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
             alleGueltig = false;
     }
 
+    const QString kennung = EindeutigeKennung(jetzt);
+    const QString nachrichtenId = a.nachrichtenId.isEmpty() ? QStringLiteral("MES-ID-") + kennung : a.nachrichtenId;
+
     ErstellteNachricht nachricht;
     nachricht.format = a.format;
     nachricht.felder.reserve(std::size_t(65 + qsizetype(n) * 27));
     nachricht.datensatzAnfang.reserve(std::size_t(n));
     Puffer puffer(4000 + qsizetype(n) * 640);
     Zeilen z(puffer, nachricht);
-    const Schreibdaten d{liste, a, betraege, summe, heute, uhrzeit, jetzt, nText};
+    const Schreibdaten d{liste, a, betraege, summe, uhrzeit, jetzt, nText, nachrichtenId, kennung};
     try {
         if (a.format == SepaFormat::Pain00100109)
             schreiben09(z, d);
@@ -512,14 +561,16 @@ QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
 {
     const ErstellteNachricht nachricht = ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
     QList<SepaBefund> befunde = SepaBefunde(liste, auftraggeber, bank);
-    // The schema has the last word; what it finds beyond the rules is added, each field named once.
-    for (SepaBefund& b : SchemaPruefen(nachricht, liste)) {
-        const bool schonGenannt = std::any_of(befunde.begin(), befunde.end(), [&](const SepaBefund& vorher) {
-            return vorher.datensatz == b.datensatz && vorher.feld == b.feld;
-        });
-        if (!schonGenannt)
+    // The schema has the last word; what it finds beyond the rules is added, each field named once. The fields
+    // named so far are kept in a set: a list where every record has a finding is merged in linear time.
+    const auto schluessel = [](const SepaBefund& b) { return (quint64(quint32(b.datensatz)) << 8) | quint64(b.feld); };
+    std::unordered_set<quint64> genannt;
+    genannt.reserve(std::size_t(befunde.size()));
+    for (const SepaBefund& b : befunde)
+        genannt.insert(schluessel(b));
+    for (SepaBefund& b : SchemaPruefen(nachricht, liste))
+        if (genannt.insert(schluessel(b)).second)
             befunde.append(std::move(b));
-    }
     std::stable_sort(befunde.begin(), befunde.end(),
                      [](const SepaBefund& x, const SepaBefund& y) { return x.datensatz < y.datensatz; });
     return befunde;

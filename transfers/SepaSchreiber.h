@@ -27,7 +27,15 @@ struct AuftraggeberDaten {
     QString ausfuehrungsDatum; // MEdiAuftrAusfDat, dd.mm.yyyy
     QString purposeText = QStringLiteral("kein Code"); // ComboAuftrPurpCode
     SepaFormat format = SepaFormat::Pain00100203; // "SEPA-Format" of the page "Optionen", or --format
+    QString nachrichtenId;     // <MsgId>; empty (as from the window): a new one for every message
 };
+
+// A stamp no other message carries: the moment to the millisecond and six random capitals or digits
+// ("20240131143005123-K7Q2ZP"), so that files made in the same millisecond, by this program or by another
+// started at the same moment, still differ. A bank refuses a repeated message ID as a second submission.
+QString EindeutigeKennung(const QDateTime& jetzt);
+// Whether this run made the text with EindeutigeKennung.
+bool KennungVonDiesemLauf(const QString& text);
 
 // Mode 1 "20240131143005", mode 2 "2024-01-31T14:30:05.000Z" (local time, no conversion), mode 3 "2024-01-31".
 // The date is read as dd.mm.yyyy (conversion error otherwise); the time of day comes from uhrzeit.
@@ -50,8 +58,9 @@ struct ErstellteNachricht {
 
 // Writes the message into the view in the originator data's format, one element per line: pain.001.002.03 as
 // it always was, or pain.001.001.09 (BICFI, ReqdExctnDt/Dt, CtrlSum in the group header too; an empty BIC
-// leaves the creditor agent out, an empty originator BIC becomes "NOTPROVIDED"). Fills an empty payment
-// information ID with the compact stamp. Every value is escaped for XML. Each amount is written as the list
+// leaves the creditor agent out, an empty originator BIC becomes "NOTPROVIDED"). The message ID is "MES-ID-" and
+// a new EindeutigeKennung (unless the data name one); an empty payment information ID, or one this run made for
+// an earlier message, becomes that same stamp, so no two messages share either. Every value is escaped for XML. Each amount is written as the list
 // shows it, to the cent, and the control sum is their sum; it also becomes the list's total when every amount
 // of the list is one. A date that is no date stops the writer with the conversion error; the view then keeps
 // the lines written so far.

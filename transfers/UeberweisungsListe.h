@@ -75,6 +75,13 @@ private:
     std::function<bool()> m_sichern;
 };
 
+// Why a cell of a record read from a file cannot be taken: its column of the list and the reason
+// ("Spalte D enthält das Datum 07.03.2024, keinen Betrag").
+struct ZellGrund {
+    int spalte = 0;
+    QString text;
+};
+
 // Reads an amount text of the list ("1.234,56") by the amount rule (Betrag::ausBetragsText). Throws
 // VeldraFehler with BetragsFehler for any other shape.
 Betrag BetragAusText(const QString& betragsText);

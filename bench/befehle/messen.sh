@@ -2,7 +2,9 @@
 # Whole veldra-cli commands, timed as a user runs them (Release build): wall and CPU time and peak memory.
 #   bench/befehle/messen.sh
 # sepa-erstellen of 100,000 records (with the schema validation), pruefen of 1,000,000 records against the
-# Bundesbank directory, lesen of the 100,000-record file back to CSV.
+# Bundesbank directory, lesen of the 100,000-record file back to CSV; sepa-erstellen refusing lists of 100,000
+# and 1,000,000 records that each lack a remittance text (rules and schema name every one: the time grows with
+# the count, not its square).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/pakete.sh
@@ -17,6 +19,8 @@ bundesbank=tests/data/bundesbank/blz_2026_06.txt
 "$cli" blz-import "$bundesbank" --arbeitsverzeichnis "$tmp" >/dev/null
 "$build/bin/listen_erzeugen" 100000 "$tmp/100k.csv"
 "$build/bin/listen_erzeugen" 1000000 "$tmp/1m.csv" --fehler
+"$build/bin/listen_erzeugen" 100000 "$tmp/100k-befunde.csv" --ohne-zweck
+"$build/bin/listen_erzeugen" 1000000 "$tmp/1m-befunde.csv" --ohne-zweck
 
 # Each command three times; the fastest run counts (the machine is shared, and slower runs measure the others).
 messen() { # name, command...
@@ -39,3 +43,11 @@ messen "lesen, 100.000 Überweisungen nach CSV" "$cli" lesen "$tmp/100k.xml" -o 
 messen "drucken --bericht, 10.000 Datensätze als PDF" "$cli" drucken "$tmp/10k.csv" --bericht -o "$tmp/10k.pdf" \
   --auftraggeber "Stadtwerke Beispielstadt GmbH" --ort Beispielstadt --iban DE02120300000000202051 --bic BYLADEM1001
 [ -s "$tmp/10k.pdf" ] || { echo "drucken hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }
+for n in 100k 1m; do
+  name="sepa-erstellen, 100.000 Datensätze je mit Befund"
+  [ "$n" = 1m ] && name="sepa-erstellen, 1.000.000 Datensätze je mit Befund"
+  messen "$name" "$cli" sepa-erstellen "$tmp/$n-befunde.csv" -o "$tmp/$n-befunde.xml" \
+    --auftraggeber "Stadtwerke Beispielstadt GmbH" --iban DE02120300000000202051 --bic BYLADEM1001 \
+    --arbeitsverzeichnis "$tmp"
+  grep -q "^Die SEPA-Datei wurde nicht geschrieben" "$tmp/fehler" || { echo "sepa-erstellen hat die Befunde nicht genannt:"; head "$tmp/fehler"; exit 1; }
+done

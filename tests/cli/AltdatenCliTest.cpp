@@ -1,6 +1,7 @@
 #include "../stores/DatapacketSchreiber.h"
 #include "platform/TextDatei.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,8 +55,6 @@ TEST(AltdatenCli, ZeigtEineDateiAlsTabelle)
 TEST(AltdatenCli, KonvertierenEinmal)
 {
     QTemporaryDir dir;
-    const Lauf import = veldraCli({"blz-import", VELDRA_TESTDATEN "/bankdaten/blz-klein.txt", "--arbeitsverzeichnis", dir.path()});
-    ASSERT_EQ(import.code, 0) << import.fehler.toStdString();
     S w;
     empfaengerFelder(w);
     AltEmpfaenger e;
@@ -66,7 +65,19 @@ TEST(AltdatenCli, KonvertierenEinmal)
     const QByteArray alt = w.bytes();
     dateiSchreiben(dir.filePath("NEmpfaenger.bin"), alt);
 
+    // Without the bank code directory every BIC would stay "unbekannt!!" for good: nothing is converted yet.
     Lauf l = veldraCli({"konvertieren", "--arbeitsverzeichnis", dir.path()});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_EQ(l.aus, "");
+    EXPECT_EQ(l.fehler, "Die KALDRON-Datenbanken werden erst übernommen, wenn das Bankleitzahlenverzeichnis eingelesen ist, "
+                        "denn ohne es erhielte jeder Empfänger dauerhaft den BIC „unbekannt!!“. Bitte zuerst die "
+                        "Bankleitzahlendatei einlesen. (veldra-cli blz-import BUNDESBANKDATEI --arbeitsverzeichnis "
+                        + dir.path() + ")\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("VELDRA_EmpfDB.bin")));
+
+    const Lauf import = veldraCli({"blz-import", VELDRA_TESTDATEN "/bankdaten/blz-klein.txt", "--arbeitsverzeichnis", dir.path()});
+    ASSERT_EQ(import.code, 0) << import.fehler.toStdString();
+    l = veldraCli({"konvertieren", "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 0) << l.fehler.toStdString();
     EXPECT_EQ(l.aus, "Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...\n"
                      "Suche KALDRON-Empfänger-Datenbank...\n"
@@ -92,6 +103,7 @@ TEST(AltdatenCli, KonvertierenEinmal)
     empfaengerFelder(w2);
     empfaengerZeile(w2, e, 1);
     dateiSchreiben(zweites.filePath("NEmpfaenger.bin"), w2.bytes());
+    ASSERT_EQ(veldraCli({"blz-import", VELDRA_TESTDATEN "/bankdaten/blz-klein.txt", "--arbeitsverzeichnis", zweites.path()}).code, 0);
     l = veldraCli({"konvertieren", "--arbeitsverzeichnis", zweites.path()});
     EXPECT_EQ(l.code, 2);
     EXPECT_TRUE(l.aus.contains("Datensatz 1 (Erika Mustermann) nicht übernommen: die Kontonummer '12345678901' besteht "

@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -257,6 +258,46 @@ TEST(Xlsx, InlineTexteFormelnOhneWertUndDatumssysteme)
     EXPECT_EQ(werte(b1904.zeilen.at(0))[0], "4:01.01.1904");
 }
 
+// Merged ranges empty what they cover in one pass over the rows, however many there are; the slow reference looks
+// at every cell against every range.
+TEST(Mappe, VerbundeneZellenWieDieLangsameReferenz)
+{
+    QRandomGenerator g(7);
+    for (int lauf = 0; lauf < 200; ++lauf) {
+        MappenBlatt blatt;
+        for (int z = 1; z <= 30; ++z) {
+            MappenZeile r;
+            r.nummer = z;
+            for (int s = 0; s < kMappenSpalten; ++s)
+                if (g.bounded(3) == 0)
+                    r.zellen[std::size_t(s)] = {A::Text, QStringLiteral("%1/%2").arg(z).arg(s)};
+            if (std::any_of(r.zellen.begin(), r.zellen.end(), [](const MappenZelle& c) { return c.art != A::Leer; }))
+                blatt.zeilen.push_back(r);
+        }
+        std::vector<Mappe::Bereich> bereiche;
+        for (int n = int(g.bounded(8)); n > 0; --n) {
+            const int zeile = 1 + int(g.bounded(30)), spalte = int(g.bounded(9));
+            bereiche.push_back({zeile, zeile + int(g.bounded(8)), spalte, spalte + int(g.bounded(4))});
+        }
+        MappenBlatt erwartet = blatt;
+        for (MappenZeile& r : erwartet.zeilen)
+            for (int s = 0; s < kMappenSpalten; ++s)
+                for (const Mappe::Bereich& b : bereiche)
+                    if (r.nummer >= b.zeileVon && r.nummer <= b.zeileBis && s >= b.spalteVon && s <= b.spalteBis
+                        && (r.nummer != b.zeileVon || s != b.spalteVon))
+                        r.zellen[std::size_t(s)] = {};
+        std::erase_if(erwartet.zeilen, [](const MappenZeile& r) {
+            return std::all_of(r.zellen.begin(), r.zellen.end(), [](const MappenZelle& c) { return c.art == A::Leer; });
+        });
+        Mappe::verbundeneLeeren(blatt, bereiche);
+        ASSERT_EQ(blatt.zeilen.size(), erwartet.zeilen.size()) << lauf;
+        for (std::size_t i = 0; i < blatt.zeilen.size(); ++i) {
+            EXPECT_EQ(blatt.zeilen[i].nummer, erwartet.zeilen[i].nummer) << lauf;
+            EXPECT_EQ(werte(blatt.zeilen[i]), werte(erwartet.zeilen[i])) << lauf;
+        }
+    }
+}
+
 TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
 {
     const QByteArray gut = helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", "<si><t>a</t></si>");
@@ -285,7 +326,34 @@ TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
         {"Entität", helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&xxe;</t></is></c></row></sheetData>"),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist kein gültiges XML)."},
         {"verschlüsselter Eintrag", verschluesselt, "Die Datei m.xlsx ist kennwortgeschützt."},
-        {"Größe gelogen", gross, "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/workbook.xml ist beschädigt)."},
+        {"Größe über der Grenze", gross, "Die Datei m.xlsx ist zu groß oder beschädigt."},
+        {"Größe gelogen", [] {
+             auto t = helfer::xlsxTeile("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>" + QByteArray(100000, ' '));
+             helfer::teil(t, "xl/worksheets/sheet1.xml").packen = true;
+             helfer::teil(t, "xl/worksheets/sheet1.xml").angegeben = 5000;
+             return helfer::zipTeile(t);
+         }(), "Die Datei m.xlsx ist zu groß oder beschädigt."},
+        {"zu kurz entpackt", [] {
+             auto t = helfer::xlsxTeile("<sheetData/>");
+             helfer::teil(t, "xl/worksheets/sheet1.xml").packen = true;
+             helfer::teil(t, "xl/worksheets/sheet1.xml").angegeben = 5000;
+             return helfer::zipTeile(t);
+         }(), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist beschädigt)."},
+        {"DOCTYPE", [] {
+             auto t = helfer::xlsxTeile("<sheetData/>");
+             helfer::teil(t, "xl/workbook.xml").inhalt.replace("?>", "?><!DOCTYPE a [<!ENTITY b \"c\">]>");
+             return helfer::zipTeile(t);
+         }(),
+         "Die Datei m.xlsx enthält in xl/workbook.xml eine Dokumenttyp-Deklaration (DOCTYPE). Eine Excel-Arbeitsmappe "
+         "enthält keine; die Datei wird nicht gelesen."},
+        {"OpenDocument", helfer::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
+         "Die Datei m.xlsx ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA nicht. Bitte im Tabellenprogramm "
+         "als Excel-Arbeitsmappe (.xlsx) speichern und diese Datei öffnen."},
+        {"Strom einer .xls über der Grenze", [] {
+             QByteArray d = helfer::verbund("Workbook", QByteArray(100, 'x'));
+             d.replace(512 + 512 + 128 + 120, 4, QByteArray("\x00\x00\x00\x40", 4)); // claims 1 GiB
+             return d;
+         }(), "Die Datei m.xlsx ist zu groß oder beschädigt."},
         {"kennwortgeschützte .xlsx", helfer::verbund("EncryptedPackage", QByteArray(100, 'x')), "Die Datei m.xlsx ist kennwortgeschützt."},
         {"kennwortgeschützte .xls", kennwortXls, "Die Datei m.xlsx ist kennwortgeschützt."},
         {"Excel 95", helfer::verbund("Book", QByteArray(100, 'x')),

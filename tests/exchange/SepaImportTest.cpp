@@ -702,6 +702,7 @@ TEST(SepaImport, Version09HinUndZurueck)
     QTemporaryDir dir;
     AuftraggeberDaten a = stadtwerke();
     a.format = SepaFormat::Pain00100109;
+    a.nachrichtenId = QStringLiteral("MES-ID-20240131143005"); // every message would get a new one
     const QString pfad = eigeneDatei(dir, "lohn09.xml", kDrei, a);
     const QByteArray zeilen = dateiLesen(pfad);
     ASSERT_TRUE(zeilen.contains("<BICFI>") && zeilen.contains("<Dt>2024-03-07</Dt>"));
@@ -727,6 +728,7 @@ TEST(SepaImport, Version09HinUndZurueck)
         // And back: the same message, byte for byte.
         AuftraggeberDaten zurueck = f.auftraggeber;
         zurueck.format = SepaFormat::Pain00100109;
+        zurueck.nachrichtenId = a.nachrichtenId;
         SpeicherXmlAnsicht ansicht;
         ActCreateSepa(f.liste, zurueck, ansicht, QDateTime(QDate(2024, 1, 31), QTime(14, 30, 5)));
         ansicht.dateiSpeichern(dir.filePath("wieder.xml"));

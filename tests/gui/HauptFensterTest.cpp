@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(datei.count("\r\n"), qsizetype(datei.count('\n')));
         // The generated payment information ID stays in its field and in the file.
         const QString pid = w<QLineEdit>("LEdiAuftrPID")->text();
-        QCOMPARE(pid.size(), 14);
+        QCOMPARE(pid.size(), 24);
         QVERIFY(datei.contains(("<PmtInfId>" + pid + "</PmtInfId>").toLatin1()));
         QCOMPARE(w<QsciScintilla>("SynEdit")->lines(), 38 + 2 * 24 + 3 + 3);
         // The window says what happened: the page names the file, the status bar what went into it.

@@ -3,10 +3,12 @@
 #include <unistd.h>
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
 #include "platform/XmlAnsicht.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 
 namespace {
@@ -75,8 +79,16 @@ TEST(TextDatei, SchreibenErsetztGanzOderGarNicht)
     const QString unmoeglich = dir.filePath("fehlt/liste.csv");
     EXPECT_EQ(meldung([&] { dateiSchreiben(unmoeglich, "x"); }),
               "Die Datei " + unmoeglich + " kann nicht erstellt werden. Ordner nicht gefunden.");
+    // A missing file is no missing folder.
     EXPECT_EQ(meldung([&] { dateiLesen(dir.filePath("gibtsnicht.csv")); }),
-              "Datei " + dir.filePath("gibtsnicht.csv") + " kann nicht geöffnet werden. Ordner nicht gefunden.");
+              "Datei " + dir.filePath("gibtsnicht.csv") + " kann nicht geöffnet werden. Datei nicht gefunden.");
+    EXPECT_EQ(meldung([&] { dateiLesen(unmoeglich); }),
+              "Datei " + unmoeglich + " kann nicht geöffnet werden. Ordner nicht gefunden.");
+    EXPECT_EQ(meldung([&] { EingabeDatei e(dir.path()); }),
+              "Datei " + dir.path() + " kann nicht geöffnet werden. Das ist ein Ordner.");
+    // A bound is kept before anything is read.
+    EXPECT_EQ(meldung([&] { dateiLesen(pfad, 3); }), "Die Datei " + pfad + " ist zu groß oder beschädigt.");
+    EXPECT_EQ(dateiLesen(pfad, 5), "neu\r\n");
     EXPECT_EQ(meldung([&] { dateiLesen(dir.path()); }),
               "Datei " + dir.path() + " kann nicht geöffnet werden. Das ist ein Ordner.");
     if (geteuid() != 0) { // the superuser writes anywhere
@@ -124,6 +136,103 @@ TEST(TextDatei, SchreibfehlerLaesstAlteDateiStehen)
     // Never renamed over something that is not an ordinary file.
     EXPECT_THROW(dateiSchreiben(dir.path(), "x"), VeldraFehler);
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+}
+
+// A link stays a link and its file is replaced whole; a link to a file not there yet makes it.
+TEST(TextDatei, SchreibenDurchEinenVerweis)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("daten");
+    const QString ziel = dir.filePath("daten/liste.csv"), verweis = dir.filePath("liste.csv");
+    dateiSchreiben(ziel, "alt");
+    ASSERT_TRUE(QFile::link("daten/liste.csv", verweis));
+    dateiSchreiben(verweis, "neu");
+    EXPECT_TRUE(QFileInfo(verweis).isSymLink());
+    EXPECT_EQ(dateiInhalt(ziel), "neu");
+    EXPECT_EQ(QDir(dir.filePath("daten")).entryList(QDir::Files | QDir::Hidden), QStringList{"liste.csv"});
+
+    // Also for a file a library writes (a PDF, a workbook, a store).
+    {
+        ZwischenDatei z(verweis);
+        QFile f(z.pfad());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pdf");
+        f.close();
+        z.uebernehmen();
+    }
+    EXPECT_TRUE(QFileInfo(verweis).isSymLink());
+    EXPECT_EQ(dateiInhalt(ziel), "pdf");
+
+    const QString offen = dir.filePath("offen.csv");
+    ASSERT_TRUE(QFile::link("daten/spaeter.csv", offen));
+    dateiSchreiben(offen, "x");
+    EXPECT_TRUE(QFileInfo(offen).isSymLink());
+    EXPECT_EQ(dateiInhalt(dir.filePath("daten/spaeter.csv")), "x");
+}
+
+// What a killed program left beside a target goes when the target is next written: exactly the temporary files
+// of that target, once nobody holds them and they have rested a moment. Anything else stays.
+TEST(TextDatei, ResteEinesAbgebrochenenSchreibensGehen)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("lohn.xml");
+    const auto anlegen = [&](const QString& name, bool alt) {
+        const QString p = dir.filePath(name);
+        dateiSchreiben(p, "rest");
+        if (alt) {
+            QFile f(p);
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime);
+        }
+        return p;
+    };
+    anlegen(".lohn.xml.aB3xY9", true);
+    anlegen(".lohn.xml.Qq0000", true);
+    const QString gehalten = anlegen(".lohn.xml.HALTEN", true);
+    const QStringList bleiben = {".lohn.xml.frisch", ".lohn.xml.kurz1", ".lohn.xml.zulang7", ".lohn.xml.ab-cde",
+                                 ".lohnxml.aB3xY9", ".andere.xml.aB3xY9", "lohn.xml.aB3xY9"};
+    anlegen(".lohn.xml.frisch", false);
+    for (const QString& name : bleiben.mid(1))
+        anlegen(name, true);
+    // A writer still at work holds its file.
+    const int fd = ::open(QFile::encodeName(gehalten).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    dateiSchreiben(pfad, "neu");
+    ::close(fd);
+
+    QStringList erwartet = bleiben;
+    erwartet << ".lohn.xml.HALTEN" << "lohn.xml";
+    erwartet.sort();
+    QStringList da = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    da.sort();
+    EXPECT_EQ(da.join(u' ').toStdString(), erwartet.join(u' ').toStdString());
+}
+
+TEST(Meldungswert, KurzUndOhneSteuerzeichen)
+{
+    struct Fall {
+        QString wert, gezeigt;
+    };
+    const QString siebzig(70, u'x');
+    const QString emoji = QStringLiteral("\U0001F600");
+    const Fall faelle[] = {
+        {"Erika Mustermann", "Erika Mustermann"},
+        {siebzig, siebzig},                                     // exactly as long as shown: whole
+        {siebzig + "y", siebzig + "…"},                         // one more: cut, with the mark
+        {QString(1 << 20, u'A'), QString(70, u'A') + "…"},      // however long
+        {"a\x1B[31mrot\x1B[0m", "a\\x1B[31mrot\\x1B[0m"},    // terminal commands shown, not done
+        {"Zeile\r\n2\tTab", "Zeile\\r\\n2\\tTab"},
+        {QString("a") + QChar(0x9B) + QChar(0x7F), "a\\x9B\\x7F"}, // C1 control and DEL
+        {QString("abc") + QChar(0x202E) + "fdp.exe", "abc\\u202Efdp.exe"}, // a reversal of direction
+        {QString(69, u'x') + emoji, QString(69, u'x') + "…"},  // a character is never cut in half
+        {QString(68, u'x') + emoji, QString(68, u'x') + emoji},
+        {QString(1, QChar(0xD800)), "\\uD800"},              // half a character on its own
+        {"Müller & Söhne ÄÖÜß", "Müller & Söhne ÄÖÜß"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(wertFuerMeldung(f.wert), f.gezeigt) << f.wert.left(80).toStdString();
+    EXPECT_EQ(steuerzeichenMaskieren(QString(100, u'x') + "\n"), QString(100, u'x') + "\\n");
 }
 
 TEST(Betrag, LesenUndSchreiben)

@@ -117,6 +117,24 @@ TEST_F(AltdatenKonvertierung, EmpfaengerMitProtokoll)
     EXPECT_EQ(auftr.anzahlGesamt(), 0);
 }
 
+// Without a bank code directory the conversion waits: it says why, writes nothing, and stays due for the start
+// that finds one.
+TEST_F(AltdatenKonvertierung, OhneVerzeichnisWirdNichtsKonvertiert)
+{
+    schreiben(kKaldronAuftrDatei, auftraggeberDatei());
+    BLZVerzeichnis leer;
+    const KonvertierungsErgebnis ohne = AlteDatenbankenKonvertieren(dir.path(), leer, empf, auftr);
+    EXPECT_TRUE(ohne.verzeichnisFehlt);
+    EXPECT_EQ(ohne.protokoll, QStringList({"Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...", kOhneVerzeichnisText}));
+    EXPECT_EQ(auftr.anzahlGesamt(), 0);
+    EXPECT_FALSE(QFile::exists(pfad("VELDRA_AuftrDB.bin")));
+
+    const KonvertierungsErgebnis mit = konvertieren();
+    EXPECT_FALSE(mit.verzeichnisFehlt);
+    EXPECT_EQ(auftr.anzahlGesamt(), 1);
+    EXPECT_TRUE(QFile::exists(pfad("VELDRA_AuftrDB.bin")));
+}
+
 TEST_F(AltdatenKonvertierung, NurAuftraggeber)
 {
     schreiben(kKaldronAuftrDatei, auftraggeberDatei());

@@ -8,6 +8,8 @@
 #include "transfers/TextRoutinen.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -216,16 +218,48 @@ TEST(SepaSchreiber, LeereZahlungsIdWirdGestempelt)
     UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "x"}});
     AuftraggeberDaten a = auftraggeber();
     a.paymentInfoId.clear();
+    a.nachrichtenId.clear();
     SpeicherXmlAnsicht ansicht;
     ActCreateSepa(l, a, ansicht, kJetzt);
-    EXPECT_EQ(a.paymentInfoId, "20240131143005");
-    EXPECT_TRUE(ansicht.text().contains("<PmtInfId>20240131143005</PmtInfId>"));
-    EXPECT_TRUE(ansicht.text().contains("<MsgId>MES-ID-20240131143005</MsgId>"));
+    // The moment to the millisecond and six letters or digits; the message ID is the same stamp.
+    EXPECT_TRUE(QRegularExpression("^20240131143005000-[A-Z0-9]{6}$").match(a.paymentInfoId).hasMatch()) << a.paymentInfoId.toStdString();
+    EXPECT_TRUE(ansicht.text().contains(("<PmtInfId>" + a.paymentInfoId + "</PmtInfId>").toLatin1()));
+    EXPECT_TRUE(ansicht.text().contains(("<MsgId>MES-ID-" + a.paymentInfoId + "</MsgId>").toLatin1()));
+    EXPECT_LE(QStringLiteral("MES-ID-").size() + a.paymentInfoId.size(), 35);
     // The moment the message was made, with its zone; not the execution date.
     EXPECT_TRUE(ansicht.text().contains("<CreDtTm>2024-01-31T14:30:05+01:00</CreDtTm>"));
     EXPECT_EQ(ErstellungsZeitpunkt(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::UTC)), "2024-07-01T08:00:00Z");
     EXPECT_EQ(ErstellungsZeitpunkt(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::OffsetFromUTC, -(3 * 3600 + 1800))),
               "2024-07-01T08:00:00-03:30");
+}
+
+// A bank refuses a message ID it has seen: two messages made in the same millisecond still differ, and the
+// payment information ID the window keeps in its field after the first is not carried into the second. One the
+// user gave stays.
+TEST(SepaSchreiber, JedeNachrichtHatIhreEigeneKennung)
+{
+    UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "x"}});
+    AuftraggeberDaten a = auftraggeber();
+    a.paymentInfoId.clear();
+    a.nachrichtenId.clear();
+    QSet<QByteArray> nachrichtenIds;
+    QSet<QString> zahlungsIds;
+    for (int i = 0; i < 50; ++i) {
+        SpeicherXmlAnsicht ansicht;
+        ActCreateSepa(l, a, ansicht, kJetzt);
+        const QByteArray text = ansicht.text();
+        const qsizetype von = text.indexOf("<MsgId>") + 7;
+        nachrichtenIds.insert(text.mid(von, text.indexOf("</MsgId>") - von));
+        zahlungsIds.insert(a.paymentInfoId);
+    }
+    EXPECT_EQ(nachrichtenIds.size(), 50);
+    EXPECT_EQ(zahlungsIds.size(), 50);
+
+    a.paymentInfoId = QStringLiteral("LOHN-2024-02");
+    SpeicherXmlAnsicht ansicht;
+    ActCreateSepa(l, a, ansicht, kJetzt);
+    EXPECT_EQ(a.paymentInfoId, "LOHN-2024-02");
+    EXPECT_FALSE(KennungVonDiesemLauf(a.paymentInfoId));
 }
 
 TEST(SepaSchreiber, KonvertierungsfehlerHaltenAnDerRichtigenStelle)

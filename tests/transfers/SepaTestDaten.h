@@ -15,5 +15,7 @@ inline AuftraggeberDaten auftraggeber()
     a.bic = QStringLiteral("BYLADEM1001");
     a.paymentInfoId = QStringLiteral("LOHN-2024-01");
     a.ausfuehrungsDatum = QStringLiteral("02.02.2024");
+    // Given, so that the golden files stay fixed; left empty, every message gets a new one.
+    a.nachrichtenId = QStringLiteral("MES-ID-20240131143005");
     return a;
 }
