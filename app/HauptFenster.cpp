@@ -269,10 +269,10 @@ void HauptFenster::tabellenLaden()
         // A working directory without any directory file (not a damaged one, which stays for the user to
         // look at): the directory shipped with the program is one answer away.
         const QString datei = dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QString::fromLatin1(kBLZDatenbankDatei));
-        if (!QFileInfo::exists(datei)
+        if (!QFileInfo::exists(datei) && QFileInfo::exists(mitgeliefertesVerzeichnis())
             && z.dialoge.frage(QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte "
                                               "Verzeichnis (Stand %1) jetzt einlesen?")
-                                   .arg(BLZAusgabeDatum(kMitgeliefertesVerzeichnis).toString(QStringLiteral("dd.MM.yyyy")))))
+                                   .arg(BLZAusgabeDatum(mitgeliefertesVerzeichnis()).toString(QStringLiteral("dd.MM.yyyy")))))
             m_seiteBankleitzahlen->mitgeliefertesEinlesen();
     }
     verzeichnisStandAnzeigen();

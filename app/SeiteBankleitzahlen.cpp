@@ -213,7 +213,7 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
 void SeiteBankleitzahlen::mitgeliefertesEinlesen()
 {
     einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return BLZDateiEinlesen(z.daten.blz, z.dialoge, kMitgeliefertesVerzeichnis, z.arbeitsverzeichnis, panelText, fortschritt);
+        return BLZDateiEinlesen(z.daten.blz, z.dialoge, mitgeliefertesVerzeichnis(), z.arbeitsverzeichnis, panelText, fortschritt);
     });
 }
 
