@@ -54,6 +54,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # The loader's cache is renewed through libc's trigger (CPack adds a direct ldconfig call besides).
 set(CPACK_DEBIAN_BIBLIOTHEK_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/dist/libdigitor1/triggers)
+# Its mode as Debian wants it (0644), whatever the checkout gave the file.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_BIBLIOTHEK_DESCRIPTION
 "Prüfziffern deutscher Kontonummern (Digitor)
 Digitor prüft eine deutsche Kontonummer mit der Prüfziffermethode ihrer
