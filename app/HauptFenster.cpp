@@ -370,10 +370,10 @@ void HauptFenster::nachDemErstenZeigen()
     // A working directory without any directory file (not a damaged one, which stays for the user to look at):
     // the directory shipped with the program is one answer away. Before the conversion, which needs it.
     const QString datei = dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QString::fromLatin1(kBLZDatenbankDatei));
-    if (!z.daten.blz.geladen && !QFileInfo::exists(datei)
+    if (!z.daten.blz.geladen && !QFileInfo::exists(datei) && QFileInfo::exists(mitgeliefertesVerzeichnis())
         && z.dialoge.frage(QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte "
                                           "Verzeichnis (Stand %1) jetzt einlesen?")
-                               .arg(BLZAusgabeDatum(kMitgeliefertesVerzeichnis).toString(QStringLiteral("dd.MM.yyyy"))))) {
+                               .arg(BLZAusgabeDatum(mitgeliefertesVerzeichnis()).toString(QStringLiteral("dd.MM.yyyy"))))) {
         if (const QString gelesen = m_seiteBankleitzahlen->mitgeliefertesEinlesen(); !gelesen.isEmpty())
             z.liste.setzeStatusFeld(3, gelesen);
     }

@@ -1,9 +1,9 @@
 #include "app/HilfeFenster.h"
+#include "platform/Optionen.h"
 
 #include <algorithm>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,12 +73,12 @@ void freigeben()
 
 QString hilfeDatei(const QString& arbeitsverzeichnis)
 {
-    return hilfeDatei(arbeitsverzeichnis, QCoreApplication::applicationDirPath());
+    return hilfeDatei(arbeitsverzeichnis, programmDatenOrdner());
 }
 
-QString hilfeDatei(const QString& arbeitsverzeichnis, const QString& programmordner)
+QString hilfeDatei(const QString& arbeitsverzeichnis, const QString& datenOrdner)
 {
-    for (const QString& ordner : {arbeitsverzeichnis, programmordner}) {
+    for (const QString& ordner : {arbeitsverzeichnis, datenOrdner}) {
         if (ordner.isEmpty())
             continue;
         const QFileInfo info(QDir(ordner), kDateiName);

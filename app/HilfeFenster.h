@@ -10,10 +10,10 @@ class QTextBrowser;
 class QToolButton;
 class QUrl;
 
-// The help file is "VELDRAHilfe.rcc" in the working directory; a copy next to the program serves when the
-// working directory has none. Empty when neither has it.
+// The help file is "VELDRAHilfe.rcc" in the working directory; the one in the program's data folder serves
+// when the working directory has none. Empty when neither has it.
 QString hilfeDatei(const QString& arbeitsverzeichnis);
-QString hilfeDatei(const QString& arbeitsverzeichnis, const QString& programmordner);
+QString hilfeDatei(const QString& arbeitsverzeichnis, const QString& datenOrdner);
 
 // The help: German topics from the help file, one per context number, in one non-modal window with a
 // contents list and back and forward. There is one help window for the whole program.

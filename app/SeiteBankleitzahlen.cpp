@@ -210,7 +210,7 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
 QString SeiteBankleitzahlen::mitgeliefertesEinlesen()
 {
     const BLZEinlesenErgebnis e = einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return BLZDateiEinlesen(z.daten.blz, z.dialoge, kMitgeliefertesVerzeichnis, z.arbeitsverzeichnis, panelText,
+        return BLZDateiEinlesen(z.daten.blz, z.dialoge, mitgeliefertesVerzeichnis(), z.arbeitsverzeichnis, panelText,
                                 fortschritt, false);
     });
     return e.eingelesen ? e.meldung : QString();

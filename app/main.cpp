@@ -3,18 +3,29 @@
 #include "app/QtDialoge.h"
 #include "platform/TextDatei.h"
 
+#include "VeldraVersion.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstring>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
     dateiGroessenSignalIgnorieren();
+    // Answered before Qt looks for a display, so that it works where no desktop runs.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "VELDRA " VELDRA_VERSION "\n";
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
     // No display name: Qt would append it to every window title ("VELDRA 1.0.1.0 — VELDRA").
     QApplication::setApplicationVersion(QStringLiteral("1.0.1.0"));
+    // The desktop entry, so that the desktop shows the window with VELDRA's name and icon.
+    QApplication::setDesktopFileName(QStringLiteral("de.veldra.veldra"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     // Qt's own dialogs (file dialog, context menus of the fields) in German.

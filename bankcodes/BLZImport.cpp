@@ -185,6 +185,11 @@ int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, 
     return verzeichnis.tabelle.anzahl();
 }
 
+QString mitgeliefertesVerzeichnis()
+{
+    return programmDatenOrdner() + QStringLiteral("/blz_2026_06.txt");
+}
+
 BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
                                      const QString& arbeitsverzeichnis,
                                      const std::function<void(const QString&)>& panelText, const BLZFortschritt& fortschritt,

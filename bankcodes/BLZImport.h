@@ -60,8 +60,8 @@ BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialo
                                      const std::function<void(const QString&)>& panelText = {},
                                      const BLZFortschritt& fortschritt = {}, bool anzahlMelden = true);
 
-// The bank code file shipped with the program (compiled in; "Quelle: Deutsche Bundesbank").
-inline const QString kMitgeliefertesVerzeichnis = QStringLiteral(":/bankdaten/blz_2026_06.txt");
+// The bank code file shipped with the program, in its data folder ("Quelle: Deutsche Bundesbank").
+QString mitgeliefertesVerzeichnis();
 
 // The button "BLZ-Datei einlesen" (BtnBLZeinlesenClick): asks for the file (starting in the folder of the
 // last bank code file), imports it, tells the count or the failure through the dialogs. panelText receives

@@ -2,6 +2,8 @@
 #include "cli/Befehlsgrenze.h"
 #include "platform/TextDatei.h"
 
+#include "VeldraVersion.h"
+
 #include <QGuiApplication>
 #include <cstring>
 #include <iostream>
@@ -71,6 +73,8 @@ const char* const kHilfe =
     "      die es noch nicht gibt; Exit-Code 2, wenn Datensätze übersprungen wurden.\n"
     "  --help\n"
     "      Diese Übersicht.\n"
+    "  --version\n"
+    "      Gibt die Version aus (VELDRA " VELDRA_VERSION ").\n"
     "\n"
     "Exit-Code: 0 bei Erfolg, 1 bei einem Fehler (die Meldung steht auf der Fehlerausgabe).\n";
 
@@ -92,7 +96,13 @@ int ausfuehren(int argc, char** argv)
     qInstallMessageHandler(qtMeldung);
     const std::unique_ptr<QCoreApplication> app =
         drucken ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    // The same user folders as the program's (~/.config/VELDRA, ~/.local/share/VELDRA), not ones of its own.
+    QCoreApplication::setApplicationName(QStringLiteral("VELDRA"));
     std::ios::sync_with_stdio(false);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "VELDRA " VELDRA_VERSION "\n";
+        return 0;
+    }
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "hilfe") == 0) {
         (argc < 2 ? std::cerr : std::cout) << kHilfe;
         return argc < 2 ? 1 : 0;

@@ -1,10 +1,15 @@
 #pragma once
 
-// C++ callers' form of KtoNrPruef: builds the length-prefixed arguments on the stack.
+/* Digitor's public header, installed as <digitor/Digitor.h>: C programs get KtoNrPruef (KtoNrPruef.h),
+ * C++ callers also its form below, which builds the length-prefixed arguments on the stack.
+ * Link with libdigitor (pkg-config digitor). */
 
 #include "digitor/KtoNrPruef.h"
 
+#ifdef __cplusplus
+
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -31,3 +36,5 @@ inline bool KtoNrPruefen(std::string_view kontoNr, std::string_view blz, std::st
 }
 
 } // namespace digitor
+
+#endif /* __cplusplus */

@@ -2,6 +2,8 @@
 
 #include "platform/IniDatei.h"
 
+#include "VeldraVersion.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +24,28 @@ bool beschreibbar(const QString& ordner)
 {
     const QFileInfo info(ordner);
     return info.isDir() && info.isWritable();
+}
+
+// An installed program (package or cmake --install) keeps options and data in the user's folders even where
+// it could write beside itself, as root can in /usr/bin; the install puts this file into its data folder.
+bool installiert()
+{
+    return QFileInfo::exists(programmDatenOrdner() + QStringLiteral("/installiert"));
+}
+
+// A user's folder for VELDRA, made on first use: a new user has none yet, and files are only written into
+// folders that exist.
+QString benutzerOrdner(QStandardPaths::StandardLocation art)
+{
+    const QString ordner = QStandardPaths::writableLocation(art);
+    QDir().mkpath(ordner);
+    return ordner;
+}
+
+// Options and data beside the program: a build or a copied folder, not an installed program.
+bool portabel()
+{
+    return !installiert() && beschreibbar(programmOrdner());
 }
 
 } // namespace
@@ -63,18 +87,22 @@ QString optionenOrdner(const QString& vorgabe)
 {
     if (!vorgabe.isEmpty())
         return QDir::cleanPath(QDir(vorgabe).absolutePath());
-    const QString programm = programmOrdner();
-    if (beschreibbar(programm))
-        return programm;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (portabel())
+        return programmOrdner();
+    return benutzerOrdner(QStandardPaths::AppConfigLocation);
 }
 
 QString standardArbeitsverzeichnis(const QString& optionenOrdnerPfad)
 {
     // A portable installation keeps its data beside the program, like its options.
-    const bool portabel = optionenOrdnerPfad == programmOrdner() || beschreibbar(programmOrdner());
-    const QString ordner = portabel ? programmOrdner() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool nebenDemProgramm = optionenOrdnerPfad == programmOrdner() || portabel();
+    const QString ordner = nebenDemProgramm ? programmOrdner() : benutzerOrdner(QStandardPaths::AppDataLocation);
     return QDir::toNativeSeparators(ordner.endsWith(u'/') ? ordner : ordner + u'/');
+}
+
+QString programmDatenOrdner()
+{
+    return QDir::cleanPath(programmOrdner() + QStringLiteral("/" VELDRA_DATEN_RELATIV));
 }
 
 QString dateiImArbeitsverzeichnis(const QString& verzeichnis, const QString& name)

@@ -23,13 +23,18 @@ struct Optionen {
 };
 
 // Where the options file lives: the given folder when there is one (--optionen-ordner); else the program's
-// folder when it can be written (a portable installation); else the user's configuration folder.
+// folder when it can be written and the program is not installed (a build or a portable copy); else the
+// user's configuration folder.
 QString optionenOrdner(const QString& vorgabe = {});
 inline constexpr const char* kOptionenDatei = "VELDRA.ini";
 
 // The working directory when the options name none: the program's folder (with a separator at its end)
 // when the options live there, else the user's data folder.
 QString standardArbeitsverzeichnis(const QString& optionenOrdner);
+
+// The program's own data (help file, shipped bank code file): share/veldra beside the program's bin folder,
+// in the build tree as in an installed tree or an unpacked package.
+QString programmDatenOrdner();
 
 // A file of the working directory: the folder joined to the name with exactly one separator.
 QString dateiImArbeitsverzeichnis(const QString& verzeichnis, const QString& name);

@@ -7,7 +7,8 @@ PAKETE=(cmake ninja-build g++ pkg-config
         libgtest-dev libbenchmark-dev
         qt6-translations-l10n fonts-dejavu-core fonts-liberation
         libxml2-dev zlib1g-dev libxlsxwriter-dev
-        poppler-utils libxml2-utils xvfb xauth)
+        poppler-utils libxml2-utils xvfb xauth
+        dpkg-dev file lintian desktop-file-utils appstream man-db)
 
 fehlend=()
 for p in "${PAKETE[@]}"; do

@@ -1,4 +1,5 @@
 #include "app/HilfeFenster.h"
+#include "platform/Optionen.h"
 
 #include <QDialog>
 #include <QDirIterator>
@@ -13,7 +14,7 @@ class HilfeFensterTest : public QObject {
     Q_OBJECT
 
 private:
-    QString m_hilfeDatei; // the help file built next to the test program
+    QString m_hilfeDatei; // the help file built into the data folder beside the test program
 
     template <typename T> static T* w(QWidget* fenster, const char* name)
     {
@@ -32,8 +33,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_hilfeDatei = QCoreApplication::applicationDirPath() + QStringLiteral("/VELDRAHilfe.rcc");
-        QVERIFY2(QFileInfo(m_hilfeDatei).isFile(), "VELDRAHilfe.rcc fehlt neben dem Testprogramm (Ziel veldra_hilfe bauen)");
+        m_hilfeDatei = programmDatenOrdner() + QStringLiteral("/VELDRAHilfe.rcc");
+        QVERIFY2(QFileInfo(m_hilfeDatei).isFile(), "VELDRAHilfe.rcc fehlt im Datenordner (Ziel veldra_hilfe bauen)");
         QVERIFY(HilfeFenster::hilfeDateiSetzen(m_hilfeDatei));
     }
     void cleanupTestCase()
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(QDir().mkpath(arbeit + QStringLiteral("/VELDRAHilfe.rcc")));
         QCOMPARE(hilfeDatei(arbeit, programm), programm + QStringLiteral("/VELDRAHilfe.rcc"));
 
-        // Without a program folder given, the program's own folder is asked.
+        // Without a folder given, the program's data folder is asked.
         QCOMPARE(hilfeDatei(wurzel.path()), m_hilfeDatei);
     }
 
