@@ -5,6 +5,7 @@
 #include "bankcodes/VerzeichnisAlter.h"
 #include "digitor/DigitorQt.h"
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 #include "transfers/Duplikate.h"
@@ -28,13 +29,13 @@ QString IBANPruefen(const QString& eingabe, BLZVerzeichnis& verzeichnis)
         return QStringLiteral("Die IBAN hat %1 Stellen; eine deutsche IBAN hat 22").arg(iban.size());
     const QString c = iban.sliced(2, 2), b = iban.sliced(4, 8), k = iban.sliced(12, 10);
     if (c != IBANPruefziffer(b, k))
-        return QStringLiteral("Die IBAN-Prüfziffer %1 ist falsch").arg(c);
+        return QStringLiteral("Die IBAN-Prüfziffer %1 ist falsch").arg(wertFuerMeldung(c));
     if (!verzeichnis.geladen)
         return QStringLiteral("ok");
     if (!verzeichnis.nachschlagen(b, true))
-        return QStringLiteral("Die BLZ %1 ist nicht in der Datenbank").arg(b);
+        return QStringLiteral("Die BLZ %1 ist nicht in der Datenbank").arg(wertFuerMeldung(b));
     if (!digitor::KtoNrPruefen(k, b, verzeichnis.aktueller()->pzKto))
-        return QStringLiteral("Die Kto.Nr. %1 ist wahrscheinlich falsch").arg(k);
+        return QStringLiteral("Die Kto.Nr. %1 ist wahrscheinlich falsch").arg(wertFuerMeldung(k));
     return QStringLiteral("ok");
 }
 

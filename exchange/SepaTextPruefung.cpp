@@ -1,6 +1,7 @@
 #include "exchange/SepaTextPruefung.h"
 
 #include "exchange/SepaImportLeser.h"
+#include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/VerwendungszweckCodes.h"
@@ -35,14 +36,14 @@ void abgleichen(const QString& wo, const std::optional<QString>& anzahl, qsizety
     const qint64 angegeben = zahl(anzahl).toLongLong(&ok);
     if (anzahl && (!ok || angegeben != vorhanden))
         melden(QStringLiteral("<NbOfTxs> %1 nennt %2 Überweisungen, enthalten sind %3")
-                   .arg(wo, zahl(anzahl))
+                   .arg(wo, wertFuerMeldung(zahl(anzahl)))
                    .arg(vorhanden));
     if (!kontrollsumme || !summe)
         return;
     const std::optional<Betrag> soll = Betrag::ausSepaText(zahl(kontrollsumme));
     if (!soll || *soll != *summe)
         melden(QStringLiteral("<CtrlSum> %1 ist %2, die Summe der Beträge ist %3")
-                   .arg(wo, zahl(kontrollsumme), summe->alsSepaText()));
+                   .arg(wo, wertFuerMeldung(zahl(kontrollsumme)), summe->alsSepaText()));
 }
 
 } // namespace
@@ -93,7 +94,7 @@ QList<SepaBefund> SepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank)
             const auto melden = [&](SepaFeld feld, const QString& text) { befunde.append({r, t.name(), feld, text}); };
             DatensatzPruefen({t.name(), t.iban(), t.bic(), betragsText, t.code(), t.zweck()}, bank, melden, *format);
             if (!t.waehrung.isEmpty() && t.waehrung != u"EUR")
-                melden(SepaFeld::Betrag, QStringLiteral("Währung %1 statt EUR").arg(t.waehrung));
+                melden(SepaFeld::Betrag, QStringLiteral("Währung %1 statt EUR").arg(wertFuerMeldung(t.waehrung)));
             const auto addieren = [&](std::optional<Betrag>& summe) {
                 if (summe && (!betrag || !summe->addieren(*betrag)))
                     summe.reset();

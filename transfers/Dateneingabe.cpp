@@ -2,6 +2,7 @@
 
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "transfers/GridFuncs.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/TextRoutinen.h"
@@ -98,7 +99,7 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
             } else {
                 e.fokus = EingabeFeld::BIC;
             }
-        } else if (m_dialoge.frage(QStringLiteral("Die BLZ ") + blz + QStringLiteral(" gibt es nicht. Trotzdem übernehmen?"), 1003)) {
+        } else if (m_dialoge.frage(QStringLiteral("Die BLZ ") + wertFuerMeldung(blz) + QStringLiteral(" gibt es nicht. Trotzdem übernehmen?"), 1003)) {
             // Reached only with the IBAN check switched off: the check itself reports an unknown bank code.
             e.bankKlartext = QStringLiteral("unbekannte Bank");
             e.fokus = EingabeFeld::BIC;

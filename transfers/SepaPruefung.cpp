@@ -160,14 +160,14 @@ void AuftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
                 fremd += c;
         if (!fremd.isEmpty())
             melden(SepaFeld::PaymentInfoId,
-                   QStringLiteral("Payment-Information-ID enthält Zeichen, die die Bank nicht annimmt: %1").arg(fremd));
+                   QStringLiteral("Payment-Information-ID enthält Zeichen, die die Bank nicht annimmt: %1").arg(wertFuerMeldung(fremd)));
         if (pid.trimmed().isEmpty())
             melden(SepaFeld::PaymentInfoId, QStringLiteral("Payment-Information-ID fehlt"));
     }
     const QString code = VerwendungszweckCode(a.purposeText);
     if (!code.isEmpty() && !codeForm(code))
         melden(SepaFeld::Kategorie,
-               QStringLiteral("Verwendungszweck-Code der Zahlung '%1' ist ungültig (vier Großbuchstaben)").arg(code));
+               QStringLiteral("Verwendungszweck-Code der Zahlung '%1' ist ungültig (vier Großbuchstaben)").arg(wertFuerMeldung(code)));
 }
 
 QList<SepaBefund> SepaBefunde(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,

@@ -192,13 +192,15 @@ TEST(FeindlicheDateien, JedeEinSatzUndIhrExitCode)
             argumente = QStringList{"lesen", pfad};
         const Lauf l = cli(argumente);
         ordentlich(l, f.was);
-        if (f.code >= 0)
+        if (f.code >= 0) {
             EXPECT_EQ(l.code, f.code) << f.was << "\n" << l.fehler.toStdString();
-        else
+        } else {
             EXPECT_TRUE(l.code == 1 || l.code == 2) << f.was << "\n" << l.fehler.toStdString();
-        if (!f.meldung.isEmpty())
+        }
+        if (!f.meldung.isEmpty()) {
             EXPECT_TRUE(l.fehler.split(u'\n').contains(QString(f.meldung).replace(QStringLiteral("%1"), pfad)))
                 << f.was << "\n" << l.fehler.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(ziel)) << f.was;
         QFile::remove(pfad);
     }

@@ -91,8 +91,9 @@ TEST(PdfDruck, UeberweisungslisteUndBegleitzettel)
     const QString schriften = pdf::schriften(pdf);
     EXPECT_TRUE(schriften.contains("LiberationSans")) << schriften.toStdString();
     for (const QString& zeile : schriften.split(u'\n').mid(2)) {
-        if (!zeile.trimmed().isEmpty())
+        if (!zeile.trimmed().isEmpty()) {
             EXPECT_TRUE(zeile.contains(" yes ")) << "nicht eingebettet: " << zeile.toStdString();
+        }
     }
 
     const QString zettel = dir.filePath("zettel.pdf");
