@@ -25,16 +25,18 @@ const QString kTitel = QStringLiteral("VELDRA");
 
 // A box whose "Hilfe" button opens the help and leaves the box open, like a help button should.
 int zeigeBox(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, bool jaNein, int hilfeKontext,
-             QtDialoge* dialoge)
+             QtDialoge* dialoge, bool vorgabeNein = false)
 {
     QMessageBox box(symbol, kTitel, text, QMessageBox::NoButton, eltern);
     box.setTextFormat(Qt::PlainText); // names and texts from files are never read as markup
+    QPushButton* ja;
     QPushButton* standard;
     if (jaNein) {
-        standard = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton* nein = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        standard = vorgabeNein ? nein : ja;
     } else {
-        standard = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        standard = ja = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     }
     box.setDefaultButton(standard);
     // A short text makes a narrow box, and the window manager then cuts its title: keep the box as wide as
@@ -50,7 +52,7 @@ int zeigeBox(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, boo
         QObject::connect(hilfe, &QPushButton::clicked, dialoge, [dialoge, hilfeKontext] { dialoge->hilfe(hilfeKontext); });
     }
     box.exec();
-    return box.clickedButton() == standard ? 1 : 0;
+    return box.clickedButton() == ja ? 1 : 0;
 }
 
 void einrichten(QFileDialog& dialog, const DateiDialog& d, const DialogOrdner::Start& start)
@@ -104,6 +106,11 @@ void QtDialoge::meldung(const QString& text)
 bool QtDialoge::frage(const QString& text, int hilfeKontext)
 {
     return zeigeBox(m_eltern, QMessageBox::Question, text, true, hilfeKontext, this) == 1;
+}
+
+bool QtDialoge::frageVorgabeNein(const QString& text, int hilfeKontext)
+{
+    return zeigeBox(m_eltern, QMessageBox::Question, text, true, hilfeKontext, this, true) == 1;
 }
 
 Entscheidung QtDialoge::speichernFrage(const QString& text)

@@ -17,6 +17,7 @@ public:
     void information(const QString& text) override;
     void meldung(const QString& text) override;
     bool frage(const QString& text, int hilfeKontext = 0) override;
+    bool frageVorgabeNein(const QString& text, int hilfeKontext = 0) override;
     Entscheidung speichernFrage(const QString& text) override;
     void befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen) override;
     std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) override;

@@ -58,6 +58,15 @@ bool SkriptDialoge::frage(const QString& text, int hilfeKontext)
     return ja && *ja;
 }
 
+bool SkriptDialoge::frageVorgabeNein(const QString& text, int hilfeKontext)
+{
+    m_protokoll.push_back(eintrag("frage", text, hilfeKontext));
+    m_protokoll.back().vorgabeNein = true;
+    const Antwort a = naechste();
+    const bool* ja = std::get_if<bool>(&a);
+    return ja && *ja;
+}
+
 Entscheidung SkriptDialoge::speichernFrage(const QString& text)
 {
     m_protokoll.push_back(eintrag("frage", text));

@@ -70,6 +70,8 @@ public:
     virtual void meldung(const QString& text) = 0;
     // Confirmation with Ja and Nein (and Hilfe with a context). True for Ja.
     virtual bool frage(const QString& text, int hilfeKontext = 0) = 0;
+    // The same with "Nein" as the default, for a question where Enter must not do what cannot be undone.
+    virtual bool frageVorgabeNein(const QString& text, int hilfeKontext = 0) = 0;
     // Before unsaved work is thrown away: "Speichern" (the default, so that Enter keeps the work), "Verwerfen"
     // and "Abbrechen" (Escape).
     virtual Entscheidung speichernFrage(const QString& text) = 0;
@@ -105,6 +107,7 @@ public:
         QString standardEndung;
         QString ordner; // file dialogs: the folder they start in
         QStringList zeilen; // a list of findings
+        bool vorgabeNein = false; // a question whose default button is "Nein"
     };
 
     SkriptDialoge() : Dialoge(QDir::homePath()) {}
@@ -126,6 +129,8 @@ public:
     void information(const QString& text) override;
     void meldung(const QString& text) override;
     bool frage(const QString& text, int hilfeKontext = 0) override;
+    // Recorded as a "frage" with vorgabeNein set.
+    bool frageVorgabeNein(const QString& text, int hilfeKontext = 0) override;
     // Recorded as a "frage"; unscripted: Abbrechen.
     Entscheidung speichernFrage(const QString& text) override;
     // Recorded as a "liste" with the summary as its text.
