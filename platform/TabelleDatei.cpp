@@ -1,5 +1,6 @@
 #include "platform/TabelleDatei.h"
 
+#include "platform/SqliteVerbindung.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 
@@ -12,7 +13,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -62,35 +62,6 @@ QString spalten(int anzahl)
     return namen.join(QLatin1Char(','));
 }
 
-// One connection per load or save under a name of its own, closed and removed whatever happens.
-// Queries on it must be gone before it is.
-class Verbindung {
-public:
-    Verbindung(const QString& pfad, bool nurLesen)
-    {
-        static std::atomic<unsigned long long> zaehler{0};
-        m_name = QStringLiteral("VeldraTabelle-%1").arg(++zaehler);
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(pfad);
-        if (nurLesen)
-            m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    }
-    ~Verbindung()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Verbindung(const Verbindung&) = delete;
-    Verbindung& operator=(const Verbindung&) = delete;
-
-    QSqlDatabase& db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
-
 void treiberPruefen(const QString& pfad)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -112,7 +83,7 @@ void TabellenDatei::speichern(const Tabelle& tabelle, const QString& pfad)
 
     const int felder = int(tabelle.m_felder.size());
     {
-        Verbindung verbindung(temp.pfad(), false);
+        SqliteVerbindung verbindung(temp.pfad());
         QSqlDatabase& db = verbindung.db();
         if (!db.open())
             throw fehlschlag(db.lastError().text());
@@ -214,7 +185,7 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
             throw abgelehnt(keineTabellendatei);
     }
 
-    Verbindung verbindung(pfad, true);
+    SqliteVerbindung verbindung(pfad, QStringLiteral("QSQLITE_OPEN_READONLY"));
     QSqlDatabase& db = verbindung.db();
     if (!db.open())
         throw abgelehnt(QStringLiteral("Sie kann nicht geöffnet werden: %1").arg(db.lastError().text()));
