@@ -4,6 +4,7 @@
 #include "platform/Win1252.h"
 #include "transfers/BankKalender.h"
 #include "transfers/Duplikate.h"
+#include "transfers/SepaDateiWache.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaZeichen.h"
@@ -585,7 +586,7 @@ QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde)
 
 QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                            Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
-                           SepaBankAuskunft* bank, const QDateTime& jetzt)
+                           SepaBankAuskunft* bank, const QDateTime& jetzt, SepaDateiWache* wache)
 {
     if (liste.istLeer()) {
         dialoge.fehler(QStringLiteral("Keine Empfängerdaten vorhanden"));
@@ -610,6 +611,8 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
     }
     if (seiteZeigen)
         seiteZeigen();
+    if (wache && !wache->vorDemSchreiben(ansicht.text(), liste, dialoge))
+        return {};
     const auto datei = dialoge.dateiSpeichern(
         {QStringLiteral("Sepa-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), letzterDateiname});
     if (!datei)
@@ -617,6 +620,8 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
     letzterDateiname = *datei;
     ansicht.dateiSpeichern(*datei);
     liste.setzeGeaendert(false);
+    if (wache)
+        wache->geschrieben(*datei, dialoge);
     return *datei;
 }
 

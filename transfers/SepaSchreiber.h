@@ -13,6 +13,7 @@
 #include <vector>
 
 class SepaBankAuskunft;
+class SepaDateiWache;
 struct SepaBefund;
 
 // The general and originator fields of the page "Allgemeine-/Auftrageber-Daten", as texts.
@@ -78,10 +79,12 @@ QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
 // working day in auftraggeber) and about doubled payments (No ends the command), checks the list, offers to fill missing BICs from the bank code directory, writes the
 // message and checks it; with findings shows them and saves nothing (the view keeps the message). Otherwise
 // shows the page (seiteZeigen), asks for the file and saves the view; the list then counts as unchanged.
-// letzterDateiname is proposed and updated. Returns the file written, or empty.
+// letzterDateiname is proposed and updated. A guard (may be null) is asked before the file is chosen and told
+// once it is written. Returns the file written, or empty.
 QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                            Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
-                           SepaBankAuskunft* bank = nullptr, const QDateTime& jetzt = QDateTime::currentDateTime());
+                           SepaBankAuskunft* bank = nullptr, const QDateTime& jetzt = QDateTime::currentDateTime(),
+                           SepaDateiWache* wache = nullptr);
 
 // The message box text of a refused file: the findings, the first 20 and how many more.
 QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde);

@@ -1,0 +1,238 @@
+#include "stores/NachrichtAuszug.h"
+
+#include "platform/Win1252.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// memmem over a part of the text: the position of muster in [ab, bis), or -1.
+qsizetype finde(const QByteArray& t, QByteArrayView muster, qsizetype ab, qsizetype bis)
+{
+    if (ab < 0 || bis - ab < muster.size())
+        return -1;
+    const void* p = memmem(t.constData() + ab, std::size_t(bis - ab), muster.data(), std::size_t(muster.size()));
+    return p ? static_cast<const char*>(p) - t.constData() : -1;
+}
+
+struct Stelle {
+    qsizetype anfang = -1; // first byte of the value, -1 when the element was not found
+    qsizetype laenge = 0;
+    qsizetype ende = -1;   // where the next search may go on
+    bool gefunden() const { return anfang >= 0; }
+};
+
+// The text of the first element named by start ("<IBAN") in [ab, bis): the bytes after its start tag up to
+// the next "<". A name that only begins the same ("<Nm" in "<NmX") is passed over.
+Stelle wert(const QByteArray& t, QByteArrayView start, qsizetype ab, qsizetype bis)
+{
+    for (qsizetype p = finde(t, start, ab, bis); p >= 0; p = finde(t, start, p + 1, bis)) {
+        const qsizetype nach = p + start.size();
+        if (nach >= bis)
+            return {};
+        const char c = t.at(nach);
+        if (c != '>' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '/')
+            continue;
+        const qsizetype zu = t.indexOf('>', nach);
+        if (zu < 0 || zu >= bis)
+            return {};
+        if (t.at(zu - 1) == '/') // an empty element
+            return {zu + 1, 0, zu + 1};
+        qsizetype naechstes = t.indexOf('<', zu + 1);
+        if (naechstes < 0 || naechstes > bis)
+            naechstes = bis;
+        return {zu + 1, naechstes - (zu + 1), naechstes};
+    }
+    return {};
+}
+
+QByteArrayView ansicht(const QByteArray& t, const Stelle& s)
+{
+    return s.gefunden() ? QByteArrayView(t.constData() + s.anfang, s.laenge) : QByteArrayView();
+}
+
+// A value as the user reads it: the five predefined entities resolved, the bytes read as Windows-1252.
+QString lesbar(QByteArrayView wert)
+{
+    QByteArray b = wert.trimmed().toByteArray();
+    if (b.contains('&')) {
+        b.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+    }
+    return ausWin1252(b);
+}
+
+// The amount of a file's element, without a trip through the heap: there is one per transfer.
+std::optional<Betrag> sepaBetrag(QByteArrayView text)
+{
+    QVarLengthArray<char16_t, 32> zeichen;
+    for (char c : text)
+        zeichen.append(char16_t(static_cast<unsigned char>(c)));
+    return Betrag::ausSepaText(QStringView(zeichen.data(), zeichen.size()));
+}
+
+std::uint64_t le64(const char* p)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+std::uint64_t rotl(std::uint64_t x, int b)
+{
+    return (x << b) | (x >> (64 - b));
+}
+
+} // namespace
+
+std::uint64_t SipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten)
+{
+    std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
+    std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
+    const auto runde = [&] {
+        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
+        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
+        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
+        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+    };
+    const qsizetype n = daten.size();
+    const qsizetype ganz = n - n % 8;
+    for (qsizetype i = 0; i < ganz; i += 8) {
+        const std::uint64_t m = le64(daten.data() + i);
+        v3 ^= m;
+        runde();
+        runde();
+        v0 ^= m;
+    }
+    std::uint64_t letztes = std::uint64_t(n) << 56;
+    for (qsizetype j = 0; j < n % 8; ++j)
+        letztes |= std::uint64_t(static_cast<unsigned char>(daten[ganz + j])) << (8 * j);
+    v3 ^= letztes;
+    runde();
+    runde();
+    v0 ^= letztes;
+    v2 ^= 0xff;
+    for (int i = 0; i < 4; ++i)
+        runde();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+std::uint64_t UeberweisungsSchluessel(QByteArrayView iban, std::int64_t cent, QByteArrayView verwendungszweck)
+{
+    // "VELDRA-P" and "rotokoll": fixed for good, the journal keeps the keys.
+    constexpr std::uint64_t k0 = 0x502d4152444c4556ULL, k1 = 0x6c6c6f6b6f746f72ULL;
+    QVarLengthArray<char, 256> daten;
+    daten.append(iban.data(), iban.size());
+    daten.append('\0');
+    for (int i = 0; i < 8; ++i)
+        daten.append(char((std::uint64_t(cent) >> (8 * i)) & 0xff));
+    daten.append(verwendungszweck.data(), verwendungszweck.size());
+    return SipHash24(k0, k1, QByteArrayView(daten.data(), daten.size()));
+}
+
+QByteArray Fingerabdruck(const std::vector<std::uint64_t>& schluessel)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QByteArray bytes(qsizetype(schluessel.size()) * 8, Qt::Uninitialized);
+    char* p = bytes.data();
+    for (std::uint64_t s : schluessel)
+        for (int i = 0; i < 8; ++i)
+            *p++ = char((s >> (8 * i)) & 0xff);
+    h.addData(bytes);
+    return h.result().toHex();
+}
+
+QString NachrichtAuszug::name(int r) const
+{
+    if (r < 1 || std::size_t(r) > ueberweisungen.size())
+        return {};
+    const Ueberweisung& u = ueberweisungen[std::size_t(r - 1)];
+    return lesbar(QByteArrayView(text.constData() + u.nameAnfang, u.nameLaenge));
+}
+
+std::vector<std::uint64_t> NachrichtAuszug::sortierteSchluessel() const
+{
+    std::vector<std::uint64_t> s;
+    s.reserve(ueberweisungen.size());
+    for (const Ueberweisung& u : ueberweisungen)
+        s.push_back(u.schluessel);
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+NachrichtAuszug NachrichtAuszugLesen(const QByteArray& t)
+{
+    NachrichtAuszug a;
+    a.text = t;
+    const qsizetype n = t.size();
+    const qsizetype ersteUeberweisung = finde(t, "<CdtTrfTxInf>", 0, n);
+    const qsizetype kopfEnde = ersteUeberweisung >= 0 ? ersteUeberweisung : n;
+
+    constexpr QByteArrayView kNamensraum = "urn:iso:std:iso:20022:tech:xsd:";
+    if (const qsizetype p = finde(t, kNamensraum, 0, kopfEnde); p >= 0) {
+        qsizetype e = p + kNamensraum.size();
+        while (e < kopfEnde && t.at(e) != '"' && t.at(e) != '\'' && t.at(e) != ' ')
+            ++e;
+        a.format = QString::fromLatin1(t.mid(p + kNamensraum.size(), e - p - kNamensraum.size()));
+    }
+    a.msgId = lesbar(ansicht(t, wert(t, "<MsgId", 0, kopfEnde)));
+    const Stelle anzahl = wert(t, "<NbOfTxs", 0, kopfEnde);
+    const Stelle summe = wert(t, "<CtrlSum", 0, kopfEnde);
+    // 09 nests the date in <Dt>; 02.03 writes it as the element's text.
+    if (Stelle datum = wert(t, "<ReqdExctnDt", 0, kopfEnde); datum.gefunden()) {
+        if (ansicht(t, datum).trimmed().isEmpty())
+            datum = wert(t, "<Dt", datum.ende, kopfEnde);
+        const QString iso = lesbar(ansicht(t, datum));
+        const QDate d = QDate::fromString(iso, Qt::ISODate);
+        a.ausfuehrung = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : iso;
+    }
+    if (const qsizetype dbtr = finde(t, "<Dbtr>", 0, kopfEnde); dbtr >= 0)
+        a.auftraggeber = lesbar(ansicht(t, wert(t, "<Nm", dbtr, kopfEnde)));
+    if (const qsizetype konto = finde(t, "<DbtrAcct>", 0, kopfEnde); konto >= 0)
+        a.auftraggeberIban = lesbar(ansicht(t, wert(t, "<IBAN", konto, kopfEnde)));
+
+    // The elements of a transfer stand in the schema's order (amount, creditor, account, remittance), so each
+    // search goes on where the last one ended.
+    Betrag gefundeneSumme;
+    for (qsizetype p = ersteUeberweisung; p >= 0; p = finde(t, "<CdtTrfTxInf>", p, n)) {
+        qsizetype ende = finde(t, "</CdtTrfTxInf>", p, n);
+        if (ende < 0)
+            ende = n;
+        const Stelle betrag = wert(t, "<InstdAmt", p, ende);
+        const qsizetype cdtr = finde(t, "<Cdtr>", std::max(p, betrag.ende), ende);
+        const Stelle name = wert(t, "<Nm", cdtr, ende);
+        const qsizetype konto = finde(t, "<CdtrAcct>", std::max({p, betrag.ende, name.ende}), ende);
+        const Stelle iban = wert(t, "<IBAN", konto, ende);
+        const Stelle zweck = wert(t, "<Ustrd", std::max({p, betrag.ende, name.ende, iban.ende}), ende);
+
+        NachrichtAuszug::Ueberweisung u;
+        const QByteArrayView betragText = ansicht(t, betrag).trimmed();
+        const std::optional<Betrag> b = sepaBetrag(betragText);
+        u.betrag = b.value_or(Betrag());
+        // An amount that is no amount never reaches a file; should one be read, its text stands in its place.
+        const std::int64_t cent = b ? b->zehntausendstel() / 100 : -1;
+        const QByteArrayView ibanText = ansicht(t, iban).trimmed();
+        const QByteArrayView zweckText = ansicht(t, zweck);
+        u.schluessel = b ? UeberweisungsSchluessel(ibanText, cent, zweckText)
+                         : UeberweisungsSchluessel(ibanText, cent, QByteArray(zweckText.toByteArray() + '\0' + betragText.toByteArray()));
+        if (name.gefunden()) {
+            u.nameAnfang = name.anfang;
+            u.nameLaenge = name.laenge;
+        }
+        gefundeneSumme.addieren(u.betrag);
+        a.ueberweisungen.push_back(u);
+        p = ende;
+    }
+
+    bool ok = false;
+    const int angegeben = QString::fromLatin1(ansicht(t, anzahl).trimmed()).toInt(&ok);
+    a.anzahl = ok ? angegeben : int(a.ueberweisungen.size());
+    const std::optional<Betrag> kontrollsumme = sepaBetrag(ansicht(t, summe).trimmed());
+    a.summe = kontrollsumme.value_or(gefundeneSumme);
+    return a;
+}

@@ -1,0 +1,231 @@
+#include "stores/ProtokollWache.h"
+
+#include "platform/Dialoge.h"
+#include "platform/Konvertierung.h"
+#include "platform/TextDatei.h"
+#include "transfers/UeberweisungsListe.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <bit>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// At most this many records are named per earlier file, and this many files: the note is read, not searched.
+constexpr std::size_t kNamenJeDatei = 10;
+constexpr std::size_t kDateienImText = 5;
+
+// The transfers of the new message by key, for looking up the keys of many earlier files: an open-addressing
+// table over the sorted (key, record) pairs, each slot the first pair of its key.
+class Nachschlagen {
+public:
+    explicit Nachschlagen(const NachrichtAuszug& neu)
+    {
+        m_paare.reserve(neu.ueberweisungen.size());
+        int r = 0;
+        for (const NachrichtAuszug::Ueberweisung& u : neu.ueberweisungen)
+            m_paare.emplace_back(u.schluessel, ++r);
+        std::sort(m_paare.begin(), m_paare.end());
+        m_maske = std::bit_ceil(std::max<std::size_t>(16, m_paare.size() * 2)) - 1;
+        m_plaetze.assign(m_maske + 1, -1);
+        for (std::size_t i = 0; i < m_paare.size(); ++i)
+            if (i == 0 || m_paare[i].first != m_paare[i - 1].first)
+                m_plaetze[platz(m_paare[i].first)] = int(i);
+    }
+
+    // The records holding this key, at most anzahl of them, added to ziel.
+    void datensaetzeAnfuegen(std::uint64_t schluessel, std::size_t anzahl, std::vector<int>& ziel) const
+    {
+        const int erster = m_plaetze[platz(schluessel)];
+        if (erster < 0)
+            return;
+        for (std::size_t i = std::size_t(erster); i < m_paare.size() && m_paare[i].first == schluessel && anzahl > 0;
+             ++i, --anzahl)
+            ziel.push_back(m_paare[i].second);
+    }
+
+private:
+    // The keys are SipHash values already: their low bits are as good as any.
+    std::size_t platz(std::uint64_t schluessel) const
+    {
+        std::size_t p = std::size_t(schluessel) & m_maske;
+        while (m_plaetze[p] >= 0 && m_paare[std::size_t(m_plaetze[p])].first != schluessel)
+            p = (p + 1) & m_maske;
+        return p;
+    }
+
+    std::vector<std::pair<std::uint64_t, int>> m_paare;
+    std::vector<int> m_plaetze;
+    std::size_t m_maske = 0;
+};
+
+QString wann(const QDateTime& zeitpunkt)
+{
+    return QStringLiteral("am %1 um %2").arg(zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")),
+                                             zeitpunkt.toString(QStringLiteral("HH:mm")));
+}
+
+QString dateiname(const QString& pfad)
+{
+    return QFileInfo(pfad).fileName();
+}
+
+} // namespace
+
+WachBefund ProtokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& protokoll, const QDateTime& jetzt)
+{
+    WachBefund befund;
+    const QDateTime seit = jetzt.addDays(-kWacheTage);
+    try {
+        try {
+            befund.gleich = protokoll.mitFingerabdruck(Fingerabdruck(neu.sortierteSchluessel()), seit);
+            if (befund.gleich || neu.ueberweisungen.empty())
+                return befund;
+            std::vector<ProtokollEintrag> frueher = protokoll.eintraegeMitSchluesseln(seit);
+            const Nachschlagen nachschlagen(neu);
+            for (ProtokollEintrag& e : frueher) {
+                Ueberschneidung u;
+                const std::vector<std::uint64_t>& s = e.schluessel;
+                for (std::size_t i = 0; i < s.size();) {
+                    std::size_t j = i + 1;
+                    while (j < s.size() && s[j] == s[i])
+                        ++j;
+                    nachschlagen.datensaetzeAnfuegen(s[i], j - i, u.datensaetze);
+                    i = j;
+                }
+                if (u.datensaetze.empty())
+                    continue;
+                std::sort(u.datensaetze.begin(), u.datensaetze.end());
+                e.schluessel = {};
+                u.eintrag = std::move(e);
+                befund.teilweise.push_back(std::move(u));
+            }
+        } catch (const ProtokollBeschaedigt&) {
+            // Nothing to compare with: the next entry begins a new journal, and the user hears why.
+            befund.gleich.reset();
+            befund.teilweise.clear();
+            if (const QString hinweis = protokoll.beschaedigtesAufbewahren(jetzt); !hinweis.isEmpty())
+                befund.hinweise << hinweis + QStringLiteral(" Frühere Dateien konnten nicht verglichen werden.");
+        }
+    } catch (const VeldraFehler& f) {
+        befund.hinweise << f.meldung() + QStringLiteral("\nFrühere Dateien wurden nicht verglichen.");
+    }
+    return befund;
+}
+
+QString GleicheDateiText(const ProtokollEintrag& e)
+{
+    return QStringLiteral("Diese Überweisungen wurden bereits %1 als %2 erstellt (%3, %4).")
+        .arg(wann(e.zeitpunkt), dateiname(e.datei), DatensaetzeText(e.anzahl), e.summe.alsBetragsText());
+}
+
+QString UeberschneidungText(const std::vector<Ueberschneidung>& teilweise, const NachrichtAuszug& neu,
+                            const UeberweisungsListe* liste)
+{
+    const auto benennen = [&](int r) {
+        QString name;
+        if (liste && r <= liste->anzahl())
+            name = liste->tabelle.zelle(UeberweisungsListe::Empfaenger, r);
+        else
+            name = neu.name(r);
+        return QStringLiteral("%1 (%2, %3)")
+            .arg(r)
+            .arg(name, neu.ueberweisungen[std::size_t(r - 1)].betrag.alsBetragsText());
+    };
+    QStringList absaetze;
+    for (std::size_t i = 0; i < teilweise.size() && i < kDateienImText; ++i) {
+        const Ueberschneidung& u = teilweise[i];
+        QStringList namen;
+        for (std::size_t k = 0; k < u.datensaetze.size() && k < kNamenJeDatei; ++k)
+            namen << benennen(u.datensaetze[k]);
+        if (u.datensaetze.size() > kNamenJeDatei)
+            namen << QStringLiteral("…");
+        const qsizetype n = qsizetype(u.datensaetze.size());
+        absaetze << QStringLiteral("%1 %2 schon in %3 vom %4: %5")
+                        .arg(DatensaetzeText(n), n == 1 ? QStringLiteral("steht") : QStringLiteral("stehen"),
+                             dateiname(u.eintrag.datei), u.eintrag.zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")),
+                             namen.join(QStringLiteral(", ")));
+    }
+    if (teilweise.size() > kDateienImText)
+        absaetze << QStringLiteral("Weitere Datensätze stehen in %1 weiteren Dateien.").arg(teilweise.size() - kDateienImText);
+    return absaetze.join(QStringLiteral("\n"));
+}
+
+QString Anmeldename()
+{
+    // The account the program runs under, not what the environment claims.
+    long groesse = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> puffer(std::size_t(groesse > 0 ? groesse : 16384));
+    passwd eintrag{};
+    passwd* gefunden = nullptr;
+    if (getpwuid_r(geteuid(), &eintrag, puffer.data(), puffer.size(), &gefunden) == 0 && gefunden && gefunden->pw_name)
+        return QString::fromLocal8Bit(gefunden->pw_name);
+    const QString umgebung = qEnvironmentVariable("USER");
+    return umgebung.isEmpty() ? QString::number(geteuid()) : umgebung;
+}
+
+ProtokollEintrag ProtokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt)
+{
+    const NachrichtAuszug a = NachrichtAuszugLesen(inhalt);
+    ProtokollEintrag e;
+    e.zeitpunkt = jetzt;
+    e.benutzer = Anmeldename();
+    e.datei = QFileInfo(datei).absoluteFilePath();
+    e.format = a.format;
+    e.msgId = a.msgId;
+    e.ausfuehrung = a.ausfuehrung;
+    e.auftraggeber = a.auftraggeber;
+    e.auftraggeberIban = a.auftraggeberIban;
+    e.anzahl = a.anzahl;
+    e.summe = a.summe;
+    e.sha256 = QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex();
+    e.schluessel = a.sortierteSchluessel();
+    e.fingerabdruck = Fingerabdruck(e.schluessel);
+    return e;
+}
+
+QString DateiEintragen(const QString& arbeitsverzeichnis, const QString& datei, const QDateTime& jetzt)
+{
+    // The file as it lies on the disk now that it is complete: its bytes are what the entry vouches for.
+    const QByteArray inhalt = dateiLesen(datei);
+    DateiProtokoll protokoll(arbeitsverzeichnis);
+    return protokoll.eintragen(ProtokollEintragFuer(datei, inhalt, jetzt));
+}
+
+QString NichtEingetragenText(const QString& datei, const QString& grund)
+{
+    return QStringLiteral("Die SEPA-Datei %1 wurde gespeichert, aber nicht in das Protokoll der erstellten Dateien "
+                          "eingetragen; ein erneutes Erstellen derselben Überweisungen kann VELDRA deshalb nicht "
+                          "erkennen.\n\n%2")
+        .arg(datei, grund);
+}
+
+bool ProtokollWache::vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe& liste, Dialoge& dialoge)
+{
+    DateiProtokoll protokoll(m_verzeichnis);
+    const NachrichtAuszug neu = NachrichtAuszugLesen(nachricht);
+    const WachBefund befund = ProtokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
+    for (const QString& hinweis : befund.hinweise)
+        dialoge.information(hinweis);
+    const QString trotzdem = QStringLiteral("Trotzdem erstellen?");
+    if (befund.gleich)
+        return dialoge.frageVorgabeNein(GleicheDateiText(*befund.gleich) + u' ' + trotzdem, kHilfeKontext);
+    if (!befund.teilweise.empty())
+        return dialoge.frageVorgabeNein(UeberschneidungText(befund.teilweise, neu, &liste) + QStringLiteral("\n\n") + trotzdem,
+                                        kHilfeKontext);
+    return true;
+}
+
+void ProtokollWache::geschrieben(const QString& datei, Dialoge& dialoge)
+{
+    try {
+        if (const QString hinweis = DateiEintragen(m_verzeichnis, datei); !hinweis.isEmpty())
+            dialoge.information(hinweis);
+    } catch (const VeldraFehler& f) {
+        dialoge.fehler(NichtEingetragenText(datei, f.meldung()));
+    }
+}
