@@ -10,8 +10,13 @@
 int befehlKto(const std::vector<std::string>& argumente, std::istream& ein, std::ostream& aus, std::ostream& fehler);
 
 // "sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] [--bic BIC]
-//  [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]"
+//  [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--erneut]"
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
+
+// "protokoll [--seit TT.MM.JJJJ] [--arbeitsverzeichnis DIR]": the SEPA files made in the working directory,
+// newest first; "protokoll --datei X.xml": whether that file was made there, when and by whom (0 when it was and
+// is unchanged, 2 when not, 1 on an error).
+int befehlProtokoll(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler);
 
 // "drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] [--ort ORT]
 //  [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT]": the transfer list report or

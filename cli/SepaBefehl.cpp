@@ -1,6 +1,7 @@
 #include "cli/Befehle.h"
 #include "cli/Befehlsgrenze.h"
 #include "cli/ListenOptionen.h"
+#include "cli/ProtokollBefehl.h"
 
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
@@ -20,7 +21,7 @@
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
     QString liste, ziel, arbeitsverzeichnis;
-    bool bicErgaenzen = false, auftraggeberZeile = false, verschieben = false;
+    bool bicErgaenzen = false, auftraggeberZeile = false, verschieben = false, erneut = false;
     AuftraggeberDaten auftraggeber;
     auftraggeber.ausfuehrungsDatum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (std::size_t i = 0; i < argumente.size(); ++i) {
@@ -37,6 +38,8 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             auftraggeberZeile = true;
         else if (a == "--naechster-bankarbeitstag")
             verschieben = true;
+        else if (a == "--erneut")
+            erneut = true;
         else if (a == "--format" && hatWert) {
             const QString text = wert();
             const auto format = SepaFormatAusText(text);
@@ -57,7 +60,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
                    << "Aufruf: veldra-cli sepa-erstellen LISTE.csv -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] "
                       "[--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--bic-ergaenzen] "
                       "[--auftraggeber-zeile] [--format pain.001.002.03|pain.001.001.09] [--naechster-bankarbeitstag] "
-                      "[--arbeitsverzeichnis DIR]\n";
+                      "[--erneut] [--arbeitsverzeichnis DIR]\n";
             return 1;
         }
     }
@@ -75,8 +78,9 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         }
         // The bank code directory of the working directory: it knows which bank codes exist and their BICs.
         BLZVerzeichnis verzeichnis;
-        for (const QString& meldung :
-             BLZVerzeichnisLaden(verzeichnis, arbeitsverzeichnis.isEmpty() ? arbeitsverzeichnisAusOptionen() : arbeitsverzeichnis).fehler)
+        if (arbeitsverzeichnis.isEmpty())
+            arbeitsverzeichnis = arbeitsverzeichnisAusOptionen();
+        for (const QString& meldung : BLZVerzeichnisLaden(verzeichnis, arbeitsverzeichnis).fehler)
             fehler << "Hinweis: " << meldung.toStdString() << "\n";
         VerzeichnisAuskunft bank(verzeichnis);
         if (bicErgaenzen) {
@@ -111,7 +115,11 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
                 fehler << b.zeile().toStdString() << "\n";
             return 1;
         }
+        // Never the same payments twice without being told: refused unless --erneut says it is meant.
+        if (!protokollWacheLassen(ansicht.text(), ueberweisungen, arbeitsverzeichnis, erneut, fehler))
+            return 1;
         ansicht.dateiSpeichern(ziel);
+        protokollEintragen(arbeitsverzeichnis, ziel, fehler);
         aus << "Anzahl Datensätze: " << ueberweisungen.anzahl() << "\n"
             << "Kontrollsumme: " << ueberweisungen.summe().alsSepaText().toStdString() << "\n";
         return 0;

@@ -19,7 +19,7 @@ const char* const kHilfe =
     "  sepa-erstellen LISTE -o DATEI.xml [--auftraggeber NAME] [--iban IBAN] [--bic BIC]\n"
     "                 [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--bic-ergaenzen]\n"
     "                 [--auftraggeber-zeile] [--format pain.001.002.03|pain.001.001.09]\n"
-    "                 [--naechster-bankarbeitstag] [--arbeitsverzeichnis DIR]\n"
+    "                 [--naechster-bankarbeitstag] [--erneut] [--arbeitsverzeichnis DIR]\n"
     "      Öffnet die Überweisungsliste und schreibt die SEPA-Datei (pain.001.002.03, mit --format\n"
     "      pain.001.001.09 das Format der Banken seit November 2023, auch ohne BIC). Die Liste ist eine\n"
     "      csv-Datei, eine Excel-Arbeitsmappe (.xlsx, .xls: erstes Arbeitsblatt, Spalten A bis G) oder eine\n"
@@ -34,6 +34,17 @@ const char* const kHilfe =
     "      Ein Ausführungsdatum in der Vergangenheit oder an einem Tag ohne Bankbetrieb (Wochenende, TARGET2-\n"
     "      Feiertag) und gleiche Überweisungen (IBAN, Betrag, Verwendungszweck) nennt eine Warnung;\n"
     "      --naechster-bankarbeitstag verschiebt das Datum auf den nächsten Bankarbeitstag.\n"
+    "      Jede geschriebene Datei kommt in das Protokoll des Arbeitsverzeichnisses. Wurden dieselben\n"
+    "      Überweisungen (IBAN, Betrag, Verwendungszweck, in beliebiger Reihenfolge) in den letzten 30 Tagen schon\n"
+    "      erstellt, wird die Datei nicht geschrieben (Exit-Code 1), außer mit --erneut; Datensätze, die schon in\n"
+    "      einer früheren Datei stehen, nennt eine Warnung.\n"
+    "  protokoll [--seit TT.MM.JJJJ] [--arbeitsverzeichnis DIR]\n"
+    "      Die im Arbeitsverzeichnis erstellten SEPA-Dateien, die neueste zuerst: Zeitpunkt, Datei, Anzahl,\n"
+    "      Summe, Ausführungsdatum und Auftraggeber.\n"
+    "  protokoll --datei DATEI.xml [--arbeitsverzeichnis DIR]\n"
+    "      Sagt an der SHA-256-Prüfsumme der Datei, ob sie im Arbeitsverzeichnis erstellt wurde, wann und von\n"
+    "      wem; eine seither geänderte Datei ist \"nicht unverändert\". Exit-Code 0, wenn sie unverändert hier\n"
+    "      erstellt wurde, sonst 2.\n"
     "  drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] [--ort ORT]\n"
     "          [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--auftraggeber-zeile]\n"
     "      Druckt die Überweisungsliste (--bericht) oder den Begleitzettel für die Bank (--begleitzettel) als\n"
@@ -111,6 +122,8 @@ int ausfuehren(int argc, char** argv)
     const std::vector<std::string> argumente(argv + 2, argv + argc);
     if (befehl == "sepa-erstellen")
         return befehlSepaErstellen(argumente, std::cout, std::cerr);
+    if (befehl == "protokoll")
+        return befehlProtokoll(argumente, std::cout, std::cerr);
     if (befehl == "drucken")
         return befehlDrucken(argumente, std::cout, std::cerr);
     if (befehl == "lesen")

@@ -60,9 +60,9 @@ TEST(Cli, SepaErstellenWieDasProgramm)
     EXPECT_TRUE(datei.endsWith("</Document>"));
     EXPECT_EQ(datei.split('\n').size(), 38 + 3 + 2 * 24 + 3 + 3);
 
-    // A bare code stands for its entry; the date defaults to today.
+    // A bare code stands for its entry; the date defaults to today. (The same payments again: --erneut.)
     EXPECT_EQ(cli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS", "--auftraggeber", "S", "--iban",
-                   "DE02120300000000202051", "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path()}).code, 0);
+                   "DE02120300000000202051", "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--erneut"}).code, 0);
     EXPECT_TRUE(dateiLesen(ziel).contains("<Cd>PENS</Cd>\r\n       </CtgyPurp>"));
     EXPECT_TRUE(dateiLesen(ziel).contains(QDate::currentDate().toString("yyyy-MM-dd").toLatin1()));
 }
@@ -192,7 +192,7 @@ TEST(Cli, AusfuehrungsdatumUndDuplikate)
                         "Warnung: Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
     EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + feiertag.toString("yyyy-MM-dd")).toLatin1()));
 
-    e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--naechster-bankarbeitstag"} + angaben);
+    e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--naechster-bankarbeitstag", "--erneut"} + angaben);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_TRUE(e.fehler.startsWith("Hinweis: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. "
                                     "Ausführungsdatum verschoben auf " + WochentagUndDatum(naechster) + ".\n"))
