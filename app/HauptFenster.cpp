@@ -19,6 +19,7 @@
 #include "exchange/ExcelDatei.h"
 #include "exchange/SepaImport.h"
 #include "stores/Empfaengerspeicher.h"
+#include "stores/ProtokollWache.h"
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
 #include "platform/Sitzung.h"
@@ -643,8 +644,10 @@ void HauptFenster::BtnSepaErstellenClick()
     const QString datum = a.ausfuehrungsDatum;
     befehlAusfuehren(z.dialoge, [&] {
         VerzeichnisAuskunft bank(z.daten.blz);
+        ProtokollWache wache(z.arbeitsverzeichnis); // never the same payments twice unasked; every file remembered
         const QString datei = SepaDateiErstellen(z.liste, a, m_seiteSepa->ansicht(), z.dialoge, z.letzterDateiname,
-                                                 [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank);
+                                                 [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank,
+                                                 QDateTime::currentDateTime(), &wache);
         if (datei.isEmpty())
             return;
         // Say what happened: the page names the file, the status bar what went into it.

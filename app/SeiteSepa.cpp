@@ -4,6 +4,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "app/ProtokollDialog.h"
 #include "app/ScintillaXmlAnsicht.h"
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/SepaTextPruefung.h"
@@ -25,6 +26,24 @@ SeiteSepa::SeiteSepa(AppZustand& zustand, QWidget* eltern)
     connect(ui->ChkSepaWordWrap, &QCheckBox::toggled, this, &SeiteSepa::ChkSepaWordWrapClick);
     connect(ui->ChkSepaZeilennummern, &QCheckBox::toggled, this, &SeiteSepa::ChkSepaWordWrapClick);
     connect(ui->BtnSynEditPrint, &QPushButton::clicked, this, &SeiteSepa::BtnSynEditPrintClick);
+    connect(ui->BtnSepaProtokoll, &QPushButton::clicked, this, &SeiteSepa::BtnSepaProtokollClick);
+}
+
+void SeiteSepa::BtnSepaProtokollClick()
+{
+    std::vector<ProtokollEintrag> eintraege;
+    try {
+        eintraege = DateiProtokoll(z.arbeitsverzeichnis).eintraege();
+    } catch (const ProtokollBeschaedigt& f) {
+        z.dialoge.fehler(f.meldung() + QStringLiteral("\n\nEs wird aufbewahrt, sobald die nächste SEPA-Datei erstellt "
+                                                       "wird, und ein neues begonnen."));
+        return;
+    } catch (const VeldraFehler& f) {
+        z.dialoge.fehler(f.meldung());
+        return;
+    }
+    ProtokollDialog dialog(eintraege, z.dialoge, z.drucker, this);
+    dialog.exec();
 }
 
 void SeiteSepa::BtnSynEditPrintClick()

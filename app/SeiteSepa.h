@@ -44,6 +44,8 @@ public slots:
     void ChkSepaWordWrapClick();
     // "Datei drucken": the XML view with the print options of the page; nothing when the view is empty.
     void BtnSynEditPrintClick();
+    // "Erstellte Dateien …": the journal of the SEPA files made in the working directory.
+    void BtnSepaProtokollClick();
 
 private:
     std::unique_ptr<Ui::SeiteSepa> ui;

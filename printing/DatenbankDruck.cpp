@@ -66,6 +66,11 @@ StringTabelle DatenbankGitter(const Tabelle& tabelle, DatenbankTabelle art)
 
 TPrintStringGrid DatenbankDrucker(DatenbankTabelle art)
 {
+    return TabellenDrucker(DatenbankTitel(art));
+}
+
+TPrintStringGrid TabellenDrucker(const QString& titel)
+{
     TPrintStringGrid d;
     d.MarginLeft = d.MarginRight = d.MarginTop = d.MarginBottom = 150;
     d.FontName = QStringLiteral("Arial");
@@ -73,7 +78,7 @@ TPrintStringGrid DatenbankDrucker(DatenbankTabelle art)
     d.CellIndent = 10;
     d.HeaderFontHeight = 60;
     d.FooterFontHeight = 32;
-    d.HeaderLeft = DatenbankTitel(art);
+    d.HeaderLeft = titel;
     d.FooterLeft = QStringLiteral("Ausdruck vom {Datum}");
     d.FooterRight = QStringLiteral("Seite {Seite} von {AnzahlSeiten}");
     d.GridLines = d.AutoFit = d.NumbersRight = d.HeaderLine = true;

@@ -22,6 +22,8 @@ StringTabelle DatenbankGitter(const Tabelle& tabelle, DatenbankTabelle art);
 // The grid printer as the three printouts set it: margins 15 mm, Arial 3.4 mm, the title in the header, the date
 // and "Seite n von m" in the footer, grid lines, fitting on.
 TPrintStringGrid DatenbankDrucker(DatenbankTabelle art);
+// The same for any table printed like the stores, under its own title.
+TPrintStringGrid TabellenDrucker(const QString& titel);
 
 // Stages and prints the table. False when the progress cancelled the job.
 bool DatenbankDrucken(const Tabelle& tabelle, DatenbankTabelle art, const DruckZiel& ziel,

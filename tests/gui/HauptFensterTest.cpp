@@ -3,6 +3,7 @@
 #include "transfers/BankKalender.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
+#include "platform/Win1252.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +27,7 @@ private:
     SkriptDialoge dialoge;
     std::unique_ptr<HauptFenster> fenster;
     QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> arbeit;
 
     template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
     QString status(int feld) { return w<QLabel>(qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text(); }
@@ -47,8 +49,11 @@ private:
 private slots:
     void init()
     {
+        // A working directory of its own for each test: the files made are remembered there.
+        arbeit = std::make_unique<QTemporaryDir>();
+        dateiSchreiben(arbeit->filePath("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(arbeit->path()) + "\r\n");
         dialoge = SkriptDialoge();
-        fenster = std::make_unique<HauptFenster>(dialoge);
+        fenster = std::make_unique<HauptFenster>(dialoge, arbeit->path());
         fenster->resize(1100, 700);
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
