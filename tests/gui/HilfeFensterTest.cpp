@@ -86,6 +86,7 @@ private slots:
         QTest::newRow("1053") << 1053 << "IBAN fehlt";
         QTest::newRow("2001") << 2001 << "Auftraggeber";
         QTest::newRow("2500") << 2500 << "Excel";
+        QTest::newRow("3001") << 3001 << "Erstellte SEPA-Dateien";
         QTest::newRow("4001") << 4001 << "Empfänger-Datenbank";
         QTest::newRow("4002") << 4002 << "Favoriten";
         QTest::newRow("5001") << 5001 << "Kontonummer";
@@ -109,7 +110,7 @@ private slots:
     void nurDieseKontexteHabenThemen()
     {
         QCOMPARE(HilfeFenster::kontexte(), (QList<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1050, 1051,
-                                                        1052, 1053, 2001, 2500, 4001, 4002, 5001, 6001}));
+                                                        1052, 1053, 2001, 2500, 3001, 4001, 4002, 5001, 6001}));
         QCOMPARE(w<QListWidget>(HilfeFenster::zeige(1001), "ListeThemen")->count(), HilfeFenster::kontexte().size());
     }
 
