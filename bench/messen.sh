@@ -34,6 +34,9 @@ done
 for b in BM_XlsxSchreiben BM_XlsxOeffnen BM_XlsxLesenGeteilteTexte BM_ProviaOeffnen; do
   "$build/bin/bench_excel" --benchmark_filter="^$b(/|$)" 2>/dev/null | grep -E "^BM_"
 done
+# The guard against paying twice: 100,000 transfers against a journal of 1,000 files (goal under 100 ms beyond
+# making the file), reading the message alone, and the entry once the file is complete.
+"$build/bin/bench_protokoll" 2>/dev/null | grep -E "^BM_"
 # The predecessor's recipient file: 100,000 legacy recipients read, read and converted (goal under 1 s), and the
 # whole start-up step with the store saved.
 "$build/bin/bench_altdaten" 2>/dev/null | grep -E "^BM_"

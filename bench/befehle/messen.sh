@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole veldra-cli commands, timed as a user runs them (Release build): wall and CPU time and peak memory.
 #   bench/befehle/messen.sh
-# sepa-erstellen of 100,000 records (with the schema validation), pruefen of 1,000,000 records against the
+# sepa-erstellen of 100,000 records (with the schema validation, the guard and the journal's entry; each run
+# after the first makes the same payments again, hence --erneut), pruefen of 1,000,000 records against the
 # Bundesbank directory, lesen of the 100,000-record file back to CSV; sepa-erstellen refusing lists of 100,000
 # and 1,000,000 records that each lack a remittance text (rules and schema name every one: the time grows with
 # the count, not its square).
@@ -35,7 +36,7 @@ messen() { # name, command...
 }
 messen "sepa-erstellen, 100.000 Datensätze" "$cli" sepa-erstellen "$tmp/100k.csv" -o "$tmp/100k.xml" \
   --auftraggeber "Stadtwerke Beispielstadt GmbH" --iban DE02120300000000202051 --bic BYLADEM1001 \
-  --arbeitsverzeichnis "$tmp"
+  --arbeitsverzeichnis "$tmp" --erneut
 [ -s "$tmp/100k.xml" ] || { echo "sepa-erstellen hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }
 messen "pruefen, 1.000.000 Datensätze" "$cli" pruefen "$tmp/1m.csv" --arbeitsverzeichnis "$tmp"
 messen "lesen, 100.000 Überweisungen nach CSV" "$cli" lesen "$tmp/100k.xml" -o "$tmp/zurueck.csv"
