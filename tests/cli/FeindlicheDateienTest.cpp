@@ -307,7 +307,7 @@ TEST(FeindlicheDateien, DateigroessenGrenze)
     const QString xml = dir.filePath("lohn.xml"), xlsx = dir.filePath("liste.xlsx"), csvZiel = dir.filePath("zurueck.csv"),
                   pdf = dir.filePath("liste.pdf");
     const std::pair<QStringList, QString> faelle[] = {
-        {QStringList{"sepa-erstellen", liste, "-o", xml} + auftraggeber, xml},
+        {QStringList{"sepa-erstellen", liste, "-o", xml, "--erneut"} + auftraggeber, xml}, // the same payments again
         {{"lesen", gross, "-o", xlsx}, xlsx},
         {{"lesen", gross, "-o", csvZiel}, csvZiel},
         {{"drucken", liste, "--bericht", "-o", pdf}, pdf},
@@ -323,10 +323,11 @@ TEST(FeindlicheDateien, DateigroessenGrenze)
     }
     QStringList uebrig = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     uebrig.sort();
-    EXPECT_EQ(uebrig.join(u' ').toStdString(), "gross.xml liste.csv");
+    EXPECT_EQ(uebrig.join(u' ').toStdString(), "VELDRA_SepaProtokoll.bin gross.xml liste.csv");
 }
 
-// Three scripts started at the same moment make three files with three message and payment information IDs.
+// Three scripts started at the same moment make three files with three message and payment information IDs (the
+// same payments, meant: --erneut).
 TEST(FeindlicheDateien, DreiProzesseDreiKennungen)
 {
     QTemporaryDir dir;
@@ -337,7 +338,7 @@ TEST(FeindlicheDateien, DreiProzesseDreiKennungen)
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(VELDRA_CLI), {"sepa-erstellen", liste, "-o", dir.filePath(QStringLiteral("lohn%1.xml").arg(i)),
                                               "--auftraggeber", "Firma", "--iban", "DE02120300000000202051", "--bic",
-                                              "BYLADEM1001", "--arbeitsverzeichnis", dir.path()});
+                                              "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--erneut"});
         laeufe.push_back(std::move(p));
     }
     QSet<QByteArray> msgIds, pmtInfIds;
