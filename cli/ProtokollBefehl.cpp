@@ -2,6 +2,7 @@
 #include "cli/Befehle.h"
 
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/Optionen.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
@@ -11,6 +12,8 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+
+#include <vector>
 
 #include <ostream>
 
@@ -40,8 +43,8 @@ void tabelleAusgeben(const std::vector<ProtokollEintrag>& eintraege, std::ostrea
     const std::vector<bool> rechts{false, false, true, true, false, false};
     std::vector<QStringList> zeilen{titel};
     for (const ProtokollEintrag& e : eintraege)
-        zeilen.push_back({zeitText(e.zeitpunkt), e.datei, AnzahlText(e.anzahl), e.summe.alsBetragsText(), e.ausfuehrung,
-                          e.auftraggeber});
+        zeilen.push_back({zeitText(e.zeitpunkt), steuerzeichenMaskieren(e.datei), AnzahlText(e.anzahl),
+                          e.summe.alsBetragsText(), steuerzeichenMaskieren(e.ausfuehrung), steuerzeichenMaskieren(e.auftraggeber)});
     std::vector<qsizetype> breite(std::size_t(titel.size()), 0);
     for (const QStringList& z : zeilen)
         for (qsizetype s = 0; s < z.size(); ++s)
@@ -62,18 +65,41 @@ QString herkunft(const ProtokollEintrag& e)
 {
     return QStringLiteral("am %1 um %2 von %3 als %4 (%5, %6, %7, Ausführung %8)")
         .arg(e.zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")), e.zeitpunkt.toString(QStringLiteral("HH:mm")),
-             e.benutzer, e.datei, e.format, DatensaetzeText(e.anzahl), e.summe.alsBetragsText(), e.ausfuehrung);
+             steuerzeichenMaskieren(e.benutzer), steuerzeichenMaskieren(e.datei), e.format, DatensaetzeText(e.anzahl),
+             e.summe.alsBetragsText(), steuerzeichenMaskieren(e.ausfuehrung));
+}
+
+// The file read in pieces: its SHA-256 and its first bytes, where the message's ID stands. Any size, little
+// memory, since the file may be anything the user points at.
+struct DateiAbdruck {
+    QByteArray sha256;
+    QByteArray anfang;
+};
+
+DateiAbdruck dateiAbdruck(const QString& pfad)
+{
+    constexpr qsizetype kAnfang = 64 * 1024;
+    EingabeDatei datei(pfad);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    DateiAbdruck abdruck;
+    std::vector<char> puffer(std::size_t(1) << 20);
+    while (const qsizetype n = datei.lesen(puffer.data(), qsizetype(puffer.size()))) {
+        h.addData(QByteArrayView(puffer.data(), n));
+        if (abdruck.anfang.size() < kAnfang)
+            abdruck.anfang.append(puffer.data(), std::min(n, kAnfang - abdruck.anfang.size()));
+    }
+    abdruck.sha256 = h.result().toHex();
+    return abdruck;
 }
 
 // "protokoll --datei X.xml": by the SHA-256 of its bytes; a file whose message ID the journal knows but whose
 // bytes differ was changed since.
 int dateiAuskunft(const QString& verzeichnis, const QString& datei, std::ostream& aus)
 {
-    const QByteArray inhalt = dateiLesen(datei);
-    const QString name = QFileInfo(datei).fileName();
+    const DateiAbdruck abdruck = dateiAbdruck(datei);
+    const QString name = wertFuerMeldung(QFileInfo(datei).fileName());
     const DateiProtokoll protokoll(verzeichnis);
-    const std::vector<ProtokollEintrag> gleich =
-        protokoll.mitPruefsumme(QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex());
+    const std::vector<ProtokollEintrag> gleich = protokoll.mitPruefsumme(abdruck.sha256);
     if (!gleich.empty()) {
         for (const ProtokollEintrag& e : gleich)
             aus << utf8(QStringLiteral("%1 ist unverändert und wurde in diesem Arbeitsverzeichnis erstellt: %2.")
@@ -81,7 +107,7 @@ int dateiAuskunft(const QString& verzeichnis, const QString& datei, std::ostream
                 << '\n';
         return 0;
     }
-    if (const QString msgId = NachrichtAuszugLesen(inhalt).msgId; !msgId.isEmpty()) {
+    if (const QString msgId = NachrichtAuszugLesen(abdruck.anfang).msgId; !msgId.isEmpty()) {
         if (const std::vector<ProtokollEintrag> frueher = protokoll.mitNachrichtenId(msgId); !frueher.empty()) {
             for (const ProtokollEintrag& e : frueher)
                 aus << utf8(QStringLiteral("%1 ist nicht unverändert: Die Nachricht %2 wurde in diesem "

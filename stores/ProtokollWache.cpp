@@ -2,6 +2,7 @@
 
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
+#include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "transfers/UeberweisungsListe.h"
 
@@ -69,9 +70,10 @@ QString wann(const QDateTime& zeitpunkt)
                                              zeitpunkt.toString(QStringLiteral("HH:mm")));
 }
 
+// The name the user gave the file, quoted as every outside value is.
 QString dateiname(const QString& pfad)
 {
-    return QFileInfo(pfad).fileName();
+    return wertFuerMeldung(QFileInfo(pfad).fileName());
 }
 
 } // namespace
@@ -134,7 +136,7 @@ QString UeberschneidungText(const std::vector<Ueberschneidung>& teilweise, const
             name = neu.name(r);
         return QStringLiteral("%1 (%2, %3)")
             .arg(r)
-            .arg(name, neu.ueberweisungen[std::size_t(r - 1)].betrag.alsBetragsText());
+            .arg(wertFuerMeldung(name), neu.ueberweisungen[std::size_t(r - 1)].betrag.alsBetragsText());
     };
     QStringList absaetze;
     for (std::size_t i = 0; i < teilweise.size() && i < kDateienImText; ++i) {

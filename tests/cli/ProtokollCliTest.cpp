@@ -146,7 +146,7 @@ TEST_F(ProtokollCli, DateiAuskunft)
     dateiSchreiben(ziel, inhalt.replace("<InstdAmt Ccy=\"EUR\">0.05</InstdAmt>", "<InstdAmt Ccy=\"EUR\">0.06</InstdAmt>"));
     l = protokoll({"--datei", ziel});
     EXPECT_EQ(l.code, 2);
-    EXPECT_TRUE(passt(l.aus, R"(lohn\.xml ist nicht unverändert: Die Nachricht MES-ID-\d+ wurde in diesem Arbeitsverzeichnis )"
+    EXPECT_TRUE(passt(l.aus, R"(lohn\.xml ist nicht unverändert: Die Nachricht MES-ID-\S+ wurde in diesem Arbeitsverzeichnis )"
                              "erstellt, " + kZeit + R"( von \S+ als .*, und ist seither geändert worden\.\n)"))
         << l.aus.toStdString();
 
