@@ -3,6 +3,7 @@
 #include "transfers/BankKalender.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
+#include "platform/Win1252.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +27,8 @@ private slots:
     {
         QTemporaryDir dir;
         SkriptDialoge dialoge;
+        // The working directory is the test's own: the files made are remembered there.
+        dateiSchreiben(dir.filePath("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(dir.path()) + "\r\n");
         HauptFenster f(dialoge, dir.path());
         f.show();
         const QString csv = dir.filePath("liste.csv"), xml = dir.filePath("lohn.xml");
