@@ -10,9 +10,12 @@
 #include "exchange/SepaTextPruefung.h"
 #include "printing/DruckAuftrag.h"
 #include "printing/XmlDruck.h"
+#include "stores/ProtokollWache.h"
 #include "transfers/SepaSchreiber.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 SeiteSepa::SeiteSepa(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteSepa>()), z(zustand)
@@ -111,13 +114,19 @@ bool SeiteSepa::speichern()
     bool gespeichert = false;
     befehlAusfuehren(z.dialoge, [&] {
         const QByteArray text = m_xml->text();
-        // A message is a file for the bank, whoever edited it: saved only when the bank would take it.
+        // A message is a file for the bank, whoever edited it: saved only when the bank would take it, and
+        // guarded and remembered like the files "Sepa-Datei erstellen" writes, so that the view is no way
+        // around the journal.
+        std::optional<ProtokollWache> wache;
         if (istUeberweisungsNachricht(text)) {
             VerzeichnisAuskunft bank(z.daten.blz);
             if (const QList<SepaBefund> befunde = SepaTextPruefen(text, &bank); !befunde.isEmpty()) {
                 z.dialoge.fehler(SepaNichtGespeichertText(befunde));
                 return;
             }
+            wache.emplace(z.arbeitsverzeichnis);
+            if (!wache->vorDemSchreiben(text, nullptr, z.dialoge)) // the view may no longer match the list
+                return;
         }
         const auto datei = z.dialoge.dateiSpeichern(
             {QStringLiteral("xml-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), z.letzterDateiname});
@@ -126,6 +135,8 @@ bool SeiteSepa::speichern()
         z.letzterDateiname = *datei;
         m_xml->dateiSpeichern(*datei);
         m_xml->alsGespeichertMarkieren();
+        if (wache)
+            wache->geschrieben(*datei, z.dialoge);
         setzeGespeichert(*datei);
         z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1").arg(QFileInfo(*datei).fileName()));
         gespeichert = true;

@@ -206,7 +206,7 @@ QString NichtEingetragenText(const QString& datei, const QString& grund)
         .arg(datei, grund);
 }
 
-bool ProtokollWache::vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe& liste, Dialoge& dialoge)
+bool ProtokollWache::vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe* liste, Dialoge& dialoge)
 {
     DateiProtokoll protokoll(m_verzeichnis);
     const NachrichtAuszug neu = NachrichtAuszugLesen(nachricht);
@@ -217,7 +217,7 @@ bool ProtokollWache::vorDemSchreiben(const QByteArray& nachricht, const Ueberwei
     if (befund.gleich)
         return dialoge.frageVorgabeNein(GleicheDateiText(*befund.gleich) + u' ' + trotzdem, kHilfeKontext);
     if (!befund.teilweise.empty())
-        return dialoge.frageVorgabeNein(UeberschneidungText(befund.teilweise, neu, &liste) + QStringLiteral("\n\n") + trotzdem,
+        return dialoge.frageVorgabeNein(UeberschneidungText(befund.teilweise, neu, liste) + QStringLiteral("\n\n") + trotzdem,
                                         kHilfeKontext);
     return true;
 }

@@ -71,7 +71,7 @@ public:
 
     explicit ProtokollWache(QString arbeitsverzeichnis) : m_verzeichnis(std::move(arbeitsverzeichnis)) {}
 
-    bool vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe& liste, Dialoge& dialoge) override;
+    bool vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe* liste, Dialoge& dialoge) override;
     void geschrieben(const QString& datei, Dialoge& dialoge) override;
 
 private:

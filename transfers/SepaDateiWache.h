@@ -11,8 +11,9 @@ class UeberweisungsListe;
 class SepaDateiWache {
 public:
     virtual ~SepaDateiWache() = default;
-    // The message as the view holds it (Windows-1252, lines joined by "\n"). False: no file is written.
-    virtual bool vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe& liste, Dialoge& dialoge) = 0;
+    // The message as the view holds it (Windows-1252, lines joined by "\n"); the list it was made from, to name
+    // payees as the list shows them, or null for a message edited by hand. False: no file is written.
+    virtual bool vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe* liste, Dialoge& dialoge) = 0;
     // The file is complete; what goes wrong from here is told, and the file stays.
     virtual void geschrieben(const QString& datei, Dialoge& dialoge) = 0;
 };

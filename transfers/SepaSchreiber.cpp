@@ -611,7 +611,7 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
     }
     if (seiteZeigen)
         seiteZeigen();
-    if (wache && !wache->vorDemSchreiben(ansicht.text(), liste, dialoge))
+    if (wache && !wache->vorDemSchreiben(ansicht.text(), &liste, dialoge))
         return {};
     const auto datei = dialoge.dateiSpeichern(
         {QStringLiteral("Sepa-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), letzterDateiname});

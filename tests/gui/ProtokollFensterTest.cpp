@@ -130,6 +130,37 @@ private slots:
         QCOMPARE(eintraege().size(), std::size_t(2));
     }
 
+    // Saving the view on the page "Sepa" writes a file for the bank too: guarded and entered like the others.
+    void dieAnsichtSpeichernIstKeinWegAmProtokollVorbei()
+    {
+        listeOeffnen(zweiDatensaetze());
+        QCOMPARE(erstellen({datei("lohn_11.xml")}), QStringList());
+        QCOMPARE(w<QTabWidget>("PageControl1")->currentIndex(), int(HauptFenster::kSeiteSepa));
+        const ProtokollEintrag erste = eintraege().at(0);
+        const QString frage = QStringLiteral("Diese Überweisungen wurden bereits am %1 um %2 als lohn_11.xml erstellt "
+                                             "(2 Datensätze, 1.234,55). Trotzdem erstellen?")
+                                  .arg(erste.zeitpunkt.toString("dd.MM.yyyy"), erste.zeitpunkt.toString("HH:mm"));
+
+        dialoge.leeren();
+        dialoge.antworte(false);
+        klick("BtnSpeichern");
+        QCOMPARE(dialoge.texte("frage"), QStringList{frage});
+        QVERIFY(dialoge.protokoll().back().vorgabeNein);
+        QVERIFY(dialoge.texte("speichern").isEmpty());
+        QCOMPARE(eintraege().size(), std::size_t(1));
+
+        dialoge.leeren();
+        dialoge.antworte(true);
+        dialoge.antworte(datei("kopie.xml"));
+        klick("BtnSpeichern");
+        QCOMPARE(dialoge.texte("frage"), QStringList{frage});
+        QVERIFY(QFile::exists(datei("kopie.xml")));
+        const std::vector<ProtokollEintrag> e = eintraege();
+        QCOMPARE(e.size(), std::size_t(2));
+        QCOMPARE(e[0].datei, datei("kopie.xml")); // newest first
+        QCOMPARE(e[0].anzahl, 2);
+    }
+
     // The real box: Enter answers "Nein" to the guard's question, and still "Ja" to every other question.
     void enterIstNein()
     {
