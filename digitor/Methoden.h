@@ -76,11 +76,9 @@ inline constexpr auto kZehner = [] {
 // Codes of any other length than two.
 int MethodenIndexSonstige(std::string_view pzMethode) noexcept;
 
-// Index into kMethoden for a check method code, or -1 when the code selects no method.
-inline int MethodenIndex(std::string_view pzMethode) noexcept
+// Index into kMethoden for a code of two characters, or -1 when it selects no method.
+inline int MethodenIndexZwei(std::string_view pzMethode) noexcept
 {
-    if (pzMethode.size() != 2)
-        return MethodenIndexSonstige(pzMethode);
     // The codes of the bank code directory, resolved without telling digits from letters first: the first
     // character gives the tens, the second the units.
     const auto einer = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[1]) - '0');
@@ -88,16 +86,33 @@ inline int MethodenIndex(std::string_view pzMethode) noexcept
     return einer <= 9 && index >= 0 && index < static_cast<int>(kAnzahlMethoden) ? index : -1;
 }
 
-// The whole check behind KtoNrPruef.
-inline bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
+// Index into kMethoden for a check method code, or -1 when the code selects no method.
+inline int MethodenIndex(std::string_view pzMethode) noexcept
 {
-    const int index = MethodenIndex(pzMethode);
+    return pzMethode.size() == 2 ? MethodenIndexZwei(pzMethode) : MethodenIndexSonstige(pzMethode);
+}
+
+// The check with the method at `index` (none when it is negative).
+inline bool PruefenMitIndex(int index, std::string_view kontoNr, std::string_view blz) noexcept
+{
     if (index < 0)
         return false;
     Konto konto{.text = {}, .blz = blz};
     if (!KtoNrAuffuellen(kontoNr, konto.text))
         return false;
     return kMethoden[static_cast<std::size_t>(index)](konto);
+}
+
+// The whole check for codes of any other length than two, apart from the usual path so that this path holds
+// nothing across a call.
+bool PruefenSonstige(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept;
+
+// The whole check behind KtoNrPruef.
+inline bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
+{
+    if (pzMethode.size() != 2)
+        return PruefenSonstige(kontoNr, blz, pzMethode);
+    return PruefenMitIndex(MethodenIndexZwei(pzMethode), kontoNr, blz);
 }
 
 } // namespace digitor

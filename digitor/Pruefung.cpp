@@ -20,6 +20,11 @@ const std::array<Methode, kAnzahlMethoden> kMethoden = {
 };
 #undef DIGITOR_ZEHN
 
+bool PruefenSonstige(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
+{
+    return PruefenMitIndex(MethodenIndexSonstige(pzMethode), kontoNr, blz);
+}
+
 int MethodenIndexSonstige(std::string_view pzMethode) noexcept
 {
     if (NurZiffern(pzMethode)) {

@@ -27,21 +27,25 @@ inline constexpr int kStandardStart = 0;
 // A weight text holds one character per weight: "0" to "9" stand for themselves, "A" for 10.
 constexpr int Gewicht(char c) noexcept { return c == 'A' ? 10 : c - '0'; }
 
+// Sums are never negative; reduced as unsigned numbers with one remainder each, which the compiler turns into
+// a multiplication.
 constexpr int Reduzieren(int summe, Reduktion reduktion) noexcept
 {
+    const auto s = static_cast<unsigned>(summe);
+    auto komplement = [s](unsigned modul) { return static_cast<int>(s % modul == 0 ? 0 : modul - s % modul); };
     switch (reduktion) {
     case Reduktion::Roh:
         return summe;
     case Reduktion::Komplement10:
-        return (10 - summe % 10) % 10;
+        return komplement(10);
     case Reduktion::Komplement11: {
-        const int wert = 11 - summe % 11;
-        return wert >= 10 ? 0 : wert;
+        const unsigned rest = s % 11;
+        return rest <= 1 ? 0 : static_cast<int>(11 - rest);
     }
     case Reduktion::Komplement7:
-        return (7 - summe % 7) % 7;
+        return komplement(7);
     case Reduktion::Komplement9:
-        return (9 - summe % 9) % 9;
+        return komplement(9);
     }
     return summe;
 }
@@ -117,18 +121,27 @@ constexpr std::uint64_t Wert(const Kontotext& konto) noexcept
 }
 
 // Iterated transformation: computed check digit for position 10.
-constexpr int Transformation(const Kontotext& konto) noexcept
+inline int Transformation(const Kontotext& konto) noexcept
 {
+    // Position 9 takes row 1, position 8 row 2, and so on in a cycle of four; held per position (index 0 for
+    // position 1), so that each digit is one lookup.
     constexpr std::uint8_t zeilen[4][10] = {
         {0, 1, 5, 9, 3, 7, 4, 8, 2, 6},
         {0, 1, 7, 6, 9, 8, 3, 2, 5, 4},
         {0, 1, 8, 4, 6, 2, 9, 5, 7, 3},
         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
     };
-    int summe = 0;
-    for (int position = 9; position >= 1; --position)
-        summe += zeilen[(9 - position) % 4][konto[static_cast<std::size_t>(position - 1)]];
-    return (10 - summe % 10) % 10;
+    static constexpr auto proStelle = [&] {
+        std::array<std::array<std::uint8_t, 10>, 9> t{};
+        for (int position = 1; position <= 9; ++position)
+            for (std::size_t z = 0; z < 10; ++z)
+                t[static_cast<std::size_t>(position - 1)][z] = zeilen[(9 - position) % 4][z];
+        return t;
+    }();
+    unsigned summe = 0;
+    for (std::size_t i = 0; i < 9; ++i)
+        summe += proStelle[i][konto[i]];
+    return Reduzieren(static_cast<int>(summe), Reduktion::Komplement10);
 }
 
 // Old-system account number; laenge 0 when it cannot be built (bank code not eight digits, or fewer
