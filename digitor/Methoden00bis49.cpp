@@ -88,24 +88,38 @@ bool Methode23(const Konto& k) noexcept
 
 bool Methode24(const Konto& k) noexcept
 {
+    // Digit 1 of 3 to 6 counts as 0, and with digit 1 of 9 so do digits 1 to 3; written as masks, as digit 1
+    // is as random as the accounts.
     Kontotext arbeit = k.text;
-    if (arbeit[0] >= 3 && arbeit[0] <= 6)
-        arbeit[0] = 0;
-    else if (arbeit[0] == 9)
-        arbeit[0] = arbeit[1] = arbeit[2] = 0;
+    const int z1 = arbeit[0];
+    const bool neun = z1 == 9;
+    arbeit[0] = static_cast<std::uint8_t>((z1 >= 3 && z1 <= 6) || neun ? 0 : z1);
+    arbeit[1] = static_cast<std::uint8_t>(neun ? 0 : arbeit[1]);
+    arbeit[2] = static_cast<std::uint8_t>(neun ? 0 : arbeit[2]);
     // The weights 1, 2, 3 start at the first non-zero working digit; when that is digit 10 nothing is
     // summed, and when all ten are zero they start at position 1 after all.
-    int start = 10 - SignifikanteStellen(arbeit);
-    if (start == 10)
-        start = 0;
-    int summe = 0;
-    for (int i = 0; i < 9; ++i) {
-        const int w = (i - start + 9) % 3 + 1;
-        // Terms stay below 31, so "10 or more: modulo 11" is the same as modulo 11 for every term.
-        const int term = (arbeit[static_cast<std::size_t>(i)] * w + w) % 11;
-        summe += i >= start ? term : 0;
-    }
-    return Z10(k, summe % 10);
+    const int stellen = SignifikanteStellen(arbeit);
+    const auto start = static_cast<std::size_t>(stellen == 0 ? 0 : 10 - stellen);
+    // Per start, the weight of each of positions 1 to 9 (0 before the start); per weight and digit the
+    // term digit * weight + weight, modulo 11 from 10 on (terms stay below 31, so modulo 11 throughout).
+    static constexpr auto kGewichte = [] {
+        std::array<std::array<std::uint8_t, 9>, 11> g{};
+        for (std::size_t anfang = 0; anfang < 11; ++anfang)
+            for (std::size_t i = anfang; i < 9; ++i)
+                g[anfang][i] = static_cast<std::uint8_t>((i - anfang) % 3 + 1);
+        return g;
+    }();
+    static constexpr auto kTerme = [] {
+        std::array<std::array<std::uint8_t, 10>, 4> t{};
+        for (std::size_t w = 1; w < 4; ++w)
+            for (std::size_t z = 0; z < 10; ++z)
+                t[w][z] = static_cast<std::uint8_t>((z * w + w) % 11);
+        return t;
+    }();
+    unsigned summe = 0;
+    for (std::size_t i = 0; i < 9; ++i)
+        summe += kTerme[kGewichte[start][i]][arbeit[i]];
+    return Z10(k, static_cast<int>(summe % 10));
 }
 
 bool Methode25(const Konto& k) noexcept

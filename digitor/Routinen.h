@@ -50,6 +50,15 @@ constexpr int Reduzieren(int summe, Reduktion reduktion) noexcept
     return summe;
 }
 
+// The digit sum of weight times digit, for weights up to 10.
+inline constexpr auto kQuersummen = [] {
+    std::array<std::array<std::uint8_t, 10>, 11> t{};
+    for (std::size_t gewicht = 0; gewicht <= 10; ++gewicht)
+        for (std::size_t ziffer = 0; ziffer < 10; ++ziffer)
+            t[gewicht][ziffer] = static_cast<std::uint8_t>(gewicht * ziffer / 10 + gewicht * ziffer % 10);
+    return t;
+}();
+
 // Weighted digit sum over a working text of N digits, reduced as asked. The first weight goes to the start
 // position, the next to its neighbour in the given direction, until the weights run out or the text ends
 // (position 1 from the right, the second-to-last position from the left). A weight of 0 leaves a
@@ -69,14 +78,9 @@ template <std::size_t N>
         if (position < 1 || position > (vonRechts ? laenge : laenge - 1))
             break;
         const int gewicht = Gewicht(g);
-        int produkt = text[static_cast<std::size_t>(position - 1)] * gewicht;
-        // Written without a branch: on real account numbers "product above 9" is a coin toss. With weight 2,
-        // the usual one, the product exceeds 9 exactly for digits above 4.
-        if (quersumme && gewicht == 2)
-            produkt -= 9 * (text[static_cast<std::size_t>(position - 1)] > 4);
-        else if (quersumme && gewicht > 2)
-            produkt -= 9 * (produkt / 10);
-        summe += produkt;
+        const std::uint8_t ziffer = text[static_cast<std::size_t>(position - 1)];
+        // Digit sums looked up rather than tested: on real account numbers "product above 9" is a coin toss.
+        summe += quersumme && gewicht >= 2 ? kQuersummen[static_cast<std::size_t>(gewicht)][ziffer] : ziffer * gewicht;
         position += vonRechts ? -1 : 1;
     }
     return Reduzieren(summe, reduktion);

@@ -140,6 +140,30 @@ bool Methode87(const Konto& k)
            Summe(k.text, 9, "23456", false, Reduktion::Komplement7) == z(10) || Methode32(k);
 }
 
+bool Methode24(const Konto& k)
+{
+    Kontotext arbeit = k.text;
+    if (arbeit[0] >= 3 && arbeit[0] <= 6)
+        arbeit[0] = 0;
+    else if (arbeit[0] == 9)
+        arbeit[0] = arbeit[1] = arbeit[2] = 0;
+    int start = 0;
+    while (start < 10 && arbeit[static_cast<std::size_t>(start)] == 0)
+        ++start;
+    if (start == 10)
+        start = 0;
+    constexpr int gewichte[3] = {1, 2, 3};
+    int summe = 0;
+    for (int i = start; i < 9; ++i) {
+        const int w = gewichte[(i - start) % 3];
+        int term = arbeit[static_cast<std::size_t>(i)] * w + w;
+        if (term >= 10)
+            term %= 11;
+        summe += term;
+    }
+    return summe % 10 == k.z(10);
+}
+
 } // namespace frueher
 
 } // namespace
@@ -178,6 +202,15 @@ TEST(FruehereForm, EserPruefziffer)
             ASSERT_EQ(neu.berechnet, alt.berechnet) << variante << " " << Text(k) << " " << blz;
             ASSERT_EQ(neu.pruefziffer, alt.pruefziffer) << variante << " " << Text(k) << " " << blz;
         }
+    }
+}
+
+TEST(FruehereForm, Methode24)
+{
+    std::mt19937_64 zufall(24);
+    for (int i = 0; i < 300000; ++i) {
+        const Konto k{.text = ZufallsKonto(zufall), .blz = {}};
+        ASSERT_EQ(Methode24(k), frueher::Methode24(k)) << Text(k.text);
     }
 }
 
