@@ -60,20 +60,9 @@ std::vector<Fall> Faelle()
     return faelle;
 }
 
-std::vector<std::string> AlleCodes()
+Abdruck Nehmen(const char* code, const std::vector<Fall>& faelle)
 {
-    std::vector<std::string> codes;
-    for (int n = 0; n < 100; ++n)
-        codes.push_back({static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)});
-    for (char b = 'A'; b <= 'E'; ++b)
-        for (char z = '0'; z <= (b == 'E' ? '4' : '9'); ++z)
-            codes.push_back({b, z});
-    return codes;
-}
-
-Abdruck Nehmen(const std::string& code, const std::vector<Fall>& faelle)
-{
-    Abdruck a{code.c_str(), 0, 14695981039346656037u};
+    Abdruck a{code, 0, 14695981039346656037u};
     for (const Fall& f : faelle) {
         const bool gueltig = Pruefen(f.konto, f.blz, code);
         a.gueltig += gueltig;
@@ -236,14 +225,14 @@ constexpr Abdruck kErwartet[] = {
 TEST(Fingerabdruck, JedeMethodeUrteiltWieVorher)
 {
     const auto faelle = Faelle();
-    const auto codes = AlleCodes();
-    ASSERT_EQ(codes.size(), std::size(kErwartet));
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        ASSERT_EQ(codes[i], kErwartet[i].code);
-        const Abdruck a = Nehmen(codes[i], faelle);
-        EXPECT_TRUE(a.gueltig == kErwartet[i].gueltig && a.fingerabdruck == kErwartet[i].fingerabdruck)
-            << "method " << codes[i] << " now passes " << a.gueltig << " of " << faelle.size() << " (before "
-            << kErwartet[i].gueltig << "); its row would read {\"" << codes[i] << "\", " << a.gueltig << ", 0x"
+    // The table names every code once, in the order of the dispatch table.
+    ASSERT_EQ(std::size(kErwartet), kAnzahlMethoden);
+    for (const Abdruck& erwartet : kErwartet) {
+        ASSERT_EQ(MethodenIndex(erwartet.code), &erwartet - kErwartet);
+        const Abdruck a = Nehmen(erwartet.code, faelle);
+        EXPECT_TRUE(a.gueltig == erwartet.gueltig && a.fingerabdruck == erwartet.fingerabdruck)
+            << "method " << erwartet.code << " now passes " << a.gueltig << " of " << faelle.size() << " (before "
+            << erwartet.gueltig << "); its row would read {\"" << erwartet.code << "\", " << a.gueltig << ", 0x"
             << std::hex << a.fingerabdruck << "u}";
     }
 }

@@ -32,6 +32,26 @@ std::string Text(const Kontotext& k)
 
 namespace frueher {
 
+template <std::size_t N>
+int GewichteteSumme(const std::array<std::uint8_t, N>& text, std::string_view gewichte, Richtung richtung, int start,
+                    bool quersumme, Reduktion reduktion)
+{
+    constexpr int laenge = static_cast<int>(N);
+    const bool vonRechts = richtung == Richtung::VonRechts;
+    int position = start != kStandardStart ? start : (vonRechts ? laenge - 1 : 1);
+    int summe = 0;
+    for (char g : gewichte) {
+        if (position < 1 || position > (vonRechts ? laenge : laenge - 1))
+            break;
+        int produkt = text[static_cast<std::size_t>(position - 1)] * Gewicht(g);
+        if (quersumme && produkt > 9)
+            produkt = produkt / 10 + produkt % 10;
+        summe += produkt;
+        position += vonRechts ? -1 : 1;
+    }
+    return Reduzieren(summe, reduktion);
+}
+
 int Reduzieren(int summe, Reduktion reduktion)
 {
     switch (reduktion) {
@@ -174,6 +194,33 @@ TEST(FruehereForm, Reduzieren)
         for (auto r : {Reduktion::Roh, Reduktion::Komplement10, Reduktion::Komplement11, Reduktion::Komplement7,
                        Reduktion::Komplement9})
             ASSERT_EQ(Reduzieren(summe, r), frueher::Reduzieren(summe, r)) << summe << " " << static_cast<int>(r);
+}
+
+TEST(FruehereForm, GewichteteSumme)
+{
+    // Weight texts of every length with every weight, both directions, every start, with and without digit sums,
+    // on account texts and on the 16-digit working texts.
+    std::mt19937_64 zufall(2121);
+    const std::string zeichen = "0123456789A";
+    for (int i = 0; i < 100000; ++i) {
+        const Kontotext k = ZufallsKonto(zufall);
+        std::array<std::uint8_t, 16> lang{};
+        for (auto& z : lang)
+            z = static_cast<std::uint8_t>(zufall() % 10);
+        std::string gewichte(1 + zufall() % 16, '0');
+        for (char& g : gewichte)
+            g = zeichen[zufall() % zeichen.size()];
+        const auto richtung = zufall() % 2 == 0 ? Richtung::VonRechts : Richtung::VonLinks;
+        const int start = static_cast<int>(zufall() % 12);
+        const bool quersumme = zufall() % 2 == 0;
+        const auto reduktion = static_cast<Reduktion>(zufall() % 5);
+        ASSERT_EQ(GewichteteSumme(k, gewichte, richtung, start, quersumme, reduktion),
+                  frueher::GewichteteSumme(k, gewichte, richtung, start, quersumme, reduktion))
+            << Text(k) << " " << gewichte;
+        ASSERT_EQ(GewichteteSumme(lang, gewichte, richtung, start, quersumme, reduktion),
+                  frueher::GewichteteSumme(lang, gewichte, richtung, start, quersumme, reduktion))
+            << gewichte;
+    }
 }
 
 TEST(FruehereForm, Transformation)
