@@ -88,14 +88,14 @@ bool Methode23(const Konto& k) noexcept
 
 bool Methode24(const Konto& k) noexcept
 {
-    // Digit 1 of 3 to 6 counts as 0, and with digit 1 of 9 so do digits 1 to 3; written as masks, as digit 1
-    // is as random as the accounts.
-    Kontotext arbeit = k.text;
-    const int z1 = arbeit[0];
-    const bool neun = z1 == 9;
-    arbeit[0] = static_cast<std::uint8_t>((z1 >= 3 && z1 <= 6) || neun ? 0 : z1);
-    arbeit[1] = static_cast<std::uint8_t>(neun ? 0 : arbeit[1]);
-    arbeit[2] = static_cast<std::uint8_t>(neun ? 0 : arbeit[2]);
+    // Digit 1 of 3 to 6 counts as 0, and with digit 1 of 9 so do digits 1 to 3; masked rather than branched
+    // on, as digit 1 is as random as the accounts.
+    const auto& t = k.text;
+    constexpr unsigned kBleibt = 0b0110000111; // digits 0, 1, 2, 7 and 8 stay as digit 1
+    const auto erste = static_cast<std::uint8_t>(t[0] & (0u - (kBleibt >> t[0] & 1)));
+    const auto maske = static_cast<std::uint8_t>(0u - unsigned{t[0] != 9});
+    const Kontotext arbeit = {erste, static_cast<std::uint8_t>(t[1] & maske), static_cast<std::uint8_t>(t[2] & maske),
+                              t[3], t[4], t[5], t[6], t[7], t[8], t[9]};
     // The weights 1, 2, 3 start at the first non-zero working digit; when that is digit 10 nothing is
     // summed, and when all ten are zero they start at position 1 after all.
     const int stellen = SignifikanteStellen(arbeit);
