@@ -92,16 +92,25 @@ inline int MethodenIndex(std::string_view pzMethode) noexcept
     return pzMethode.size() == 2 ? MethodenIndexZwei(pzMethode) : MethodenIndexSonstige(pzMethode);
 }
 
-// The check with the method at `index` (none when it is negative).
-inline bool PruefenMitIndex(int index, std::string_view kontoNr, std::string_view blz) noexcept
+// The check with the given method (none when it is null).
+inline bool PruefenMit(Methode methode, std::string_view kontoNr, std::string_view blz) noexcept
 {
-    if (index < 0)
+    if (methode == nullptr)
         return false;
     Konto konto{.text = {}, .blz = blz};
     if (!KtoNrAuffuellen(kontoNr, konto.text))
         return false;
-    return kMethoden[static_cast<std::size_t>(index)](konto);
+    return methode(konto);
 }
+
+// The methods by the characters of a two-character code, the first from "0" to "E" (":" to "@" among them
+// select nothing), the second from "0" to "9"; null where the code selects no method. One lookup from the
+// characters to the call, so that the call's target is known early: in a list of mixed codes it is rarely the
+// one the processor guessed, and the sooner that shows, the less work is thrown away.
+// Declared hidden, as the library defines it, so that it is reached directly rather than through the table of
+// exported addresses.
+inline constexpr std::size_t kErsteZeichen = 'E' - '0' + 1;
+[[gnu::visibility("hidden")]] extern const std::array<std::array<Methode, 10>, kErsteZeichen> kMethodenNachZeichen;
 
 // The whole check for codes of any other length than two, apart from the usual path so that this path holds
 // nothing across a call.
@@ -112,7 +121,11 @@ inline bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_
 {
     if (pzMethode.size() != 2)
         return PruefenSonstige(kontoNr, blz, pzMethode);
-    return PruefenMitIndex(MethodenIndexZwei(pzMethode), kontoNr, blz);
+    const auto erstes = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[0]) - '0');
+    const auto zweites = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[1]) - '0');
+    if (erstes >= kErsteZeichen || zweites > 9)
+        return false;
+    return PruefenMit(kMethodenNachZeichen[erstes][zweites], kontoNr, blz);
 }
 
 } // namespace digitor

@@ -188,6 +188,24 @@ bool Methode24(const Konto& k)
 
 } // namespace
 
+TEST(FruehereForm, JederZweizeichencodeWieUeberDenIndex)
+{
+    // Every pair of bytes, looked up from its characters as the usual path does and through the index as
+    // before: ten zeros and 0009290701 pass most methods, so a code sent elsewhere or nowhere would show.
+    for (unsigned erstes = 0; erstes < 256; ++erstes)
+        for (unsigned zweites = 0; zweites < 256; ++zweites) {
+            const char zeichen[2] = {static_cast<char>(erstes), static_cast<char>(zweites)};
+            const std::string_view code(zeichen, 2);
+            const int index = MethodenIndex(code);
+            for (const char* konto : {"0000000000", "9290701", "1234567890"}) {
+                Konto k{.text = {}, .blz = "76020070"};
+                ASSERT_TRUE(KtoNrAuffuellen(konto, k.text));
+                const bool vorher = index >= 0 && kMethoden[static_cast<std::size_t>(index)](k);
+                ASSERT_EQ(Pruefen(konto, "76020070", code), vorher) << erstes << " " << zweites << " " << konto;
+            }
+        }
+}
+
 TEST(FruehereForm, Reduzieren)
 {
     for (int summe = 0; summe < 5000; ++summe)
