@@ -110,11 +110,11 @@ bool Methode24(const Konto& k) noexcept
         return g;
     }();
     static constexpr auto kTerme = [] {
-        std::array<std::array<std::uint8_t, 10>, 4> t{};
+        std::array<std::array<std::uint8_t, 10>, 4> terme{};
         for (std::size_t w = 1; w < 4; ++w)
             for (std::size_t z = 0; z < 10; ++z)
-                t[w][z] = static_cast<std::uint8_t>((z * w + w) % 11);
-        return t;
+                terme[w][z] = static_cast<std::uint8_t>((z * w + w) % 11);
+        return terme;
     }();
     unsigned summe = 0;
     for (std::size_t i = 0; i < 9; ++i)

@@ -333,15 +333,16 @@ bool Methode87VarianteA(const Konto& k) noexcept
     const int p = kTabellen[d2][a5 % 5];
     // With digit 4 zero the digit 5 apart also counts.
     const int daneben = p > 4 ? p - 5 : p + 5;
-    return (p == k.z(10)) | ((k.z(4) == 0) & (daneben == k.z(10)));
+    const int z4 = k.z(4), z10 = k.z(10);
+    return (p == z10) | ((z4 == 0) & (daneben == z10));
 }
 
 } // namespace
 
 bool Methode87(const Konto& k) noexcept
 {
-    // Every variant computed, and the sums they share computed once: which variant matches is as random as
-    // the account numbers, and branches on it would be mispredicted more often than not.
+    // Every variant computed, with the sums they share computed once: which variant matches is as random as
+    // the account numbers, and a wrongly guessed branch on it costs more than the few sums.
     const int s5 = S(k, 9, "23456", OhneQuersumme, Roh);
     const int s6 = s5 + 7 * k.z(4);
     const bool b = Z10(k, Reduzieren(s5, K11));
@@ -349,10 +350,10 @@ bool Methode87(const Konto& k) noexcept
     const bool d = Z10(k, Reduzieren(s6, K11)); // method 32
     // Accounts whose digit 3 is 9: Ausnahme51 on the same sums.
     const int s7 = s6 + 8 * k.z(3);
-    const int variante2 = Reduzieren(s7 + 9 * k.z(2) + 10 * k.z(1), K11);
-    const bool ausnahme = Z10(k, Reduzieren(s7, K11)) | Z10(k, variante2);
+    const bool variante1 = Z10(k, Reduzieren(s7, K11));
+    const bool variante2 = Z10(k, Reduzieren(s7 + 9 * k.z(2) + 10 * k.z(1), K11));
     if (k.z(3) == 9)
-        return ausnahme;
+        return variante1 | variante2;
     return Methode87VarianteA(k) | b | c | d;
 }
 

@@ -129,13 +129,13 @@ inline int Transformation(const Kontotext& konto) noexcept
 {
     // Position 9 takes row 1, position 8 row 2, and so on in a cycle of four; held per position (index 0 for
     // position 1), so that each digit is one lookup.
-    constexpr std::uint8_t zeilen[4][10] = {
+    static constexpr std::uint8_t zeilen[4][10] = {
         {0, 1, 5, 9, 3, 7, 4, 8, 2, 6},
         {0, 1, 7, 6, 9, 8, 3, 2, 5, 4},
         {0, 1, 8, 4, 6, 2, 9, 5, 7, 3},
         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
     };
-    static constexpr auto proStelle = [&] {
+    static constexpr auto proStelle = [] {
         std::array<std::array<std::uint8_t, 10>, 9> t{};
         for (int position = 1; position <= 9; ++position)
             for (std::size_t z = 0; z < 10; ++z)
