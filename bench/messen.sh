@@ -40,9 +40,9 @@ done
 # The predecessor's recipient file: 100,000 legacy recipients read, read and converted (goal under 1 s), and the
 # whole start-up step with the store saved.
 "$build/bin/bench_altdaten" 2>/dev/null | grep -E "^BM_"
-if [ -x "$build/bin/bench_digitor" ]; then
-  "$build/bin/bench_digitor" 2>/dev/null | grep -E "^BM_|^-|Benchmark"
-fi
+# Digitor's checks per second beside ktoblzcheck's, per method and for the mixture of every code, with the factor
+# and its goal (its own Release build, one core, medians of interleaved repetitions; fails on a benchmark error).
+bash bench/digitor/digitor.sh 2>/dev/null | grep -E "^(Methode|[0-9A-E][0-9]|Mischung) "
 # Whole commands: veldra-cli lesen of 100,000 transactions (its own build step is a no-op here).
 VELDRA_BENCH_BUILD=$build bash bench/sepalesen/messen.sh
 # Whole commands: sepa-erstellen of 100,000 records with the schema check, pruefen of 1,000,000, lesen.

@@ -76,11 +76,9 @@ inline constexpr auto kZehner = [] {
 // Codes of any other length than two.
 int MethodenIndexSonstige(std::string_view pzMethode) noexcept;
 
-// Index into kMethoden for a check method code, or -1 when the code selects no method.
-inline int MethodenIndex(std::string_view pzMethode) noexcept
+// Index into kMethoden for a code of two characters, or -1 when it selects no method.
+inline int MethodenIndexZwei(std::string_view pzMethode) noexcept
 {
-    if (pzMethode.size() != 2)
-        return MethodenIndexSonstige(pzMethode);
     // The codes of the bank code directory, resolved without telling digits from letters first: the first
     // character gives the tens, the second the units.
     const auto einer = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[1]) - '0');
@@ -88,16 +86,46 @@ inline int MethodenIndex(std::string_view pzMethode) noexcept
     return einer <= 9 && index >= 0 && index < static_cast<int>(kAnzahlMethoden) ? index : -1;
 }
 
-// The whole check behind KtoNrPruef.
-inline bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
+// Index into kMethoden for a check method code, or -1 when the code selects no method.
+inline int MethodenIndex(std::string_view pzMethode) noexcept
 {
-    const int index = MethodenIndex(pzMethode);
-    if (index < 0)
+    return pzMethode.size() == 2 ? MethodenIndexZwei(pzMethode) : MethodenIndexSonstige(pzMethode);
+}
+
+// The check with the given method (none when it is null).
+inline bool PruefenMit(Methode methode, std::string_view kontoNr, std::string_view blz) noexcept
+{
+    if (methode == nullptr)
         return false;
     Konto konto{.text = {}, .blz = blz};
     if (!KtoNrAuffuellen(kontoNr, konto.text))
         return false;
-    return kMethoden[static_cast<std::size_t>(index)](konto);
+    return methode(konto);
+}
+
+// The methods by the characters of a two-character code, the first from "0" to "E" (":" to "@" among them
+// select nothing), the second from "0" to "9"; null where the code selects no method. One lookup from the
+// characters to the call, so that the call's target is known early: in a list of mixed codes it is rarely the
+// one the processor guessed, and the sooner that shows, the less work is thrown away.
+// Declared hidden, as the library defines it, so that it is reached directly rather than through the table of
+// exported addresses.
+inline constexpr std::size_t kErsteZeichen = 'E' - '0' + 1;
+[[gnu::visibility("hidden")]] extern const std::array<std::array<Methode, 10>, kErsteZeichen> kMethodenNachZeichen;
+
+// The whole check for codes of any other length than two, apart from the usual path so that this path holds
+// nothing across a call.
+bool PruefenSonstige(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept;
+
+// The whole check behind KtoNrPruef.
+inline bool Pruefen(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
+{
+    if (pzMethode.size() != 2)
+        return PruefenSonstige(kontoNr, blz, pzMethode);
+    const auto erstes = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[0]) - '0');
+    const auto zweites = static_cast<unsigned>(static_cast<unsigned char>(pzMethode[1]) - '0');
+    if (erstes >= kErsteZeichen || zweites > 9)
+        return false;
+    return PruefenMit(kMethodenNachZeichen[erstes][zweites], kontoNr, blz);
 }
 
 } // namespace digitor

@@ -88,24 +88,38 @@ bool Methode23(const Konto& k) noexcept
 
 bool Methode24(const Konto& k) noexcept
 {
-    Kontotext arbeit = k.text;
-    if (arbeit[0] >= 3 && arbeit[0] <= 6)
-        arbeit[0] = 0;
-    else if (arbeit[0] == 9)
-        arbeit[0] = arbeit[1] = arbeit[2] = 0;
+    // Digit 1 of 3 to 6 counts as 0, and with digit 1 of 9 so do digits 1 to 3; masked rather than branched
+    // on, as digit 1 is as random as the accounts.
+    const auto& t = k.text;
+    constexpr unsigned kBleibt = 0b0110000111; // digits 0, 1, 2, 7 and 8 stay as digit 1
+    const auto erste = static_cast<std::uint8_t>(t[0] & (0u - (kBleibt >> t[0] & 1)));
+    const auto maske = static_cast<std::uint8_t>(0u - unsigned{t[0] != 9});
+    const Kontotext arbeit = {erste, static_cast<std::uint8_t>(t[1] & maske), static_cast<std::uint8_t>(t[2] & maske),
+                              t[3], t[4], t[5], t[6], t[7], t[8], t[9]};
     // The weights 1, 2, 3 start at the first non-zero working digit; when that is digit 10 nothing is
     // summed, and when all ten are zero they start at position 1 after all.
-    int start = 10 - SignifikanteStellen(arbeit);
-    if (start == 10)
-        start = 0;
-    int summe = 0;
-    for (int i = 0; i < 9; ++i) {
-        const int w = (i - start + 9) % 3 + 1;
-        // Terms stay below 31, so "10 or more: modulo 11" is the same as modulo 11 for every term.
-        const int term = (arbeit[static_cast<std::size_t>(i)] * w + w) % 11;
-        summe += i >= start ? term : 0;
-    }
-    return Z10(k, summe % 10);
+    const int stellen = SignifikanteStellen(arbeit);
+    const auto start = static_cast<std::size_t>(stellen == 0 ? 0 : 10 - stellen);
+    // Per start, the weight of each of positions 1 to 9 (0 before the start); per weight and digit the
+    // term digit * weight + weight, modulo 11 from 10 on (terms stay below 31, so modulo 11 throughout).
+    static constexpr auto kGewichte = [] {
+        std::array<std::array<std::uint8_t, 9>, 11> g{};
+        for (std::size_t anfang = 0; anfang < 11; ++anfang)
+            for (std::size_t i = anfang; i < 9; ++i)
+                g[anfang][i] = static_cast<std::uint8_t>((i - anfang) % 3 + 1);
+        return g;
+    }();
+    static constexpr auto kTerme = [] {
+        std::array<std::array<std::uint8_t, 10>, 4> terme{};
+        for (std::size_t w = 1; w < 4; ++w)
+            for (std::size_t z = 0; z < 10; ++z)
+                terme[w][z] = static_cast<std::uint8_t>((z * w + w) % 11);
+        return terme;
+    }();
+    unsigned summe = 0;
+    for (std::size_t i = 0; i < 9; ++i)
+        summe += kTerme[kGewichte[start][i]][arbeit[i]];
+    return Z10(k, static_cast<int>(summe % 10));
 }
 
 bool Methode25(const Konto& k) noexcept

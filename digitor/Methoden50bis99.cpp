@@ -307,83 +307,54 @@ bool Methode86(const Konto& k) noexcept
 
 namespace {
 
-// Variant A of method 87 walks digits 4 to 9 with two flags c2 and d2 and a running total a5. One step of
-// that walk, as the rule states it, for a digit already mapped (0 counts as 5, 1 as 6, 5 as 10, 6 as 1).
-struct Schritt87 {
-    int c2, d2, aenderung;
-};
-
-constexpr Schritt87 Schritt(int c2, int d2, int v) noexcept
-{
-    if (c2 == d2) {
-        if (v > 5)
-            return c2 == 0 ? Schritt87{1, 1, 6 - (v - 6)} : Schritt87{0, 0, v};
-        return {1 - c2, d2, v};
-    }
-    if (v > 5)
-        return c2 == 0 ? Schritt87{1, 0, -6 + (v - 6)} : Schritt87{0, 1, -v};
-    return {1 - c2, d2, -v};
-}
-
-// The walk starts at the first non-zero digit from position 4 on, with c2 set to the parity of its position.
-// Folding that start into a table of states (c2 + 2 * d2, and 4 for "not started yet") keeps the walk free
-// of branches that depend on the digits.
-struct Uebergang87 {
-    std::int8_t zustand, aenderung;
-};
-inline constexpr int kNichtBegonnen = 4;
-
-constexpr auto kUebergaenge87 = [] {
-    constexpr int abbildung[10] = {5, 6, 2, 3, 4, 10, 1, 7, 8, 9};
-    std::array<std::array<std::array<Uebergang87, 10>, 2>, 5> tabelle{};
-    for (int zustand = 0; zustand <= kNichtBegonnen; ++zustand)
-        for (int paritaet = 0; paritaet < 2; ++paritaet)
-            for (int z = 0; z < 10; ++z) {
-                auto& u = tabelle[static_cast<std::size_t>(zustand)][static_cast<std::size_t>(paritaet)]
-                                 [static_cast<std::size_t>(z)];
-                if (zustand == kNichtBegonnen && z == 0) {
-                    u = {kNichtBegonnen, 0};
-                    continue;
-                }
-                const int vorher = zustand == kNichtBegonnen ? paritaet : zustand;
-                const Schritt87 s = Schritt(vorher % 2, vorher / 2, abbildung[z]);
-                u = {static_cast<std::int8_t>(s.c2 + 2 * s.d2), static_cast<std::int8_t>(s.aenderung)};
-            }
-    return tabelle;
-}();
-
+// Variant A of method 87 walks digits 4 to 9 with two flags c2 and d2 and a running total a5, which in the
+// end counts only modulo 5. Written out, every step flips c2, so at position i c2 is i mod 2; d2 flips when the
+// mapped digit exceeds 5; a5 gains the mapped digit when c2 equals d2 and loses it otherwise, except that at
+// even positions a mapped digit above 5 counts as 12 minus itself. The walk starts at the first non-zero
+// digit, but a zero maps to 5, which neither flips d2 nor changes a5 modulo 5: walking all six positions gives
+// the same result with no branch on the digits.
 bool Methode87VarianteA(const Konto& k) noexcept
 {
-    int zustand = kNichtBegonnen;
-    int a5 = 0;
+    // Per digit: what it adds modulo 5 at an even and at an odd position, and whether it flips d2 (digits
+    // 1, 5, 7, 8 and 9, which map to 6, 10, 7, 8 and 9).
+    static constexpr std::uint8_t kGerade[10] = {0, 1, 2, 3, 4, 2, 1, 0, 4, 3};
+    static constexpr std::uint8_t kUngerade[10] = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4};
+    constexpr unsigned kKippt = 0b1110100010;
+    unsigned d2 = 0;
+    unsigned a5 = 0;
     for (int i = 4; i <= 9; ++i) {
-        const Uebergang87 u = kUebergaenge87[static_cast<std::size_t>(zustand)][static_cast<std::size_t>(i % 2)]
-                                            [static_cast<std::size_t>(k.z(i))];
-        zustand = u.zustand;
-        a5 += u.aenderung;
+        const auto z = static_cast<unsigned>(k.z(i));
+        const unsigned betrag = (i % 2 == 0 ? kGerade : kUngerade)[z];
+        // Added when c2 (the parity of i) equals d2, taken away (added as 5 minus it) otherwise.
+        a5 += (static_cast<unsigned>(i % 2) == d2) ? betrag : 5 - betrag;
+        d2 ^= kKippt >> z & 1;
     }
-    // Brought into 0 to 4 by steps of 5.
-    a5 = (a5 % 5 + 5) % 5;
-    const bool d2 = zustand == 2 || zustand == 3;
-    constexpr int tab1[5] = {0, 4, 3, 2, 6};
-    constexpr int tab2[5] = {7, 1, 5, 9, 8};
-    int p = d2 ? tab2[a5] : tab1[a5];
-    if (Z10(k, p))
-        return true;
-    if (k.z(4) == 0) {
-        p = p > 4 ? p - 5 : p + 5;
-        return Z10(k, p);
-    }
-    return false;
+    static constexpr std::uint8_t kTabellen[2][5] = {{0, 4, 3, 2, 6}, {7, 1, 5, 9, 8}};
+    const int p = kTabellen[d2][a5 % 5];
+    // With digit 4 zero the digit 5 apart also counts.
+    const int daneben = p > 4 ? p - 5 : p + 5;
+    const int z4 = k.z(4), z10 = k.z(10);
+    return (p == z10) | ((z4 == 0) & (daneben == z10));
 }
 
 } // namespace
 
 bool Methode87(const Konto& k) noexcept
 {
+    // Every variant computed, with the sums they share computed once: which variant matches is as random as
+    // the account numbers, and a wrongly guessed branch on it costs more than the few sums.
+    const int s5 = S(k, 9, "23456", OhneQuersumme, Roh);
+    const int s6 = s5 + 7 * k.z(4);
+    const bool b = Z10(k, Reduzieren(s5, K11));
+    const bool c = Z10(k, Reduzieren(s5, K7));
+    const bool d = Z10(k, Reduzieren(s6, K11)); // method 32
+    // Accounts whose digit 3 is 9: Ausnahme51 on the same sums.
+    const int s7 = s6 + 8 * k.z(3);
+    const bool variante1 = Z10(k, Reduzieren(s7, K11));
+    const bool variante2 = Z10(k, Reduzieren(s7 + 9 * k.z(2) + 10 * k.z(1), K11));
     if (k.z(3) == 9)
-        return Ausnahme51Passt(k);
-    return Methode87VarianteA(k) || Modulus11dann7(k) || Methode32(k);
+        return variante1 | variante2;
+    return Methode87VarianteA(k) | b | c | d;
 }
 
 bool Methode88(const Konto& k) noexcept

@@ -96,8 +96,9 @@ bool MethodeB5(const Konto& k) noexcept
 
 bool MethodeB6(const Konto& k) noexcept
 {
-    const std::uint64_t fuenf = Wert(k.text) / 100000;
-    if (k.z(1) != 0 || (fuenf >= 2691 && fuenf <= 2699))
+    // Digits 1 to 5 from 02691 to 02699.
+    const bool ausnahme = k.z(2) == 2 && k.z(3) == 6 && k.z(4) == 9 && k.z(5) != 0;
+    if (k.z(1) != 0 || ausnahme)
         return Methode20(k);
     return Methode53(k);
 }

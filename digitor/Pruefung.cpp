@@ -18,7 +18,24 @@ const std::array<Methode, kAnzahlMethoden> kMethoden = {
     DIGITOR_ZEHN(A), DIGITOR_ZEHN(B), DIGITOR_ZEHN(C), DIGITOR_ZEHN(D),
     MethodeE0,       MethodeE1,       MethodeE2,       MethodeE3,       MethodeE4,
 };
+
+#define DIGITOR_ZEILE(z)                                                                                         \
+    {DIGITOR_ZEHN(z)}
+// The rows of ":" to "@" stay empty.
+const std::array<std::array<Methode, 10>, kErsteZeichen> kMethodenNachZeichen = {{
+    DIGITOR_ZEILE(0), DIGITOR_ZEILE(1), DIGITOR_ZEILE(2), DIGITOR_ZEILE(3), DIGITOR_ZEILE(4), DIGITOR_ZEILE(5),
+    DIGITOR_ZEILE(6), DIGITOR_ZEILE(7), DIGITOR_ZEILE(8), DIGITOR_ZEILE(9), {}, {}, {}, {}, {}, {}, {},
+    DIGITOR_ZEILE(A), DIGITOR_ZEILE(B), DIGITOR_ZEILE(C), DIGITOR_ZEILE(D),
+    {MethodeE0, MethodeE1, MethodeE2, MethodeE3, MethodeE4, nullptr, nullptr, nullptr, nullptr, nullptr},
+}};
+#undef DIGITOR_ZEILE
 #undef DIGITOR_ZEHN
+
+bool PruefenSonstige(std::string_view kontoNr, std::string_view blz, std::string_view pzMethode) noexcept
+{
+    const int index = MethodenIndexSonstige(pzMethode);
+    return PruefenMit(index < 0 ? nullptr : kMethoden[static_cast<std::size_t>(index)], kontoNr, blz);
+}
 
 int MethodenIndexSonstige(std::string_view pzMethode) noexcept
 {

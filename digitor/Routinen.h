@@ -5,7 +5,6 @@
 // of multiply-adds: no check allocates or copies more than a few bytes.
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -28,24 +27,37 @@ inline constexpr int kStandardStart = 0;
 // A weight text holds one character per weight: "0" to "9" stand for themselves, "A" for 10.
 constexpr int Gewicht(char c) noexcept { return c == 'A' ? 10 : c - '0'; }
 
+// Sums are never negative; reduced as unsigned numbers with one remainder each, which the compiler turns into
+// a multiplication.
 constexpr int Reduzieren(int summe, Reduktion reduktion) noexcept
 {
+    const auto s = static_cast<unsigned>(summe);
+    auto komplement = [s](unsigned modul) { return static_cast<int>(s % modul == 0 ? 0 : modul - s % modul); };
     switch (reduktion) {
     case Reduktion::Roh:
         return summe;
     case Reduktion::Komplement10:
-        return (10 - summe % 10) % 10;
+        return komplement(10);
     case Reduktion::Komplement11: {
-        const int wert = 11 - summe % 11;
-        return wert >= 10 ? 0 : wert;
+        const unsigned rest = s % 11;
+        return rest <= 1 ? 0 : static_cast<int>(11 - rest);
     }
     case Reduktion::Komplement7:
-        return (7 - summe % 7) % 7;
+        return komplement(7);
     case Reduktion::Komplement9:
-        return (9 - summe % 9) % 9;
+        return komplement(9);
     }
     return summe;
 }
+
+// The digit sum of weight times digit, for weights up to 10.
+inline constexpr auto kQuersummen = [] {
+    std::array<std::array<std::uint8_t, 10>, 11> t{};
+    for (std::size_t gewicht = 0; gewicht <= 10; ++gewicht)
+        for (std::size_t ziffer = 0; ziffer < 10; ++ziffer)
+            t[gewicht][ziffer] = static_cast<std::uint8_t>(gewicht * ziffer / 10 + gewicht * ziffer % 10);
+    return t;
+}();
 
 // Weighted digit sum over a working text of N digits, reduced as asked. The first weight goes to the start
 // position, the next to its neighbour in the given direction, until the weights run out or the text ends
@@ -66,14 +78,9 @@ template <std::size_t N>
         if (position < 1 || position > (vonRechts ? laenge : laenge - 1))
             break;
         const int gewicht = Gewicht(g);
-        int produkt = text[static_cast<std::size_t>(position - 1)] * gewicht;
-        // Written without a branch: on real account numbers "product above 9" is a coin toss. With weight 2,
-        // the usual one, the product exceeds 9 exactly for digits above 4.
-        if (quersumme && gewicht == 2)
-            produkt -= 9 * (text[static_cast<std::size_t>(position - 1)] > 4);
-        else if (quersumme && gewicht > 2)
-            produkt -= 9 * (produkt / 10);
-        summe += produkt;
+        const std::uint8_t ziffer = text[static_cast<std::size_t>(position - 1)];
+        // Digit sums looked up rather than tested: on real account numbers "product above 9" is a coin toss.
+        summe += quersumme && gewicht >= 2 ? kQuersummen[static_cast<std::size_t>(gewicht)][ziffer] : ziffer * gewicht;
         position += vonRechts ? -1 : 1;
     }
     return Reduzieren(summe, reduktion);
@@ -118,18 +125,27 @@ constexpr std::uint64_t Wert(const Kontotext& konto) noexcept
 }
 
 // Iterated transformation: computed check digit for position 10.
-constexpr int Transformation(const Kontotext& konto) noexcept
+inline int Transformation(const Kontotext& konto) noexcept
 {
-    constexpr std::uint8_t zeilen[4][10] = {
+    // Position 9 takes row 1, position 8 row 2, and so on in a cycle of four; held per position (index 0 for
+    // position 1), so that each digit is one lookup.
+    static constexpr std::uint8_t zeilen[4][10] = {
         {0, 1, 5, 9, 3, 7, 4, 8, 2, 6},
         {0, 1, 7, 6, 9, 8, 3, 2, 5, 4},
         {0, 1, 8, 4, 6, 2, 9, 5, 7, 3},
         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
     };
-    int summe = 0;
-    for (int position = 9; position >= 1; --position)
-        summe += zeilen[(9 - position) % 4][konto[static_cast<std::size_t>(position - 1)]];
-    return (10 - summe % 10) % 10;
+    static constexpr auto proStelle = [] {
+        std::array<std::array<std::uint8_t, 10>, 9> t{};
+        for (int position = 1; position <= 9; ++position)
+            for (std::size_t z = 0; z < 10; ++z)
+                t[static_cast<std::size_t>(position - 1)][z] = zeilen[(9 - position) % 4][z];
+        return t;
+    }();
+    unsigned summe = 0;
+    for (std::size_t i = 0; i < 9; ++i)
+        summe += proStelle[i][konto[i]];
+    return Reduzieren(static_cast<int>(summe), Reduktion::Komplement10);
 }
 
 // Old-system account number; laenge 0 when it cannot be built (bank code not eight digits, or fewer
@@ -166,53 +182,52 @@ constexpr int Ausnahme51(const Kontotext& konto) noexcept
 // anything but digits or more than ten characters.
 //
 // Written without a loop over the characters: the length of a typed number varies from call to call, and a
-// loop whose bound varies costs more than the padding itself. The places are gathered in two words, places
-// 1 and 2 and places 3 to 10, from at most three reads that stay inside the text, then converted and tested
-// eight bytes at a time.
+// loop whose bound varies costs more than the padding itself. Three reads of four characters cover any
+// number of four to ten: the first four, the last four and four from the middle; each lands at its place
+// behind the zeros, where overlapping parts carry the same digits. Shorter numbers take three single
+// characters the same way.
 inline bool KtoNrAuffuellen(std::string_view kontoNr, Kontotext& konto) noexcept
 {
-    static_assert(std::endian::native == std::endian::little, "places are put together by shifting bytes");
-    constexpr std::uint64_t nullen = 0x3030303030303030u;
     const std::size_t laenge = kontoNr.size();
     if (laenge > 10)
         return false;
     const char* text = kontoNr.data();
-    auto lies = [text]<typename T>(T, std::size_t ab) {
-        T wert;
-        std::memcpy(&wert, text + ab, sizeof wert);
-        return static_cast<std::uint64_t>(wert);
-    };
-
-    std::uint64_t vorne = nullen;  // places 1 and 2 in its two low bytes
-    std::uint64_t hinten = nullen; // places 3 to 10
+    const std::size_t ziel = 10 - laenge;
     if (laenge >= 4) {
-        // Places 7 to 10 are always the last four characters. Places 3 to 6 hold the four before them, or
-        // for shorter numbers the first characters behind as many zeros as are missing.
-        // Masks instead of conditions: lengths of eight and more and shorter ones alternate unpredictably.
-        const std::size_t kurz = 0 - static_cast<std::size_t>(laenge < 8);
-        const std::size_t fehlend = (8 - laenge) & kurz;
-        const std::uint64_t mitte = lies(std::uint32_t{}, (laenge - 8) & ~kurz) << (8 * fehlend) |
-                                    (std::uint64_t{0x30303030} >> (8 * (4 - fehlend)));
-        hinten = (mitte & 0xFFFFFFFFu) | lies(std::uint32_t{}, laenge - 4) << 32;
-        // Places 1 and 2 take the characters beyond the eighth from the right.
-        const std::size_t davor = (laenge - 8) & (0 - static_cast<std::size_t>(laenge > 8));
-        vorne = ((lies(std::uint16_t{}, 0) << (8 * (2 - davor)) | (0x3030u >> (8 * davor))) & 0xFFFFu) |
-                (nullen & ~std::uint64_t{0xFFFF});
-    } else if (laenge > 0) {
-        const std::uint64_t zeichen = lies(std::uint8_t{}, 0) | lies(std::uint8_t{}, laenge / 2) << (8 * (laenge / 2)) |
-                                      lies(std::uint8_t{}, laenge - 1) << (8 * (laenge - 1));
-        hinten = zeichen << (8 * (8 - laenge)) | nullen >> (8 * laenge);
+        auto lies = [text](std::size_t ab) {
+            std::uint32_t wert;
+            std::memcpy(&wert, text + ab, sizeof wert);
+            return wert - 0x30303030u;
+        };
+        const std::size_t mitte = (laenge - 4) / 2;
+        const std::uint32_t vorne = lies(0), mittig = lies(mitte), hinten = lies(laenge - 4);
+        // After subtracting "0" each byte must lie below 10. The lowest byte that does not either reaches 10
+        // or more (and shows in the sum's high bit) or wrapped past 0x80 (and shows in its own); the bytes
+        // below it borrowed and carried nothing.
+        const std::uint64_t zwei = vorne | std::uint64_t{mittig} << 32;
+        const std::uint64_t falsch = ((zwei | (zwei + 0x7676767676767676u)) & 0x8080808080808080u) |
+                                     ((hinten | (hinten + 0x76767676u)) & 0x80808080u);
+        if (falsch != 0)
+            return false;
+        konto.fill(0);
+        std::memcpy(konto.data() + ziel, &vorne, 4);
+        std::memcpy(konto.data() + ziel + mitte, &mittig, 4);
+        std::memcpy(konto.data() + 6, &hinten, 4);
+        return true;
     }
-
-    // A byte is a digit when its high nibble is 3 and its low nibble plus 6 stays below 16.
-    constexpr std::uint64_t hoch = 0xF0F0F0F0F0F0F0F0u, tief = 0x0F0F0F0F0F0F0F0Fu, sechs = 0x0606060606060606u;
-    auto keineZiffer = [](std::uint64_t x) { return ((x & hoch) ^ nullen) | (((x & tief) + sechs) & hoch); };
-    if ((keineZiffer(vorne) | keineZiffer(hinten)) != 0)
+    if (laenge == 0) {
+        konto.fill(0);
+        return true;
+    }
+    const auto erste = static_cast<std::uint8_t>(text[0] - '0');
+    const auto mittlere = static_cast<std::uint8_t>(text[laenge / 2] - '0');
+    const auto letzte = static_cast<std::uint8_t>(text[laenge - 1] - '0');
+    if (erste > 9 || mittlere > 9 || letzte > 9)
         return false;
-    const auto ersteZwei = static_cast<std::uint16_t>(vorne - nullen);
-    const std::uint64_t letzteAcht = hinten - nullen;
-    std::memcpy(konto.data(), &ersteZwei, 2);
-    std::memcpy(konto.data() + 2, &letzteAcht, 8);
+    konto.fill(0);
+    konto[ziel] = erste;
+    konto[ziel + laenge / 2] = mittlere;
+    konto[9] = letzte;
     return true;
 }
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace digitor;
 
@@ -115,6 +115,35 @@ TEST(Routinen, KtoNrAuffuellenLiestNurInnerhalbDerLaenge)
         Kontotext k{};
         ASSERT_TRUE(KtoNrAuffuellen(std::string_view(text.data(), laenge), k));
         EXPECT_EQ(Text(k), std::string(10 - laenge, '0') + text.substr(0, laenge));
+    }
+}
+
+TEST(Routinen, KtoNrAuffuellenWieDieSchlichteForm)
+{
+    // The plain form: a loop over the characters, then zeros in front.
+    auto schlicht = [](std::string_view konto, Kontotext& k) {
+        if (konto.size() > 10)
+            return false;
+        for (char c : konto)
+            if (c < '0' || c > '9')
+                return false;
+        k.fill(0);
+        for (std::size_t i = 0; i < konto.size(); ++i)
+            k[10 - konto.size() + i] = static_cast<std::uint8_t>(konto[i] - '0');
+        return true;
+    };
+    // Mostly digits, now and then a character on either side of them or far from them, at every length.
+    const std::string zeichen = std::string("0123456789012345678901234567890123456789/:") + '\0' + "\xB9\xFF a";
+    std::mt19937_64 zufall(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string konto(zufall() % 13, ' ');
+        for (char& c : konto)
+            c = zeichen[zufall() % zeichen.size()];
+        Kontotext erwartet{}, k{};
+        erwartet.fill(5);
+        k.fill(5);
+        ASSERT_EQ(KtoNrAuffuellen(konto, k), schlicht(konto, erwartet)) << konto;
+        ASSERT_EQ(k, erwartet) << konto;
     }
 }
 
