@@ -234,3 +234,14 @@ BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& di
     }
     return BLZDateiEinlesen(verzeichnis, dialoge, *datei, arbeitsverzeichnis, panelText, fortschritt);
 }
+
+QString MitgeliefertesAnbietenFrage(const BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
+{
+    const QString mitgeliefert = mitgeliefertesVerzeichnis();
+    if (verzeichnis.geladen || QFileInfo::exists(dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei)))
+        || !QFileInfo::exists(mitgeliefert))
+        return {};
+    return QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte Verzeichnis (Stand %1) "
+                          "jetzt einlesen?")
+        .arg(BLZAusgabeDatum(mitgeliefert).toString(QStringLiteral("dd.MM.yyyy")));
+}

@@ -63,6 +63,11 @@ BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialo
 // The bank code file shipped with the program, in its data folder ("Quelle: Deutsche Bundesbank").
 QString mitgeliefertesVerzeichnis();
 
+// The question of a start whose working directory holds no directory file at all (a damaged one stays for the
+// user to look at) while the program ships one: "Es ist noch kein Bankleitzahlenverzeichnis eingelesen. …".
+// Empty when there is nothing to offer.
+QString MitgeliefertesAnbietenFrage(const BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis);
+
 // The button "BLZ-Datei einlesen" (BtnBLZeinlesenClick): asks for the file (starting in the folder of the
 // last bank code file), imports it, tells the count or the failure through the dialogs. panelText receives
 // "Bitte warten. Konvertierung läuft..." before the import starts; the result carries the panel's text after.

@@ -4,7 +4,7 @@
 #include "platform/Optionen.h"
 #include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 
 #include <QFileInfo>
 #include <algorithm>

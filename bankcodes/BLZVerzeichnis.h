@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Tabelle.h"
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/TextRoutinen.h"
 

@@ -3,7 +3,7 @@
 #include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "bankcodes/BLZImport.h"
 #include "platform/IniDatei.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 
 #include <cstdint>
 #include <cstdlib>

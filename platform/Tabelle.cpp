@@ -2,7 +2,6 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
-#include "platform/TabelleDatei.h"
 #include "platform/VeldraFehler.h"
 
 #include <algorithm>
@@ -657,30 +656,6 @@ QString Tabelle::filter() const
     if (m_filterFeld < 0)
         return {};
     return m_felder[m_filterFeld].name + QLatin1Char('=') + QString::number(m_filterWert);
-}
-
-// ---- files ----
-
-void Tabelle::speichern(const QString& pfad)
-{
-    offenesPosten();
-    TabellenDatei::speichern(*this, pfad);
-    m_geaendert = false;
-}
-
-void Tabelle::laden(const QString& pfad)
-{
-    TabellenDatei::Inhalt inhalt = TabellenDatei::laden(*this, pfad);
-    // Only now, with the whole file read and checked, does the table change.
-    m_zustand = TabellenZustand::Anzeigen;
-    m_puffer.clear();
-    m_pufferZeile = -1;
-    m_werte = std::move(inhalt.werte);
-    m_zeilen = inhalt.zeilen;
-    m_naechsteNummer = inhalt.naechsteNummer;
-    m_geaendert = false;
-    sichtAufbauen(-1);
-    melden(TabellenEreignis::Daten);
 }
 
 // ---- observers ----

@@ -292,3 +292,28 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
     inhalt.naechsteNummer = std::max({std::int64_t(1), gespeichert, hoechsteNummer + 1});
     return inhalt;
 }
+
+// The table's load and save are defined beside the file format, so that the table itself knows nothing of
+// the file.
+
+void Tabelle::speichern(const QString& pfad)
+{
+    offenesPosten();
+    TabellenDatei::speichern(*this, pfad);
+    m_geaendert = false;
+}
+
+void Tabelle::laden(const QString& pfad)
+{
+    TabellenDatei::Inhalt inhalt = TabellenDatei::laden(*this, pfad);
+    // Only now, with the whole file read and checked, does the table change.
+    m_zustand = TabellenZustand::Anzeigen;
+    m_puffer.clear();
+    m_pufferZeile = -1;
+    m_werte = std::move(inhalt.werte);
+    m_zeilen = inhalt.zeilen;
+    m_naechsteNummer = inhalt.naechsteNummer;
+    m_geaendert = false;
+    sichtAufbauen(-1);
+    melden(TabellenEreignis::Daten);
+}

@@ -1,7 +1,7 @@
 #include "printing/DatenbankDruck.h"
 
 #include "platform/Tabelle.h"
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "printing/PrintStringGrid.h"
 
 #include "printing/QtDruckMesser.h"
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 #include <cmath>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 #include "transfers/TextRoutinen.h"
 
 const QString UeberweisungsListe::kStatusFeld2 = QStringLiteral("SEPA-Überweisungen pain.001.002.03");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Betrag.h"
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 #include <QString>
 class Dialoge;

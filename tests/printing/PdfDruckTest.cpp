@@ -8,7 +8,7 @@
 #include "printing/Berichte.h"
 #include "printing/DatenbankDruck.h"
 #include "printing/QtDruckMesser.h"
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 #include <QDir>
 #include <QFontInfo>

@@ -3,7 +3,7 @@
 #include "../GtestQt.h"
 #include "printing/DatenbankDruck.h"
 #include "printing/PrintStringGrid.h"
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 using namespace drucktest;
 

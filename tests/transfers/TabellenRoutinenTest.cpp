@@ -1,6 +1,6 @@
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/UeberweisungsListe.h"
 

@@ -1,4 +1,4 @@
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 namespace {
 const TextMesser kStandardMesser;

@@ -1,4 +1,4 @@
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
