@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Datenbestand.h"
+#include "stores/Datenbestand.h"
 #include "platform/Optionen.h"
 #include "transfers/UeberweisungsListe.h"
 

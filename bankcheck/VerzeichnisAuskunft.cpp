@@ -1,5 +1,8 @@
 #include "bankcheck/VerzeichnisAuskunft.h"
 
+#include "bankcheck/IbanPruefung.h"
+#include "transfers/TextRoutinen.h"
+
 #include <algorithm>
 
 const BLZEintrag* VerzeichnisAuskunft::erster(QStringView blz) const
@@ -32,4 +35,25 @@ QString VerzeichnisAuskunft::bicZurBlz(QStringView blz)
         if (!it->bic.isEmpty())
             return it->bic;
     return {};
+}
+
+QString VerzeichnisAuskunft::ibanPruefen(const QString& iban)
+{
+    return IBANPruefen(iban, m_verzeichnis);
+}
+
+std::optional<BankAuskunft::Bank> VerzeichnisAuskunft::nachschlagen(const QString& blz)
+{
+    // With the IBAN check switched off any text can get here; what is no bank code is an unknown bank,
+    // not a conversion error.
+    if (blz.size() != 8 || !NurZiffern(blz) || !m_verzeichnis.nachschlagen(blz, true))
+        return std::nullopt;
+    Bank bank;
+    bank.bezKurz = m_verzeichnis.aktueller()->bezKurz;
+    for (const BLZEintrag* e : m_verzeichnis.gleicheBLZabAktuellem())
+        if (!e->bic.isEmpty()) {
+            bank.bic = e->bic;
+            break;
+        }
+    return bank;
 }

@@ -3,9 +3,9 @@
 
 #include "platform/Meldungswert.h"
 #include "platform/Optionen.h"
-#include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
 #include "stores/AltdatenKonvertierung.h"
+#include "stores/Datenbestand.h"
 
 #include <QFileInfo>
 
@@ -71,25 +71,10 @@ int befehlKonvertieren(const std::vector<std::string>& argumente, std::ostream& 
 
     // The stores as the program loads them at start: one that cannot be read stays empty, and its file, which
     // exists, keeps the conversion away from it.
-    BLZVerzeichnis blz;
-    for (const QString& meldung : BLZVerzeichnisLaden(blz, verzeichnis).fehler)
-        fehler << "Hinweis: " << meldung.toStdString() << '\n';
-    Tabelle empf(Tabellen::ClDataSetEmpf());
-    Tabelle auftr(Tabellen::ClDataSetAuftr());
-    const auto laden = [&](Tabelle& t, const char* name) {
-        const QString pfad = dateiImArbeitsverzeichnis(verzeichnis, QString::fromLatin1(name));
-        if (!QFileInfo::exists(pfad))
-            return;
-        try {
-            t.laden(pfad);
-        } catch (const VeldraFehler& f) {
-            fehler << "Hinweis: " << f.meldung().toStdString() << '\n';
-        }
-    };
-    laden(empf, "VELDRA_EmpfDB.bin");
-    laden(auftr, "VELDRA_AuftrDB.bin");
+    Datenbestand daten;
+    daten.laden(verzeichnis, [&](const QString& meldung) { fehler << "Hinweis: " << meldung.toStdString() << '\n'; });
 
-    const KonvertierungsErgebnis e = AlteDatenbankenKonvertieren(verzeichnis, blz, empf, auftr);
+    const KonvertierungsErgebnis e = AlteDatenbankenKonvertieren(verzeichnis, daten.blz, daten.empf, daten.auftr);
     if (e.verzeichnisFehlt) {
         fehler << kOhneVerzeichnisText.toStdString() << " (veldra-cli blz-import BUNDESBANKDATEI --arbeitsverzeichnis "
                << verzeichnis.toStdString() << ")\n";
@@ -101,19 +86,9 @@ int befehlKonvertieren(const std::vector<std::string>& argumente, std::ostream& 
     }
     for (const QString& zeile : e.protokoll)
         aus << zeile.toStdString() << '\n';
-    bool fehlgeschlagen = e.fehler;
     // What the window's shutdown does for a store whose save failed: one more try.
-    const auto nochmal = [&](Tabelle& t, const char* name) {
-        if (!t.geaendert())
-            return;
-        try {
-            t.speichern(dateiImArbeitsverzeichnis(verzeichnis, QString::fromLatin1(name)));
-        } catch (const VeldraFehler& f) {
-            fehler << f.meldung().toStdString() << '\n';
-            fehlgeschlagen = true;
-        }
-    };
-    nochmal(empf, "VELDRA_EmpfDB.bin");
-    nochmal(auftr, "VELDRA_AuftrDB.bin");
+    const auto melden = [&](const QString& meldung) { fehler << meldung.toStdString() << '\n'; };
+    const bool gespeichert = daten.speichernBeimBeenden(verzeichnis, melden, melden);
+    const bool fehlgeschlagen = e.fehler || !gespeichert;
     return fehlgeschlagen ? 1 : e.uebersprungen > 0 ? 2 : 0;
 }

@@ -1,4 +1,4 @@
-#include "app/Datenbestand.h"
+#include "stores/Datenbestand.h"
 
 #include "platform/Dialoge.h"
 #include "platform/Optionen.h"
@@ -15,7 +15,7 @@ Datenbestand::Datenbestand()
 {
 }
 
-bool Datenbestand::tabelleLaden(Tabelle& tabelle, const QString& pfad, const char* sortierung, Dialoge& dialoge)
+bool Datenbestand::tabelleLaden(Tabelle& tabelle, const QString& pfad, const char* sortierung, const Melden& fehler)
 {
     // The same order whether the store is loaded or begins empty: the window marks the order it shows.
     tabelle.sortieren(sortierung);
@@ -28,7 +28,7 @@ bool Datenbestand::tabelleLaden(Tabelle& tabelle, const QString& pfad, const cha
         return true;
     } catch (const VeldraFehler& f) {
         m_beschaedigt.insert(QFileInfo(pfad).absoluteFilePath());
-        dialoge.fehler(f.meldung() + QStringLiteral("\n\nVELDRA arbeitet ohne diese Daten weiter; die Datei wird "
+        fehler(f.meldung() + QStringLiteral("\n\nVELDRA arbeitet ohne diese Daten weiter; die Datei wird "
                                                      "nicht überschrieben."));
         return false;
     }
@@ -36,22 +36,27 @@ bool Datenbestand::tabelleLaden(Tabelle& tabelle, const QString& pfad, const cha
 
 void Datenbestand::laden(const QString& verzeichnis, Dialoge& dialoge)
 {
+    laden(verzeichnis, [&](const QString& meldung) { dialoge.fehler(meldung); });
+}
+
+void Datenbestand::laden(const QString& verzeichnis, const Melden& fehler)
+{
     const auto datei = [&](const QString& name) { return dateiImArbeitsverzeichnis(verzeichnis, name); };
 
     const BLZLadeErgebnis ergebnis = BLZVerzeichnisLaden(blz, verzeichnis);
     blzDatensaetze = ergebnis.datensaetzeText;
-    for (const QString& fehler : ergebnis.fehler)
-        dialoge.fehler(fehler);
+    for (const QString& meldung : ergebnis.fehler)
+        fehler(meldung);
 
-    tabelleLaden(fav, datei(kFavDatei), "BLZ", dialoge);
-    empfVorhanden = tabelleLaden(empf, datei(kEmpfDatei), "ID", dialoge);
-    auftrVorhanden = tabelleLaden(auftr, datei(kAuftrDatei), "ID", dialoge);
+    tabelleLaden(fav, datei(kFavDatei), "BLZ", fehler);
+    empfVorhanden = tabelleLaden(empf, datei(kEmpfDatei), "ID", fehler);
+    auftrVorhanden = tabelleLaden(auftr, datei(kAuftrDatei), "ID", fehler);
 }
 
-void Datenbestand::tabelleSpeichern(Tabelle& tabelle, const QString& pfad, Dialoge& dialoge)
+bool Datenbestand::tabelleSpeichern(Tabelle& tabelle, const QString& pfad, const Melden& fehler, const Melden& hinweis)
 {
     if (!tabelle.geaendert())
-        return;
+        return true;
     try {
         const QString absolut = QFileInfo(pfad).absoluteFilePath();
         if (m_beschaedigt.contains(absolut) && QFileInfo::exists(absolut)) {
@@ -61,17 +66,25 @@ void Datenbestand::tabelleSpeichern(Tabelle& tabelle, const QString& pfad, Dialo
                 throw VeldraFehler(QStringLiteral("Die beschädigte Datei %1 konnte nicht umbenannt werden; die Tabelle "
                                                   "wurde nicht gespeichert.").arg(absolut));
             m_beschaedigt.remove(absolut);
-            dialoge.information(QStringLiteral("Die beschädigte Datei %1 wurde als %2 aufbewahrt.").arg(absolut, aufbewahrt));
+            hinweis(QStringLiteral("Die beschädigte Datei %1 wurde als %2 aufbewahrt.").arg(absolut, aufbewahrt));
         }
         tabelle.speichern(pfad);
+        return true;
     } catch (const VeldraFehler& f) {
-        dialoge.fehler(f.meldung());
+        fehler(f.meldung());
+        return false;
     }
 }
 
 void Datenbestand::speichernBeimBeenden(const QString& verzeichnis, Dialoge& dialoge)
 {
-    tabelleSpeichern(empf, dateiImArbeitsverzeichnis(verzeichnis, kEmpfDatei), dialoge);
-    tabelleSpeichern(auftr, dateiImArbeitsverzeichnis(verzeichnis, kAuftrDatei), dialoge);
-    tabelleSpeichern(fav, dateiImArbeitsverzeichnis(verzeichnis, kFavDatei), dialoge);
+    speichernBeimBeenden(
+        verzeichnis, [&](const QString& m) { dialoge.fehler(m); }, [&](const QString& m) { dialoge.information(m); });
+}
+
+bool Datenbestand::speichernBeimBeenden(const QString& verzeichnis, const Melden& fehler, const Melden& hinweis)
+{
+    bool alle = tabelleSpeichern(empf, dateiImArbeitsverzeichnis(verzeichnis, kEmpfDatei), fehler, hinweis);
+    alle = tabelleSpeichern(auftr, dateiImArbeitsverzeichnis(verzeichnis, kAuftrDatei), fehler, hinweis) && alle;
+    return tabelleSpeichern(fav, dateiImArbeitsverzeichnis(verzeichnis, kFavDatei), fehler, hinweis) && alle;
 }
