@@ -1,8 +1,8 @@
-#include "app/InfoDialog.h"
+#include "app/AboutBox.h"
 
 #include "app/UpdatePruefung.h"
 #include "platform/Dialoge.h"
-#include "ui_InfoDialog.h"
+#include "ui_AboutBox.h"
 
 #include <QDesktopServices>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "app/ArbeitsverzeichnisDialog.h"
+#include "app/FrmArbeitsverzeichnis.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -3,8 +3,9 @@
 #include "ui_HauptFenster.h"
 
 #include "app/Befehl.h"
+#include "app/Ereignisfilter.h"
 #include "app/HilfeFenster.h"
-#include "app/InfoDialog.h"
+#include "app/AboutBox.h"
 #include "app/SeiteAuftraggeber.h"
 #include "app/SeiteBankleitzahlen.h"
 #include "app/SeiteEmpfaenger.h"
@@ -12,7 +13,9 @@
 #include "app/SeiteSepa.h"
 #include "stores/AltdatenKonvertierung.h"
 #include "app/SeiteUeberweisungen.h"
+#include "app/WidgetHelfer.h"
 #include "bankcheck/IbanPruefung.h"
+#include "bankcodes/BLZImport.h"
 #include "bankcodes/VerzeichnisAlter.h"
 #include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
@@ -25,8 +28,9 @@
 #include "platform/Sitzung.h"
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
-#include "transfers/GridFuncs.h"
+#include "platform/GridFuncs.h"
 #include "transfers/VerwendungszweckCodes.h"
+#include "VeldraVersion.h"
 
 #include <QApplication>
 #include <QAction>
@@ -51,64 +55,43 @@
 #include <QStyle>
 #include <QToolButton>
 
-// Leaves no cell of a grid selected (the string-table routine of the same name, on the view's side).
-void AuswahlAufheben(QAbstractItemView* grid)
-{
-    grid->clearSelection();
-}
-
 namespace {
 
-// Every mouse-wheel turn becomes one Up or Down key for the widget under the pointer: one notch moves the
-// current row of a grid or the cursor of the XML view by one line.
-class MausradFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* objekt, QEvent* ereignis) override
-    {
-        if (ereignis->type() != QEvent::Wheel || !objekt->isWidgetType())
-            return false;
-        const auto* rad = static_cast<QWheelEvent*>(ereignis);
-        const int taste = rad->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
-        // A wheel over a grid's viewport goes to the grid itself, as the key would.
-        QObject* ziel = objekt;
-        if (auto* w = static_cast<QWidget*>(objekt); w->parentWidget() && qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
-            ziel = w->parentWidget();
-        QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier);
-        QCoreApplication::sendEvent(ziel, &druck);
-        return true;
-    }
-};
-
-// The toolbar hints outside the special pages.
+// The toolbar hints: each button's own, and the ones a page gives a button instead (kAlleSeiten: every other
+// page). On the page "Sepa" the print button keeps "Daten drucken": it prints the transfer list report there as
+// on every page ("Datei drucken" below the view prints the XML file).
+constexpr int kAlleSeiten = -1;
 const struct {
     const char* name;
     const char* hinweis;
+    int seite;
 } kHinweise[] = {
-    {"BtnNeu", "neue SEPA-Datei"},
-    {"BtnOeffnen", "Sepa-Datei öffnen"},
-    {"BtnSpeichern", "Eingegebene Daten sichern (csv-Datei)"},
-    {"BtnDrucken", "Daten drucken"},
-    {"BtnSepaErstellen", "Sepa-Datei erstellen"},
-    {"BtnIBANBICPruef", "IBAN und BIC auf Gültigkeit prüfen"},
-    {"BtnExcel", "Überweisungsliste nach Excel"},
-    {"BtnHilfe", "Programmhilfe anzeigen"},
-    {"BtnInfo", "Über VELDRA..."},
-    {"BtnClose", "Programm beenden"},
+    {"BtnNeu", "neue SEPA-Datei", kAlleSeiten},
+    {"BtnOeffnen", "Sepa-Datei öffnen", kAlleSeiten},
+    {"BtnSpeichern", "Eingegebene Daten sichern (csv-Datei)", kAlleSeiten},
+    {"BtnDrucken", "Daten drucken", kAlleSeiten},
+    {"BtnSepaErstellen", "Sepa-Datei erstellen", kAlleSeiten},
+    {"BtnIBANBICPruef", "IBAN und BIC auf Gültigkeit prüfen", kAlleSeiten},
+    {"BtnExcel", "Überweisungsliste nach Excel", kAlleSeiten},
+    {"BtnHilfe", "Programmhilfe anzeigen", kAlleSeiten},
+    {"BtnInfo", "Über VELDRA...", kAlleSeiten},
+    {"BtnClose", "Programm beenden", kAlleSeiten},
+    {"BtnExcel", "Auftraggeberdatenbank nach Excel", HauptFenster::kSeiteAuftraggeber},
+    {"BtnNeu", "neue xml-Datei", HauptFenster::kSeiteSepa},
+    {"BtnOeffnen", "xml-Datei öffnen", HauptFenster::kSeiteSepa},
+    {"BtnExcel", "Empfängerdatenbank nach Excel", HauptFenster::kSeiteEmpfaenger},
 };
 
 } // namespace
 
 HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgabe, QWidget* eltern)
-    : QMainWindow(eltern), ui(std::make_unique<Ui::HauptFenster>()), z(dialoge)
+    : QMainWindow(eltern), ui(std::make_unique<Ui::HauptFenster>()), m_zustand(dialoge)
 {
     const QString ordner = optionenOrdner(optionenOrdnerVorgabe);
-    z.optionenDatei = dateiImArbeitsverzeichnis(ordner, QString::fromLatin1(kOptionenDatei));
-    z.optionen.pfad = standardArbeitsverzeichnis(ordner);
+    m_zustand.optionenDatei = dateiImArbeitsverzeichnis(ordner, QString::fromLatin1(kOptionenDatei));
+    m_zustand.optionen.pfad = standardArbeitsverzeichnis(ordner);
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("VELDRA 1.0.1.0"));
+    setWindowTitle(QStringLiteral("VELDRA " VELDRA_VERSION));
     // The designed size, but never larger than the screen (1024×768 leaves no room for 1100 pixels).
     if (const QScreen* schirm = QGuiApplication::primaryScreen()) {
         const QRect frei = schirm->availableGeometry();
@@ -118,9 +101,9 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     statusleisteAufbauen();
     seitenAufbauen();
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &HauptFenster::PageControl1Change);
-    z.liste.setzeStatusBeobachter([this] { statusAnzeigen(); });
+    m_zustand.liste.setzeStatusBeobachter([this] { statusAnzeigen(); });
     // "Speichern" in the question before a changed list is thrown away saves it as "csv-Datei speichern" does.
-    z.liste.setzeSicherung([this] { return listeSpeichern(); });
+    m_zustand.liste.setzeSicherung([this] { return listeSpeichern(); });
 
     // Start-up in its documented order: options, help file, printers, the tables, then the list.
     optionenLesen();
@@ -131,30 +114,31 @@ HauptFenster::HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgab
     sitzungLaden();
 
     // Start values: headings, fitted widths, no selection, execution date today.
-    z.liste.ueberschriftenSetzen();
-    SpaltenbreitenAnpassen(z.liste.tabelle);
+    m_zustand.liste.ueberschriftenSetzen();
+    SpaltenbreitenAnpassen(m_zustand.liste.tabelle);
     m_seiteUeberweisungen->auswahlAufheben();
     statusAnzeigen();
-    standardHinweise();
+    hinweiseSetzen(kSeiteUeberweisungen);
     ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
     m_seiteUeberweisungen->eingabeBeginnen();
 
-    m_info = new TAboutBox(z.optionen.webseite, z.optionen.updateServer, z.dialoge, this);
+    m_info = new TAboutBox(m_zustand.optionen.webseite, m_zustand.optionen.updateServer, m_zustand.dialoge, this);
     setWindowIcon(veldraSymbol());
     m_mausrad = new MausradFilter(this);
     qApp->installEventFilter(m_mausrad);
     // One application-wide filter serves F1 in every field.
-    qApp->installEventFilter(this);
+    m_hilfeTaste = new HilfeTastenFilter(m_zustand.dialoge, this);
+    qApp->installEventFilter(m_hilfeTaste);
 }
 
 void HauptFenster::seitenAufbauen()
 {
-    m_seiteUeberweisungen = new SeiteUeberweisungen(z, ui->PageControl1);
-    m_seiteAuftraggeber = new SeiteAuftraggeber(z, ui->PageControl1);
-    m_seiteSepa = new SeiteSepa(z, ui->PageControl1);
-    m_seiteEmpfaenger = new SeiteEmpfaenger(z, ui->PageControl1);
-    m_seiteBankleitzahlen = new SeiteBankleitzahlen(z, ui->PageControl1);
-    m_seiteOptionen = new SeiteOptionen(z, ui->PageControl1);
+    m_seiteUeberweisungen = new SeiteUeberweisungen(m_zustand, ui->PageControl1);
+    m_seiteAuftraggeber = new SeiteAuftraggeber(m_zustand, ui->PageControl1);
+    m_seiteSepa = new SeiteSepa(m_zustand, ui->PageControl1);
+    m_seiteEmpfaenger = new SeiteEmpfaenger(m_zustand, ui->PageControl1);
+    m_seiteBankleitzahlen = new SeiteBankleitzahlen(m_zustand, ui->PageControl1);
+    m_seiteOptionen = new SeiteOptionen(m_zustand, ui->PageControl1);
     ui->PageControl1->addTab(m_seiteUeberweisungen, QStringLiteral("Überweisungsdaten"));
     ui->PageControl1->addTab(m_seiteAuftraggeber, QStringLiteral("Allgemeine-/Auftrageber-Daten"));
     ui->PageControl1->addTab(m_seiteSepa, QStringLiteral("Sepa"));
@@ -176,7 +160,7 @@ void HauptFenster::seitenAufbauen()
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::bankUebernehmen, this, &HauptFenster::PopBLZAddToDatenClick);
     connect(m_seiteEmpfaenger, &SeiteEmpfaenger::verwenden, this, &HauptFenster::PopEmpfDBUseClick);
     connect(m_seiteEmpfaenger, &SeiteEmpfaenger::alleVerwendet, this, [this] {
-        SpaltenbreitenAnpassen(z.liste.tabelle);
+        SpaltenbreitenAnpassen(m_zustand.liste.tabelle);
         ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
         m_seiteUeberweisungen->menueAnzeigen();
     });
@@ -186,7 +170,7 @@ void HauptFenster::seitenAufbauen()
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisEingelesen, this, &HauptFenster::verzeichnisStandAnzeigen);
     // The status bar names the format the next SEPA file is written in.
     connect(m_seiteOptionen, &SeiteOptionen::sepaFormatGeaendert, this, [this](SepaFormat format) {
-        z.liste.setzeStatusFeld(2, QStringLiteral("SEPA-Überweisungen ") + SepaFormatName(format));
+        m_zustand.liste.setzeStatusFeld(2, QStringLiteral("SEPA-Überweisungen ") + SepaFormatName(format));
     });
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisNeuGeladen, this, [this] {
         m_btnIBANBICPruef->setEnabled(true);
@@ -197,10 +181,10 @@ void HauptFenster::seitenAufbauen()
 
 void HauptFenster::BtnEmpfSuchClick()
 {
-    if (z.daten.empf.anzahlGesamt() > 0)
+    if (m_zustand.daten.empf.anzahlGesamt() > 0)
         ui->PageControl1->setCurrentIndex(kSeiteEmpfaenger);
     else
-        z.dialoge.information(QStringLiteral("Die Empfängerdatenbank enthält noch keine Daten"));
+        m_zustand.dialoge.information(QStringLiteral("Die Empfängerdatenbank enthält noch keine Daten"));
 }
 
 void HauptFenster::BtnEmpfBICsuchClick(SuchHerkunft herkunft)
@@ -230,7 +214,7 @@ void HauptFenster::PopBLZAddToDatenClick(SuchHerkunft herkunft, const BankAuswah
 
 void HauptFenster::PopEmpfDBUseClick()
 {
-    if (const auto felder = ::PopEmpfDBUseClick(z.daten.empf, m_seiteUeberweisungen->eingabeFelder(), z.dialoge)) {
+    if (const auto felder = ::PopEmpfDBUseClick(m_zustand.daten.empf, m_seiteUeberweisungen->eingabeFelder(), m_zustand.dialoge)) {
         ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
         m_seiteUeberweisungen->empfaengerAnzeigen(*felder);
     }
@@ -239,9 +223,9 @@ void HauptFenster::PopEmpfDBUseClick()
 void HauptFenster::optionenLesen()
 {
     try {
-        z.optionen = Optionen::laden(z.optionenDatei, z.optionen.pfad);
+        m_zustand.optionen = Optionen::laden(m_zustand.optionenDatei, m_zustand.optionen.pfad);
     } catch (const VeldraFehler& f) {
-        z.dialoge.fehler(f.meldung() + QStringLiteral("\n\nVELDRA startet mit den Standardeinstellungen."));
+        m_zustand.dialoge.fehler(f.meldung() + QStringLiteral("\n\nVELDRA startet mit den Standardeinstellungen."));
     }
     m_seiteOptionen->optionenAnzeigen();
 }
@@ -258,7 +242,7 @@ QPoint HauptFenster::geklickteZelle() const
 
 QString HauptFenster::sitzungsDatei() const
 {
-    return dateiImArbeitsverzeichnis(QFileInfo(z.optionenDatei).path(), QString::fromLatin1(kSitzungDatei));
+    return dateiImArbeitsverzeichnis(QFileInfo(m_zustand.optionenDatei).path(), QString::fromLatin1(kSitzungDatei));
 }
 
 void HauptFenster::sitzungLaden()
@@ -266,38 +250,38 @@ void HauptFenster::sitzungLaden()
     QString fehler;
     const Sitzung s = Sitzung::laden(sitzungsDatei(), &fehler);
     for (const auto& [art, ordner] : s.ordner)
-        z.dialoge.ordner().setzen(art, ordner);
+        m_zustand.dialoge.ordner().setzen(art, ordner);
     m_seiteAuftraggeber->gemerkteFelderSetzen(s.auftraggeber);
     m_seiteEmpfaenger->sortierungSetzen(s.empfaengerSortierung);
     if (!fehler.isEmpty())
-        z.liste.setzeStatusFeld(3, fehler);
+        m_zustand.liste.setzeStatusFeld(3, fehler);
 }
 
 void HauptFenster::sitzungSpeichern()
 {
     Sitzung s;
     s.auftraggeber = m_seiteAuftraggeber->gemerkteFelder();
-    s.ordner = z.dialoge.ordner().alle();
+    s.ordner = m_zustand.dialoge.ordner().alle();
     s.empfaengerSortierung = m_seiteEmpfaenger->sortierung();
-    befehlAusfuehren(z.dialoge, [&] { s.speichern(sitzungsDatei()); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { s.speichern(sitzungsDatei()); });
 }
 
 void HauptFenster::hilfePruefen()
 {
     const QString datei = hilfeDatei(arbeitsverzeichnis());
     if (datei.isEmpty())
-        z.dialoge.meldung(QStringLiteral("Hilfe-Datei nicht gefunden\r")
+        m_zustand.dialoge.meldung(QStringLiteral("Hilfe-Datei nicht gefunden\r")
                           + QDir::toNativeSeparators(dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QStringLiteral("VELDRAHilfe.rcc"))));
     HilfeFenster::hilfeDateiSetzen(datei);
 }
 
 void HauptFenster::tabellenLaden()
 {
-    z.daten.laden(arbeitsverzeichnis(), z.dialoge);
+    m_zustand.daten.laden(arbeitsverzeichnis(), m_zustand.dialoge);
     m_seiteAuftraggeber->tabellenBinden();
     m_seiteEmpfaenger->tabellenBinden();
     m_seiteBankleitzahlen->tabellenBinden();
-    if (!z.daten.blz.geladen) {
+    if (!m_zustand.daten.blz.geladen) {
         // Without the directory nothing can look bank codes up: the list check and the BIC switch are greyed.
         m_btnIBANBICPruef->setEnabled(false);
         m_seiteOptionen->ohneVerzeichnis();
@@ -305,16 +289,16 @@ void HauptFenster::tabellenLaden()
     verzeichnisStandAnzeigen();
     m_seiteUeberweisungen->menueAnzeigen();
     // Said once, where the import source shows later; the list check names it again.
-    if (const QString alt = VerzeichnisVeraltetText(z.daten.blz, QDate::currentDate()); !alt.isEmpty())
-        z.liste.setzeStatusFeld(3, alt);
+    if (const QString alt = VerzeichnisVeraltetText(m_zustand.daten.blz, QDate::currentDate()); !alt.isEmpty())
+        m_zustand.liste.setzeStatusFeld(3, alt);
 }
 
 void HauptFenster::ActPruefeIBANBICExecute()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        const ListenPruefErgebnis e = ::ActPruefeIBANBICExecute(z.liste, z.daten.blz, m_seiteOptionen->sepaFormat());
+    befehlAusfuehren(m_zustand.dialoge, [this] {
+        const ListenPruefErgebnis e = ::ActPruefeIBANBICExecute(m_zustand.liste, m_zustand.daten.blz, m_seiteOptionen->sepaFormat());
         if (e.ausgefuehrt)
-            z.dialoge.befundListe(QStringLiteral("IBAN und BIC prüfen"), e.zusammenfassung(), e.zeilen);
+            m_zustand.dialoge.befundListe(QStringLiteral("IBAN und BIC prüfen"), e.zusammenfassung(), e.zeilen);
     });
 }
 
@@ -333,7 +317,7 @@ void HauptFenster::PopSEPAoeffnenClick()
     if (!m_seiteSepa->ansichtVerwerfen())
         return;
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    const SepaImportErgebnis ergebnis = ActOeffneSepa(z.liste, a, m_seiteSepa->ansicht(), z.dialoge);
+    const SepaImportErgebnis ergebnis = ActOeffneSepa(m_zustand.liste, a, m_seiteSepa->ansicht(), m_zustand.dialoge);
     sepaImportAnzeigen(ergebnis, a);
 }
 
@@ -342,13 +326,13 @@ void HauptFenster::PopSEPAmOeffnenClick()
     if (!m_seiteSepa->ansichtVerwerfen())
         return;
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    const SepaImportErgebnis ergebnis = PopSEPAmOeffnen(z.liste, a, m_seiteSepa->ansicht(), z.dialoge);
+    const SepaImportErgebnis ergebnis = PopSEPAmOeffnen(m_zustand.liste, a, m_seiteSepa->ansicht(), m_zustand.dialoge);
     sepaImportAnzeigen(ergebnis, a);
 }
 
 void HauptFenster::BtnHilfeClick()
 {
-    z.dialoge.hilfe(1001);
+    m_zustand.dialoge.hilfe(1001);
 }
 
 void HauptFenster::BtnInfoClick()
@@ -370,23 +354,20 @@ void HauptFenster::nachDemErstenZeigen()
 {
     // A working directory without any directory file (not a damaged one, which stays for the user to look at):
     // the directory shipped with the program is one answer away. Before the conversion, which needs it.
-    const QString datei = dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QString::fromLatin1(kBLZDatenbankDatei));
-    if (!z.daten.blz.geladen && !QFileInfo::exists(datei) && QFileInfo::exists(mitgeliefertesVerzeichnis())
-        && z.dialoge.frage(QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte "
-                                          "Verzeichnis (Stand %1) jetzt einlesen?")
-                               .arg(BLZAusgabeDatum(mitgeliefertesVerzeichnis()).toString(QStringLiteral("dd.MM.yyyy"))))) {
+    if (const QString frage = MitgeliefertesAnbietenFrage(m_zustand.daten.blz, arbeitsverzeichnis());
+        !frage.isEmpty() && m_zustand.dialoge.frage(frage)) {
         if (const QString gelesen = m_seiteBankleitzahlen->mitgeliefertesEinlesen(); !gelesen.isEmpty())
-            z.liste.setzeStatusFeld(3, gelesen);
+            m_zustand.liste.setzeStatusFeld(3, gelesen);
     }
-    befehlAusfuehren(z.dialoge, [this] {
+    befehlAusfuehren(m_zustand.dialoge, [this] {
         const KonvertierungsErgebnis e =
-            AlteDatenbankenKonvertieren(arbeitsverzeichnis(), z.daten.blz, z.daten.empf, z.daten.auftr);
+            AlteDatenbankenKonvertieren(arbeitsverzeichnis(), m_zustand.daten.blz, m_zustand.daten.empf, m_zustand.daten.auftr);
         if (!e.ausgefuehrt())
             return;
         if (e.verzeichnisFehlt)
-            z.liste.setzeStatusFeld(3, kOhneVerzeichnisText);
-        z.daten.empfVorhanden = z.daten.empfVorhanden || e.empfGefuellt;
-        z.daten.auftrVorhanden = z.daten.auftrVorhanden || e.auftrGefuellt;
+            m_zustand.liste.setzeStatusFeld(3, kOhneVerzeichnisText);
+        m_zustand.daten.empfVorhanden = m_zustand.daten.empfVorhanden || e.empfGefuellt;
+        m_zustand.daten.auftrVorhanden = m_zustand.daten.auftrVorhanden || e.auftrGefuellt;
         ProtokollAnhaengen(m_seiteSepa->ansicht(), e.protokoll);
         ui->PageControl1->setCurrentIndex(kSeiteSepa);
     });
@@ -396,14 +377,14 @@ void HauptFenster::closeEvent(QCloseEvent* ereignis)
 {
     // A transfer list typed since it was last saved or written to a SEPA file, or a view edited by hand, is not
     // thrown away unasked.
-    if (!m_beendet && (!AenderungenVerwerfen(z.liste, z.dialoge) || !m_seiteSepa->ansichtVerwerfen())) {
+    if (!m_beendet && (!AenderungenVerwerfen(m_zustand.liste, m_zustand.dialoge) || !m_seiteSepa->ansichtVerwerfen())) {
         ereignis->ignore();
         return;
     }
     // Shutdown: the changed stores are saved, and what the next start takes up again.
     if (!m_beendet) {
         m_beendet = true;
-        z.daten.speichernBeimBeenden(arbeitsverzeichnis(), z.dialoge);
+        m_zustand.daten.speichernBeimBeenden(arbeitsverzeichnis(), m_zustand.dialoge);
         sitzungSpeichern();
         HilfeFenster::beenden();
     }
@@ -413,7 +394,7 @@ void HauptFenster::closeEvent(QCloseEvent* ereignis)
 HauptFenster::~HauptFenster()
 {
     qApp->removeEventFilter(m_mausrad);
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(m_hilfeTaste);
     // The pages go before the state they show.
     delete m_seiteUeberweisungen;
     delete m_seiteAuftraggeber;
@@ -421,7 +402,7 @@ HauptFenster::~HauptFenster()
     delete m_seiteEmpfaenger;
     delete m_seiteBankleitzahlen;
     delete m_seiteOptionen;
-    z.liste.setzeStatusBeobachter({});
+    m_zustand.liste.setzeStatusBeobachter({});
 }
 
 XmlAnsicht& HauptFenster::xmlAnsicht()
@@ -557,7 +538,7 @@ void HauptFenster::druckFortschrittZeigen(int seite, int seiten)
 void HauptFenster::verzeichnisStandAnzeigen()
 {
     // Which bank code directory checks the IBANs and finds the BICs: its edition, or that there is none.
-    const BLZVerzeichnis& blz = z.daten.blz;
+    const BLZVerzeichnis& blz = m_zustand.daten.blz;
     // Short, so that the list's own fields keep their room on a small screen; the page says it in full.
     static const QString kLang = QStringLiteral("Bankleitzahlendatenbank ");
     QString text = !blz.geladen                  ? QStringLiteral("Kein Bankleitzahlenverzeichnis")
@@ -572,11 +553,11 @@ void HauptFenster::verzeichnisStandAnzeigen()
 void HauptFenster::statusAnzeigen()
 {
     for (int i = 0; i < 4; ++i) {
-        m_status[i]->setText(z.liste.statusFeld(i));
+        m_status[i]->setText(m_zustand.liste.statusFeld(i));
         if (i < 3) // count, total and format are never cut: their fields grow with the text
             m_status[i]->setMinimumWidth(std::max(kStatusBreiten[i], m_status[i]->sizeHint().width()));
         else
-            m_status[i]->setToolTip(z.liste.statusFeld(i));
+            m_status[i]->setToolTip(m_zustand.liste.statusFeld(i));
     }
     statusAnordnen();
 }
@@ -609,30 +590,19 @@ void HauptFenster::statusAnordnen()
     feld->setMinimumHeight(hoehe);
 }
 
-void HauptFenster::standardHinweise()
+void HauptFenster::hinweiseSetzen(int seite)
 {
-    for (const auto& h : kHinweise)
-        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(h.name))) {
-            b->setToolTip(QString::fromUtf8(h.hinweis));
-        }
+    // Hints are tool tips only: a status tip would cover the four fields of the status bar.
+    for (const int fuer : {kAlleSeiten, seite})
+        for (const auto& h : kHinweise)
+            if (h.seite == fuer)
+                if (auto* b = findChild<QToolButton*>(QString::fromLatin1(h.name)))
+                    b->setToolTip(QString::fromUtf8(h.hinweis));
 }
 
 void HauptFenster::PageControl1Change(int seite)
 {
-    standardHinweise();
-    // Hints are tool tips only: a status tip would cover the four fields of the status bar.
-    const auto setze = [](QToolButton* b, const QString& hinweis) { b->setToolTip(hinweis); };
-    if (seite == kSeiteAuftraggeber) {
-        setze(m_btnExcel, QStringLiteral("Auftraggeberdatenbank nach Excel"));
-    } else if (seite == kSeiteSepa) {
-        setze(m_btnNeu, QStringLiteral("neue xml-Datei"));
-        setze(m_btnOeffnen, QStringLiteral("xml-Datei öffnen"));
-        // The print button prints the transfer list report here as on every page ("Datei drucken" below the
-        // view prints the XML file): its hint stays "Daten drucken" rather than promising the XML file.
-        setze(m_btnSpeichern, QStringLiteral("Eingegebene Daten sichern (csv-Datei)"));
-    } else if (seite == kSeiteEmpfaenger) {
-        setze(m_btnExcel, QStringLiteral("Empfängerdatenbank nach Excel"));
-    }
+    hinweiseSetzen(seite);
 }
 
 void HauptFenster::BtnSepaErstellenClick()
@@ -642,20 +612,20 @@ void HauptFenster::BtnSepaErstellenClick()
     AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     a.format = m_seiteOptionen->sepaFormat();
     const QString datum = a.ausfuehrungsDatum;
-    befehlAusfuehren(z.dialoge, [&] {
-        VerzeichnisAuskunft bank(z.daten.blz);
-        ProtokollWache wache(z.arbeitsverzeichnis); // never the same payments twice unasked; every file remembered
-        const QString datei = SepaDateiErstellen(z.liste, a, m_seiteSepa->ansicht(), z.dialoge, z.letzterDateiname,
+    befehlAusfuehren(m_zustand.dialoge, [&] {
+        VerzeichnisAuskunft bank(m_zustand.daten.blz);
+        ProtokollWache wache(m_zustand.arbeitsverzeichnis); // never the same payments twice unasked; every file remembered
+        const QString datei = SepaDateiErstellen(m_zustand.liste, a, m_seiteSepa->ansicht(), m_zustand.dialoge, m_zustand.letzterDateiname,
                                                  [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank,
                                                  QDateTime::currentDateTime(), &wache);
         if (datei.isEmpty())
             return;
         // Say what happened: the page names the file, the status bar what went into it.
         m_seiteSepa->setzeGespeichert(datei);
-        const int anzahl = z.liste.anzahl();
-        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2, Summe %3)")
+        const int anzahl = m_zustand.liste.anzahl();
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2, Summe %3)")
                                        .arg(QFileInfo(datei).fileName(), DatensaetzeText(anzahl),
-                                            z.liste.summe().alsBetragsText()));
+                                            m_zustand.liste.summe().alsBetragsText()));
     });
     // The generated payment information ID stays in its field, also when saving failed; so does an execution
     // date moved to the next bank working day.
@@ -668,8 +638,8 @@ void HauptFenster::ActUebListeDruck()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     druckAusfuehren(
-        z.dialoge, z.liste, QStringLiteral("Überweisungsliste"),
-        [&](const DruckFortschritt& f) { ::ActUebListeDruck(z.liste, a, z.drucker, z.dialoge, f); },
+        m_zustand.dialoge, m_zustand.liste, QStringLiteral("Überweisungsliste"),
+        [&](const DruckFortschritt& f) { ::ActUebListeDruck(m_zustand.liste, a, m_zustand.drucker, m_zustand.dialoge, f); },
         [this](int seite, int seiten) { druckFortschrittZeigen(seite, seiten); });
 }
 
@@ -677,21 +647,21 @@ void HauptFenster::ActBeglZettelDruck()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     druckAusfuehren(
-        z.dialoge, z.liste, QStringLiteral("Begleitzettel"),
-        [&](const DruckFortschritt& f) { ::ActBeglZettelDruck(z.liste, a, z.drucker, z.dialoge, QDate::currentDate(), f); },
+        m_zustand.dialoge, m_zustand.liste, QStringLiteral("Begleitzettel"),
+        [&](const DruckFortschritt& f) { ::ActBeglZettelDruck(m_zustand.liste, a, m_zustand.drucker, m_zustand.dialoge, QDate::currentDate(), f); },
         [this](int seite, int seiten) { druckFortschrittZeigen(seite, seiten); });
 }
 
 void HauptFenster::PopUebListeSpeichernClick()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    befehlAusfuehren(z.dialoge, [&] { PopBegleitSaveClick(Bericht::Ueberweisungsliste, z.liste, a, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { PopBegleitSaveClick(Bericht::Ueberweisungsliste, m_zustand.liste, a, m_zustand.dialoge); });
 }
 
 void HauptFenster::PopBegleitzettelSpeichernClick()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    befehlAusfuehren(z.dialoge, [&] { PopBegleitSaveClick(Bericht::Begleitzettel, z.liste, a, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { PopBegleitSaveClick(Bericht::Begleitzettel, m_zustand.liste, a, m_zustand.dialoge); });
 }
 
 void HauptFenster::PopDatenSaveClick()
@@ -702,16 +672,16 @@ void HauptFenster::PopDatenSaveClick()
 bool HauptFenster::listeSpeichern()
 {
     QString datei;
-    befehlAusfuehren(z.dialoge, [&] { datei = ActSpeicherCSV(z.liste, z.dialoge, z.letzterDateiname); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { datei = ActSpeicherCSV(m_zustand.liste, m_zustand.dialoge, m_zustand.letzterDateiname); });
     if (!datei.isEmpty())
-        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2)").arg(QFileInfo(datei).fileName(), DatensaetzeText(z.liste.anzahl())));
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2)").arg(QFileInfo(datei).fileName(), DatensaetzeText(m_zustand.liste.anzahl())));
     return !datei.isEmpty();
 }
 
 void HauptFenster::PopSCVoeffnenClick()
 {
     QString datei;
-    befehlAusfuehren(z.dialoge, [&] { datei = PopSCVoeffnen(z.liste, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { datei = PopSCVoeffnen(m_zustand.liste, m_zustand.dialoge); });
     // The list was replaced: a record under edit must not overwrite whatever stands in its old row now.
     // The fields keep their texts; taking them appends. A refused file changed nothing.
     if (!datei.isEmpty())
@@ -741,7 +711,7 @@ void HauptFenster::listeImportieren(const ListenImportBefehl& befehl)
         else
             listeNeu();
     };
-    befehlAusfuehren(z.dialoge, [&] { ergebnis = befehl(z.liste, z.dialoge, neu); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { ergebnis = befehl(m_zustand.liste, m_zustand.dialoge, neu); });
     if (ergebnis) {
         m_seiteAuftraggeber->felderSetzen(ergebnis->auftraggeber);
         m_seiteUeberweisungen->listeErsetzt();
@@ -753,9 +723,9 @@ void HauptFenster::BtnExcelClick()
 {
     // The originator and recipient pages export their store; every other page the transfer list, as the hint says.
     const int seite = ui->PageControl1->currentIndex();
-    const Tabelle* tabelle = seite == kSeiteAuftraggeber ? &z.daten.auftr : seite == kSeiteEmpfaenger ? &z.daten.empf : nullptr;
+    const Tabelle* tabelle = seite == kSeiteAuftraggeber ? &m_zustand.daten.auftr : seite == kSeiteEmpfaenger ? &m_zustand.daten.empf : nullptr;
     const Datenbank art = seite == kSeiteAuftraggeber ? Datenbank::Auftraggeber : Datenbank::Empfaenger;
-    befehlAusfuehren(z.dialoge, [&] { BtnExcel(z.liste, tabelle, art, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { BtnExcel(m_zustand.liste, tabelle, art, m_zustand.dialoge); });
 }
 
 void HauptFenster::ActDateiNeu()
@@ -766,7 +736,7 @@ void HauptFenster::ActDateiNeu()
 
 void HauptFenster::listeNeu()
 {
-    z.liste.zuruecksetzen();
+    m_zustand.liste.zuruecksetzen();
     m_seiteSepa->neu();
     m_seiteUeberweisungen->neu();
 }
@@ -777,7 +747,7 @@ void HauptFenster::BtnNeuClick()
     if (ui->PageControl1->currentIndex() == kSeiteSepa) {
         if (m_seiteSepa->ansichtVerwerfen())
             m_seiteSepa->neu();
-    } else if (AenderungenVerwerfen(z.liste, z.dialoge) && m_seiteSepa->ansichtVerwerfen()) {
+    } else if (AenderungenVerwerfen(m_zustand.liste, m_zustand.dialoge) && m_seiteSepa->ansichtVerwerfen()) {
         ActDateiNeu();
     }
 }
@@ -807,13 +777,5 @@ bool HauptFenster::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     if (objekt == m_statusFelder && ereignis->type() == QEvent::Resize)
         statusAnordnen();
-    if (ereignis->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_F1) {
-        // The help context of the field (or of a field's parent, for the line edit inside a combo box).
-        for (QObject* o = objekt; o; o = o->parent())
-            if (const QVariant kontext = o->property("hilfeKontext"); kontext.isValid()) {
-                z.dialoge.hilfe(kontext.toInt());
-                return true;
-            }
-    }
     return QMainWindow::eventFilter(objekt, ereignis);
 }

@@ -30,7 +30,6 @@ namespace Ui {
 class HauptFenster;
 }
 
-void AuswahlAufheben(QAbstractItemView* grid);
 
 // The main window: the six pages (each a class of its own), the toolbar whose buttons follow the page, the
 // status bar, and the commands that span pages. The pages share the live data through the application state.
@@ -44,11 +43,11 @@ public:
     explicit HauptFenster(Dialoge& dialoge, const QString& optionenOrdnerVorgabe = {}, QWidget* eltern = nullptr);
     ~HauptFenster() override;
 
-    AppZustand& zustand() { return z; }
-    UeberweisungsListe& ueberweisungen() { return z.liste; }
-    Datenbestand& datenbestand() { return z.daten; }
-    QString arbeitsverzeichnis() const { return z.arbeitsverzeichnis; }
-    QString optionenDatei() const { return z.optionenDatei; }
+    AppZustand& zustand() { return m_zustand; }
+    UeberweisungsListe& ueberweisungen() { return m_zustand.liste; }
+    Datenbestand& datenbestand() { return m_zustand.daten; }
+    QString arbeitsverzeichnis() const { return m_zustand.arbeitsverzeichnis; }
+    QString optionenDatei() const { return m_zustand.optionenDatei; }
     // The printer chosen on the page "Optionen" for this run (a name, or kPdfDrucker).
     QString drucker() const;
     static inline const QString kPdfDrucker = QStringLiteral("PDF-Datei");
@@ -110,7 +109,7 @@ private:
     // The status bar field of the bank code directory: its edition or that none is loaded.
     void verzeichnisStandAnzeigen();
     QToolButton* knopf(const char* name, const QString& beschriftung, int symbol, const QString& hinweis);
-    void standardHinweise();
+    void hinweiseSetzen(int seite);
     // After a SEPA import: the originator fields, date, batch purpose and file label as the file gave them.
     void sepaImportAnzeigen(const SepaImportErgebnis& ergebnis, const AuftraggeberDaten& auftraggeber);
     // "csv-Datei speichern", also from the question before a changed list is thrown away; true when saved.
@@ -127,7 +126,7 @@ private:
     void listeImportieren(const ListenImportBefehl& befehl);
 
     std::unique_ptr<Ui::HauptFenster> ui;
-    AppZustand z;
+    AppZustand m_zustand;
     SeiteUeberweisungen* m_seiteUeberweisungen = nullptr;
     SeiteAuftraggeber* m_seiteAuftraggeber = nullptr;
     SeiteSepa* m_seiteSepa = nullptr;
@@ -136,6 +135,8 @@ private:
     SeiteOptionen* m_seiteOptionen = nullptr;
     QLabel* m_status[4] = {};
     QWidget* m_statusFelder = nullptr;
+    QObject* m_mausrad = nullptr;
+    QObject* m_hilfeTaste = nullptr;
     QGridLayout* m_statusRaster = nullptr;
     QProgressBar* m_druckFortschritt = nullptr;
     QLabel* m_statusVerzeichnis = nullptr;
@@ -150,7 +151,6 @@ private:
     QToolButton* m_btnInfo = nullptr;
     QToolButton* m_btnClose = nullptr;
     TAboutBox* m_info = nullptr;
-    QObject* m_mausrad = nullptr;
     bool m_beendet = false;
     bool m_gezeigt = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stores/DateiProtokoll.h"
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 #include <QDialog>
 

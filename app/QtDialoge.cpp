@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "app/ArbeitsverzeichnisDialog.h"
+#include "app/FrmArbeitsverzeichnis.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

@@ -6,8 +6,8 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
-#include "app/SeiteUeberweisungen.h"
 #include "app/TabellenModell.h"
+#include "app/WidgetHelfer.h"
 #include "app/TabellenNavigator.h"
 #include "bankcheck/IbanPruefung.h"
 #include "stores/Auftraggeberspeicher.h"
@@ -24,92 +24,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-QString heuteAlsText()
-{
-    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-namespace {
-
-// Columns as wide as their content; when that is wider than the grid, the widest columns give way (down to a
-// readable width) so that every column stays in view without scrolling sideways.
-void spaltenEinpassen(QTableView* grid)
-{
-    QHeaderView* kopf = grid->horizontalHeader();
-    grid->resizeColumnsToContents();
-    const int verfuegbar = grid->viewport()->width();
-    if (verfuegbar <= 0)
-        return;
-    int summe = 0;
-    for (int s = 0; s < kopf->count(); ++s)
-        summe += kopf->sectionSize(s);
-    // First the long texts give way down to 150 pixels, where a bank name or place still reads as such; only
-    // when that is not enough, further.
-    for (const int mindestens : {150, 80}) {
-        while (summe > verfuegbar) {
-            int breiteste = -1, zweite = mindestens;
-            for (int s = 0; s < kopf->count(); ++s) {
-                if (kopf->isSectionHidden(s))
-                    continue;
-                if (breiteste < 0 || kopf->sectionSize(s) > kopf->sectionSize(breiteste)) {
-                    if (breiteste >= 0)
-                        zweite = std::max(zweite, kopf->sectionSize(breiteste));
-                    breiteste = s;
-                } else
-                    zweite = std::max(zweite, kopf->sectionSize(s));
-            }
-            const int aktuell = breiteste < 0 ? 0 : kopf->sectionSize(breiteste);
-            if (aktuell <= mindestens)
-                break;
-            int ziel = std::max({mindestens, zweite, aktuell - (summe - verfuegbar)});
-            if (ziel >= aktuell)
-                ziel = aktuell - 1; // two columns of the same width take turns
-            kopf->resizeSection(breiteste, ziel);
-            summe -= aktuell - ziel;
-        }
-    }
-}
-
-class EinpassenBeiGroesse : public QObject {
-public:
-    // Watches the viewport: its size is the room the columns have, and it changes after the grid's own.
-    explicit EinpassenBeiGroesse(QTableView* grid) : QObject(grid), m_grid(grid) {}
-    bool eventFilter(QObject*, QEvent* ereignis) override
-    {
-        if (ereignis->type() == QEvent::Resize)
-            spaltenEinpassen(m_grid);
-        return false;
-    }
-
-private:
-    QTableView* m_grid;
-};
-
-} // namespace
-
-void datenbankGridEinrichten(QTableView* grid)
-{
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
-    grid->verticalHeader()->hide();
-    // Every column as wide as its content: a stretched last column would carry its heading to the far right.
-    grid->horizontalHeader()->setStretchLastSection(false);
-    spaltenEinpassen(grid);
-    // New content (an import, a load) gets its columns fitted again; Qt samples the first rows only.
-    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { spaltenEinpassen(grid); });
-    grid->viewport()->installEventFilter(new EinpassenBeiGroesse(grid));
-}
-
-void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle)
-{
-    panel->setText(FilterPanelText(tabelle));
-    panel->setEnabled(tabelle.filterAktiv());
-    panel->setStyleSheet(tabelle.filterAktiv() ? QStringLiteral("QPushButton { background-color: yellow; color: black; }")
-                                               : QString());
-}
-
 SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
-    : QWidget(eltern), ui(std::make_unique<Ui::SeiteAuftraggeber>()), z(zustand)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteAuftraggeber>()), m_zustand(zustand)
 {
     ui->setupUi(this);
     ui->ComboAuftrPurpCode->addItems(VerwendungszweckEintraege());
@@ -151,8 +67,8 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
     connect(m_popDelAll, &QAction::triggered, this, &SeiteAuftraggeber::PopAuftrDelAllClick);
     connect(csv, &QAction::triggered, this, &SeiteAuftraggeber::PopAuftrCsvImportClick);
     connect(ui->DBGridAuftrDB, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_popUse->setEnabled(z.daten.auftr.aktuelleZeile() >= 0);
-        m_popDelAll->setEnabled(z.daten.auftr.anzahlGesamt() > 0);
+        m_popUse->setEnabled(m_zustand.daten.auftr.aktuelleZeile() >= 0);
+        m_popDelAll->setEnabled(m_zustand.daten.auftr.anzahlGesamt() > 0);
         m_popAuftr->popup(ui->DBGridAuftrDB->viewport()->mapToGlobal(pos));
     });
     connect(ui->DBGridAuftrDB, &QAbstractItemView::doubleClicked, this, &SeiteAuftraggeber::PopAuftrUseClick);
@@ -162,8 +78,8 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
 void SeiteAuftraggeber::BtnAuftrDBPrintClick()
 {
     druckAusfuehren(
-        z.dialoge, z.liste, QStringLiteral("Auftraggeber-Datenbank"),
-        [this](const DruckFortschritt& f) { DatenbankDruckClick(z.daten.auftr, DatenbankTabelle::Auftraggeber, z.drucker, z.dialoge, f); },
+        m_zustand.dialoge, m_zustand.liste, QStringLiteral("Auftraggeber-Datenbank"),
+        [this](const DruckFortschritt& f) { DatenbankDruckClick(m_zustand.daten.auftr, DatenbankTabelle::Auftraggeber, m_zustand.drucker, m_zustand.dialoge, f); },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -176,12 +92,12 @@ SeiteAuftraggeber::~SeiteAuftraggeber()
 void SeiteAuftraggeber::tabellenBinden()
 {
     using S = TabellenModell::Spalte;
-    m_modell = new TabellenModell(z.daten.auftr, {S{"ID", {}}, S{"Name", "Auftraggeber"}, S{"Ort", {}}, S{"IBAN", {}},
+    m_modell = new TabellenModell(m_zustand.daten.auftr, {S{"ID", {}}, S{"Name", "Auftraggeber"}, S{"Ort", {}}, S{"IBAN", {}},
                                                   S{"BIC", {}}, S{"GlaubID", "Gläubiger-ID"}}, this);
-    m_modell->setzeBearbeitbar(&z.dialoge);
+    m_modell->setzeBearbeitbar(&m_zustand.dialoge);
     m_modell->ansichtBinden(ui->DBGridAuftrDB);
     datenbankGridEinrichten(ui->DBGridAuftrDB);
-    m_navi = new TabellenNavigator(QStringLiteral("NaviAuftrDB"), *m_modell, *ui->DBGridAuftrDB, z.dialoge, this);
+    m_navi = new TabellenNavigator(QStringLiteral("NaviAuftrDB"), *m_modell, *ui->DBGridAuftrDB, m_zustand.dialoge, this);
     ui->layoutAuftrDBLeiste->insertWidget(ui->layoutAuftrDBLeiste->indexOf(ui->BtnAuftrDBPrint), m_navi);
     connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteAuftraggeber::speicherAnzeigen);
     speicherAnzeigen();
@@ -190,9 +106,9 @@ void SeiteAuftraggeber::tabellenBinden()
 void SeiteAuftraggeber::speicherAnzeigen()
 {
     // Without any originator there is nothing to filter.
-    const bool vorhanden = z.daten.auftr.anzahlGesamt() > 0;
+    const bool vorhanden = m_zustand.daten.auftr.anzahlGesamt() > 0;
     ui->EdiAuftrFilter->setEnabled(vorhanden);
-    filterPanelAnzeigen(ui->PnlAuftrDelFilter, z.daten.auftr);
+    filterPanelAnzeigen(ui->PnlAuftrDelFilter, m_zustand.daten.auftr);
     if (!vorhanden)
         ui->PnlAuftrDelFilter->setEnabled(false);
 }
@@ -203,7 +119,7 @@ bool SeiteAuftraggeber::eventFilter(QObject* objekt, QEvent* ereignis)
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
             QString text = ui->EdiAuftrFilter->text();
-            befehlAusfuehren(z.dialoge, [&] { IDFilterSetzen(z.daten.auftr, text, z.dialoge); });
+            befehlAusfuehren(m_zustand.dialoge, [&] { IDFilterSetzen(m_zustand.daten.auftr, text, m_zustand.dialoge); });
             ui->EdiAuftrFilter->setText(text);
             speicherAnzeigen();
             return true;
@@ -217,15 +133,15 @@ bool SeiteAuftraggeber::eventFilter(QObject* objekt, QEvent* ereignis)
 
 void SeiteAuftraggeber::BtnAuftrSpeichClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        if (::BtnAuftrSpeichClick(daten(), z.daten.auftr, z.dialoge) && ui->LEdiAuftrID->text().isEmpty())
+    befehlAusfuehren(m_zustand.dialoge, [this] {
+        if (::BtnAuftrSpeichClick(daten(), m_zustand.daten.auftr, m_zustand.dialoge) && ui->LEdiAuftrID->text().isEmpty())
             ui->LEdiAuftrID->setText(QStringLiteral("0"));
     });
 }
 
 void SeiteAuftraggeber::PopAuftrUseClick()
 {
-    if (const auto a = ::PopAuftrUseClick(z.daten.auftr, daten())) {
+    if (const auto a = ::PopAuftrUseClick(m_zustand.daten.auftr, daten())) {
         ui->LEdiAuftrID->setText(a->id);
         ui->LEdiAuftrAuftrgeber->setText(a->name);
         ui->LEdiAuftrOrt->setText(a->ort);
@@ -238,24 +154,24 @@ void SeiteAuftraggeber::PopAuftrUseClick()
 void SeiteAuftraggeber::PopAuftrIDSortClick(bool nachName)
 {
     (nachName ? m_popSortName : m_popSortID)->setChecked(true);
-    befehlAusfuehren(z.dialoge, [&] { z.daten.auftr.sortieren(nachName ? u"Name" : u"ID"); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { m_zustand.daten.auftr.sortieren(nachName ? u"Name" : u"ID"); });
 }
 
 void SeiteAuftraggeber::PopAuftrDelAllClick()
 {
-    befehlAusfuehren(z.dialoge, [this] { AlleDatensaetzeLoeschen(z.daten.auftr, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { AlleDatensaetzeLoeschen(m_zustand.daten.auftr, m_zustand.dialoge); });
     speicherAnzeigen();
 }
 
 void SeiteAuftraggeber::PopAuftrCsvImportClick()
 {
-    befehlAusfuehren(z.dialoge, [this] { AuftraggeberCsvImportieren(z.daten.auftr, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { AuftraggeberCsvImportieren(m_zustand.daten.auftr, m_zustand.dialoge); });
     speicherAnzeigen();
 }
 
 void SeiteAuftraggeber::PnlAuftrDelFilterClick()
 {
-    z.daten.auftr.filterAufheben();
+    m_zustand.daten.auftr.filterAufheben();
     speicherAnzeigen();
 }
 

@@ -78,7 +78,7 @@ private:
     void speicherAnzeigen();
 
     std::unique_ptr<Ui::SeiteAuftraggeber> ui;
-    AppZustand& z;
+    AppZustand& m_zustand;
     TabellenModell* m_modell = nullptr;
     TabellenNavigator* m_navi = nullptr;
     QMenu* m_popAuftr = nullptr;
@@ -87,10 +87,3 @@ private:
     QAction* m_popSortName = nullptr;
     QAction* m_popDelAll = nullptr;
 };
-
-// Today as the execution date field writes it.
-QString heuteAlsText();
-// The settings every store grid shares: fixed row height, no row numbers, columns fitted to new content.
-void datenbankGridEinrichten(QTableView* grid);
-// A filter panel: "ungefiltert", greyed, without a filter; "Filter löschen" on yellow with one.
-void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle);

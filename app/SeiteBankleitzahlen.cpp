@@ -4,9 +4,8 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
-#include "app/SeiteAuftraggeber.h"
 #include "app/StringTabellenModell.h"
-#include "app/SeiteUeberweisungen.h"
+#include "app/WidgetHelfer.h"
 #include "app/TabellenModell.h"
 #include "app/TabellenNavigator.h"
 #include "bankcodes/BLZImport.h"
@@ -28,13 +27,13 @@ const char16_t* const kSortFelder[] = {u"BLZ", u"BIC", u"Bez", u"BezKurz", u"PLZ
 } // namespace
 
 SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
-    : QWidget(eltern), ui(std::make_unique<Ui::SeiteBankleitzahlen>()), z(zustand)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteBankleitzahlen>()), m_zustand(zustand)
 {
     ui->setupUi(this);
     connect(ui->BtnBLZeinlesen, &QPushButton::clicked, this, &SeiteBankleitzahlen::BtnBLZeinlesenClick);
     const auto navigator = [this](QToolButton* knopf, QStyle::StandardPixmap symbol, void (Tabelle::*schritt)()) {
         knopf->setIcon(style()->standardIcon(symbol));
-        connect(knopf, &QToolButton::clicked, this, [this, schritt] { (z.daten.blz.tabelle.*schritt)(); });
+        connect(knopf, &QToolButton::clicked, this, [this, schritt] { (m_zustand.daten.blz.tabelle.*schritt)(); });
     };
     navigator(ui->DBNavBLZErster, QStyle::SP_MediaSkipBackward, &Tabelle::erster);
     navigator(ui->DBNavBLZZurueck, QStyle::SP_MediaSeekBackward, &Tabelle::vorheriger);
@@ -62,7 +61,7 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
     connect(m_popDaten, &QAction::triggered, this, &SeiteBankleitzahlen::PopBLZAddToDatenClick);
     connect(ui->DBGridBLZ, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         // Both entries need a current bank.
-        const bool bank = z.daten.blz.tabelle.aktuelleZeile() >= 0;
+        const bool bank = m_zustand.daten.blz.tabelle.aktuelleZeile() >= 0;
         m_popFav->setEnabled(bank);
         m_popDaten->setEnabled(bank);
         m_popBLZ->popup(ui->DBGridBLZ->viewport()->mapToGlobal(pos));
@@ -78,8 +77,8 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
 void SeiteBankleitzahlen::BtnBLZFavDruckClick()
 {
     druckAusfuehren(
-        z.dialoge, z.liste, QStringLiteral("BLZ-Favoriten"),
-        [this](const DruckFortschritt& f) { DatenbankDruckClick(z.daten.fav, DatenbankTabelle::Favoriten, z.drucker, z.dialoge, f); },
+        m_zustand.dialoge, m_zustand.liste, QStringLiteral("BLZ-Favoriten"),
+        [this](const DruckFortschritt& f) { DatenbankDruckClick(m_zustand.daten.fav, DatenbankTabelle::Favoriten, m_zustand.drucker, m_zustand.dialoge, f); },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -109,31 +108,31 @@ bool SeiteBankleitzahlen::eventFilter(QObject* objekt, QEvent* ereignis)
 void SeiteBankleitzahlen::tabellenBinden()
 {
     using S = TabellenModell::Spalte;
-    m_modellBLZ = new TabellenModell(z.daten.blz.tabelle, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
+    m_modellBLZ = new TabellenModell(m_zustand.daten.blz.tabelle, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
         S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}, S{"NachBLZ", "Folge-BLZ"}}, this);
-    m_modellFav = new TabellenModell(z.daten.fav, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
+    m_modellFav = new TabellenModell(m_zustand.daten.fav, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
         S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}}, this);
     m_modellBLZ->ansichtBinden(ui->DBGridBLZ);
-    m_modellFav->setzeBearbeitbar(&z.dialoge);
+    m_modellFav->setzeBearbeitbar(&m_zustand.dialoge);
     m_modellFav->ansichtBinden(ui->DBGridBLZFav);
-    m_naviFav = new TabellenNavigator(QStringLiteral("DBNaviBLZFav"), *m_modellFav, *ui->DBGridBLZFav, z.dialoge, this);
+    m_naviFav = new TabellenNavigator(QStringLiteral("DBNaviBLZFav"), *m_modellFav, *ui->DBGridBLZFav, m_zustand.dialoge, this);
     ui->layoutBLZFavNavi->insertWidget(0, m_naviFav);
     datenbankGridEinrichten(ui->DBGridBLZ);
     datenbankGridEinrichten(ui->DBGridBLZFav);
-    m_modellLoesch = new StringTabellenModell(z.daten.blz.loeschungen, {}, this);
+    m_modellLoesch = new StringTabellenModell(m_zustand.daten.blz.loeschungen, {}, this);
     m_modellLoesch->ansichtBinden(ui->GridBLZLoesch);
     ui->GridBLZLoesch->verticalHeader()->hide();
     ui->GridBLZLoesch->clearSelection();
 
     infoAnzeigen();
-    ui->PnlBLZDatSaetze->setText(z.daten.blzDatensaetze);
+    ui->PnlBLZDatSaetze->setText(m_zustand.daten.blzDatensaetze);
     sucheFreigeben();
 }
 
 void SeiteBankleitzahlen::sucheFreigeben()
 {
-    ui->GrBoxBLZsuch->setVisible(z.daten.blz.geladen);
-    ui->RadGrBLZSort->setEnabled(z.daten.blz.geladen);
+    ui->GrBoxBLZsuch->setVisible(m_zustand.daten.blz.geladen);
+    ui->RadGrBLZSort->setEnabled(m_zustand.daten.blz.geladen);
 }
 
 void SeiteBankleitzahlen::sortieren(int wahl)
@@ -141,7 +140,7 @@ void SeiteBankleitzahlen::sortieren(int wahl)
     if (wahl < 0 || wahl >= int(std::size(kSortFelder)))
         return;
     m_sortierung->button(wahl)->setChecked(true);
-    befehlAusfuehren(z.dialoge, [&] { z.daten.blz.tabelle.sortieren(QStringView(kSortFelder[wahl])); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { m_zustand.daten.blz.tabelle.sortieren(QStringView(kSortFelder[wahl])); });
 }
 
 void SeiteBankleitzahlen::suchen(QLineEdit* feld)
@@ -152,8 +151,8 @@ void SeiteBankleitzahlen::suchen(QLineEdit* feld)
     if (wahl >= int(std::size(felder)))
         return;
     m_sortierung->button(wahl)->setChecked(true);
-    befehlAusfuehren(z.dialoge, [&] {
-        TabelleDurchsuchen(z.daten.blz.tabelle, QStringView(kSortFelder[wahl]), feld->text());
+    befehlAusfuehren(m_zustand.dialoge, [&] {
+        TabelleDurchsuchen(m_zustand.daten.blz.tabelle, QStringView(kSortFelder[wahl]), feld->text());
         feld->clear();
     });
 }
@@ -167,15 +166,15 @@ void SeiteBankleitzahlen::suchenFuer(SuchHerkunft herkunft)
 
 void SeiteBankleitzahlen::PopBLZAddToFavClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        if (::PopBLZAddToFavClick(z.daten.blz.tabelle, z.daten.fav))
-            ui->DBGridBLZFav->scrollTo(m_modellFav->index(z.daten.fav.aktuelleZeile(), 0));
+    befehlAusfuehren(m_zustand.dialoge, [this] {
+        if (::PopBLZAddToFavClick(m_zustand.daten.blz.tabelle, m_zustand.daten.fav))
+            ui->DBGridBLZFav->scrollTo(m_modellFav->index(m_zustand.daten.fav.aktuelleZeile(), 0));
     });
 }
 
 void SeiteBankleitzahlen::PopBLZAddToDatenClick()
 {
-    const Tabelle& blz = z.daten.blz.tabelle;
+    const Tabelle& blz = m_zustand.daten.blz.tabelle;
     if (blz.aktuelleZeile() < 0)
         return; // no bank, nothing to take
     const BankAuswahl bank{QString::number(blz.ganzzahl(u"BLZ")), blz.text(u"BIC"), blz.text(u"BezKurz")};
@@ -186,10 +185,10 @@ void SeiteBankleitzahlen::PopBLZAddToDatenClick()
 
 void SeiteBankleitzahlen::infoAnzeigen()
 {
-    ui->PnlBLZVersionsinfo->setText(z.daten.blz.versionsInfo);
-    ui->PnlBLZVersionsinfo->setVisible(!z.daten.blz.versionsInfo.isEmpty());
-    if (!z.daten.blz.loeschungenTitel.isEmpty())
-        ui->GrBoxBLZLoesch->setTitle(z.daten.blz.loeschungenTitel);
+    ui->PnlBLZVersionsinfo->setText(m_zustand.daten.blz.versionsInfo);
+    ui->PnlBLZVersionsinfo->setVisible(!m_zustand.daten.blz.versionsInfo.isEmpty());
+    if (!m_zustand.daten.blz.loeschungenTitel.isEmpty())
+        ui->GrBoxBLZLoesch->setTitle(m_zustand.daten.blz.loeschungenTitel);
     ui->GridBLZLoesch->resizeColumnsToContents();
     // Both columns whole, with room for the scroll bar: the list of deletions is never scrolled sideways.
     QTableView* loesch = ui->GridBLZLoesch;
@@ -203,14 +202,14 @@ void SeiteBankleitzahlen::infoAnzeigen()
 void SeiteBankleitzahlen::BtnBLZeinlesenClick()
 {
     einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return ::BtnBLZeinlesenClick(z.daten.blz, z.dialoge, z.arbeitsverzeichnis, panelText, fortschritt);
+        return ::BtnBLZeinlesenClick(m_zustand.daten.blz, m_zustand.dialoge, m_zustand.arbeitsverzeichnis, panelText, fortschritt);
     });
 }
 
 QString SeiteBankleitzahlen::mitgeliefertesEinlesen()
 {
     const BLZEinlesenErgebnis e = einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return BLZDateiEinlesen(z.daten.blz, z.dialoge, mitgeliefertesVerzeichnis(), z.arbeitsverzeichnis, panelText,
+        return BLZDateiEinlesen(m_zustand.daten.blz, m_zustand.dialoge, mitgeliefertesVerzeichnis(), m_zustand.arbeitsverzeichnis, panelText,
                                 fortschritt, false);
     });
     return e.eingelesen ? e.meldung : QString();
@@ -228,7 +227,7 @@ BLZEinlesenErgebnis SeiteBankleitzahlen::einlesen(
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString panelVorher = ui->PnlBLZDatSaetze->text();
     BLZEinlesenErgebnis ergebnis;
-    befehlAusfuehren(z.dialoge, [&] {
+    befehlAusfuehren(m_zustand.dialoge, [&] {
         ergebnis = import(
             [this](const QString& text) {
                 ui->PnlBLZDatSaetze->setText(text);
@@ -249,9 +248,9 @@ BLZEinlesenErgebnis SeiteBankleitzahlen::einlesen(
         infoAnzeigen(); // the import wrote the deletions and the edition anew
         m_sortierung->button(0)->setChecked(true); // a new directory is in bank code order
     }
-    if (ergebnis.eingelesen && !z.daten.blz.geladen) {
+    if (ergebnis.eingelesen && !m_zustand.daten.blz.geladen) {
         // A first import makes the directory usable at once, not only after the next start.
-        z.daten.blz.geladen = true;
+        m_zustand.daten.blz.geladen = true;
         sucheFreigeben();
         emit verzeichnisNeuGeladen();
     }

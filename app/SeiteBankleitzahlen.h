@@ -82,7 +82,7 @@ private:
     void infoAnzeigen();
 
     std::unique_ptr<Ui::SeiteBankleitzahlen> ui;
-    AppZustand& z;
+    AppZustand& m_zustand;
     TabellenModell* m_modellBLZ = nullptr;
     TabellenModell* m_modellFav = nullptr;
     StringTabellenModell* m_modellLoesch = nullptr;

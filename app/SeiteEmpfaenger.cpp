@@ -5,9 +5,8 @@
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
 #include "platform/Konvertierung.h"
-#include "app/SeiteAuftraggeber.h"
-#include "app/SeiteUeberweisungen.h"
 #include "app/TabellenModell.h"
+#include "app/WidgetHelfer.h"
 #include "app/TabellenNavigator.h"
 #include "bankcodes/BLZSuche.h"
 #include "stores/Empfaengerspeicher.h"
@@ -26,7 +25,7 @@ const char16_t* const kSortFelder[] = {u"Name", u"IBAN", u"BIC", u"VerwZweck", u
 #include "printing/DatenbankDruck.h"
 
 SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
-    : QWidget(eltern), ui(std::make_unique<Ui::SeiteEmpfaenger>()), z(zustand)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteEmpfaenger>()), m_zustand(zustand)
 {
     ui->setupUi(this);
     m_sortierung = new QButtonGroup(this);
@@ -52,8 +51,8 @@ SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
     connect(m_popUse, &QAction::triggered, this, &SeiteEmpfaenger::verwenden);
     connect(m_popUseAll, &QAction::triggered, this, &SeiteEmpfaenger::PopEmpfDBUseAllClick);
     connect(ui->DBGridEmpf, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_popUse->setEnabled(z.daten.empf.aktuelleZeile() >= 0);
-        m_popUseAll->setEnabled(z.daten.empf.anzahl() > 0);
+        m_popUse->setEnabled(m_zustand.daten.empf.aktuelleZeile() >= 0);
+        m_popUseAll->setEnabled(m_zustand.daten.empf.anzahl() > 0);
         m_popEmpf->popup(ui->DBGridEmpf->viewport()->mapToGlobal(pos));
     });
     connect(ui->DBGridEmpf, &QAbstractItemView::doubleClicked, this, &SeiteEmpfaenger::verwenden);
@@ -63,8 +62,8 @@ SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
 void SeiteEmpfaenger::BtnEmpfDBDruckenClick()
 {
     druckAusfuehren(
-        z.dialoge, z.liste, QStringLiteral("Empfänger-Datenbank"),
-        [this](const DruckFortschritt& f) { DatenbankDruckClick(z.daten.empf, DatenbankTabelle::Empfaenger, z.drucker, z.dialoge, f); },
+        m_zustand.dialoge, m_zustand.liste, QStringLiteral("Empfänger-Datenbank"),
+        [this](const DruckFortschritt& f) { DatenbankDruckClick(m_zustand.daten.empf, DatenbankTabelle::Empfaenger, m_zustand.drucker, m_zustand.dialoge, f); },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -77,12 +76,12 @@ SeiteEmpfaenger::~SeiteEmpfaenger()
 void SeiteEmpfaenger::tabellenBinden()
 {
     using S = TabellenModell::Spalte;
-    m_modell = new TabellenModell(z.daten.empf, {S{"ID", {}}, S{"Name", "Empfänger"}, S{"IBAN", {}}, S{"BIC", {}},
+    m_modell = new TabellenModell(m_zustand.daten.empf, {S{"ID", {}}, S{"Name", "Empfänger"}, S{"IBAN", {}}, S{"BIC", {}},
                                                  S{"Betrag", {}}, S{"VerwZweck", "Verwendungszweck"}, S{"VersCode", "Verw.-Code"}}, this);
-    m_modell->setzeBearbeitbar(&z.dialoge);
+    m_modell->setzeBearbeitbar(&m_zustand.dialoge);
     m_modell->ansichtBinden(ui->DBGridEmpf);
     datenbankGridEinrichten(ui->DBGridEmpf);
-    m_navi = new TabellenNavigator(QStringLiteral("DBNavEmpf"), *m_modell, *ui->DBGridEmpf, z.dialoge, this);
+    m_navi = new TabellenNavigator(QStringLiteral("DBNavEmpf"), *m_modell, *ui->DBGridEmpf, m_zustand.dialoge, this);
     ui->layoutEmpfLeiste->addWidget(m_navi);
     connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteEmpfaenger::speicherAnzeigen);
     connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteEmpfaenger::sortierungAnzeigen);
@@ -92,7 +91,7 @@ void SeiteEmpfaenger::tabellenBinden()
 
 QString SeiteEmpfaenger::sortierung() const
 {
-    return z.daten.empf.sortierung().value(0);
+    return m_zustand.daten.empf.sortierung().value(0);
 }
 
 void SeiteEmpfaenger::sortierungSetzen(const QString& feld)
@@ -114,13 +113,13 @@ void SeiteEmpfaenger::sortierungAnzeigen()
 void SeiteEmpfaenger::speicherAnzeigen()
 {
     // The store counts as present while it holds a recipient, filtered out or not.
-    const bool vorhanden = z.daten.empf.anzahlGesamt() > 0;
+    const bool vorhanden = m_zustand.daten.empf.anzahlGesamt() > 0;
     ui->GrpEmpfDatSearch->setVisible(vorhanden);
     ui->RadGrEmpfSort->setEnabled(vorhanden);
     ui->BtnEmpfDBUseAll->setEnabled(vorhanden);
     ui->BtnEmpfDBUseID->setEnabled(vorhanden);
     ui->BtnEmpfDelAll->setEnabled(vorhanden);
-    filterPanelAnzeigen(ui->PnlEmpfDelFilter, z.daten.empf);
+    filterPanelAnzeigen(ui->PnlEmpfDelFilter, m_zustand.daten.empf);
 }
 
 bool SeiteEmpfaenger::eventFilter(QObject* objekt, QEvent* ereignis)
@@ -130,7 +129,7 @@ bool SeiteEmpfaenger::eventFilter(QObject* objekt, QEvent* ereignis)
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
             if (objekt == ui->EdiEmpfFilter) {
                 QString text = ui->EdiEmpfFilter->text();
-                befehlAusfuehren(z.dialoge, [&] { IDFilterSetzen(z.daten.empf, text, z.dialoge); });
+                befehlAusfuehren(m_zustand.dialoge, [&] { IDFilterSetzen(m_zustand.daten.empf, text, m_zustand.dialoge); });
                 ui->EdiEmpfFilter->setText(text);
                 speicherAnzeigen();
             } else {
@@ -147,7 +146,7 @@ void SeiteEmpfaenger::sortieren(int wahl)
     if (wahl < 0 || wahl >= int(std::size(kSortFelder)))
         return;
     m_sortierung->button(wahl)->setChecked(true);
-    befehlAusfuehren(z.dialoge, [&] { z.daten.empf.sortieren(QStringView(kSortFelder[wahl])); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { m_zustand.daten.empf.sortieren(QStringView(kSortFelder[wahl])); });
 }
 
 void SeiteEmpfaenger::suchen(QLineEdit* feld)
@@ -161,8 +160,8 @@ void SeiteEmpfaenger::suchen(QLineEdit* feld)
         if (f.feld != feld)
             continue;
         m_sortierung->button(f.wahl)->setChecked(true);
-        befehlAusfuehren(z.dialoge, [&] {
-            TabelleDurchsuchen(z.daten.empf, QStringView(kSortFelder[f.wahl]), feld->text());
+        befehlAusfuehren(m_zustand.dialoge, [&] {
+            TabelleDurchsuchen(m_zustand.daten.empf, QStringView(kSortFelder[f.wahl]), feld->text());
             feld->clear();
         });
     }
@@ -170,14 +169,14 @@ void SeiteEmpfaenger::suchen(QLineEdit* feld)
 
 void SeiteEmpfaenger::alleVerwenden(std::optional<int> nurId)
 {
-    if (z.daten.empf.anzahlGesamt() == 0)
+    if (m_zustand.daten.empf.anzahlGesamt() == 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int anzahl = 0;
-    befehlAusfuehren(z.dialoge, [&] { anzahl = ::PopEmpfDBUseAllClick(z.daten.empf, z.liste, nurId); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { anzahl = ::PopEmpfDBUseAllClick(m_zustand.daten.empf, m_zustand.liste, nurId); });
     QApplication::restoreOverrideCursor();
     if (anzahl > 0)
-        z.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger in die Überweisungsliste übernommen").arg(AnzahlText(anzahl)));
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger in die Überweisungsliste übernommen").arg(AnzahlText(anzahl)));
     emit alleVerwendet();
 }
 
@@ -188,22 +187,22 @@ void SeiteEmpfaenger::PopEmpfDBUseAllClick()
 
 void SeiteEmpfaenger::PopEmpfDBUseIDClick()
 {
-    if (z.daten.empf.anzahlGesamt() == 0)
+    if (m_zustand.daten.empf.anzahlGesamt() == 0)
         return;
     std::optional<int> id;
-    befehlAusfuehren(z.dialoge, [&] { id = AlleMitIdFragen(z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { id = AlleMitIdFragen(m_zustand.dialoge); });
     if (id)
         alleVerwenden(id);
 }
 
 void SeiteEmpfaenger::BtnEmpfDelAllClick()
 {
-    befehlAusfuehren(z.dialoge, [this] { AlleDatensaetzeLoeschen(z.daten.empf, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { AlleDatensaetzeLoeschen(m_zustand.daten.empf, m_zustand.dialoge); });
     speicherAnzeigen();
 }
 
 void SeiteEmpfaenger::PnlEmpfDelFilterClick()
 {
-    z.daten.empf.filterAufheben();
+    m_zustand.daten.empf.filterAufheben();
     speicherAnzeigen();
 }

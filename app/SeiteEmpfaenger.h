@@ -61,7 +61,7 @@ private:
     void speicherAnzeigen();
 
     std::unique_ptr<Ui::SeiteEmpfaenger> ui;
-    AppZustand& z;
+    AppZustand& m_zustand;
     TabellenModell* m_modell = nullptr;
     TabellenNavigator* m_navi = nullptr;
     QButtonGroup* m_sortierung = nullptr;

@@ -8,7 +8,7 @@
 #include <QPrinterInfo>
 
 SeiteOptionen::SeiteOptionen(AppZustand& zustand, QWidget* eltern)
-    : QWidget(eltern), ui(std::make_unique<Ui::SeiteOptionen>()), z(zustand)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteOptionen>()), m_zustand(zustand)
 {
     ui->setupUi(this);
     for (const SepaFormat f : {SepaFormat::Pain00100203, SepaFormat::Pain00100109})
@@ -23,18 +23,18 @@ SeiteOptionen::~SeiteOptionen() = default;
 
 void SeiteOptionen::optionenAnzeigen()
 {
-    ui->ChkUebBICauto->setChecked(z.optionen.bicAutomatisch);
-    m_bicWunsch = z.optionen.bicAutomatisch;
-    ui->ChkUebVermErhalt->setChecked(z.optionen.ueberweisungsvermerk);
-    ui->ChkUebPurpErhalt->setChecked(z.optionen.purposeCode);
-    ui->ChkUebIBANpruef->setChecked(z.optionen.ibanPruefung);
-    ui->ChkUebBICpruef->setChecked(z.optionen.bicPruefung);
-    ui->PnlArbeitsverzeichnis->setText(z.optionen.pfad);
+    ui->ChkUebBICauto->setChecked(m_zustand.optionen.bicAutomatisch);
+    m_bicWunsch = m_zustand.optionen.bicAutomatisch;
+    ui->ChkUebVermErhalt->setChecked(m_zustand.optionen.ueberweisungsvermerk);
+    ui->ChkUebPurpErhalt->setChecked(m_zustand.optionen.purposeCode);
+    ui->ChkUebIBANpruef->setChecked(m_zustand.optionen.ibanPruefung);
+    ui->ChkUebBICpruef->setChecked(m_zustand.optionen.bicPruefung);
+    ui->PnlArbeitsverzeichnis->setText(m_zustand.optionen.pfad);
     // A format this program does not know (a newer version's file) gives the default.
-    const SepaFormat format = SepaFormatAusText(z.optionen.sepaFormat).value_or(SepaFormat::Pain00100203);
+    const SepaFormat format = SepaFormatAusText(m_zustand.optionen.sepaFormat).value_or(SepaFormat::Pain00100203);
     ui->ComboSepaFormat->setCurrentIndex(ui->ComboSepaFormat->findData(int(format)));
     emit sepaFormatGeaendert(format);
-    z.arbeitsverzeichnis = z.optionen.pfad;
+    m_zustand.arbeitsverzeichnis = m_zustand.optionen.pfad;
 }
 
 void SeiteOptionen::druckerFuellen()
@@ -44,17 +44,17 @@ void SeiteOptionen::druckerFuellen()
     const QString standard = QPrinterInfo::defaultPrinterName();
     const int eintrag = standard.isEmpty() ? ui->ComboDrucker->count() - 1 : ui->ComboDrucker->findText(standard);
     ui->ComboDrucker->setCurrentIndex(std::max(eintrag, 0));
-    z.drucker = ui->ComboDrucker->currentText();
+    m_zustand.drucker = ui->ComboDrucker->currentText();
 }
 
 void SeiteOptionen::ComboDruckerChange(int eintrag)
 {
-    z.drucker = ui->ComboDrucker->itemText(eintrag);
+    m_zustand.drucker = ui->ComboDrucker->itemText(eintrag);
 }
 
 QString SeiteOptionen::drucker() const
 {
-    return z.drucker;
+    return m_zustand.drucker;
 }
 
 SepaFormat SeiteOptionen::sepaFormat() const
@@ -93,25 +93,25 @@ void SeiteOptionen::verzeichnisVorhanden()
 
 void SeiteOptionen::BtnOptSaveClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        Optionen o = z.optionen;
+    befehlAusfuehren(m_zustand.dialoge, [this] {
+        Optionen o = m_zustand.optionen;
         o.bicAutomatisch = ui->ChkUebBICauto->isEnabled() ? ui->ChkUebBICauto->isChecked() : m_bicWunsch;
         o.ueberweisungsvermerk = ui->ChkUebVermErhalt->isChecked();
         o.purposeCode = ui->ChkUebPurpErhalt->isChecked();
         o.ibanPruefung = ui->ChkUebIBANpruef->isChecked();
         o.bicPruefung = ui->ChkUebBICpruef->isChecked();
-        o.pfad = z.arbeitsverzeichnis;
+        o.pfad = m_zustand.arbeitsverzeichnis;
         o.sepaFormat = SepaFormatName(sepaFormat());
-        o.speichern(z.optionenDatei);
-        z.optionen = o;
-        z.dialoge.information(QStringLiteral("Die Optionen wurden gespeichert."));
+        o.speichern(m_zustand.optionenDatei);
+        m_zustand.optionen = o;
+        m_zustand.dialoge.information(QStringLiteral("Die Optionen wurden gespeichert."));
     });
 }
 
 void SeiteOptionen::BtnOptPfadClick()
 {
-    if (const auto ordner = z.dialoge.ordnerWaehlen(QStringLiteral("Arbeitsverzeichnis ändern"), z.arbeitsverzeichnis)) {
+    if (const auto ordner = m_zustand.dialoge.ordnerWaehlen(QStringLiteral("Arbeitsverzeichnis ändern"), m_zustand.arbeitsverzeichnis)) {
         ui->PnlArbeitsverzeichnis->setText(*ordner);
-        z.arbeitsverzeichnis = *ordner;
+        m_zustand.arbeitsverzeichnis = *ordner;
     }
 }

@@ -47,6 +47,6 @@ signals:
 
 private:
     std::unique_ptr<Ui::SeiteOptionen> ui;
-    AppZustand& z;
+    AppZustand& m_zustand;
     bool m_bicWunsch = true; // "BIC automatisch" as the user chose it, also while the switch is greyed
 };

@@ -18,7 +18,7 @@
 #include <optional>
 
 SeiteSepa::SeiteSepa(AppZustand& zustand, QWidget* eltern)
-    : QWidget(eltern), ui(std::make_unique<Ui::SeiteSepa>()), z(zustand)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteSepa>()), m_zustand(zustand)
 {
     ui->setupUi(this);
     m_xml = std::make_unique<ScintillaXmlAnsicht>(ui->SynEdit);
@@ -36,30 +36,30 @@ void SeiteSepa::BtnSepaProtokollClick()
 {
     std::vector<ProtokollEintrag> eintraege;
     try {
-        eintraege = DateiProtokoll(z.arbeitsverzeichnis).eintraege();
+        eintraege = DateiProtokoll(m_zustand.arbeitsverzeichnis).eintraege();
     } catch (const ProtokollBeschaedigt& f) {
-        z.dialoge.fehler(f.meldung() + QStringLiteral("\n\nEs wird aufbewahrt, sobald die nächste SEPA-Datei erstellt "
+        m_zustand.dialoge.fehler(f.meldung() + QStringLiteral("\n\nEs wird aufbewahrt, sobald die nächste SEPA-Datei erstellt "
                                                        "wird, und ein neues begonnen."));
         return;
     } catch (const VeldraFehler& f) {
-        z.dialoge.fehler(f.meldung());
+        m_zustand.dialoge.fehler(f.meldung());
         return;
     }
-    ProtokollDialog dialog(eintraege, z.dialoge, z.drucker, this);
+    ProtokollDialog dialog(eintraege, m_zustand.dialoge, m_zustand.drucker, this);
     dialog.exec();
 }
 
 void SeiteSepa::BtnSynEditPrintClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
+    befehlAusfuehren(m_zustand.dialoge, [this] {
         const QByteArray text = m_xml->text();
         if (text.isEmpty())
             return;
-        const auto ziel = DruckZielWaehlen(z.drucker, QStringLiteral("Sepa-Datei.pdf"), z.dialoge);
+        const auto ziel = DruckZielWaehlen(m_zustand.drucker, QStringLiteral("Sepa-Datei.pdf"), m_zustand.dialoge);
         if (!ziel)
             return;
         m_xml->drucken(*ziel, XmlDruckEinstellungenFuer(text, ui->ChkSynPrintLine->isChecked(), ui->ChkSynPrintWrap->isChecked()));
-        z.liste.setzeStatusFeld(3, ziel->istPdf() ? QStringLiteral("Gedruckt: Ansicht der Seite Sepa, als %1").arg(QFileInfo(ziel->pdfDatei).fileName())
+        m_zustand.liste.setzeStatusFeld(3, ziel->istPdf() ? QStringLiteral("Gedruckt: Ansicht der Seite Sepa, als %1").arg(QFileInfo(ziel->pdfDatei).fileName())
                                                   : QStringLiteral("Gedruckt: Ansicht der Seite Sepa"));
     });
 }
@@ -100,8 +100,8 @@ void SeiteSepa::neu()
 
 void SeiteSepa::oeffnen()
 {
-    befehlAusfuehren(z.dialoge, [this] {
-        const auto datei = z.dialoge.dateiOeffnen({QStringLiteral("xml-Datei öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
+    befehlAusfuehren(m_zustand.dialoge, [this] {
+        const auto datei = m_zustand.dialoge.dateiOeffnen({QStringLiteral("xml-Datei öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
         if (!datei)
             return;
         m_xml->dateiLaden(*datei);
@@ -112,33 +112,33 @@ void SeiteSepa::oeffnen()
 bool SeiteSepa::speichern()
 {
     bool gespeichert = false;
-    befehlAusfuehren(z.dialoge, [&] {
+    befehlAusfuehren(m_zustand.dialoge, [&] {
         const QByteArray text = m_xml->text();
         // A message is a file for the bank, whoever edited it: saved only when the bank would take it, and
         // guarded and remembered like the files "Sepa-Datei erstellen" writes, so that the view is no way
         // around the journal.
         std::optional<ProtokollWache> wache;
         if (istUeberweisungsNachricht(text)) {
-            VerzeichnisAuskunft bank(z.daten.blz);
+            VerzeichnisAuskunft bank(m_zustand.daten.blz);
             if (const QList<SepaBefund> befunde = SepaTextPruefen(text, &bank); !befunde.isEmpty()) {
-                z.dialoge.fehler(SepaNichtGespeichertText(befunde));
+                m_zustand.dialoge.fehler(SepaNichtGespeichertText(befunde));
                 return;
             }
-            wache.emplace(z.arbeitsverzeichnis);
-            if (!wache->vorDemSchreiben(text, nullptr, z.dialoge)) // the view may no longer match the list
+            wache.emplace(m_zustand.arbeitsverzeichnis);
+            if (!wache->vorDemSchreiben(text, nullptr, m_zustand.dialoge)) // the view may no longer match the list
                 return;
         }
-        const auto datei = z.dialoge.dateiSpeichern(
-            {QStringLiteral("xml-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), z.letzterDateiname});
+        const auto datei = m_zustand.dialoge.dateiSpeichern(
+            {QStringLiteral("xml-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), m_zustand.letzterDateiname});
         if (!datei)
             return;
-        z.letzterDateiname = *datei;
+        m_zustand.letzterDateiname = *datei;
         m_xml->dateiSpeichern(*datei);
         m_xml->alsGespeichertMarkieren();
         if (wache)
-            wache->geschrieben(*datei, z.dialoge);
+            wache->geschrieben(*datei, m_zustand.dialoge);
         setzeGespeichert(*datei);
-        z.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1").arg(QFileInfo(*datei).fileName()));
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1").arg(QFileInfo(*datei).fileName()));
         gespeichert = true;
     });
     return gespeichert;
@@ -148,7 +148,7 @@ bool SeiteSepa::ansichtVerwerfen()
 {
     if (!m_xml->bearbeitet())
         return true;
-    switch (z.dialoge.speichernFrage(kAnsichtBearbeitetFrage)) {
+    switch (m_zustand.dialoge.speichernFrage(kAnsichtBearbeitetFrage)) {
     case Entscheidung::Speichern: return speichern();
     case Entscheidung::Verwerfen: return true;
     case Entscheidung::Abbrechen: return false;

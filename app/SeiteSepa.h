@@ -49,6 +49,6 @@ public slots:
 
 private:
     std::unique_ptr<Ui::SeiteSepa> ui;
-    AppZustand& z;
+    AppZustand& m_zustand;
     std::unique_ptr<ScintillaXmlAnsicht> m_xml;
 };

@@ -5,9 +5,10 @@
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
 #include "platform/Konvertierung.h"
-#include "app/DateneingabeBank.h"
 #include "app/IbanBildenGruppe.h"
 #include "app/StringTabellenModell.h"
+#include "app/WidgetHelfer.h"
+#include "bankcheck/VerzeichnisAuskunft.h"
 #include "stores/Empfaengerspeicher.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -21,23 +22,15 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-QAction* menueEintrag(QMenu* menue, const char* name, const QString& text, bool aktiv)
-{
-    QAction* aktion = menue->addAction(text);
-    aktion->setObjectName(QString::fromLatin1(name));
-    aktion->setEnabled(aktiv);
-    return aktion;
-}
-
 SeiteUeberweisungen::SeiteUeberweisungen(AppZustand& zustand, QWidget* eltern)
-    : QWidget(eltern), ui(std::make_unique<Ui::SeiteUeberweisungen>()), z(zustand)
+    : QWidget(eltern), ui(std::make_unique<Ui::SeiteUeberweisungen>()), m_zustand(zustand)
 {
     ui->setupUi(this);
     gridEinrichten();
     dateneingabeAufbauen();
 
     // "IBAN aus BLZ und Kto.Nr. bilden" between the entry fields and the list; it fills IBAN and BIC.
-    m_ibanGruppe = new IbanBildenGruppe(z.daten.blz, z.dialoge, this);
+    m_ibanGruppe = new IbanBildenGruppe(m_zustand.daten.blz, m_zustand.dialoge, this);
     ui->layoutUeberweisungsdaten->insertWidget(1, m_ibanGruppe);
     ui->layoutUeberweisungsdaten->setStretch(1, 0);
     ui->layoutUeberweisungsdaten->setStretch(2, 1);
@@ -54,8 +47,8 @@ SeiteUeberweisungen::~SeiteUeberweisungen()
     // The list lives in the window's state, longer than this page: the grid must not ask for it any more.
     ui->GridUebDaten->setModel(nullptr);
     delete m_modell;
-    z.liste.tabelle.setzeBeobachter({});
-    z.liste.tabelle.setzeMesser(nullptr);
+    m_zustand.liste.tabelle.setzeBeobachter({});
+    m_zustand.liste.tabelle.setzeMesser(nullptr);
 }
 
 QTableView* SeiteUeberweisungen::grid() const
@@ -66,7 +59,7 @@ QTableView* SeiteUeberweisungen::grid() const
 void SeiteUeberweisungen::gridEinrichten()
 {
     // Fixed sky-blue heading row, amounts and IDs right-aligned, no typing into cells.
-    m_modell = new StringTabellenModell(z.liste.tabelle, {UeberweisungsListe::BetragSpalte, UeberweisungsListe::ID}, this);
+    m_modell = new StringTabellenModell(m_zustand.liste.tabelle, {UeberweisungsListe::BetragSpalte, UeberweisungsListe::ID}, this);
     QTableView* grid = ui->GridUebDaten;
     m_modell->ansichtBinden(grid);
     grid->verticalHeader()->hide();
@@ -156,8 +149,8 @@ bool SeiteUeberweisungen::eventFilter(QObject* objekt, QEvent* ereignis)
 
 void SeiteUeberweisungen::dateneingabeAufbauen()
 {
-    m_eingabe = std::make_unique<Dateneingabe>(z.liste, z.dialoge);
-    m_bank = std::make_unique<DateneingabeBank>(z.daten.blz);
+    m_eingabe = std::make_unique<Dateneingabe>(m_zustand.liste, m_zustand.dialoge);
+    m_bank = std::make_unique<VerzeichnisAuskunft>(m_zustand.daten.blz);
 
     ui->ComboUebPurpCode->addItems(VerwendungszweckEintraege());
     ui->ComboUebPurpCode->setInsertPolicy(QComboBox::NoInsert);
@@ -292,15 +285,15 @@ void SeiteUeberweisungen::menueAnzeigen()
     m_popAbbruch->setEnabled(m.editierenAbbrechen);
     ui->BtnEditAbbruch->setVisible(m.editierenAbbrechen);
     m_popErsetzen->setEnabled(m.suchenErsetzen);
-    m_popPruef->setEnabled(z.daten.blz.geladen); // the list check needs the bank code directory
+    m_popPruef->setEnabled(m_zustand.daten.blz.geladen); // the list check needs the bank code directory
     m_popAlleSpeich->setEnabled(m.alleSpeichern);
 }
 
 void SeiteUeberweisungen::BtnEmpfSpeichClick()
 {
-    befehlAusfuehren(z.dialoge, [this] {
+    befehlAusfuehren(m_zustand.dialoge, [this] {
         EingabeFelder felder = eingabeFelder();
-        if (::BtnEmpfSpeichClick(felder, z.daten.empf, z.dialoge))
+        if (::BtnEmpfSpeichClick(felder, m_zustand.daten.empf, m_zustand.dialoge))
             ui->LEdiUebID->setText(felder.id); // an empty ID was stored as 0 and shows so
     });
 }
@@ -308,9 +301,9 @@ void SeiteUeberweisungen::BtnEmpfSpeichClick()
 void SeiteUeberweisungen::PopEmpfSavAllClick()
 {
     int anzahl = 0;
-    befehlAusfuehren(z.dialoge, [&] { anzahl = ::PopEmpfSavAllClick(z.liste, z.daten.empf, z.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { anzahl = ::PopEmpfSavAllClick(m_zustand.liste, m_zustand.daten.empf, m_zustand.dialoge); });
     if (anzahl > 0)
-        z.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger gespeichert").arg(AnzahlText(anzahl)));
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger gespeichert").arg(AnzahlText(anzahl)));
 }
 
 void SeiteUeberweisungen::empfaengerAnzeigen(const EingabeFelder& felder)
@@ -347,7 +340,7 @@ void SeiteUeberweisungen::enterSchritt(EingabeFeld art, bool fokusSetzen)
 {
     if (art == EingabeFeld::IBAN)
         m_ibanGeaendert = false;
-    befehlAusfuehren(z.dialoge, [&] {
+    befehlAusfuehren(m_zustand.dialoge, [&] {
         const EnterErgebnis e = m_eingabe->enter(art, eingabeFelder(), eingabeSchalter(), *m_bank);
         if (e.bic)
             ui->LabEdiUebBIC->setText(*e.bic);
@@ -372,7 +365,7 @@ void SeiteUeberweisungen::ibanVerlassen(bool mitTab)
 void SeiteUeberweisungen::ActDatenUebernahme()
 {
     m_ibanGeaendert = false; // taking the record checks it
-    befehlAusfuehren(z.dialoge, [this] {
+    befehlAusfuehren(m_zustand.dialoge, [this] {
         const UebernahmeErgebnis u = m_eingabe->uebernehmen(eingabeFelder(), eingabeSchalter(), *m_bank);
         if (u.uebernommen) {
             eingabeFelderSetzen(u.felder);
@@ -401,12 +394,12 @@ void SeiteUeberweisungen::BtnEditAbbruchClick()
 
 void SeiteUeberweisungen::PopZLIGrdDelClick()
 {
-    befehlAusfuehren(z.dialoge, [this] { m_eingabe->zeileLoeschen(m_geklickt.y()); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { m_eingabe->zeileLoeschen(m_geklickt.y()); });
 }
 
 void SeiteUeberweisungen::PopZLIErsetzenClick()
 {
-    befehlAusfuehren(z.dialoge, [this] { m_eingabe->suchenErsetzen(m_geklickt.x(), m_geklickt.y()); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { m_eingabe->suchenErsetzen(m_geklickt.x(), m_geklickt.y()); });
 }
 
 void SeiteUeberweisungen::BtnCopyIBANClick()

@@ -96,7 +96,7 @@ private:
     QPoint zelleAn(const QPoint& pos) const;
 
     std::unique_ptr<Ui::SeiteUeberweisungen> ui;
-    AppZustand& z;
+    AppZustand& m_zustand;
     StringTabellenModell* m_modell = nullptr;
     IbanBildenGruppe* m_ibanGruppe = nullptr;
     std::unique_ptr<Dateneingabe> m_eingabe;
@@ -113,6 +113,3 @@ private:
     QAction* m_popErsetzen = nullptr;
     QAction* m_actUebernahme = nullptr;
 };
-
-// A menu entry with its object name.
-QAction* menueEintrag(QMenu* menue, const char* name, const QString& text, bool aktiv = true);

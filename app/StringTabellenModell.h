@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfers/StringTabelle.h"
+#include "platform/StringTabelle.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>

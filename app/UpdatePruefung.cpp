@@ -2,6 +2,7 @@
 
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "VeldraVersion.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -55,7 +56,7 @@ QString grund(QNetworkReply& antwort)
 
 QString programmVersion()
 {
-    return QStringLiteral("1.0.1.0");
+    return QStringLiteral(VELDRA_VERSION);
 }
 
 QString angekuendigteVersion(const QByteArray& inhalt)

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
     // No display name: Qt would append it to every window title ("VELDRA 1.0.1.0 — VELDRA").
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(VELDRA_VERSION));
     // The desktop entry, so that the desktop shows the window with VELDRA's name and icon.
     QApplication::setDesktopFileName(QStringLiteral("de.veldra.veldra"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

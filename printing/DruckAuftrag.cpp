@@ -4,6 +4,7 @@
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "printing/QtDruckMesser.h"
+#include "VeldraVersion.h"
 
 #include <QFile>
 #include <QPainter>
@@ -149,7 +150,7 @@ void DruckAuftrag::einrichten(const DruckZiel& ziel)
 {
     m_ziel = ziel;
     QPrinter& p = *m_drucker;
-    p.setCreator(QStringLiteral("VELDRA 1.0.1.0"));
+    p.setCreator(QStringLiteral("VELDRA " VELDRA_VERSION));
     if (ziel.istPdf()) {
         m_datei = std::make_unique<ZwischenDatei>(ziel.pdfDatei);
         p.setOutputFormat(QPrinter::PdfFormat);

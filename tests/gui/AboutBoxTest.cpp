@@ -1,4 +1,4 @@
-#include "app/InfoDialog.h"
+#include "app/AboutBox.h"
 #include "app/UpdatePruefung.h"
 #include "platform/Dialoge.h"
 
@@ -87,7 +87,7 @@ quint16 geschlossenerPort()
 
 } // namespace
 
-class InfoDialogTest : public QObject {
+class AboutBoxTest : public QObject {
     Q_OBJECT
 
 private:
@@ -343,5 +343,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InfoDialogTest)
-#include "InfoDialogTest.moc"
+QTEST_MAIN(AboutBoxTest)
+#include "AboutBoxTest.moc"

@@ -1,5 +1,5 @@
 #include "GuiTest.h"
-#include "app/ArbeitsverzeichnisDialog.h"
+#include "app/FrmArbeitsverzeichnis.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/Optionen.h"
