@@ -8,7 +8,8 @@ PAKETE=(cmake ninja-build g++ pkg-config
         qt6-translations-l10n fonts-dejavu-core fonts-liberation
         libxml2-dev zlib1g-dev libxlsxwriter-dev
         poppler-utils libxml2-utils xvfb xauth
-        dpkg-dev file lintian desktop-file-utils appstream man-db)
+        dpkg-dev file lintian desktop-file-utils appstream man-db
+        python3)
 
 fehlend=()
 for p in "${PAKETE[@]}"; do
