@@ -1,4 +1,5 @@
 #include "exchange/XlsxLeser.h"
+#include "exchange/MappenRohdaten.h"
 
 #include "platform/VeldraFehler.h"
 
@@ -14,13 +15,14 @@
 
 namespace {
 
-[[noreturn]] void beschaedigt(const QString& dateiName, const QString& grund)
-{
-    throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine lesbare Excel-Arbeitsmappe (%2).").arg(dateiName, grund));
-}
+using Mappe::beschaedigt;
+using Mappe::u16;
+using Mappe::u32;
 
-quint32 u16(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8; }
-quint32 u32(const uchar* p) { return u16(p) | u16(p + 2) << 16; }
+// The signatures of the zip records the reader takes.
+constexpr quint32 kZipLokalerKopf = 0x04034b50;      // before each member's data
+constexpr quint32 kZipVerzeichnisEintrag = 0x02014b50;
+constexpr quint32 kZipVerzeichnisEnde = 0x06054b50;
 
 struct ZipEintrag {
     quint32 methode = 0, flags = 0;
@@ -34,7 +36,7 @@ std::unordered_map<std::string, ZipEintrag> zipVerzeichnis(QByteArrayView zip, c
     // The end record lies within the last 64 KiB and 22 bytes (its comment is at most 65535 bytes).
     qsizetype ende = -1;
     for (qsizetype i = n - 22; i >= 0 && i >= n - 22 - 65535; --i)
-        if (u32(d + i) == 0x06054b50) {
+        if (u32(d + i) == kZipVerzeichnisEnde) {
             ende = i;
             break;
         }
@@ -47,7 +49,7 @@ std::unordered_map<std::string, ZipEintrag> zipVerzeichnis(QByteArrayView zip, c
     std::unordered_map<std::string, ZipEintrag> eintraege;
     quint64 p = start;
     for (quint64 k = 0; k < anzahl; ++k) {
-        if (p + 46 > quint64(n) || u32(d + p) != 0x02014b50)
+        if (p + 46 > quint64(n) || u32(d + p) != kZipVerzeichnisEintrag)
             beschaedigt(dateiName, QStringLiteral("Inhaltsverzeichnis unvollständig"));
         ZipEintrag e;
         e.flags = u16(d + p + 8);
@@ -76,8 +78,8 @@ void entpacken(QByteArrayView zip, const ZipEintrag& e, const QString& dateiName
     const auto* d = reinterpret_cast<const uchar*>(zip.data());
     const quint64 n = quint64(zip.size());
     if (e.flags & 1)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 ist kennwortgeschützt.").arg(dateiName));
-    if (e.lokal + 30 > n || u32(d + e.lokal) != 0x04034b50)
+        Mappe::kennwortGeschuetzt(dateiName);
+    if (e.lokal + 30 > n || u32(d + e.lokal) != kZipLokalerKopf)
         beschaedigt(dateiName, name + QStringLiteral(" fehlt"));
     const quint64 daten = e.lokal + 30 + u16(d + e.lokal + 26) + u16(d + e.lokal + 28);
     if (daten > n || e.gepackt > n - daten)

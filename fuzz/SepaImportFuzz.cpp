@@ -7,6 +7,7 @@
 #include "exchange/SepaImport.h"
 #include "platform/Konvertierung.h"
 #include "platform/VeldraFehler.h"
+#include "tests/hilfe/SepaWerte.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,20 +37,11 @@ void pruefen(bool bedingung)
         std::abort();
 }
 
-// Every value, or the message.
+// Every value, or that the file was refused (which fault libxml2 names first may depend on the pieces).
 QString ergebnisText(const std::function<SepaDokument()>& lesen)
 {
     try {
-        const SepaDokument d = lesen();
-        QStringList teile = {QString::number(int(d.layout))};
-        for (const SepaNachricht& n : d.nachrichten) {
-            teile << n.ersteller.value_or("-") << n.anzahl << n.kopfKontrollsumme.value_or("-");
-            for (const SepaZahlungsblock& b : n.bloecke)
-                teile << b.paymentInfoId << b.kontrollsumme.value_or("-") << b.kategorie.value_or("-") << b.ausfuehrung
-                      << b.auftraggeber << b.iban << b.bic;
-            for (const SepaTransaktion& t : n.transaktionen)
-                teile << t.betrag() << t.bic() << t.name() << t.iban() << t.code() << t.zweck();
-        }
+        const QStringList teile = testhilfe::sepaWerte(lesen());
         for (const QString& t : teile)
             pruefen(xmlText(t));
         return teile.join(QChar(0));

@@ -1,8 +1,8 @@
 #include "../stores/DatapacketSchreiber.h"
 #include "platform/TextDatei.h"
+#include "tests/hilfe/CliLauf.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,18 +10,8 @@ namespace {
 
 using S = DatapacketSchreiber;
 
-struct Lauf {
-    int code;
-    QString aus, fehler;
-};
-
-Lauf veldraCli(const QStringList& argumente)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using Lauf = testhilfe::CliLauf;
+using testhilfe::veldraCli;
 
 } // namespace
 

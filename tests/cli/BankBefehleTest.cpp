@@ -1,25 +1,15 @@
 #include "platform/TextDatei.h"
 #include "transfers/BankKalender.h"
+#include "tests/hilfe/CliLauf.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Lauf {
-    int code;
-    QString aus, fehler;
-};
-
-Lauf veldraCli(const QStringList& argumente)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using Lauf = testhilfe::CliLauf;
+using testhilfe::veldraCli;
 
 const QString kBundesbank = QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt");
 

@@ -1,24 +1,14 @@
 #include "platform/TextDatei.h"
 #include "transfers/BankKalender.h"
+#include "tests/hilfe/CliLauf.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Ergebnis {
-    int code;
-    QString aus, fehler;
-};
-
-Ergebnis cli(const QStringList& argumente)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using Ergebnis = testhilfe::CliLauf;
+using testhilfe::veldraCli;
 
 // A bank working day from today on, so that no date warning joins what a test compares on a weekend.
 QString arbeitstag()
@@ -30,13 +20,13 @@ QString arbeitstag()
 
 TEST(Cli, HilfeUndFalscheAufrufe)
 {
-    const Ergebnis hilfe = cli({"--help"});
+    const Ergebnis hilfe = veldraCli({"--help"});
     EXPECT_EQ(hilfe.code, 0);
     for (const char* befehl : {"sepa-erstellen", "kto KONTONR", "kto --stdin"})
         EXPECT_TRUE(hilfe.aus.contains(befehl)) << befehl;
-    EXPECT_EQ(cli({"gibtsnicht"}).code, 1);
-    EXPECT_EQ(cli({"sepa-erstellen", "liste.csv"}).code, 1); // no -o
-    EXPECT_EQ(cli({"sepa-erstellen", "liste.csv", "-o"}).code, 1);
+    EXPECT_EQ(veldraCli({"gibtsnicht"}).code, 1);
+    EXPECT_EQ(veldraCli({"sepa-erstellen", "liste.csv"}).code, 1); // no -o
+    EXPECT_EQ(veldraCli({"sepa-erstellen", "liste.csv", "-o"}).code, 1);
 }
 
 TEST(Cli, SepaErstellenWieDasProgramm)
@@ -46,7 +36,7 @@ TEST(Cli, SepaErstellenWieDasProgramm)
     dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
                           "M\xfcller & S\xf6hne;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;PENS;Rente\r\n"
                           "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
-    const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "Stadtwerke Köln", "--iban",
+    const Ergebnis e = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "Stadtwerke Köln", "--iban",
                             "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung", "02.02.2024", "--pid",
                             "LOHN-1", "--purpose", "SALA (Löhne und Gehälter)", "--arbeitsverzeichnis", dir.path()});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
@@ -61,7 +51,7 @@ TEST(Cli, SepaErstellenWieDasProgramm)
     EXPECT_EQ(datei.split('\n').size(), 38 + 3 + 2 * 24 + 3 + 3);
 
     // A bare code stands for its entry; the date defaults to today. (The same payments again: --erneut.)
-    EXPECT_EQ(cli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS", "--auftraggeber", "S", "--iban",
+    EXPECT_EQ(veldraCli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS", "--auftraggeber", "S", "--iban",
                    "DE02120300000000202051", "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--erneut"}).code, 0);
     EXPECT_TRUE(dateiLesen(ziel).contains("<Cd>PENS</Cd>\r\n       </CtgyPurp>"));
     EXPECT_TRUE(dateiLesen(ziel).contains(QDate::currentDate().toString("yyyy-MM-dd").toLatin1()));
@@ -75,7 +65,7 @@ TEST(Cli, BefundeStattDatei)
     dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
                           "Erika Mustermann;DE89 3704 0044 0532 0130 00;;1,00;0;;Rente\r\n"
                           "B&B;DE02120300000000202051;BYLA<EM1001;0,05;0;SA&A;x\r\n");
-    const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
+    const Ergebnis e = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
                             "--bic", "BYLADEM1001&", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.aus, "");
@@ -91,26 +81,26 @@ TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)
 {
     QTemporaryDir dir;
     const QString ziel = dir.filePath("lohn.xml");
-    Ergebnis e = cli({"sepa-erstellen", dir.filePath("fehlt.csv"), "-o", ziel});
+    Ergebnis e = veldraCli({"sepa-erstellen", dir.filePath("fehlt.csv"), "-o", ziel});
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.fehler.contains("kann nicht geöffnet werden")) << e.fehler.toStdString();
 
     const QString liste = dir.filePath("liste.csv");
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;zehn\r\n");
-    e = cli({"sepa-erstellen", liste, "-o", ziel});
+    e = veldraCli({"sepa-erstellen", liste, "-o", ziel});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.fehler, "Die Datei " + liste + " wurde nicht geöffnet: 1 Zeile ohne gültigen Betrag.\n"
                         "Zeile 2: 'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n");
     EXPECT_FALSE(QFile::exists(ziel));
 
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;1,00\r\n");
-    e = cli({"sepa-erstellen", liste, "-o", ziel, "--ausfuehrung", "31.02.2024"});
+    e = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--ausfuehrung", "31.02.2024"});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.fehler, "'31.02.2024' ist kein gültiges Datum\n");
     EXPECT_FALSE(QFile::exists(ziel));
 
     dateiSchreiben(liste, "nur Kopf\r\n");
-    e = cli({"sepa-erstellen", liste, "-o", ziel});
+    e = veldraCli({"sepa-erstellen", liste, "-o", ziel});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.fehler, "Keine Empfängerdaten vorhanden\n");
 }
@@ -122,7 +112,7 @@ TEST(Cli, ErsteZeileOhneUeberschriftIstEinDatensatz)
     // UTF-8 from a spreadsheet: no heading, a quoted name holding ";", a blank line at the end.
     dateiSchreiben(liste, "\"Nowak; \xc5\x81ukasz\";DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;SALA;Lohn\r\n"
                           "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n;;;;;;\r\n");
-    const Ergebnis e = cli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
+    const Ergebnis e = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
                             "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Anzahl Datensätze: 2\nKontrollsumme: 1234.55\n");
@@ -142,7 +132,7 @@ TEST(Cli, Format09)
                           "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
     const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--arbeitsverzeichnis",
                                       dir.path(), "--ausfuehrung", arbeitstag()};
-    Ergebnis e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--format", "pain.001.001.09"} + auftraggeber);
+    Ergebnis e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--format", "pain.001.001.09"} + auftraggeber);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.fehler, "");
     const QByteArray datei = dateiLesen(ziel);
@@ -151,20 +141,20 @@ TEST(Cli, Format09)
     EXPECT_EQ(datei.count("<CdtrAgt>"), 1);
     EXPECT_EQ(datei.count("<CtrlSum>1234.55</CtrlSum>"), 2);
     // lesen takes it back like any SEPA file.
-    e = cli({"lesen", ziel, "-o", dir.filePath("zurueck.csv")});
+    e = veldraCli({"lesen", ziel, "-o", dir.filePath("zurueck.csv")});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_TRUE(dateiLesen(dir.filePath("zurueck.csv")).contains("Mueller;DE89370400440532013000;;1.234,50;;PENS;Rente\r\n"));
 
     // The old format still wants every BIC; so does the list check unless told the format.
-    e = cli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("alt.xml")} + auftraggeber);
+    e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("alt.xml")} + auftraggeber);
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.fehler.contains("Datensatz 1 (Müller): BIC fehlt")) << e.fehler.toStdString();
-    EXPECT_EQ(cli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()}).aus, "Datensatz 1 (Müller): BIC fehlt\n");
-    e = cli({"pruefen", liste, "--format", "pain.001.001.09", "--arbeitsverzeichnis", dir.path()});
+    EXPECT_EQ(veldraCli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()}).aus, "Datensatz 1 (Müller): BIC fehlt\n");
+    e = veldraCli({"pruefen", liste, "--format", "pain.001.001.09", "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Keine Fehler gefunden.\n");
 
-    e = cli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("x.xml"), "--format", "pain.001.003.03"} + auftraggeber);
+    e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("x.xml"), "--format", "pain.001.003.03"} + auftraggeber);
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.fehler, "Unbekanntes SEPA-Format: pain.001.003.03 (möglich: pain.001.002.03, pain.001.001.09)\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("x.xml")));
@@ -185,14 +175,14 @@ TEST(Cli, AusfuehrungsdatumUndDuplikate)
     const QDate naechster = NaechsterBankarbeitstag(feiertag);
     const QStringList angaben = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
                                  "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", feiertag.toString("dd.MM.yyyy")};
-    Ergebnis e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel} + angaben);
+    Ergebnis e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel} + angaben);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.fehler, "Warnung: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Nächster "
                         "Bankarbeitstag: " + WochentagUndDatum(naechster) + " (--naechster-bankarbeitstag).\n"
                         "Warnung: Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
     EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + feiertag.toString("yyyy-MM-dd")).toLatin1()));
 
-    e = cli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--naechster-bankarbeitstag", "--erneut"} + angaben);
+    e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--naechster-bankarbeitstag", "--erneut"} + angaben);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_TRUE(e.fehler.startsWith("Hinweis: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. "
                                     "Ausführungsdatum verschoben auf " + WochentagUndDatum(naechster) + ".\n"))
@@ -200,7 +190,7 @@ TEST(Cli, AusfuehrungsdatumUndDuplikate)
     EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + naechster.toString("yyyy-MM-dd")).toLatin1()));
 
     // pruefen names the doubled payment too.
-    e = cli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()});
+    e = veldraCli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(e.code, 2);
     EXPECT_EQ(e.aus, "Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
 }

@@ -1,25 +1,15 @@
 #include "../PdfPruefung.h"
 #include "platform/TextDatei.h"
+#include "tests/hilfe/CliLauf.h"
 
 #include <QDate>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Ergebnis {
-    int code;
-    QString aus, fehler;
-};
-
-Ergebnis cli(const QStringList& argumente)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using Ergebnis = testhilfe::CliLauf;
+using testhilfe::veldraCli;
 
 const QStringList kAuftraggeber{"--auftraggeber", "Stadtwerke Kiel GmbH", "--ort", "Kiel", "--iban", "DE02 1203 0000 0000 2020 51",
                                 "--bic", "BYLADEM1001", "--pid", "LOHN-2024-01", "--ausfuehrung", "31.01.2024"};
@@ -42,7 +32,7 @@ TEST(DruckBefehl, BerichtUndBegleitzettel)
     QTemporaryDir dir;
     const QString liste = listeSchreiben(dir, 20);
     const QString bericht = dir.filePath("bericht.pdf");
-    Ergebnis e = cli(QStringList{"drucken", liste, "--bericht", "-o", bericht} + kAuftraggeber);
+    Ergebnis e = veldraCli(QStringList{"drucken", liste, "--bericht", "-o", bericht} + kAuftraggeber);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Anzahl Datensätze: 20\nSumme Betrag: 24.691,20\n");
     EXPECT_EQ(e.fehler, "");
@@ -52,21 +42,21 @@ TEST(DruckBefehl, BerichtUndBegleitzettel)
     EXPECT_EQ(pdf::zeilen(bericht, 2).last().simplified(), "Summe: 24.691,20");
 
     const QString zettel = dir.filePath("zettel.pdf");
-    e = cli(QStringList{"drucken", liste, "--begleitzettel", "-o", zettel} + kAuftraggeber);
+    e = veldraCli(QStringList{"drucken", liste, "--begleitzettel", "-o", zettel} + kAuftraggeber);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(pdf::seiten(zettel), 1);
     EXPECT_TRUE(pdf::text(zettel, 1).contains("Summe Beträge in Euro: 24.691,20"));
 
     // --text: the saved forms, Windows-1252 with CR LF.
     const QString text = dir.filePath("zettel.txt");
-    e = cli(QStringList{"drucken", liste, "--begleitzettel", "--text", "-o", text} + kAuftraggeber);
+    e = veldraCli(QStringList{"drucken", liste, "--begleitzettel", "--text", "-o", text} + kAuftraggeber);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     const QByteArray z = dateiLesen(text);
     EXPECT_EQ(z.count("\r\n"), 39);
     EXPECT_TRUE(z.contains("         Anzahl \xdc" "berweisungen:  20\r\n"));
     EXPECT_TRUE(z.contains("         Erstellungsdatum:      " + QDate::currentDate().toString("dd.MM.yyyy").toLatin1() + "\r\n"));
     EXPECT_TRUE(z.contains("         Kiel, den              ....."));
-    e = cli(QStringList{"drucken", liste, "--bericht", "--text", "-o", text} + kAuftraggeber);
+    e = veldraCli(QStringList{"drucken", liste, "--bericht", "--text", "-o", text} + kAuftraggeber);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_TRUE(dateiLesen(text).startsWith("Sepa - \xdc" "berweisungsliste - Ausf\xfchrungsdatum: 31.01.2024\r\n"
                                             "Auftraggeber: Stadtwerke Kiel GmbH, Kiel\r\n"));
@@ -80,11 +70,11 @@ TEST(DruckBefehl, FalscheAufrufe)
                                          QStringList{"drucken", liste, "--bericht", "--begleitzettel", "-o", "x.pdf"},
                                          QStringList{"drucken", liste, "--bericht"},                            // no -o
                                          QStringList{"drucken", liste, "--bericht", "-o", "x.pdf", "--farbe"}}) {
-        const Ergebnis e = cli(argumente);
+        const Ergebnis e = veldraCli(argumente);
         EXPECT_EQ(e.code, 1) << argumente.join(' ').toStdString();
         EXPECT_TRUE(e.fehler.contains("Aufruf: veldra-cli drucken")) << e.fehler.toStdString();
     }
-    const Ergebnis e = cli({"drucken", dir.filePath("fehlt.csv"), "--bericht", "-o", dir.filePath("x.pdf")});
+    const Ergebnis e = veldraCli({"drucken", dir.filePath("fehlt.csv"), "--bericht", "-o", dir.filePath("x.pdf")});
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.fehler.contains("fehlt.csv")) << e.fehler.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));

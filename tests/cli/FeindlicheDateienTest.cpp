@@ -3,6 +3,7 @@
 
 #include "platform/TextDatei.h"
 #include "tests/exchange/MappenHelfer.h"
+#include "tests/hilfe/CliLauf.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,29 +17,8 @@
 
 namespace {
 
-struct Lauf {
-    int code = -1;
-    QString aus, fehler;
-    bool abgestuerzt = false;
-};
-
-// The command in its own process; vorbereiten runs in the child before the program starts (limits).
-Lauf cli(const QStringList& argumente, const std::function<void()>& vorbereiten = {}, const QStringList& umgebung = {})
-{
-    QProcess p;
-    if (vorbereiten)
-        p.setChildProcessModifier(vorbereiten);
-    if (!umgebung.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& e : umgebung)
-            env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(180000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()),
-            p.exitStatus() != QProcess::NormalExit};
-}
+using Lauf = testhilfe::CliLauf;
+using testhilfe::veldraCli;
 
 // What every answer must be: German sentences of a readable length, no byte of the file acting on the terminal.
 // The findings of a check may be many, one line each; a message is a screenful at most, not the file again.
@@ -190,7 +170,7 @@ TEST(FeindlicheDateien, JedeEinSatzUndIhrExitCode)
         argumente << f.befehl.mid(1) << "--arbeitsverzeichnis" << dir.path();
         if (f.befehl.front() == u"lesen")
             argumente = QStringList{"lesen", pfad};
-        const Lauf l = cli(argumente);
+        const Lauf l = veldraCli(argumente);
         ordentlich(l, f.was);
         if (f.code >= 0) {
             EXPECT_EQ(l.code, f.code) << f.was << "\n" << l.fehler.toStdString();
@@ -235,7 +215,7 @@ TEST(FeindlicheDateien, FalscheNamenUndOrdner)
         QStringList argumente = f.argumente;
         if (argumente.front() != u"altdaten" && argumente.front() != u"lesen" && argumente.front() != u"drucken")
             argumente << "--arbeitsverzeichnis" << dir.path();
-        const Lauf l = cli(argumente);
+        const Lauf l = veldraCli(argumente);
         ordentlich(l, argumente.join(u' ').toStdString());
         EXPECT_EQ(l.code, 1) << argumente.join(u' ').toStdString();
         EXPECT_TRUE(l.fehler.endsWith(f.meldung + u'\n')) << l.fehler.toStdString();
@@ -244,7 +224,7 @@ TEST(FeindlicheDateien, FalscheNamenUndOrdner)
     // Only .csv and .xlsx are written, and a wrong name is refused before the file is even read.
     for (const char* name : {"liste.xls", "liste.ods", "liste", "liste.csv.txt"}) {
         const QString aus = dir.filePath(QString::fromLatin1(name));
-        const Lauf l = cli({"lesen", fehlt, "-o", aus});
+        const Lauf l = veldraCli({"lesen", fehlt, "-o", aus});
         EXPECT_EQ(l.code, 1) << name;
         EXPECT_EQ(l.fehler, "Die Liste wird nur als csv-Datei (.csv) oder Excel-Arbeitsmappe (.xlsx) gespeichert, nicht als "
                                 + aus + ". Es wurde nichts gelesen und nichts geschrieben.\n");
@@ -255,7 +235,7 @@ TEST(FeindlicheDateien, FalscheNamenUndOrdner)
     const QString leer = dir.filePath("leer.csv");
     dateiSchreiben(leer, kKopf);
     const QString pdf = dir.filePath("bericht.pdf");
-    const Lauf l = cli({"drucken", leer, "--begleitzettel", "-o", pdf});
+    const Lauf l = veldraCli({"drucken", leer, "--begleitzettel", "-o", pdf});
     EXPECT_EQ(l.code, 1);
     EXPECT_EQ(l.fehler, "Keine Empfängerdaten vorhanden\n");
     EXPECT_FALSE(QFile::exists(pdf));
@@ -274,7 +254,7 @@ TEST(FeindlicheDateien, PruefenNenntJedenDatensatzEinerArbeitsmappe)
               "<c r=\"D4\" s=\"1\"><v>45000</v></c></row>";
     dateiSchreiben(pfad, helfer::xlsx("<sheetData>" + zeilen + "</sheetData>", {},
                                       "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>"));
-    const Lauf l = cli({"pruefen", pfad, "--arbeitsverzeichnis", dir.path()});
+    const Lauf l = veldraCli({"pruefen", pfad, "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 2) << l.fehler.toStdString();
     EXPECT_EQ(l.aus, "Datensatz 1 (Erika): 1,0E+300 ist kein gültiger Betrag\n"
                      "Datensatz 1 (Erika): BIC fehlt\n"
@@ -299,7 +279,7 @@ TEST(FeindlicheDateien, DateigroessenGrenze)
     dateiSchreiben(liste, csv);
     const QStringList auftraggeber{"--auftraggeber", "Firma", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
                                    "--arbeitsverzeichnis", dir.path()};
-    ASSERT_EQ(cli(QStringList{"sepa-erstellen", liste, "-o", gross} + auftraggeber).code, 0);
+    ASSERT_EQ(veldraCli(QStringList{"sepa-erstellen", liste, "-o", gross} + auftraggeber).code, 0);
     const auto grenze = [] {
         rlimit r{4 * 1024, 4 * 1024};
         setrlimit(RLIMIT_FSIZE, &r);
@@ -314,7 +294,7 @@ TEST(FeindlicheDateien, DateigroessenGrenze)
     };
     for (const auto& [argumente, ziel] : faelle) {
         SCOPED_TRACE(ziel.toStdString());
-        const Lauf l = cli(argumente, grenze);
+        const Lauf l = veldraCli(argumente, grenze);
         ordentlich(l, ziel.toStdString());
         EXPECT_EQ(l.code, 1) << l.fehler.toStdString();
         EXPECT_TRUE(l.fehler.endsWith("Die Datei " + ziel + " konnte nicht geschrieben werden. Datei zu groß. Eine vorhandene "

@@ -1,24 +1,18 @@
 #include "exchange/XlsxSchreiber.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "tests/hilfe/CliLauf.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Lauf {
-    int code;
-    std::string aus, fehler;
-};
+using Lauf = testhilfe::CliLaufBytes;
 
 Lauf cli(const QStringList& argumente)
 {
-    QProcess p;
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    return testhilfe::veldraCliBytes(argumente);
 }
 
 // A line with each text at its character position, counted from 1.

@@ -1,9 +1,9 @@
 #include "platform/TextDatei.h"
 #include "transfers/BankKalender.h"
+#include "tests/hilfe/CliLauf.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,18 +13,8 @@
 
 namespace {
 
-struct Lauf {
-    int code;
-    QString aus, fehler;
-};
-
-Lauf cli(const QStringList& argumente)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using Lauf = testhilfe::CliLauf;
+using testhilfe::veldraCli;
 
 bool passt(const QString& text, const QString& muster)
 {
@@ -45,7 +35,7 @@ protected:
 
     Lauf erstellen(const QString& name, const QStringList& mehr = {})
     {
-        return cli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath(name), "--auftraggeber", "Stadtwerke",
+        return veldraCli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath(name), "--auftraggeber", "Stadtwerke",
                                "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung",
                                NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"),
                                "--arbeitsverzeichnis", dir.path()}
@@ -53,7 +43,7 @@ protected:
     }
     Lauf protokoll(const QStringList& mehr = {})
     {
-        return cli(QStringList{"protokoll", "--arbeitsverzeichnis", dir.path()} + mehr);
+        return veldraCli(QStringList{"protokoll", "--arbeitsverzeichnis", dir.path()} + mehr);
     }
 };
 
@@ -157,10 +147,10 @@ TEST_F(ProtokollCli, DateiAuskunft)
     // A file complete whose entry never came (the program killed between the two): nothing here knows it, and
     // the same payments are not held up.
     QTemporaryDir anderes;
-    l = cli({"protokoll", "--datei", ziel, "--arbeitsverzeichnis", anderes.path()});
+    l = veldraCli({"protokoll", "--datei", ziel, "--arbeitsverzeichnis", anderes.path()});
     EXPECT_EQ(l.code, 2);
-    EXPECT_EQ(cli({"protokoll", "--datei", dir.filePath("fehlt.xml"), "--arbeitsverzeichnis", dir.path()}).code, 1);
-    EXPECT_EQ(cli({"protokoll", "--unsinn"}).code, 1);
+    EXPECT_EQ(veldraCli({"protokoll", "--datei", dir.filePath("fehlt.xml"), "--arbeitsverzeichnis", dir.path()}).code, 1);
+    EXPECT_EQ(veldraCli({"protokoll", "--unsinn"}).code, 1);
 }
 
 // A journal that cannot be written: the file is written all the same, and stderr says the journal lacks it.
@@ -182,7 +172,7 @@ TEST_F(ProtokollCli, ProtokollNichtSchreibbar)
 
 TEST(ProtokollCliHilfe, NenntDenBefehl)
 {
-    const Lauf hilfe = cli({"--help"});
+    const Lauf hilfe = veldraCli({"--help"});
     EXPECT_TRUE(hilfe.aus.contains("protokoll [--seit TT.MM.JJJJ] [--arbeitsverzeichnis DIR]"));
     EXPECT_TRUE(hilfe.aus.contains("protokoll --datei DATEI.xml"));
     EXPECT_TRUE(hilfe.aus.contains("[--erneut]"));

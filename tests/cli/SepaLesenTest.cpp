@@ -1,22 +1,16 @@
 #include "platform/TextDatei.h"
+#include "tests/hilfe/CliLauf.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Lauf {
-    int code;
-    std::string aus, fehler;
-};
+using Lauf = testhilfe::CliLaufBytes;
 
 Lauf lesen(const QStringList& argumente)
 {
-    QProcess p;
-    p.start(QStringLiteral(VELDRA_CLI), QStringList{"lesen"} + argumente);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    return testhilfe::veldraCliBytes(QStringList{"lesen"} + argumente);
 }
 
 QString fixture(const char* name)

@@ -3,9 +3,9 @@
 
 #include "platform/TextDatei.h"
 #include "tests/exchange/MappenHelfer.h"
+#include "tests/hilfe/CliLauf.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,37 +20,31 @@ constexpr bool kAdressSanitizer = true;
 constexpr bool kAdressSanitizer = false;
 #endif
 
-struct Lauf {
-    int code = -1;
-    QString aus, fehler;
-    bool abgestuerzt = false;
-};
+using Lauf = testhilfe::CliLauf;
 
 // The command with about 1 GiB. AddressSanitizer reserves terabytes of address space, so a limit on it would
 // stop the start; there the sanitizer's own bound on each allocation (and malloc answering null, as the system
 // does at its limit) stands in for it. Its warnings about the refused allocation are left out of stderr.
 Lauf begrenzt(const QStringList& argumente)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    Lauf l;
     if (kAdressSanitizer) {
-        const QString bisher = env.value(QStringLiteral("ASAN_OPTIONS"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), (bisher.isEmpty() ? QString() : bisher + u':')
-                                                       + QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=256"));
+        const QString bisher = qEnvironmentVariable("ASAN_OPTIONS");
+        l = testhilfe::veldraCli(argumente, {},
+                                 {QStringLiteral("ASAN_OPTIONS=") + (bisher.isEmpty() ? QString() : bisher + u':')
+                                  + QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=256")});
     } else {
-        p.setChildProcessModifier([] {
+        l = testhilfe::veldraCli(argumente, [] {
             rlimit r{rlim_t(1) << 30, rlim_t(1) << 30};
             setrlimit(RLIMIT_AS, &r);
         });
     }
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VELDRA_CLI), argumente);
-    p.waitForFinished(180000);
     QStringList fehler;
-    for (const QString& z : QString::fromUtf8(p.readAllStandardError()).split(u'\n'))
+    for (const QString& z : l.fehler.split(u'\n'))
         if (!z.startsWith(QStringLiteral("==")))
             fehler << z;
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), fehler.join(u'\n'), p.exitStatus() != QProcess::NormalExit};
+    l.fehler = fehler.join(u'\n');
+    return l;
 }
 
 } // namespace

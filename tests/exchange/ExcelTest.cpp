@@ -309,6 +309,20 @@ TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
     kreis[512 + 4] = 1; // the directory's sector follows itself
     const QByteArray kennwortXls = helfer::verbund("Workbook", helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
                                                                    + helfer::satz(0x002F, QByteArray(6, '\0')));
+    // String tables that end before their texts do: two texts claimed and one given; a two-byte character cut in half.
+    const auto mitTexttabelle = [](const QByteArray& sst) {
+        return helfer::verbund("Workbook", helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
+                                               + helfer::satz(0x00FC, sst) + helfer::satz(0x000A, {}));
+    };
+    QByteArray sstZuWenig, sstHalbesZeichen;
+    helfer::le32(sstZuWenig, 2);
+    helfer::le32(sstZuWenig, 2);
+    helfer::le16(sstZuWenig, 2);
+    sstZuWenig += QByteArray("\x00" "ab", 3);
+    helfer::le32(sstHalbesZeichen, 1);
+    helfer::le32(sstHalbesZeichen, 1);
+    helfer::le16(sstHalbesZeichen, 2);
+    sstHalbesZeichen += QByteArray("\x01" "a\x00" "b", 4);
     const struct {
         const char* fall;
         QByteArray bytes;
@@ -356,6 +370,10 @@ TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
          }(), "Die Datei m.xlsx ist zu groß oder beschädigt."},
         {"kennwortgeschützte .xlsx", helfer::verbund("EncryptedPackage", QByteArray(100, 'x')), "Die Datei m.xlsx ist kennwortgeschützt."},
         {"kennwortgeschützte .xls", kennwortXls, "Die Datei m.xlsx ist kennwortgeschützt."},
+        {"Texttabelle mit zu wenig Texten", mitTexttabelle(sstZuWenig),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (Texttabelle unvollständig)."},
+        {"Texttabelle mit halbem Zeichen", mitTexttabelle(sstHalbesZeichen),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (Texttabelle unvollständig)."},
         {"Excel 95", helfer::verbund("Book", QByteArray(100, 'x')),
          "Die Datei m.xlsx ist im Format von Excel 5.0/95. Bitte in einem Tabellenprogramm als .xlsx speichern und diese Datei öffnen."},
         {"Sektorkette im Kreis", kreis, "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorkette)."},

@@ -1,6 +1,7 @@
 #include "exchange/SepaImportLeser.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
+#include "tests/hilfe/SepaWerte.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,25 +17,7 @@ const QByteArray kKopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
 const QByteArray kFuss = "</Nm></Cdtr><RmtInf><Ustrd>Lohn</Ustrd></RmtInf></CdtTrfTxInf></PmtInf>"
                          "</CstmrCdtTrfInitn></Document>\r\n";
 
-// Every value read, or the message: one text to compare two reads by.
-QString ergebnisText(const std::function<SepaDokument()>& lesen)
-{
-    try {
-        const SepaDokument d = lesen();
-        QStringList teile = {QString::number(int(d.layout))};
-        for (const SepaNachricht& n : d.nachrichten) {
-            teile << n.ersteller.value_or("-") << n.anzahl << n.kopfKontrollsumme.value_or("-");
-            for (const SepaZahlungsblock& b : n.bloecke)
-                teile << b.paymentInfoId << b.kontrollsumme.value_or("-") << b.kategorie.value_or("-") << b.ausfuehrung
-                      << b.auftraggeber << b.iban << b.bic;
-            for (const SepaTransaktion& t : n.transaktionen)
-                teile << t.betrag() << t.bic() << t.name() << t.iban() << t.code() << t.zweck();
-        }
-        return teile.join('|');
-    } catch (const VeldraFehler& f) {
-        return QStringLiteral("Fehler: ") + f.meldung();
-    }
-}
+using testhilfe::ergebnisText;
 
 QString meldung(const QByteArray& datei)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/TextDatei.h"
 #include "printing/DruckDokument.h"
+#include "tests/hilfe/Golden.h"
 #include "transfers/SepaSchreiber.h"
 #include "transfers/UeberweisungsListe.h"
 
@@ -54,17 +55,10 @@ inline QByteArray beschreiben(const DruckDokument& d)
     return s.toUtf8();
 }
 
-// Golden files are compared whole. VELDRA_GOLDEN_NEU=1 writes them anew, and the test fails, so that a
-// regeneration never passes unread.
+// The printouts' golden files lie in tests/data/druck.
 inline void vergleicheMitGolden(const QByteArray& ist, const QString& name)
 {
-    const QString pfad = QStringLiteral(VELDRA_TESTDATEN "/druck/") + name;
-    if (qEnvironmentVariableIsSet("VELDRA_GOLDEN_NEU")) {
-        dateiSchreiben(pfad, ist);
-        ADD_FAILURE() << name.toStdString() << " neu geschrieben – Änderung lesen";
-        return;
-    }
-    EXPECT_EQ(ist.toStdString(), dateiLesen(pfad).toStdString()) << name.toStdString();
+    testhilfe::vergleicheMitGolden(ist, QStringLiteral(VELDRA_TESTDATEN "/druck"), name);
 }
 
 struct Feld {

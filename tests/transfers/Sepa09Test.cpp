@@ -37,17 +37,6 @@ QByteArray gespeichert09(UeberweisungsListe& l, AuftraggeberDaten a)
     return dateiLesen(dir.filePath("x.xml"));
 }
 
-void golden(const QByteArray& ist, const QString& name)
-{
-    const QString pfad = QStringLiteral(VELDRA_TESTDATEN "/sepa/") + name;
-    if (qEnvironmentVariableIsSet("VELDRA_GOLDEN_NEU")) {
-        dateiSchreiben(pfad, ist);
-        ADD_FAILURE() << name.toStdString() << " neu geschrieben – Änderung lesen";
-        return;
-    }
-    EXPECT_EQ(ist.toStdString(), dateiLesen(pfad).toStdString()) << name.toStdString();
-}
-
 // Valid for the program's own check and, where installed, for xmllint against the shipped schema.
 void gueltig09(const QByteArray& datei)
 {
@@ -70,7 +59,7 @@ TEST(Sepa09, VollstaendigeDatenGoldenUndGueltig)
     AuftraggeberDaten a = auftraggeber09();
     a.purposeText = QStringLiteral("SALA (Löhne und Gehälter)");
     const QByteArray datei = gespeichert09(l, a);
-    golden(datei, "09-vollstaendig.xml");
+    vergleicheMitGolden(datei, "09-vollstaendig.xml");
     gueltig09(datei);
     EXPECT_TRUE(datei.contains("<ReqdExctnDt>\r\n       <Dt>2024-02-02</Dt>"));
     EXPECT_EQ(datei.count("<CtrlSum>1234.55</CtrlSum>"), 2); // group header and payment block
@@ -91,7 +80,7 @@ TEST(Sepa09, NurIbanUmlauteUndLangeNamen)
     a.bic.clear(); // IBAN-only for the originator too
     a.name = lang;
     const QByteArray datei = gespeichert09(l, a);
-    golden(datei, "09-nur-iban.xml");
+    vergleicheMitGolden(datei, "09-nur-iban.xml");
     gueltig09(datei);
     EXPECT_EQ(datei.count("<CdtrAgt>"), 1); // only the record with a BIC names its bank
     EXPECT_TRUE(datei.contains("<Othr>\r\n           <Id>NOTPROVIDED</Id>"));

@@ -39,19 +39,6 @@ QByteArray gespeichert(UeberweisungsListe& l, AuftraggeberDaten a)
     return dateiLesen(dir.filePath("x.xml"));
 }
 
-// Golden files are compared whole, byte for byte. VELDRA_GOLDEN_NEU=1 writes them anew, and the test fails,
-// so that a regeneration never passes unread.
-void vergleicheMitGolden(const QByteArray& ist, const QString& name)
-{
-    const QString pfad = QStringLiteral(VELDRA_TESTDATEN "/sepa/") + name;
-    if (qEnvironmentVariableIsSet("VELDRA_GOLDEN_NEU")) {
-        dateiSchreiben(pfad, ist);
-        ADD_FAILURE() << name.toStdString() << " neu geschrieben – Änderung lesen";
-        return;
-    }
-    EXPECT_EQ(ist.toStdString(), dateiLesen(pfad).toStdString()) << name.toStdString();
-}
-
 QList<QByteArray> zeilen(const QByteArray& datei)
 {
     return datei.split('\n');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/hilfe/Golden.h"
 #include "transfers/SepaSchreiber.h"
 
 #include <QDateTime>
@@ -18,4 +19,10 @@ inline AuftraggeberDaten auftraggeber()
     // Given, so that the golden files stay fixed; left empty, every message gets a new one.
     a.nachrichtenId = QStringLiteral("MES-ID-20240131143005");
     return a;
+}
+
+// The writer's golden files lie in tests/data/sepa.
+inline void vergleicheMitGolden(const QByteArray& ist, const QString& name)
+{
+    testhilfe::vergleicheMitGolden(ist, QStringLiteral(VELDRA_TESTDATEN "/sepa"), name);
 }
