@@ -26,6 +26,7 @@
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
 #include "transfers/GridFuncs.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QApplication>

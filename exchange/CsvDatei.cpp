@@ -4,8 +4,8 @@
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
+#include "transfers/DateiFilter.h"
 #include "transfers/GridFuncs.h"
-#include "transfers/SepaSchreiber.h"
 #include "transfers/TextRoutinen.h"
 
 namespace {

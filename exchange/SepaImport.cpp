@@ -3,6 +3,7 @@
 #include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
+#include "transfers/DateiFilter.h"
 #include "transfers/GridFuncs.h"
 #include "transfers/VerwendungszweckCodes.h"
 

@@ -5,6 +5,7 @@
 #include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
+#include "transfers/DateiFilter.h"
 #include "transfers/TextRoutinen.h"
 
 namespace {

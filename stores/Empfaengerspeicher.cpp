@@ -3,7 +3,7 @@
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 

@@ -3,6 +3,7 @@
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "transfers/IbanFormat.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 namespace {

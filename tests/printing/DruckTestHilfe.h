@@ -2,7 +2,7 @@
 
 #include "platform/TextDatei.h"
 #include "printing/DruckDokument.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QString>

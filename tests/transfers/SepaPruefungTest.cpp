@@ -3,6 +3,7 @@
 
 #include "platform/TextDatei.h"
 #include "transfers/IbanFormat.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"
