@@ -223,8 +223,7 @@ void zahlungsIdSetzen(AuftraggeberDaten& a, const QString& kennung)
         a.paymentInfoId = kennung;
 }
 
-// The end of a transfer, the same in both versions: the recipient's account, the purpose code and the
-// remittance text.
+// The end of a transfer: the recipient's account, the purpose code and the remittance text.
 void kontoUndZweckSchreiben(Zeilen& z, const StringTabelle& t, int r)
 {
     using S = UeberweisungsListe;
@@ -244,7 +243,7 @@ void kontoUndZweckSchreiben(Zeilen& z, const StringTabelle& t, int r)
     z.zeile(5, "</CdtTrfTxInf>");
 }
 
-// The closing lines of the message, the same in both versions.
+// The closing lines of the message.
 void schlussSchreiben(Zeilen& z)
 {
     z.datensatz(0);
@@ -253,91 +252,25 @@ void schlussSchreiben(Zeilen& z)
     z.zeile(0, "</Document>");
 }
 
-void schreiben0203(Zeilen& z, const Schreibdaten& d)
-{
-    AuftraggeberDaten& a = d.a;
-    const QTime uhrzeit = d.uhrzeit;
-    const QDateTime& jetzt = d.jetzt;
-    const QByteArray& nText = d.nText;
-    const Betrag& summe = d.summe;
-    const StringTabelle& t = d.liste.tabelle;
-    const int n = d.liste.anzahl();
-    const auto& betraege = d.betraege;
-    using S = UeberweisungsListe::Spalte;
-    z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
-    z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
-    z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)");
-    z.zeile(1, "<CstmrCdtTrfInitn>");
-    z.zeile(3, "<GrpHdr>");
-    z.elementText(5, "<MsgId>", d.nachrichtenId, "</MsgId>");
-    // The execution date must be a date (the conversion error stops here, as it always did), but the
-    // creation time is the moment the message is made, with its zone.
-    (void)StrToDate(a.ausfuehrungsDatum);
-    z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(jetzt), "</CreDtTm>");
-    z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
-    z.zeile(5, "<InitgPty>");
-    z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
-    z.zeile(5, "</InitgPty>");
-    z.zeile(3, "</GrpHdr>");
+// What sets the two layouts apart; everything else they write alike. ISO version 09 is written in the German
+// banks' subset; its indentation follows the nesting (no reader counts lines in that layout).
+struct Layout {
+    QByteArrayView dokument;  // the Document element with the namespace of the format
+    bool summeImKopf;         // CtrlSum in the group header too
+    bool datumMitDt;          // ReqdExctnDt holds the date in a Dt element
+    QByteArrayView bicAuf, bicZu; // the element of a BIC
+    bool ohneBic;             // IBAN-only: an empty originator BIC becomes NOTPROVIDED, a record's leaves the agent out
+    int betragEinzug;         // the indentation of the instructed amount
+};
 
-    z.zeile(3, "<PmtInf>");
-    zahlungsIdSetzen(a, d.kennung);
-    z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
-    z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
-    z.zeile(5, "<BtchBookg>true</BtchBookg>");
-    z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
-    z.elementText(5, "<CtrlSum>", summe.alsSepaText(), "</CtrlSum>");
-    z.zeile(5, "<PmtTpInf>");
-    z.zeile(7, "<SvcLvl>");
-    z.zeile(9, "<Cd>SEPA</Cd>");
-    z.zeile(7, "</SvcLvl>");
-    if (a.purposeText != kKeinCode) {
-        z.zeile(7, "<CtgyPurp>");
-        z.elementText(9, "<Cd>", a.purposeText.left(4), "</Cd>", SepaFeld::Kategorie);
-        z.zeile(7, "</CtgyPurp>");
-    }
-    z.zeile(5, "</PmtTpInf>");
-    z.elementText(5, "<ReqdExctnDt>", DatumZeitText(3, a.ausfuehrungsDatum, uhrzeit), "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
-    z.zeile(5, "<Dbtr>");
-    z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
-    z.zeile(5, "</Dbtr>");
-    z.zeile(5, "<DbtrAcct>");
-    z.zeile(7, "<Id>");
-    z.elementIbanOhneBlanks(9, a.iban, SepaFeld::AuftraggeberIBAN);
-    z.zeile(7, "</Id>");
-    z.zeile(5, "</DbtrAcct>");
-    z.zeile(5, "<DbtrAgt>");
-    z.zeile(7, "<FinInstnId>");
-    z.elementText(9, "<BIC>", a.bic, "</BIC>", SepaFeld::AuftraggeberBIC);
-    z.zeile(7, "</FinInstnId>");
-    z.zeile(5, "</DbtrAgt>");
-    z.zeile(5, "<ChrgBr>SLEV</ChrgBr>");
+constexpr Layout kLayout0203{
+    R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)",
+    false, false, "<BIC>", "</BIC>", false, 7};
+constexpr Layout kLayout09{
+    R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)",
+    true, true, "<BICFI>", "</BICFI>", true, 9};
 
-    for (int r = 1; r <= n; ++r) {
-        z.datensatz(r);
-        z.zeile(5, "<CdtTrfTxInf>");
-        z.zeile(7, "<PmtId>");
-        z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
-        z.zeile(7, "</PmtId>");
-        z.zeile(7, "<Amt>");
-        z.elementBetrag(7, t.zelle(S::BetragSpalte, r), betraege[std::size_t(r)]);
-        z.zeile(7, "</Amt>");
-        z.zeile(7, "<CdtrAgt>");
-        z.zeile(9, "<FinInstnId>");
-        z.elementText(11, "<BIC>", t.zelle(S::BIC, r), "</BIC>", SepaFeld::BIC);
-        z.zeile(9, "</FinInstnId>");
-        z.zeile(7, "</CdtrAgt>");
-        z.zeile(7, "<Cdtr>");
-        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
-        z.zeile(7, "</Cdtr>");
-        kontoUndZweckSchreiben(z, t, r);
-    }
-    schlussSchreiben(z);
-}
-
-// ISO version 09 in the German banks' subset: the same values as above, in the elements that version names.
-// The indentation follows the nesting; no reader counts lines in this layout.
-void schreiben09(Zeilen& z, const Schreibdaten& d)
+void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
 {
     AuftraggeberDaten& a = d.a;
     const StringTabelle& t = d.liste.tabelle;
@@ -346,14 +279,17 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
     const QString summe = d.summe.alsSepaText();
     z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
-    z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)");
+    z.zeile(0, l.dokument);
     z.zeile(1, "<CstmrCdtTrfInitn>");
     z.zeile(3, "<GrpHdr>");
     z.elementText(5, "<MsgId>", d.nachrichtenId, "</MsgId>");
+    // The execution date must be a date (the conversion error stops here, as it always did), but the
+    // creation time is the moment the message is made, with its zone.
     (void)StrToDate(a.ausfuehrungsDatum);
     z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(d.jetzt), "</CreDtTm>");
     z.element(5, "<NbOfTxs>", d.nText, "</NbOfTxs>");
-    z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
+    if (l.summeImKopf)
+        z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
     z.zeile(5, "<InitgPty>");
     z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
     z.zeile(5, "</InitgPty>");
@@ -376,9 +312,14 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
         z.zeile(7, "</CtgyPurp>");
     }
     z.zeile(5, "</PmtTpInf>");
-    z.zeile(5, "<ReqdExctnDt>");
-    z.elementText(7, "<Dt>", DatumZeitText(3, a.ausfuehrungsDatum, d.uhrzeit), "</Dt>", SepaFeld::Ausfuehrung);
-    z.zeile(5, "</ReqdExctnDt>");
+    const QString datum = DatumZeitText(3, a.ausfuehrungsDatum, d.uhrzeit);
+    if (l.datumMitDt) {
+        z.zeile(5, "<ReqdExctnDt>");
+        z.elementText(7, "<Dt>", datum, "</Dt>", SepaFeld::Ausfuehrung);
+        z.zeile(5, "</ReqdExctnDt>");
+    } else {
+        z.elementText(5, "<ReqdExctnDt>", datum, "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
+    }
     z.zeile(5, "<Dbtr>");
     z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
     z.zeile(5, "</Dbtr>");
@@ -389,13 +330,13 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
     z.zeile(5, "</DbtrAcct>");
     z.zeile(5, "<DbtrAgt>");
     z.zeile(7, "<FinInstnId>");
-    if (a.bic.trimmed().isEmpty()) {
+    if (l.ohneBic && a.bic.trimmed().isEmpty()) {
         // IBAN-only: the subset names the originator's bank this way when no BIC is given.
         z.zeile(9, "<Othr>");
         z.zeile(11, "<Id>NOTPROVIDED</Id>");
         z.zeile(9, "</Othr>");
     } else {
-        z.elementText(9, "<BICFI>", a.bic, "</BICFI>", SepaFeld::AuftraggeberBIC);
+        z.elementText(9, l.bicAuf, a.bic, l.bicZu, SepaFeld::AuftraggeberBIC);
     }
     z.zeile(7, "</FinInstnId>");
     z.zeile(5, "</DbtrAgt>");
@@ -408,13 +349,13 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
         z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
         z.zeile(7, "</PmtId>");
         z.zeile(7, "<Amt>");
-        z.elementBetrag(9, t.zelle(S::BetragSpalte, r), d.betraege[std::size_t(r)]);
+        z.elementBetrag(l.betragEinzug, t.zelle(S::BetragSpalte, r), d.betraege[std::size_t(r)]);
         z.zeile(7, "</Amt>");
         // IBAN-only: without a BIC the creditor agent is left out, and the bank finds it from the IBAN.
-        if (const QString& bic = t.zelle(S::BIC, r); !bic.trimmed().isEmpty()) {
+        if (const QString& bic = t.zelle(S::BIC, r); !l.ohneBic || !bic.trimmed().isEmpty()) {
             z.zeile(7, "<CdtrAgt>");
             z.zeile(9, "<FinInstnId>");
-            z.elementText(11, "<BICFI>", bic, "</BICFI>", SepaFeld::BIC);
+            z.elementText(11, l.bicAuf, bic, l.bicZu, SepaFeld::BIC);
             z.zeile(9, "</FinInstnId>");
             z.zeile(7, "</CdtrAgt>");
         }
@@ -524,10 +465,7 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
     Zeilen z(puffer, nachricht);
     const Schreibdaten d{liste, a, betraege, summe, uhrzeit, jetzt, nText, nachrichtenId, kennung};
     try {
-        if (a.format == SepaFormat::Pain00100109)
-            schreiben09(z, d);
-        else
-            schreiben0203(z, d);
+        schreiben(z, d, a.format == SepaFormat::Pain00100109 ? kLayout09 : kLayout0203);
     } catch (...) {
         ansicht.setzeText(puffer.fertig());
         throw;
