@@ -4,6 +4,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "app/FormularGrenzen.h"
 #include "app/SeiteAuftraggeber.h"
 #include "app/StringTabellenModell.h"
 #include "app/SeiteUeberweisungen.h"
@@ -31,6 +32,7 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteBankleitzahlen>()), z(zustand)
 {
     ui->setupUi(this);
+    formularGrenzenSetzen(*this);
     connect(ui->BtnBLZeinlesen, &QPushButton::clicked, this, &SeiteBankleitzahlen::BtnBLZeinlesenClick);
     const auto navigator = [this](QToolButton* knopf, QStyle::StandardPixmap symbol, void (Tabelle::*schritt)()) {
         knopf->setIcon(style()->standardIcon(symbol));

@@ -4,6 +4,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "app/FormularGrenzen.h"
 #include "platform/Konvertierung.h"
 #include "app/SeiteAuftraggeber.h"
 #include "app/SeiteUeberweisungen.h"
@@ -29,6 +30,7 @@ SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteEmpfaenger>()), z(zustand)
 {
     ui->setupUi(this);
+    formularGrenzenSetzen(*this);
     m_sortierung = new QButtonGroup(this);
     int wahl = 0;
     for (QRadioButton* r : {ui->RadEmpfSortName, ui->RadEmpfSortIBAN, ui->RadEmpfSortBIC, ui->RadEmpfSortVerwZweck,

@@ -1,5 +1,8 @@
 #include "platform/TabellenDefinitionen.h"
 
+// The widths of the stores' fields are the limits of the entry fields (a header of constants, nothing linked).
+#include "transfers/Feldgrenzen.h"
+
 namespace Tabellen {
 
 namespace {
@@ -14,29 +17,31 @@ FeldDefinition waehrung(const char* name) { return {QString::fromLatin1(name), F
 TabellenDefinition ClDataSetBLZ()
 {
     return {QStringLiteral("ClDataSetBLZ"),
-            {autoInc("ID"), ganzzahl("BLZ"), text("Bez", 58), text("BezKurz", 20), text("PLZ", 5), text("Ort", 29),
-             text("BIC", 11), text("PZKto", 2), text("PzIBAN", 6), ganzzahl("NachBLZ")}};
+            {autoInc("ID"), ganzzahl("BLZ"), text("Bez", 58), text("BezKurz", 20), text("PLZ", Feldgrenze::PLZ),
+             text("Ort", 29), text("BIC", Feldgrenze::BIC), text("PZKto", 2), text("PzIBAN", 6), ganzzahl("NachBLZ")}};
 }
 
 TabellenDefinition ClDataSetFav()
 {
     return {QStringLiteral("ClDataSetFav"),
-            {autoInc("ID"), ganzzahl("BLZ"), text("Bez", 58), text("BezKurz", 20), text("PLZ", 5), text("Ort", 29),
-             text("BIC", 11)}};
+            {autoInc("ID"), ganzzahl("BLZ"), text("Bez", 58), text("BezKurz", 20), text("PLZ", Feldgrenze::PLZ),
+             text("Ort", 29), text("BIC", Feldgrenze::BIC)}};
 }
 
 TabellenDefinition ClDataSetEmpf()
 {
     return {QStringLiteral("ClDataSetEmpf"),
-            {autoInc("Index"), ganzzahl("ID"), text("Name", 70), text("IBAN", 22), text("BIC", 11), waehrung("Betrag"),
-             text("VerwZweck", 140), text("VersCode", 4)}};
+            {autoInc("Index"), ganzzahl("ID"), text("Name", Feldgrenze::Name), text("IBAN", Feldgrenze::IBANGespeichert),
+             text("BIC", Feldgrenze::BIC), waehrung("Betrag"), text("VerwZweck", Feldgrenze::Verwendungszweck),
+             text("VersCode", Feldgrenze::Code)}};
 }
 
 TabellenDefinition ClDataSetAuftr()
 {
     return {QStringLiteral("ClDataSetAuftr"),
-            {autoInc("Index"), ganzzahl("ID"), text("Name", 70), text("Ort", 20), text("IBAN", 22), text("BIC", 11),
-             text("GlaubID", 18)}};
+            {autoInc("Index"), ganzzahl("ID"), text("Name", Feldgrenze::Name), text("Ort", Feldgrenze::Ort),
+             text("IBAN", Feldgrenze::IBANGespeichert), text("BIC", Feldgrenze::BIC),
+             text("GlaubID", Feldgrenze::GlaeubigerId)}};
 }
 
 } // namespace Tabellen

@@ -2,6 +2,7 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Win1252.h"
+#include "transfers/Feldgrenzen.h"
 #include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
@@ -238,7 +239,7 @@ void kontoUndZweckSchreiben(Zeilen& z, const StringTabelle& t, int r)
         z.zeile(7, "</Purp>");
     }
     z.zeile(7, "<RmtInf>");
-    z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
+    z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), Feldgrenze::Verwendungszweck, "</Ustrd>", SepaFeld::Verwendungszweck);
     z.zeile(7, "</RmtInf>");
     z.zeile(5, "</CdtTrfTxInf>");
 }
@@ -321,7 +322,7 @@ void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
         z.elementText(5, "<ReqdExctnDt>", datum, "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
     }
     z.zeile(5, "<Dbtr>");
-    z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
+    z.elementGereinigt(7, "<Nm>", a.name, Feldgrenze::Name, "</Nm>", SepaFeld::Auftraggeber);
     z.zeile(5, "</Dbtr>");
     z.zeile(5, "<DbtrAcct>");
     z.zeile(7, "<Id>");
@@ -360,7 +361,7 @@ void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
             z.zeile(7, "</CdtrAgt>");
         }
         z.zeile(7, "<Cdtr>");
-        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
+        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), Feldgrenze::Name, "</Nm>", SepaFeld::Empfaenger);
         z.zeile(7, "</Cdtr>");
         kontoUndZweckSchreiben(z, t, r);
     }
