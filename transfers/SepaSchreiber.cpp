@@ -199,11 +199,6 @@ QByteArray laufendeNummer(int r)
 
 constexpr qsizetype kOhneGrenze = std::numeric_limits<qsizetype>::max();
 
-} // namespace
-
-
-namespace {
-
 // What both layouts write from.
 struct Schreibdaten {
     const UeberweisungsListe& liste;
@@ -265,11 +260,11 @@ struct Layout {
 };
 
 constexpr Layout kLayout0203{
-    R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)",
-    false, false, "<BIC>", "</BIC>", false, 7};
+    .dokument = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)",
+    .summeImKopf = false, .datumMitDt = false, .bicAuf = "<BIC>", .bicZu = "</BIC>", .ohneBic = false, .betragEinzug = 7};
 constexpr Layout kLayout09{
-    R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)",
-    true, true, "<BICFI>", "</BICFI>", true, 9};
+    .dokument = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)",
+    .summeImKopf = true, .datumMitDt = true, .bicAuf = "<BICFI>", .bicZu = "</BICFI>", .ohneBic = true, .betragEinzug = 9};
 
 void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
 {
@@ -367,10 +362,6 @@ void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
     }
     schlussSchreiben(z);
 }
-
-} // namespace
-
-namespace {
 
 // The stamps this run has made: none is made twice, and a payment information ID that is one of them (the
 // window keeps it in its field) is not carried into the next message.
