@@ -44,7 +44,8 @@ private slots:
         for (QLineEdit* feld : fenster.findChildren<QLineEdit*>()) {
             if (qobject_cast<QComboBox*>(feld->parentWidget()) || qobject_cast<QAbstractSpinBox*>(feld->parentWidget()))
                 continue;
-            if (inTabelle(feld->objectName()))
+            // A field with an input mask (the execution date) has the mask's length: its shape, not a limit.
+            if (inTabelle(feld->objectName()) || !feld->inputMask().isEmpty())
                 continue;
             ++andere;
             QVERIFY2(feld->maxLength() == QLineEdit().maxLength(), qPrintable(feld->objectName()));
