@@ -29,6 +29,7 @@
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
 #include "platform/GridFuncs.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/VerwendungszweckCodes.h"
 #include "VeldraVersion.h"
 

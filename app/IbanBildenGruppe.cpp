@@ -1,5 +1,6 @@
 #include "app/IbanBildenGruppe.h"
 
+#include "app/FormularGrenzen.h"
 #include "bankcheck/IbanPruefung.h"
 #include "bankcheck/IbanRechnung.h"
 #include "platform/Dialoge.h"
@@ -19,15 +20,14 @@ IbanBildenGruppe::IbanBildenGruppe(BLZVerzeichnis& verzeichnis, Dialoge& dialoge
     setObjectName(QStringLiteral("GrpIBANbilden"));
     m_blz = new QLineEdit(this);
     m_blz->setObjectName(QStringLiteral("LEdiUebBLZ"));
-    m_blz->setMaxLength(8);
     m_ktoNr = new QLineEdit(this);
     m_ktoNr->setObjectName(QStringLiteral("LEdiUebKtoNr"));
-    m_ktoNr->setMaxLength(10);
     for (QLineEdit* feld : {m_blz, m_ktoNr}) {
         feld->setProperty("hilfeKontext", 6001);
         feld->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
         feld->installEventFilter(this);
     }
+    formularGrenzenSetzen(*this);
     m_blzSuchen = new QToolButton(this);
     m_blzSuchen->setObjectName(QStringLiteral("BtnUebIBANBLZsuch"));
     m_blzSuchen->setText(QStringLiteral("..."));

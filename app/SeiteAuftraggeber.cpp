@@ -6,6 +6,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "app/FormularGrenzen.h"
 #include "app/TabellenModell.h"
 #include "app/WidgetHelfer.h"
 #include "app/TabellenNavigator.h"
@@ -28,6 +29,7 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteAuftraggeber>()), m_zustand(zustand)
 {
     ui->setupUi(this);
+    formularGrenzenSetzen(*this);
     ui->ComboAuftrPurpCode->addItems(VerwendungszweckEintraege());
     ui->ComboAuftrPurpCode->setInsertPolicy(QComboBox::NoInsert);
     // F1 in any of them opens the help of the general and originator data.

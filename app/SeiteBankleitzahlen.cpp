@@ -4,6 +4,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "app/FormularGrenzen.h"
 #include "app/StringTabellenModell.h"
 #include "app/WidgetHelfer.h"
 #include "app/TabellenModell.h"
@@ -30,6 +31,7 @@ SeiteBankleitzahlen::SeiteBankleitzahlen(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteBankleitzahlen>()), m_zustand(zustand)
 {
     ui->setupUi(this);
+    formularGrenzenSetzen(*this);
     connect(ui->BtnBLZeinlesen, &QPushButton::clicked, this, &SeiteBankleitzahlen::BtnBLZeinlesenClick);
     const auto navigator = [this](QToolButton* knopf, QStyle::StandardPixmap symbol, void (Tabelle::*schritt)()) {
         knopf->setIcon(style()->standardIcon(symbol));

@@ -4,6 +4,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "app/FormularGrenzen.h"
 #include "platform/Konvertierung.h"
 #include "app/TabellenModell.h"
 #include "app/WidgetHelfer.h"
@@ -28,6 +29,7 @@ SeiteEmpfaenger::SeiteEmpfaenger(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteEmpfaenger>()), m_zustand(zustand)
 {
     ui->setupUi(this);
+    formularGrenzenSetzen(*this);
     m_sortierung = new QButtonGroup(this);
     int wahl = 0;
     for (QRadioButton* r : {ui->RadEmpfSortName, ui->RadEmpfSortIBAN, ui->RadEmpfSortBIC, ui->RadEmpfSortVerwZweck,

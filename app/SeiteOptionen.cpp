@@ -4,6 +4,7 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
+#include "transfers/SepaFormat.h"
 
 #include <QPrinterInfo>
 

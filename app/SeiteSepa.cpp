@@ -11,7 +11,8 @@
 #include "printing/DruckAuftrag.h"
 #include "printing/XmlDruck.h"
 #include "stores/ProtokollWache.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/DateiFilter.h"
+#include "transfers/SepaErstellen.h"
 
 #include <QFileInfo>
 

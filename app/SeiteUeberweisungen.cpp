@@ -5,6 +5,7 @@
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
 #include "platform/Konvertierung.h"
+#include "app/FormularGrenzen.h"
 #include "app/IbanBildenGruppe.h"
 #include "app/StringTabellenModell.h"
 #include "app/WidgetHelfer.h"
@@ -26,6 +27,7 @@ SeiteUeberweisungen::SeiteUeberweisungen(AppZustand& zustand, QWidget* eltern)
     : QWidget(eltern), ui(std::make_unique<Ui::SeiteUeberweisungen>()), m_zustand(zustand)
 {
     ui->setupUi(this);
+    formularGrenzenSetzen(*this);
     gridEinrichten();
     dateneingabeAufbauen();
 
@@ -255,12 +257,12 @@ void SeiteUeberweisungen::eingabeFelderSetzen(const EingabeFelder& f)
         feld->setMaxLength(grenze > 0 ? std::max(grenze, int(text.size())) : 32767);
         feld->setText(text);
     };
-    setze(ui->LabEdiUebEmpf, f.empfaenger, EingabeLimit::Empfaenger);
-    setze(ui->LabEdiUebIBAN, f.iban, EingabeLimit::IBANMitBlanks);
-    setze(ui->LabEdiUebBIC, f.bic, EingabeLimit::BIC);
+    setze(ui->LabEdiUebEmpf, f.empfaenger, Feldgrenze::Name);
+    setze(ui->LabEdiUebIBAN, f.iban, Feldgrenze::IBANEingabe);
+    setze(ui->LabEdiUebBIC, f.bic, Feldgrenze::BIC);
     setze(ui->LabEdiUebBetrag, f.betrag, 0);
-    setze(ui->LabEdiUebVerwZweck, f.verwendungszweck, EingabeLimit::Verwendungszweck);
-    setze(ui->LEdiUebID, f.id, EingabeLimit::ID);
+    setze(ui->LabEdiUebVerwZweck, f.verwendungszweck, Feldgrenze::Verwendungszweck);
+    setze(ui->LEdiUebID, f.id, Feldgrenze::ID);
     if (const int eintrag = ui->ComboUebPurpCode->findText(f.purposeText, Qt::MatchExactly); eintrag >= 0)
         ui->ComboUebPurpCode->setCurrentIndex(eintrag);
     ui->ComboUebPurpCode->setEditText(f.purposeText);

@@ -17,6 +17,7 @@
 #include "platform/Win1252.h"
 #include "transfers/Duplikate.h"
 #include "transfers/IbanFormat.h"
+#include "transfers/SepaFormat.h"
 #include "transfers/TextRoutinen.h"
 
 #include <ostream>

@@ -5,7 +5,7 @@
 #include "exchange/ExcelDatei.h"
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/UeberweisungsListe.h"
 #include "transfers/VerwendungszweckCodes.h"
 

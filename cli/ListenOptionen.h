@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QString>

@@ -11,8 +11,9 @@
 #include "platform/XmlAnsicht.h"
 #include "transfers/BankKalender.h"
 #include "transfers/Duplikate.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QDate>

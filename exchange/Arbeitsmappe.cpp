@@ -3,6 +3,7 @@
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
+#include "transfers/Feldgrenzen.h"
 
 #include <QDate>
 #include <algorithm>
@@ -448,10 +449,10 @@ void mappeZeilenUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, const
         a.zeile = 1;
         a.zellen = QStringList(4, QString());
         if (it != blatt.zeilen.end() && it->nummer == 1) {
-            a.zellen[0] = zelleAlsText(it->zellen[0], 0, a.gruende).left(70);
-            a.zellen[1] = zelleAlsText(it->zellen[1], 1, a.gruende).left(20);
-            a.zellen[2] = ohneLeerzeichen(zelleAlsText(it->zellen[2], 2, a.gruende)).left(22);
-            a.zellen[3] = zelleAlsText(it->zellen[3], 3, a.gruende).trimmed().left(11);
+            a.zellen[0] = zelleAlsText(it->zellen[0], 0, a.gruende).left(Feldgrenze::Name);
+            a.zellen[1] = zelleAlsText(it->zellen[1], 1, a.gruende).left(Feldgrenze::Ort);
+            a.zellen[2] = ohneLeerzeichen(zelleAlsText(it->zellen[2], 2, a.gruende)).left(Feldgrenze::IBANGespeichert);
+            a.zellen[3] = zelleAlsText(it->zellen[3], 3, a.gruende).trimmed().left(Feldgrenze::BIC);
             ++it;
         }
         jeZeile(a);
@@ -483,10 +484,10 @@ void mappeZeilenUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, const
                 u.zellen[s] = zelleAlsText(zeile.zellen[s], s, u.gruende);
         if (const auto b = zelleAlsBetrag(zeile.zellen[L::BetragSpalte], u.gruende))
             u.zellen[L::BetragSpalte] = b->alsBetragsText();
-        u.zellen[L::Empfaenger] = u.zellen[L::Empfaenger].left(70);
+        u.zellen[L::Empfaenger] = u.zellen[L::Empfaenger].left(Feldgrenze::Name);
         u.zellen[L::IBAN] = ohneLeerzeichen(u.zellen[L::IBAN]);
-        u.zellen[L::BIC] = u.zellen[L::BIC].trimmed().left(11);
-        u.zellen[L::Verwendungszweck] = u.zellen[L::Verwendungszweck].left(140);
+        u.zellen[L::BIC] = u.zellen[L::BIC].trimmed().left(Feldgrenze::BIC);
+        u.zellen[L::Verwendungszweck] = u.zellen[L::Verwendungszweck].left(Feldgrenze::Verwendungszweck);
         qint64 groesse = qint64(sizeof(QString)) * kMappenSpalten;
         for (const QString& z : u.zellen)
             groesse += 2 * z.size();

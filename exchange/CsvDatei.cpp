@@ -5,7 +5,7 @@
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 #include "platform/GridFuncs.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/DateiFilter.h"
 #include "transfers/TextRoutinen.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/Tabelle.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/DateiFilter.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "exchange/Arbeitsmappe.h"
 #include "exchange/ProviaListe.h"
 #include "platform/Dialoge.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QByteArrayView>

@@ -4,6 +4,7 @@
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/GridFuncs.h"
+#include "transfers/DateiFilter.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QFileInfo>

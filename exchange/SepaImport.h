@@ -4,7 +4,8 @@
 #include "platform/Betrag.h"
 #include "platform/Dialoge.h"
 #include "platform/XmlAnsicht.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QString>

@@ -7,7 +7,8 @@
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "printing/QtDruckMesser.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
+#include "transfers/DateiFilter.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/UeberweisungsListe.h"
 

@@ -7,6 +7,7 @@
 #include "platform/TabellenDefinitionen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
+#include "transfers/Feldgrenzen.h"
 #include "transfers/TextRoutinen.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ namespace {
 
 using E = DatapacketTabelle::Erwartet;
 
-constexpr int kVerwZweckBreite = 140;
+constexpr int kVerwZweckBreite = Feldgrenze::Verwendungszweck;
 
 // Fields of the legacy recipient table, by position once the field list is checked.
 enum EmpfAlt { eID, eEmpfaenger, eBLZ, eKtoNr, eBetrag, eText, eVerwZweck1, eNummer = eVerwZweck1 + 6 };

@@ -5,11 +5,14 @@
 #include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
+#include "transfers/DateiFilter.h"
+#include "transfers/Feldgrenzen.h"
 #include "transfers/TextRoutinen.h"
 
 namespace {
 
-constexpr int kName = 70, kOrt = 20, kIban = 22, kBic = 11, kGlaeubigerId = 18;
+constexpr int kName = Feldgrenze::Name, kOrt = Feldgrenze::Ort, kIban = Feldgrenze::IBANGespeichert, kBic = Feldgrenze::BIC,
+              kGlaeubigerId = Feldgrenze::GlaeubigerId;
 constexpr int kGezeigt = 20;
 
 void speichern(Tabelle& auftr, const AuftraggeberZeile& a)
@@ -114,7 +117,7 @@ std::vector<AuftraggeberZeile> AuftraggeberCsvLesen(QByteArrayView inhalt, const
         a.bic = d.zelle(4).trimmed().toString();
         a.glaeubigerId = d.zelle(5).trimmed().toString();
         if (a.iban.size() != kIban) {
-            melden(QStringLiteral("Die IBAN %1 ist nicht 22-stellig").arg(d.zelle(3)));
+            melden(QStringLiteral("Die IBAN %1 ist nicht %2-stellig").arg(d.zelle(3)).arg(kIban));
             return;
         }
         if (a.bic.size() > kBic) {
@@ -122,7 +125,7 @@ std::vector<AuftraggeberZeile> AuftraggeberCsvLesen(QByteArrayView inhalt, const
             return;
         }
         if (a.glaeubigerId.size() > kGlaeubigerId) {
-            melden(QStringLiteral("Die Gläubiger-ID %1 ist zu lang (höchstens 18 Zeichen)").arg(a.glaeubigerId));
+            melden(QStringLiteral("Die Gläubiger-ID %1 ist zu lang (höchstens %2 Zeichen)").arg(a.glaeubigerId).arg(kGlaeubigerId));
             return;
         }
         if (const QString grund = passtNicht(a); !grund.isEmpty()) {

@@ -2,7 +2,7 @@
 
 #include "platform/Dialoge.h"
 #include "platform/Tabelle.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 
 #include <QByteArrayView>
 #include <optional>

@@ -3,13 +3,15 @@
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "platform/VeldraFehler.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/Feldgrenzen.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 namespace {
 
-constexpr int kName = 70, kIban = 22, kBic = 11, kZweck = 140;
+constexpr int kName = Feldgrenze::Name, kIban = Feldgrenze::IBANGespeichert, kBic = Feldgrenze::BIC,
+              kZweck = Feldgrenze::Verwendungszweck;
 
 // The first reason a recipient's texts do not fit the store, or empty.
 QString passtNicht(const QString& name, const QString& iban, const QString& bic, const QString& zweck)

@@ -4,6 +4,7 @@
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "platform/GridFuncs.h"
+#include "transfers/Feldgrenzen.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
@@ -108,8 +109,8 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
     }
 
     case EingabeFeld::BIC:
-        if (schalter.bicPruefen && felder.bic.size() < 11)
-            fehler(QStringLiteral("BIC fehlt oder kürzer als 11 Stellen"), 1003);
+        if (schalter.bicPruefen && felder.bic.size() < Feldgrenze::BIC)
+            fehler(QStringLiteral("BIC fehlt oder kürzer als %1 Stellen").arg(Feldgrenze::BIC), 1003);
         else
             e.fokus = EingabeFeld::Betrag;
         break;

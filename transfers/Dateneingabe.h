@@ -20,12 +20,6 @@ struct EingabeFelder {
     bool operator==(const EingabeFelder&) const = default;
 };
 
-// Length limits of the fields as typed (the amount has none). The IBAN field takes the 34 places an IBAN may
-// have with the blanks of its groups, as it is printed on invoices.
-namespace EingabeLimit {
-inline constexpr int Empfaenger = 70, IBAN = 34, IBANMitBlanks = 42, BIC = 11, Verwendungszweck = 140, ID = 8;
-}
-
 // Help context of each entry field (F1).
 int EingabeHilfeKontext(EingabeFeld feld);
 

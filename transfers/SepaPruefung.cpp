@@ -2,12 +2,12 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
+#include "transfers/Feldgrenzen.h"
 #include "transfers/IbanFormat.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 namespace {
-
-constexpr int kNameMax = 70, kZweckMax = 140, kPidMax = 35;
 
 bool gross(char16_t c) { return c >= u'A' && c <= u'Z'; }
 bool klein(char16_t c) { return c >= u'a' && c <= u'z'; }
@@ -117,7 +117,7 @@ void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
     if (!bleibtNachReinigung(s.empfaenger))
         melden(SepaFeld::Empfaenger, QStringLiteral("Empfänger fehlt"));
     else
-        laengePruefen(s.empfaenger, kNameMax, QStringLiteral("Empfängername"), SepaFeld::Empfaenger, melden);
+        laengePruefen(s.empfaenger, Feldgrenze::Name, QStringLiteral("Empfängername"), SepaFeld::Empfaenger, melden);
 
     ibanPruefen(s.iban, SepaFeld::IBAN, bank, melden);
     bicPruefen(s.bic, SepaFeld::BIC, melden, format);
@@ -138,7 +138,7 @@ void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
     if (!bleibtNachReinigung(s.zweck))
         melden(SepaFeld::Verwendungszweck, QStringLiteral("Verwendungszweck fehlt"));
     else
-        laengePruefen(s.zweck, kZweckMax, QStringLiteral("Verwendungszweck"), SepaFeld::Verwendungszweck, melden);
+        laengePruefen(s.zweck, Feldgrenze::Verwendungszweck, QStringLiteral("Verwendungszweck"), SepaFeld::Verwendungszweck, melden);
 }
 
 void AuftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
@@ -146,14 +146,14 @@ void AuftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
     if (!bleibtNachReinigung(a.name))
         melden(SepaFeld::Auftraggeber, QStringLiteral("Name fehlt"));
     else
-        laengePruefen(a.name, kNameMax, QStringLiteral("Name"), SepaFeld::Auftraggeber, melden);
+        laengePruefen(a.name, Feldgrenze::Name, QStringLiteral("Name"), SepaFeld::Auftraggeber, melden);
     ibanPruefen(a.iban, SepaFeld::AuftraggeberIBAN, nullptr, melden);
     bicPruefen(a.bic, SepaFeld::AuftraggeberBIC, melden, a.format);
 
     // An empty ID is filled by the writer; a given one must fit the bank's identification rules once cleaned.
     if (!a.paymentInfoId.isEmpty()) {
         const QString pid = UmlauteErsetzen(SepaZeichenFiltern(a.paymentInfoId));
-        laengePruefen(pid, kPidMax, QStringLiteral("Payment-Information-ID"), SepaFeld::PaymentInfoId, melden);
+        laengePruefen(pid, Feldgrenze::PaymentInfoId, QStringLiteral("Payment-Information-ID"), SepaFeld::PaymentInfoId, melden);
         QString fremd;
         for (QChar c : pid)
             if (!idZeichen(c.unicode()) && !fremd.contains(c))

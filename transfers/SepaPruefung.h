@@ -1,7 +1,9 @@
 #pragma once
 
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/SepaFeld.h"
+#include "transfers/SepaFormat.h"
+#include "transfers/UeberweisungsListe.h"
 
 #include <QList>
 #include <QString>

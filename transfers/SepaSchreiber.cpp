@@ -2,11 +2,7 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Win1252.h"
-#include "transfers/BankKalender.h"
-#include "transfers/Duplikate.h"
-#include "transfers/SepaDateiWache.h"
-#include "transfers/SepaPruefung.h"
-#include "transfers/SepaSchema.h"
+#include "transfers/Feldgrenzen.h"
 #include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
@@ -203,11 +199,6 @@ QByteArray laufendeNummer(int r)
 
 constexpr qsizetype kOhneGrenze = std::numeric_limits<qsizetype>::max();
 
-} // namespace
-
-
-namespace {
-
 // What both layouts write from.
 struct Schreibdaten {
     const UeberweisungsListe& liste;
@@ -228,8 +219,7 @@ void zahlungsIdSetzen(AuftraggeberDaten& a, const QString& kennung)
         a.paymentInfoId = kennung;
 }
 
-// The end of a transfer, the same in both versions: the recipient's account, the purpose code and the
-// remittance text.
+// The end of a transfer: the recipient's account, the purpose code and the remittance text.
 void kontoUndZweckSchreiben(Zeilen& z, const StringTabelle& t, int r)
 {
     using S = UeberweisungsListe;
@@ -244,12 +234,12 @@ void kontoUndZweckSchreiben(Zeilen& z, const StringTabelle& t, int r)
         z.zeile(7, "</Purp>");
     }
     z.zeile(7, "<RmtInf>");
-    z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), 140, "</Ustrd>", SepaFeld::Verwendungszweck);
+    z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), Feldgrenze::Verwendungszweck, "</Ustrd>", SepaFeld::Verwendungszweck);
     z.zeile(7, "</RmtInf>");
     z.zeile(5, "</CdtTrfTxInf>");
 }
 
-// The closing lines of the message, the same in both versions.
+// The closing lines of the message.
 void schlussSchreiben(Zeilen& z)
 {
     z.datensatz(0);
@@ -258,91 +248,25 @@ void schlussSchreiben(Zeilen& z)
     z.zeile(0, "</Document>");
 }
 
-void schreiben0203(Zeilen& z, const Schreibdaten& d)
-{
-    AuftraggeberDaten& a = d.a;
-    const QTime uhrzeit = d.uhrzeit;
-    const QDateTime& jetzt = d.jetzt;
-    const QByteArray& nText = d.nText;
-    const Betrag& summe = d.summe;
-    const StringTabelle& t = d.liste.tabelle;
-    const int n = d.liste.anzahl();
-    const auto& betraege = d.betraege;
-    using S = UeberweisungsListe::Spalte;
-    z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
-    z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
-    z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)");
-    z.zeile(1, "<CstmrCdtTrfInitn>");
-    z.zeile(3, "<GrpHdr>");
-    z.elementText(5, "<MsgId>", d.nachrichtenId, "</MsgId>");
-    // The execution date must be a date (the conversion error stops here, as it always did), but the
-    // creation time is the moment the message is made, with its zone.
-    (void)StrToDate(a.ausfuehrungsDatum);
-    z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(jetzt), "</CreDtTm>");
-    z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
-    z.zeile(5, "<InitgPty>");
-    z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
-    z.zeile(5, "</InitgPty>");
-    z.zeile(3, "</GrpHdr>");
+// What sets the two layouts apart; everything else they write alike. ISO version 09 is written in the German
+// banks' subset; its indentation follows the nesting (no reader counts lines in that layout).
+struct Layout {
+    QByteArrayView dokument;  // the Document element with the namespace of the format
+    bool summeImKopf;         // CtrlSum in the group header too
+    bool datumMitDt;          // ReqdExctnDt holds the date in a Dt element
+    QByteArrayView bicAuf, bicZu; // the element of a BIC
+    bool ohneBic;             // IBAN-only: an empty originator BIC becomes NOTPROVIDED, a record's leaves the agent out
+    int betragEinzug;         // the indentation of the instructed amount
+};
 
-    z.zeile(3, "<PmtInf>");
-    zahlungsIdSetzen(a, d.kennung);
-    z.elementGereinigt(5, "<PmtInfId>", a.paymentInfoId, kOhneGrenze, "</PmtInfId>", SepaFeld::PaymentInfoId);
-    z.zeile(5, "<PmtMtd>TRF</PmtMtd>");
-    z.zeile(5, "<BtchBookg>true</BtchBookg>");
-    z.element(5, "<NbOfTxs>", nText, "</NbOfTxs>");
-    z.elementText(5, "<CtrlSum>", summe.alsSepaText(), "</CtrlSum>");
-    z.zeile(5, "<PmtTpInf>");
-    z.zeile(7, "<SvcLvl>");
-    z.zeile(9, "<Cd>SEPA</Cd>");
-    z.zeile(7, "</SvcLvl>");
-    if (a.purposeText != kKeinCode) {
-        z.zeile(7, "<CtgyPurp>");
-        z.elementText(9, "<Cd>", a.purposeText.left(4), "</Cd>", SepaFeld::Kategorie);
-        z.zeile(7, "</CtgyPurp>");
-    }
-    z.zeile(5, "</PmtTpInf>");
-    z.elementText(5, "<ReqdExctnDt>", DatumZeitText(3, a.ausfuehrungsDatum, uhrzeit), "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
-    z.zeile(5, "<Dbtr>");
-    z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
-    z.zeile(5, "</Dbtr>");
-    z.zeile(5, "<DbtrAcct>");
-    z.zeile(7, "<Id>");
-    z.elementIbanOhneBlanks(9, a.iban, SepaFeld::AuftraggeberIBAN);
-    z.zeile(7, "</Id>");
-    z.zeile(5, "</DbtrAcct>");
-    z.zeile(5, "<DbtrAgt>");
-    z.zeile(7, "<FinInstnId>");
-    z.elementText(9, "<BIC>", a.bic, "</BIC>", SepaFeld::AuftraggeberBIC);
-    z.zeile(7, "</FinInstnId>");
-    z.zeile(5, "</DbtrAgt>");
-    z.zeile(5, "<ChrgBr>SLEV</ChrgBr>");
+constexpr Layout kLayout0203{
+    .dokument = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)",
+    .summeImKopf = false, .datumMitDt = false, .bicAuf = "<BIC>", .bicZu = "</BIC>", .ohneBic = false, .betragEinzug = 7};
+constexpr Layout kLayout09{
+    .dokument = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)",
+    .summeImKopf = true, .datumMitDt = true, .bicAuf = "<BICFI>", .bicZu = "</BICFI>", .ohneBic = true, .betragEinzug = 9};
 
-    for (int r = 1; r <= n; ++r) {
-        z.datensatz(r);
-        z.zeile(5, "<CdtTrfTxInf>");
-        z.zeile(7, "<PmtId>");
-        z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
-        z.zeile(7, "</PmtId>");
-        z.zeile(7, "<Amt>");
-        z.elementBetrag(7, t.zelle(S::BetragSpalte, r), betraege[std::size_t(r)]);
-        z.zeile(7, "</Amt>");
-        z.zeile(7, "<CdtrAgt>");
-        z.zeile(9, "<FinInstnId>");
-        z.elementText(11, "<BIC>", t.zelle(S::BIC, r), "</BIC>", SepaFeld::BIC);
-        z.zeile(9, "</FinInstnId>");
-        z.zeile(7, "</CdtrAgt>");
-        z.zeile(7, "<Cdtr>");
-        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
-        z.zeile(7, "</Cdtr>");
-        kontoUndZweckSchreiben(z, t, r);
-    }
-    schlussSchreiben(z);
-}
-
-// ISO version 09 in the German banks' subset: the same values as above, in the elements that version names.
-// The indentation follows the nesting; no reader counts lines in this layout.
-void schreiben09(Zeilen& z, const Schreibdaten& d)
+void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
 {
     AuftraggeberDaten& a = d.a;
     const StringTabelle& t = d.liste.tabelle;
@@ -351,14 +275,17 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
     const QString summe = d.summe.alsSepaText();
     z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
     z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
-    z.zeile(0, R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)");
+    z.zeile(0, l.dokument);
     z.zeile(1, "<CstmrCdtTrfInitn>");
     z.zeile(3, "<GrpHdr>");
     z.elementText(5, "<MsgId>", d.nachrichtenId, "</MsgId>");
+    // The execution date must be a date (the conversion error stops here, as it always did), but the
+    // creation time is the moment the message is made, with its zone.
     (void)StrToDate(a.ausfuehrungsDatum);
     z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(d.jetzt), "</CreDtTm>");
     z.element(5, "<NbOfTxs>", d.nText, "</NbOfTxs>");
-    z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
+    if (l.summeImKopf)
+        z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
     z.zeile(5, "<InitgPty>");
     z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
     z.zeile(5, "</InitgPty>");
@@ -381,11 +308,16 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
         z.zeile(7, "</CtgyPurp>");
     }
     z.zeile(5, "</PmtTpInf>");
-    z.zeile(5, "<ReqdExctnDt>");
-    z.elementText(7, "<Dt>", DatumZeitText(3, a.ausfuehrungsDatum, d.uhrzeit), "</Dt>", SepaFeld::Ausfuehrung);
-    z.zeile(5, "</ReqdExctnDt>");
+    const QString datum = DatumZeitText(3, a.ausfuehrungsDatum, d.uhrzeit);
+    if (l.datumMitDt) {
+        z.zeile(5, "<ReqdExctnDt>");
+        z.elementText(7, "<Dt>", datum, "</Dt>", SepaFeld::Ausfuehrung);
+        z.zeile(5, "</ReqdExctnDt>");
+    } else {
+        z.elementText(5, "<ReqdExctnDt>", datum, "</ReqdExctnDt>", SepaFeld::Ausfuehrung);
+    }
     z.zeile(5, "<Dbtr>");
-    z.elementGereinigt(7, "<Nm>", a.name, 70, "</Nm>", SepaFeld::Auftraggeber);
+    z.elementGereinigt(7, "<Nm>", a.name, Feldgrenze::Name, "</Nm>", SepaFeld::Auftraggeber);
     z.zeile(5, "</Dbtr>");
     z.zeile(5, "<DbtrAcct>");
     z.zeile(7, "<Id>");
@@ -394,13 +326,13 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
     z.zeile(5, "</DbtrAcct>");
     z.zeile(5, "<DbtrAgt>");
     z.zeile(7, "<FinInstnId>");
-    if (a.bic.trimmed().isEmpty()) {
+    if (l.ohneBic && a.bic.trimmed().isEmpty()) {
         // IBAN-only: the subset names the originator's bank this way when no BIC is given.
         z.zeile(9, "<Othr>");
         z.zeile(11, "<Id>NOTPROVIDED</Id>");
         z.zeile(9, "</Othr>");
     } else {
-        z.elementText(9, "<BICFI>", a.bic, "</BICFI>", SepaFeld::AuftraggeberBIC);
+        z.elementText(9, l.bicAuf, a.bic, l.bicZu, SepaFeld::AuftraggeberBIC);
     }
     z.zeile(7, "</FinInstnId>");
     z.zeile(5, "</DbtrAgt>");
@@ -413,27 +345,23 @@ void schreiben09(Zeilen& z, const Schreibdaten& d)
         z.element(9, "<EndToEndId>LfdNr-", laufendeNummer(r), "</EndToEndId>");
         z.zeile(7, "</PmtId>");
         z.zeile(7, "<Amt>");
-        z.elementBetrag(9, t.zelle(S::BetragSpalte, r), d.betraege[std::size_t(r)]);
+        z.elementBetrag(l.betragEinzug, t.zelle(S::BetragSpalte, r), d.betraege[std::size_t(r)]);
         z.zeile(7, "</Amt>");
         // IBAN-only: without a BIC the creditor agent is left out, and the bank finds it from the IBAN.
-        if (const QString& bic = t.zelle(S::BIC, r); !bic.trimmed().isEmpty()) {
+        if (const QString& bic = t.zelle(S::BIC, r); !l.ohneBic || !bic.trimmed().isEmpty()) {
             z.zeile(7, "<CdtrAgt>");
             z.zeile(9, "<FinInstnId>");
-            z.elementText(11, "<BICFI>", bic, "</BICFI>", SepaFeld::BIC);
+            z.elementText(11, l.bicAuf, bic, l.bicZu, SepaFeld::BIC);
             z.zeile(9, "</FinInstnId>");
             z.zeile(7, "</CdtrAgt>");
         }
         z.zeile(7, "<Cdtr>");
-        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), 70, "</Nm>", SepaFeld::Empfaenger);
+        z.elementGereinigt(9, "<Nm>", t.zelle(S::Empfaenger, r), Feldgrenze::Name, "</Nm>", SepaFeld::Empfaenger);
         z.zeile(7, "</Cdtr>");
         kontoUndZweckSchreiben(z, t, r);
     }
     schlussSchreiben(z);
 }
-
-} // namespace
-
-namespace {
 
 // The stamps this run has made: none is made twice, and a payment information ID that is one of them (the
 // window keeps it in its field) is not carried into the next message.
@@ -529,10 +457,7 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
     Zeilen z(puffer, nachricht);
     const Schreibdaten d{liste, a, betraege, summe, uhrzeit, jetzt, nText, nachrichtenId, kennung};
     try {
-        if (a.format == SepaFormat::Pain00100109)
-            schreiben09(z, d);
-        else
-            schreiben0203(z, d);
+        schreiben(z, d, a.format == SepaFormat::Pain00100109 ? kLayout09 : kLayout0203);
     } catch (...) {
         ansicht.setzeText(puffer.fertig());
         throw;
@@ -555,91 +480,4 @@ SepaZeilenHerkunft ErstellteNachricht::herkunft(int zeile) const
         return h;
     h.datensatz = int(std::upper_bound(datensatzAnfang.begin(), datensatzAnfang.end(), zeile) - datensatzAnfang.begin());
     return h;
-}
-
-QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
-                                          XmlAnsicht& ansicht, SepaBankAuskunft* bank, const QDateTime& jetzt)
-{
-    const ErstellteNachricht nachricht = ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
-    QList<SepaBefund> befunde = SepaBefunde(liste, auftraggeber, bank);
-    // The schema has the last word; what it finds beyond the rules is added, each field named once. The fields
-    // named so far are kept in a set: a list where every record has a finding is merged in linear time.
-    const auto schluessel = [](const SepaBefund& b) { return (quint64(quint32(b.datensatz)) << 8) | quint64(b.feld); };
-    std::unordered_set<quint64> genannt;
-    genannt.reserve(std::size_t(befunde.size()));
-    for (const SepaBefund& b : befunde)
-        genannt.insert(schluessel(b));
-    for (SepaBefund& b : SchemaPruefen(nachricht, liste))
-        if (genannt.insert(schluessel(b)).second)
-            befunde.append(std::move(b));
-    std::stable_sort(befunde.begin(), befunde.end(),
-                     [](const SepaBefund& x, const SepaBefund& y) { return x.datensatz < y.datensatz; });
-    return befunde;
-}
-
-QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde)
-{
-    return QStringLiteral("Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie ablehnen (%1 Fehler):\n\n")
-               .arg(befunde.size())
-           + BefundeText(befunde);
-}
-
-QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
-                           Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
-                           SepaBankAuskunft* bank, const QDateTime& jetzt, SepaDateiWache* wache)
-{
-    if (liste.istLeer()) {
-        dialoge.fehler(QStringLiteral("Keine Empfängerdaten vorhanden"));
-        return {};
-    }
-    // Named before the file is written: a date the bank cannot execute (the next working day offered; No keeps
-    // the date), and the same payment twice (No writes nothing).
-    if (const auto befund = AusfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, jetzt.date());
-        befund && dialoge.frage(befund->frage()))
-        auftraggeber.ausfuehrungsDatum = befund->vorschlag.toString(QStringLiteral("dd.MM.yyyy"));
-    if (const auto gruppen = DuplikateFinden(liste); !gruppen.empty() && !dialoge.frage(DuplikateFrage(gruppen)))
-        return {};
-    // Never filled silently: the user is asked, and the list shows what was filled.
-    if (bank) {
-        if (const int ohneBic = BICsErgaenzbar(liste, *bank); ohneBic > 0 && dialoge.frage(BICsErgaenzenFrage(ohneBic)))
-            BICsErgaenzen(liste, *bank);
-    }
-    const QList<SepaBefund> befunde = SepaErstellenUndPruefen(liste, auftraggeber, ansicht, bank, jetzt);
-    if (!befunde.isEmpty()) {
-        dialoge.fehler(SepaNichtGespeichertText(befunde));
-        return {};
-    }
-    if (seiteZeigen)
-        seiteZeigen();
-    if (wache && !wache->vorDemSchreiben(ansicht.text(), &liste, dialoge))
-        return {};
-    const auto datei = dialoge.dateiSpeichern(
-        {QStringLiteral("Sepa-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), letzterDateiname});
-    if (!datei)
-        return {};
-    letzterDateiname = *datei;
-    ansicht.dateiSpeichern(*datei);
-    liste.setzeGeaendert(false);
-    if (wache)
-        wache->geschrieben(*datei, dialoge);
-    return *datei;
-}
-
-QString SepaFormatName(SepaFormat format)
-{
-    return format == SepaFormat::Pain00100109 ? QStringLiteral("pain.001.001.09") : QStringLiteral("pain.001.002.03");
-}
-
-QString SepaFormatAnzeige(SepaFormat format)
-{
-    return format == SepaFormat::Pain00100109 ? QStringLiteral("pain.001.001.09 (DK, ab November 2023)")
-                                              : QStringLiteral("pain.001.002.03");
-}
-
-std::optional<SepaFormat> SepaFormatAusText(const QString& text)
-{
-    for (const SepaFormat f : {SepaFormat::Pain00100203, SepaFormat::Pain00100109})
-        if (text == SepaFormatName(f) || text == SepaFormatAnzeige(f))
-            return f;
-    return std::nullopt;
 }

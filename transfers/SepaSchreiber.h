@@ -1,35 +1,14 @@
 #pragma once
 
-#include "platform/Dialoge.h"
 #include "platform/XmlAnsicht.h"
-#include "transfers/UeberweisungsListe.h"
-
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/SepaFeld.h"
 #include "transfers/SepaFormat.h"
-#include "transfers/SepaZeichen.h"
+#include "transfers/UeberweisungsListe.h"
 
 #include <QDateTime>
 #include <QString>
 #include <vector>
-
-class SepaBankAuskunft;
-class SepaDateiWache;
-struct SepaBefund;
-
-// The general and originator fields of the page "Allgemeine-/Auftrageber-Daten", as texts.
-struct AuftraggeberDaten {
-    QString name;              // LEdiAuftrAuftrgeber
-    QString ort;               // LEdiAuftrOrt
-    QString iban;              // LEdiAuftrIBAN
-    QString bic;               // LEdiAuftrBIC
-    QString id = QStringLiteral("0"); // LEdiAuftrID
-    QString glaeubigerId;      // LabEdiAuftrGlaubID
-    QString paymentInfoId;     // LEdiAuftrPID
-    QString ausfuehrungsDatum; // MEdiAuftrAusfDat, dd.mm.yyyy
-    QString purposeText = QStringLiteral("kein Code"); // ComboAuftrPurpCode
-    SepaFormat format = SepaFormat::Pain00100203; // "SEPA-Format" of the page "Optionen", or --format
-    QString nachrichtenId;     // <MsgId>; empty (as from the window): a new one for every message
-};
 
 // A stamp no other message carries: the moment to the millisecond and six random capitals or digits
 // ("20240131143005123-K7Q2ZP"), so that files made in the same millisecond, by this program or by another
@@ -67,28 +46,3 @@ struct ErstellteNachricht {
 // the lines written so far.
 ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                             const QDateTime& jetzt = QDateTime::currentDateTime());
-
-// ActCreateSepa, then every reason for the bank to refuse the message: the rules for records and originator
-// (bank may be null) and the validation against the bank's schema. Empty when the view holds a message the bank
-// takes.
-QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
-                                          XmlAnsicht& ansicht, SepaBankAuskunft* bank,
-                                          const QDateTime& jetzt = QDateTime::currentDateTime());
-
-// "Sepa-Datei erstellen": asks about an execution date the bank cannot execute (Yes moves it to the next bank
-// working day in auftraggeber) and about doubled payments (No ends the command), checks the list, offers to fill missing BICs from the bank code directory, writes the
-// message and checks it; with findings shows them and saves nothing (the view keeps the message). Otherwise
-// shows the page (seiteZeigen), asks for the file and saves the view; the list then counts as unchanged.
-// letzterDateiname is proposed and updated. A guard (may be null) is asked before the file is chosen and told
-// once it is written. Returns the file written, or empty.
-QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
-                           Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
-                           SepaBankAuskunft* bank = nullptr, const QDateTime& jetzt = QDateTime::currentDateTime(),
-                           SepaDateiWache* wache = nullptr);
-
-// The message box text of a refused file: the findings, the first 20 and how many more.
-QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde);
-
-inline const QString kSpeichernFilter = QStringLiteral("Sepa-Dateien|*.xml|csv-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*");
-inline const QString kOeffnenFilter = QStringLiteral(
-    "Textdateien|*.txt|csv-Dateien|*.csv|Excel-Dateien|*.xls;*.xlsx|Sepa-Dateien|*.xml|Alle Dateien|*.*");

@@ -4,7 +4,7 @@
 #include "platform/Tabelle.h"
 #include "printing/Berichte.h"
 #include "printing/DatenbankDruck.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 // recognition, reading, placing in the list, count, total and column widths.
 #include "exchange/SepaImport.h"
 #include "platform/TextDatei.h"
+#include "transfers/SepaSchreiber.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -6,6 +6,7 @@
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
 #include "transfers/Duplikate.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchreiber.h"
 

@@ -1,6 +1,7 @@
 #include "exchange/SepaImport.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
+#include "transfers/SepaSchreiber.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "platform/TextDatei.h"
 #include "printing/DruckDokument.h"
 #include "tests/hilfe/Golden.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 #include "transfers/UeberweisungsListe.h"
 
 #include <QString>

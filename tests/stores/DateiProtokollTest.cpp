@@ -3,6 +3,7 @@
 #include "../GtestQt.h"
 #include "platform/TextDatei.h"
 #include "stores/NachrichtAuszug.h"
+#include "transfers/SepaFormat.h"
 
 #include <QCryptographicHash>
 #include <QDir>

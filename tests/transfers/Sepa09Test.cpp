@@ -1,6 +1,7 @@
 #include "platform/TextDatei.h"
 #include "tests/GtestQt.h"
 #include "tests/transfers/SepaTestDaten.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"

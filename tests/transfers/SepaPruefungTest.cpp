@@ -2,6 +2,8 @@
 #include "tests/transfers/SepaTestDaten.h"
 
 #include "platform/TextDatei.h"
+#include "transfers/IbanFormat.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"

@@ -1,10 +1,12 @@
 #include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
 #include "tests/GtestQt.h"
 #include "tests/transfers/SepaTestDaten.h"
-#include "platform/VeldraFehler.h"
+#include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"
+#include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/hilfe/Golden.h"
-#include "transfers/SepaSchreiber.h"
+#include "transfers/AuftraggeberDaten.h"
 
 #include <QDateTime>
 

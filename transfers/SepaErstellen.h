@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Dialoge.h"
+#include "platform/XmlAnsicht.h"
+#include "transfers/AuftraggeberDaten.h"
+#include "transfers/SepaPruefung.h"
+#include "transfers/UeberweisungsListe.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class SepaDateiWache;
+
+// The commands that make a SEPA file: they sit above the writer (ActCreateSepa) and the checker (SepaBefunde,
+// SchemaPruefen), which know nothing of each other.
+
+// ActCreateSepa, then every reason for the bank to refuse the message: the rules for records and originator
+// (bank may be null) and the validation against the bank's schema. Empty when the view holds a message the bank
+// takes.
+QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+                                          XmlAnsicht& ansicht, SepaBankAuskunft* bank,
+                                          const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// "Sepa-Datei erstellen": asks about an execution date the bank cannot execute (Yes moves it to the next bank
+// working day in auftraggeber) and about doubled payments (No ends the command), checks the list, offers to fill missing BICs from the bank code directory, writes the
+// message and checks it; with findings shows them and saves nothing (the view keeps the message). Otherwise
+// shows the page (seiteZeigen), asks for the file and saves the view; the list then counts as unchanged.
+// letzterDateiname is proposed and updated. A guard (may be null) is asked before the file is chosen and told
+// once it is written. Returns the file written, or empty.
+QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
+                           Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
+                           SepaBankAuskunft* bank = nullptr, const QDateTime& jetzt = QDateTime::currentDateTime(),
+                           SepaDateiWache* wache = nullptr);
+
+// The message box text of a refused file: the findings, the first 20 and how many more.
+QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde);
