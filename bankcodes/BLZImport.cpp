@@ -2,7 +2,7 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Optionen.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 

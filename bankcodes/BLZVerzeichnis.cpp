@@ -2,7 +2,7 @@
 
 #include "platform/Konvertierung.h"
 #include "platform/Optionen.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/GridFuncs.h"
 

@@ -1,7 +1,7 @@
 // The reader of the predecessor's datapacket files and the conversion behind it: any bytes give a table or a
 // German message, never a crash, a hang or an allocation beyond what the file's size justifies.
 #include "bankcodes/BLZVerzeichnis.h"
-#include "platform/TabellenDefinitionen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 #include "stores/AltdatenKonvertierung.h"
 #include "stores/DatapacketLeser.h"

@@ -35,6 +35,14 @@ struct FeldDefinition {
     bool operator==(const FeldDefinition&) const = default;
 };
 
+// The fields of a table definition, as the definitions of the stores write them.
+namespace Feld {
+inline FeldDefinition ganzzahl(const char* name) { return {QString::fromLatin1(name), FeldTyp::Ganzzahl, 0}; }
+inline FeldDefinition autoInc(const char* name) { return {QString::fromLatin1(name), FeldTyp::AutoInc, 0}; }
+inline FeldDefinition text(const char* name, int breite) { return {QString::fromLatin1(name), FeldTyp::Text, breite}; }
+inline FeldDefinition waehrung(const char* name) { return {QString::fromLatin1(name), FeldTyp::Waehrung, 0}; }
+} // namespace Feld
+
 struct TabellenDefinition {
     QString name; // shown in messages, e.g. "ClDataSetEmpf"
     QList<FeldDefinition> felder;

@@ -4,7 +4,7 @@
 #include "bankcodes/BLZSuche.h"
 #include "platform/Meldungswert.h"
 #include "platform/Optionen.h"
-#include "platform/TabellenDefinitionen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
 #include "transfers/Feldgrenzen.h"

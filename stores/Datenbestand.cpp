@@ -2,7 +2,8 @@
 
 #include "platform/Dialoge.h"
 #include "platform/Optionen.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 
 #include <QDateTime>

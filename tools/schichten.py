@@ -10,8 +10,9 @@ import sys
 SCHICHTEN = [
     ["common"],
     ["digitor", "platform"],
-    ["transfers", "bankcodes"],
-    ["bankcheck", "exchange"],
+    ["transfers"],
+    ["bankcodes", "exchange"],
+    ["bankcheck"],
     ["stores", "printing"],
     ["app", "cli"],
 ]

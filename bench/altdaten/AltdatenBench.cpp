@@ -2,7 +2,8 @@
 // (IBAN, BIC from a directory of 20,000 banks, remittance lines joined) into a store; goal under 1 s.
 #include "../../tests/stores/DatapacketSchreiber.h"
 #include "bankcodes/BLZVerzeichnis.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "stores/AltdatenKonvertierung.h"
 

@@ -1,6 +1,6 @@
 // Printing to PDF: the transfer list report of 10,000 records and the recipient database of 100,000 records,
 // each with the fonts embedded, as "PDF-Datei" writes them.
-#include "platform/TabellenDefinitionen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/Tabelle.h"
 #include "printing/Berichte.h"
 #include "printing/DatenbankDruck.h"

@@ -4,7 +4,8 @@
 #include "app/HauptFenster.h"
 #include "exchange/CsvDatei.h"
 #include "platform/Dialoge.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
 

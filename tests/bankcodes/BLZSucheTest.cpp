@@ -1,7 +1,7 @@
 #include "bankcodes/BLZSuche.h"
 
 #include "../GtestQt.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
 #include "platform/VeldraFehler.h"
 
 #include <gtest/gtest.h>

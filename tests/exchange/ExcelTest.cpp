@@ -6,7 +6,7 @@
 #include "exchange/XlsxLeser.h"
 #include "exchange/XlsxSchreiber.h"
 #include "platform/Tabelle.h"
-#include "platform/TabellenDefinitionen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 

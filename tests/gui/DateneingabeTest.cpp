@@ -2,7 +2,6 @@
 #include "app/HauptFenster.h"
 #include "transfers/BankKalender.h"
 #include "platform/Dialoge.h"
-#include "platform/TabellenDefinitionen.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
 

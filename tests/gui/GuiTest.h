@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Tabelle.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
 
 #include <QObject>
 #include <QtGlobal>

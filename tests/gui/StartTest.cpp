@@ -1,7 +1,8 @@
 #include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
 

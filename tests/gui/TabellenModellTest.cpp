@@ -1,5 +1,6 @@
 #include "app/TabellenModell.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "platform/Tabelle.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 
 #include <QDir>

@@ -2,7 +2,8 @@
 
 #include "../GtestQt.h"
 #include "../PdfPruefung.h"
-#include "platform/TabellenDefinitionen.h"
+#include "bankcodes/BLZTabellen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/Tabelle.h"
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"

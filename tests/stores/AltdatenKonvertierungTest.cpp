@@ -3,7 +3,7 @@
 #include "../bankcheck/BankTestDaten.h"
 #include "bankcheck/IbanRechnung.h"
 #include "DatapacketSchreiber.h"
-#include "platform/TabellenDefinitionen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 
 #include <gtest/gtest.h>

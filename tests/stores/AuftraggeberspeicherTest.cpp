@@ -1,7 +1,7 @@
 #include "stores/Auftraggeberspeicher.h"
 
 #include "../GtestQt.h"
-#include "platform/TabellenDefinitionen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 

@@ -1,7 +1,7 @@
 #include "stores/Empfaengerspeicher.h"
 
 #include "../GtestQt.h"
-#include "platform/TabellenDefinitionen.h"
+#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 #include "transfers/VerwendungszweckCodes.h"
 
