@@ -6,6 +6,7 @@
 #include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
+#include "VeldraVersion.h"
 
 #include <QRandomGenerator>
 #include <QVarLengthArray>
@@ -274,7 +275,7 @@ void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
     using S = UeberweisungsListe::Spalte;
     const QString summe = d.summe.alsSepaText();
     z.zeile(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
-    z.zeile(0, "<!--Erstellt mit VELDRA Version 1.0.1.0-->");
+    z.zeile(0, "<!--Erstellt mit VELDRA Version " VELDRA_VERSION "-->");
     z.zeile(0, l.dokument);
     z.zeile(1, "<CstmrCdtTrfInitn>");
     z.zeile(3, "<GrpHdr>");
@@ -287,7 +288,7 @@ void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
     if (l.summeImKopf)
         z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
     z.zeile(5, "<InitgPty>");
-    z.zeile(7, "<Nm>VELDRA 1.0.1.0</Nm>");
+    z.zeile(7, "<Nm>VELDRA " VELDRA_VERSION "</Nm>");
     z.zeile(5, "</InitgPty>");
     z.zeile(3, "</GrpHdr>");
 
