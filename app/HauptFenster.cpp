@@ -171,7 +171,7 @@ void HauptFenster::seitenAufbauen()
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisEingelesen, this, &HauptFenster::verzeichnisStandAnzeigen);
     // The status bar names the format the next SEPA file is written in.
     connect(m_seiteOptionen, &SeiteOptionen::sepaFormatGeaendert, this, [this](SepaFormat format) {
-        m_zustand.liste.setzeStatusFeld(2, QStringLiteral("SEPA-Überweisungen ") + SepaFormatName(format));
+        m_zustand.liste.setzeStatusFeld(2, QStringLiteral("SEPA-Überweisungen ") + sepaFormatName(format));
     });
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisNeuGeladen, this, [this] {
         m_btnIBANBICPruef->setEnabled(true);
@@ -290,7 +290,7 @@ void HauptFenster::tabellenLaden()
     verzeichnisStandAnzeigen();
     m_seiteUeberweisungen->menueAnzeigen();
     // Said once, where the import source shows later; the list check names it again.
-    if (const QString alt = VerzeichnisVeraltetText(m_zustand.daten.blz, QDate::currentDate()); !alt.isEmpty())
+    if (const QString alt = verzeichnisVeraltetText(m_zustand.daten.blz, QDate::currentDate()); !alt.isEmpty())
         m_zustand.liste.setzeStatusFeld(3, alt);
 }
 
@@ -355,7 +355,7 @@ void HauptFenster::nachDemErstenZeigen()
 {
     // A working directory without any directory file (not a damaged one, which stays for the user to look at):
     // the directory shipped with the program is one answer away. Before the conversion, which needs it.
-    if (const QString frage = MitgeliefertesAnbietenFrage(m_zustand.daten.blz, arbeitsverzeichnis());
+    if (const QString frage = mitgeliefertesAnbietenFrage(m_zustand.daten.blz, arbeitsverzeichnis());
         !frage.isEmpty() && m_zustand.dialoge.frage(frage)) {
         if (const QString gelesen = m_seiteBankleitzahlen->mitgeliefertesEinlesen(); !gelesen.isEmpty())
             m_zustand.liste.setzeStatusFeld(3, gelesen);
@@ -369,7 +369,7 @@ void HauptFenster::nachDemErstenZeigen()
             m_zustand.liste.setzeStatusFeld(3, kOhneVerzeichnisText);
         m_zustand.daten.empfVorhanden = m_zustand.daten.empfVorhanden || e.empfGefuellt;
         m_zustand.daten.auftrVorhanden = m_zustand.daten.auftrVorhanden || e.auftrGefuellt;
-        ProtokollAnhaengen(m_seiteSepa->ansicht(), e.protokoll);
+        protokollAnhaengen(m_seiteSepa->ansicht(), e.protokoll);
         ui->PageControl1->setCurrentIndex(kSeiteSepa);
     });
 }
@@ -378,7 +378,7 @@ void HauptFenster::closeEvent(QCloseEvent* ereignis)
 {
     // A transfer list typed since it was last saved or written to a SEPA file, or a view edited by hand, is not
     // thrown away unasked.
-    if (!m_beendet && (!AenderungenVerwerfen(m_zustand.liste, m_zustand.dialoge) || !m_seiteSepa->ansichtVerwerfen())) {
+    if (!m_beendet && (!aenderungenVerwerfen(m_zustand.liste, m_zustand.dialoge) || !m_seiteSepa->ansichtVerwerfen())) {
         ereignis->ignore();
         return;
     }
@@ -616,7 +616,7 @@ void HauptFenster::BtnSepaErstellenClick()
     befehlAusfuehren(m_zustand.dialoge, [&] {
         VerzeichnisAuskunft bank(m_zustand.daten.blz);
         ProtokollWache wache(m_zustand.arbeitsverzeichnis); // never the same payments twice unasked; every file remembered
-        const QString datei = SepaDateiErstellen(m_zustand.liste, a, m_seiteSepa->ansicht(), m_zustand.dialoge, m_zustand.letzterDateiname,
+        const QString datei = sepaDateiErstellen(m_zustand.liste, a, m_seiteSepa->ansicht(), m_zustand.dialoge, m_zustand.letzterDateiname,
                                                  [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank,
                                                  QDateTime::currentDateTime(), &wache);
         if (datei.isEmpty())
@@ -625,7 +625,7 @@ void HauptFenster::BtnSepaErstellenClick()
         m_seiteSepa->setzeGespeichert(datei);
         const int anzahl = m_zustand.liste.anzahl();
         m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2, Summe %3)")
-                                       .arg(QFileInfo(datei).fileName(), DatensaetzeText(anzahl),
+                                       .arg(QFileInfo(datei).fileName(), datensaetzeText(anzahl),
                                             m_zustand.liste.summe().alsBetragsText()));
     });
     // The generated payment information ID stays in its field, also when saving failed; so does an execution
@@ -675,7 +675,7 @@ bool HauptFenster::listeSpeichern()
     QString datei;
     befehlAusfuehren(m_zustand.dialoge, [&] { datei = ActSpeicherCSV(m_zustand.liste, m_zustand.dialoge, m_zustand.letzterDateiname); });
     if (!datei.isEmpty())
-        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2)").arg(QFileInfo(datei).fileName(), DatensaetzeText(m_zustand.liste.anzahl())));
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2)").arg(QFileInfo(datei).fileName(), datensaetzeText(m_zustand.liste.anzahl())));
     return !datei.isEmpty();
 }
 
@@ -748,7 +748,7 @@ void HauptFenster::BtnNeuClick()
     if (ui->PageControl1->currentIndex() == kSeiteSepa) {
         if (m_seiteSepa->ansichtVerwerfen())
             m_seiteSepa->neu();
-    } else if (AenderungenVerwerfen(m_zustand.liste, m_zustand.dialoge) && m_seiteSepa->ansichtVerwerfen()) {
+    } else if (aenderungenVerwerfen(m_zustand.liste, m_zustand.dialoge) && m_seiteSepa->ansichtVerwerfen()) {
         ActDateiNeu();
     }
 }

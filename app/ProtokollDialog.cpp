@@ -54,7 +54,7 @@ ProtokollDialog::ProtokollDialog(const std::vector<ProtokollEintrag>& eintraege,
         m_modell->appendRow(QList<QStandardItem*>{
             zelle(e.zeitpunkt.toString(QStringLiteral("dd.MM.yyyy HH:mm")), e.zeitpunkt.toMSecsSinceEpoch()),
             zelle(QDir::toNativeSeparators(e.datei), textSortierung(e.datei)),
-            zelle(AnzahlText(e.anzahl), e.anzahl, true),
+            zelle(anzahlText(e.anzahl), e.anzahl, true),
             zelle(e.summe.alsBetragsText(), qlonglong(e.summe.zehntausendstel()), true),
             zelle(e.ausfuehrung, ausfuehrung.isValid() ? QVariant(ausfuehrung.toJulianDay()) : textSortierung(e.ausfuehrung)),
             zelle(e.auftraggeber, textSortierung(e.auftraggeber)),
@@ -100,8 +100,8 @@ ProtokollDialog::~ProtokollDialog() = default;
 void ProtokollDialog::anzahlZeigen()
 {
     const int alle = m_modell->rowCount(), gezeigt = m_filter->rowCount();
-    const QString dateien = alle == 1 ? QStringLiteral("1 Datei") : QStringLiteral("%1 Dateien").arg(AnzahlText(alle));
-    ui->LabProtokollAnzahl->setText(gezeigt == alle ? dateien : QStringLiteral("%1 von %2").arg(AnzahlText(gezeigt), dateien));
+    const QString dateien = alle == 1 ? QStringLiteral("1 Datei") : QStringLiteral("%1 Dateien").arg(anzahlText(alle));
+    ui->LabProtokollAnzahl->setText(gezeigt == alle ? dateien : QStringLiteral("%1 von %2").arg(anzahlText(gezeigt), dateien));
     ui->BtnProtokollDrucken->setEnabled(gezeigt > 0);
 }
 
@@ -146,9 +146,9 @@ void ProtokollDialog::BtnProtokollDruckenClick()
 {
     befehlAusfuehren(m_dialoge, [this] {
         const QString titel = QStringLiteral("Erstellte SEPA-Dateien");
-        if (const auto ziel = DruckZielWaehlen(m_drucker, titel + QStringLiteral(".pdf"), m_dialoge)) {
+        if (const auto ziel = druckZielWaehlen(m_drucker, titel + QStringLiteral(".pdf"), m_dialoge)) {
             const StringTabelle g = gitter();
-            TabellenDrucker(titel).Print({g}, *ziel);
+            tabellenDrucker(titel).Print({g}, *ziel);
         }
     });
 }

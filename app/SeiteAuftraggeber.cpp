@@ -30,7 +30,7 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
 {
     ui->setupUi(this);
     formularGrenzenSetzen(*this);
-    ui->ComboAuftrPurpCode->addItems(VerwendungszweckEintraege());
+    ui->ComboAuftrPurpCode->addItems(verwendungszweckEintraege());
     ui->ComboAuftrPurpCode->setInsertPolicy(QComboBox::NoInsert);
     // F1 in any of them opens the help of the general and originator data.
     for (QWidget* feld : {static_cast<QWidget*>(ui->LEdiAuftrAuftrgeber), static_cast<QWidget*>(ui->LEdiAuftrOrt),
@@ -81,7 +81,7 @@ void SeiteAuftraggeber::BtnAuftrDBPrintClick()
 {
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("Auftraggeber-Datenbank"),
-        [this](const DruckFortschritt& f) { DatenbankDruckClick(m_zustand.daten.auftr, DatenbankTabelle::Auftraggeber, m_zustand.drucker, m_zustand.dialoge, f); },
+        [this](const DruckFortschritt& f) { datenbankDruckClick(m_zustand.daten.auftr, DatenbankTabelle::Auftraggeber, m_zustand.drucker, m_zustand.dialoge, f); },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -121,7 +121,7 @@ bool SeiteAuftraggeber::eventFilter(QObject* objekt, QEvent* ereignis)
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
             QString text = ui->EdiAuftrFilter->text();
-            befehlAusfuehren(m_zustand.dialoge, [&] { IDFilterSetzen(m_zustand.daten.auftr, text, m_zustand.dialoge); });
+            befehlAusfuehren(m_zustand.dialoge, [&] { idFilterSetzen(m_zustand.daten.auftr, text, m_zustand.dialoge); });
             ui->EdiAuftrFilter->setText(text);
             speicherAnzeigen();
             return true;
@@ -161,13 +161,13 @@ void SeiteAuftraggeber::PopAuftrIDSortClick(bool nachName)
 
 void SeiteAuftraggeber::PopAuftrDelAllClick()
 {
-    befehlAusfuehren(m_zustand.dialoge, [this] { AlleDatensaetzeLoeschen(m_zustand.daten.auftr, m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { alleDatensaetzeLoeschen(m_zustand.daten.auftr, m_zustand.dialoge); });
     speicherAnzeigen();
 }
 
 void SeiteAuftraggeber::PopAuftrCsvImportClick()
 {
-    befehlAusfuehren(m_zustand.dialoge, [this] { AuftraggeberCsvImportieren(m_zustand.daten.auftr, m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { auftraggeberCsvImportieren(m_zustand.daten.auftr, m_zustand.dialoge); });
     speicherAnzeigen();
 }
 

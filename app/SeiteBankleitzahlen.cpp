@@ -80,7 +80,7 @@ void SeiteBankleitzahlen::BtnBLZFavDruckClick()
 {
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("BLZ-Favoriten"),
-        [this](const DruckFortschritt& f) { DatenbankDruckClick(m_zustand.daten.fav, DatenbankTabelle::Favoriten, m_zustand.drucker, m_zustand.dialoge, f); },
+        [this](const DruckFortschritt& f) { datenbankDruckClick(m_zustand.daten.fav, DatenbankTabelle::Favoriten, m_zustand.drucker, m_zustand.dialoge, f); },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -154,7 +154,7 @@ void SeiteBankleitzahlen::suchen(QLineEdit* feld)
         return;
     m_sortierung->button(wahl)->setChecked(true);
     befehlAusfuehren(m_zustand.dialoge, [&] {
-        TabelleDurchsuchen(m_zustand.daten.blz.tabelle, QStringView(kSortFelder[wahl]), feld->text());
+        tabelleDurchsuchen(m_zustand.daten.blz.tabelle, QStringView(kSortFelder[wahl]), feld->text());
         feld->clear();
     });
 }
@@ -211,7 +211,7 @@ void SeiteBankleitzahlen::BtnBLZeinlesenClick()
 QString SeiteBankleitzahlen::mitgeliefertesEinlesen()
 {
     const BLZEinlesenErgebnis e = einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return BLZDateiEinlesen(m_zustand.daten.blz, m_zustand.dialoge, mitgeliefertesVerzeichnis(), m_zustand.arbeitsverzeichnis, panelText,
+        return blzDateiEinlesen(m_zustand.daten.blz, m_zustand.dialoge, mitgeliefertesVerzeichnis(), m_zustand.arbeitsverzeichnis, panelText,
                                 fortschritt, false);
     });
     return e.eingelesen ? e.meldung : QString();

@@ -65,7 +65,7 @@ void SeiteEmpfaenger::BtnEmpfDBDruckenClick()
 {
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("Empfänger-Datenbank"),
-        [this](const DruckFortschritt& f) { DatenbankDruckClick(m_zustand.daten.empf, DatenbankTabelle::Empfaenger, m_zustand.drucker, m_zustand.dialoge, f); },
+        [this](const DruckFortschritt& f) { datenbankDruckClick(m_zustand.daten.empf, DatenbankTabelle::Empfaenger, m_zustand.drucker, m_zustand.dialoge, f); },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -131,7 +131,7 @@ bool SeiteEmpfaenger::eventFilter(QObject* objekt, QEvent* ereignis)
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
             if (objekt == ui->EdiEmpfFilter) {
                 QString text = ui->EdiEmpfFilter->text();
-                befehlAusfuehren(m_zustand.dialoge, [&] { IDFilterSetzen(m_zustand.daten.empf, text, m_zustand.dialoge); });
+                befehlAusfuehren(m_zustand.dialoge, [&] { idFilterSetzen(m_zustand.daten.empf, text, m_zustand.dialoge); });
                 ui->EdiEmpfFilter->setText(text);
                 speicherAnzeigen();
             } else {
@@ -163,7 +163,7 @@ void SeiteEmpfaenger::suchen(QLineEdit* feld)
             continue;
         m_sortierung->button(f.wahl)->setChecked(true);
         befehlAusfuehren(m_zustand.dialoge, [&] {
-            TabelleDurchsuchen(m_zustand.daten.empf, QStringView(kSortFelder[f.wahl]), feld->text());
+            tabelleDurchsuchen(m_zustand.daten.empf, QStringView(kSortFelder[f.wahl]), feld->text());
             feld->clear();
         });
     }
@@ -178,7 +178,7 @@ void SeiteEmpfaenger::alleVerwenden(std::optional<int> nurId)
     befehlAusfuehren(m_zustand.dialoge, [&] { anzahl = ::PopEmpfDBUseAllClick(m_zustand.daten.empf, m_zustand.liste, nurId); });
     QApplication::restoreOverrideCursor();
     if (anzahl > 0)
-        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger in die Überweisungsliste übernommen").arg(AnzahlText(anzahl)));
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger in die Überweisungsliste übernommen").arg(anzahlText(anzahl)));
     emit alleVerwendet();
 }
 
@@ -192,14 +192,14 @@ void SeiteEmpfaenger::PopEmpfDBUseIDClick()
     if (m_zustand.daten.empf.anzahlGesamt() == 0)
         return;
     std::optional<int> id;
-    befehlAusfuehren(m_zustand.dialoge, [&] { id = AlleMitIdFragen(m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [&] { id = alleMitIdFragen(m_zustand.dialoge); });
     if (id)
         alleVerwenden(id);
 }
 
 void SeiteEmpfaenger::BtnEmpfDelAllClick()
 {
-    befehlAusfuehren(m_zustand.dialoge, [this] { AlleDatensaetzeLoeschen(m_zustand.daten.empf, m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge, [this] { alleDatensaetzeLoeschen(m_zustand.daten.empf, m_zustand.dialoge); });
     speicherAnzeigen();
 }
 

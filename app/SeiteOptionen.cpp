@@ -13,7 +13,7 @@ SeiteOptionen::SeiteOptionen(AppZustand& zustand, QWidget* eltern)
 {
     ui->setupUi(this);
     for (const SepaFormat f : {SepaFormat::Pain00100203, SepaFormat::Pain00100109})
-        ui->ComboSepaFormat->addItem(SepaFormatAnzeige(f), int(f));
+        ui->ComboSepaFormat->addItem(sepaFormatAnzeige(f), int(f));
     connect(ui->BtnOptSave, &QPushButton::clicked, this, &SeiteOptionen::BtnOptSaveClick);
     connect(ui->BtnOptPfad, &QPushButton::clicked, this, &SeiteOptionen::BtnOptPfadClick);
     connect(ui->ComboDrucker, &QComboBox::activated, this, &SeiteOptionen::ComboDruckerChange);
@@ -32,7 +32,7 @@ void SeiteOptionen::optionenAnzeigen()
     ui->ChkUebBICpruef->setChecked(m_zustand.optionen.bicPruefung);
     ui->PnlArbeitsverzeichnis->setText(m_zustand.optionen.pfad);
     // A format this program does not know (a newer version's file) gives the default.
-    const SepaFormat format = SepaFormatAusText(m_zustand.optionen.sepaFormat).value_or(SepaFormat::Pain00100203);
+    const SepaFormat format = sepaFormatAusText(m_zustand.optionen.sepaFormat).value_or(SepaFormat::Pain00100203);
     ui->ComboSepaFormat->setCurrentIndex(ui->ComboSepaFormat->findData(int(format)));
     emit sepaFormatGeaendert(format);
     m_zustand.arbeitsverzeichnis = m_zustand.optionen.pfad;
@@ -102,7 +102,7 @@ void SeiteOptionen::BtnOptSaveClick()
         o.ibanPruefung = ui->ChkUebIBANpruef->isChecked();
         o.bicPruefung = ui->ChkUebBICpruef->isChecked();
         o.pfad = m_zustand.arbeitsverzeichnis;
-        o.sepaFormat = SepaFormatName(sepaFormat());
+        o.sepaFormat = sepaFormatName(sepaFormat());
         o.speichern(m_zustand.optionenDatei);
         m_zustand.optionen = o;
         m_zustand.dialoge.information(QStringLiteral("Die Optionen wurden gespeichert."));

@@ -56,10 +56,10 @@ void SeiteSepa::BtnSynEditPrintClick()
         const QByteArray text = m_xml->text();
         if (text.isEmpty())
             return;
-        const auto ziel = DruckZielWaehlen(m_zustand.drucker, QStringLiteral("Sepa-Datei.pdf"), m_zustand.dialoge);
+        const auto ziel = druckZielWaehlen(m_zustand.drucker, QStringLiteral("Sepa-Datei.pdf"), m_zustand.dialoge);
         if (!ziel)
             return;
-        m_xml->drucken(*ziel, XmlDruckEinstellungenFuer(text, ui->ChkSynPrintLine->isChecked(), ui->ChkSynPrintWrap->isChecked()));
+        m_xml->drucken(*ziel, xmlDruckEinstellungenFuer(text, ui->ChkSynPrintLine->isChecked(), ui->ChkSynPrintWrap->isChecked()));
         m_zustand.liste.setzeStatusFeld(3, ziel->istPdf() ? QStringLiteral("Gedruckt: Ansicht der Seite Sepa, als %1").arg(QFileInfo(ziel->pdfDatei).fileName())
                                                   : QStringLiteral("Gedruckt: Ansicht der Seite Sepa"));
     });
@@ -121,8 +121,8 @@ bool SeiteSepa::speichern()
         std::optional<ProtokollWache> wache;
         if (istUeberweisungsNachricht(text)) {
             VerzeichnisAuskunft bank(m_zustand.daten.blz);
-            if (const QList<SepaBefund> befunde = SepaTextPruefen(text, &bank); !befunde.isEmpty()) {
-                m_zustand.dialoge.fehler(SepaNichtGespeichertText(befunde));
+            if (const QList<SepaBefund> befunde = sepaTextPruefen(text, &bank); !befunde.isEmpty()) {
+                m_zustand.dialoge.fehler(sepaNichtGespeichertText(befunde));
                 return;
             }
             wache.emplace(m_zustand.arbeitsverzeichnis);

@@ -154,14 +154,14 @@ void SeiteUeberweisungen::dateneingabeAufbauen()
     m_eingabe = std::make_unique<Dateneingabe>(m_zustand.liste, m_zustand.dialoge);
     m_bank = std::make_unique<VerzeichnisAuskunft>(m_zustand.daten.blz);
 
-    ui->ComboUebPurpCode->addItems(VerwendungszweckEintraege());
+    ui->ComboUebPurpCode->addItems(verwendungszweckEintraege());
     ui->ComboUebPurpCode->setInsertPolicy(QComboBox::NoInsert);
     for (QLineEdit* feld : {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebBetrag, ui->LabEdiUebVerwZweck})
         feld->installEventFilter(this);
     connect(ui->LabEdiUebIBAN, &QLineEdit::textChanged, this, [this] { m_ibanGeaendert = true; });
     for (EingabeFeld f : {EingabeFeld::Empfaenger, EingabeFeld::IBAN, EingabeFeld::BIC, EingabeFeld::Betrag,
                           EingabeFeld::Verwendungszweck, EingabeFeld::PurposeCode, EingabeFeld::ID})
-        eingabeWidget(f)->setProperty("hilfeKontext", EingabeHilfeKontext(f));
+        eingabeWidget(f)->setProperty("hilfeKontext", eingabeHilfeKontext(f));
     ui->BtnIBANok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
 
     m_actUebernahme = new QAction(QStringLiteral("Datensatz übernehmen"), this);
@@ -305,7 +305,7 @@ void SeiteUeberweisungen::PopEmpfSavAllClick()
     int anzahl = 0;
     befehlAusfuehren(m_zustand.dialoge, [&] { anzahl = ::PopEmpfSavAllClick(m_zustand.liste, m_zustand.daten.empf, m_zustand.dialoge); });
     if (anzahl > 0)
-        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger gespeichert").arg(AnzahlText(anzahl)));
+        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger gespeichert").arg(anzahlText(anzahl)));
 }
 
 void SeiteUeberweisungen::empfaengerAnzeigen(const EingabeFelder& felder)
@@ -413,7 +413,7 @@ void SeiteUeberweisungen::zwischenablageEinfuegen(QLineEdit* feld)
 {
     QString text = QGuiApplication::clipboard()->text();
     if (feld == ui->LabEdiUebIBAN)
-        text = IBANAusZwischenablage(text);
+        text = ibanAusZwischenablage(text);
     else
         text = text.trimmed(); // a BIC copied from a table cell or a line brings its line break along
     feld->insert(text);

@@ -114,7 +114,7 @@ bool TabellenModell::setData(const QModelIndex& index, const QVariant& wert, int
             m_tabelle.setzeText(def.name, text);
             break;
         case FeldTyp::Waehrung:
-            m_tabelle.setzeBetrag(def.name, BetragsText(text));
+            m_tabelle.setzeBetrag(def.name, betragsText(text));
             break;
         case FeldTyp::Ganzzahl:
         case FeldTyp::AutoInc:

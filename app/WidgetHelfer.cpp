@@ -91,7 +91,7 @@ void datenbankGridEinrichten(QTableView* grid)
 
 void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle)
 {
-    panel->setText(FilterPanelText(tabelle));
+    panel->setText(filterPanelText(tabelle));
     panel->setEnabled(tabelle.filterAktiv());
     panel->setStyleSheet(tabelle.filterAktiv() ? QStringLiteral("QPushButton { background-color: yellow; color: black; }")
                                                : QString());

@@ -16,14 +16,14 @@ QString IBANPruefen(const QString& eingabe, BLZVerzeichnis& verzeichnis)
 {
     // Blanks between the groups, as an IBAN is printed on letters and invoices, are no part of it.
     const QString iban = IBANFormatieren(eingabe, false).toUpper();
-    const int laenge = iban.size() >= 2 ? IBANLaengeDesLandes(iban.first(2)) : 0;
+    const int laenge = iban.size() >= 2 ? ibanLaengeDesLandes(iban.first(2)) : 0;
     if (iban.size() < (laenge > 0 ? laenge : 22))
-        return IBANKuerzerText(iban);
+        return ibanKuerzerText(iban);
     // Another country of the SEPA area: its length and the MOD 97 check digits. The directory knows German
     // banks only.
     if (!iban.startsWith(u"DE")) {
-        const IbanBefund befund = IBANFormPruefen(iban);
-        return befund == IbanBefund::Ok ? QStringLiteral("ok") : IBANBefundText(befund, iban);
+        const IbanBefund befund = ibanFormPruefen(iban);
+        return befund == IbanBefund::Ok ? QStringLiteral("ok") : ibanBefundText(befund, iban);
     }
     if (iban.size() > 22)
         return QStringLiteral("Die IBAN hat %1 Stellen; eine deutsche IBAN hat 22").arg(iban.size());
@@ -147,11 +147,11 @@ ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZ
                                   t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
         ergebnis.befunde += pruefung.pruefen(r, satz, zeileAnhaengen);
     }
-    for (const DuplikatGruppe& g : DuplikateFinden(liste)) {
+    for (const DuplikatGruppe& g : duplikateFinden(liste)) {
         zeileAnhaengen(g.text());
         ++ergebnis.befunde;
     }
-    if (const QString alt = VerzeichnisVeraltetText(verzeichnis, heute); !alt.isEmpty())
+    if (const QString alt = verzeichnisVeraltetText(verzeichnis, heute); !alt.isEmpty())
         zeileAnhaengen(QStringLiteral("Hinweis: ") + alt);
     ergebnis.datensaetze = liste.anzahl();
     ergebnis.ausgefuehrt = true;
@@ -162,8 +162,8 @@ QString ListenPruefErgebnis::zusammenfassung() const
 {
     if (befunde == 0)
         return datensaetze == 1 ? QStringLiteral("Der Datensatz ist in Ordnung.")
-                                : QStringLiteral("Alle %1 Datensätze sind in Ordnung.").arg(AnzahlText(datensaetze));
+                                : QStringLiteral("Alle %1 Datensätze sind in Ordnung.").arg(anzahlText(datensaetze));
     return QStringLiteral("%1 in %2:")
-        .arg(befunde == 1 ? QStringLiteral("1 Befund") : AnzahlText(befunde) + QStringLiteral(" Befunde"),
-             datensaetze == 1 ? QStringLiteral("1 Datensatz") : AnzahlText(datensaetze) + QStringLiteral(" Datensätzen"));
+        .arg(befunde == 1 ? QStringLiteral("1 Befund") : anzahlText(befunde) + QStringLiteral(" Befunde"),
+             datensaetze == 1 ? QStringLiteral("1 Datensatz") : anzahlText(datensaetze) + QStringLiteral(" Datensätzen"));
 }

@@ -92,7 +92,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
         // named while reading
     } else if (n == 0) {
         melden(QStringLiteral("IBAN fehlt"));
-    } else if (!(n >= 2 && gross(i[0]) == u'D' && gross(i[1]) == u'E') && IBANFormPruefen(iban) == IbanBefund::Ok) {
+    } else if (!(n >= 2 && gross(i[0]) == u'D' && gross(i[1]) == u'E') && ibanFormPruefen(iban) == IbanBefund::Ok) {
         // A good IBAN of another country of the SEPA area: the bank takes it as it is, and the directory knows
         // German banks only.
     } else {
@@ -109,7 +109,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
         } else if (ziffern) {
             // MOD 97 over a German IBAN comes out at 1 exactly when its check digits are the computed ones; only a
             // wrong one needs the computed digits for the message.
-            if (!deutsch || IBANFormPruefen(iban) != IbanBefund::Ok) {
+            if (!deutsch || ibanFormPruefen(iban) != IbanBefund::Ok) {
                 const QString p = IBANPruefziffer(iban.sliced(4, 8).toString(), iban.sliced(12, 10).toString());
                 if (p != iban.sliced(2, 2))
                     melden(QStringLiteral("IBAN %1 falsch - die Prüfziffer %2 ist falsch - korrekt ist %3")
@@ -121,7 +121,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
 
     // What the writer would refuse besides the IBAN's check digits and bank code, which are named above.
     bool bicBrauchbar = true;
-    DatensatzPruefen(satz, nullptr, [&](SepaFeld feld, const QString& text) {
+    datensatzPruefen(satz, nullptr, [&](SepaFeld feld, const QString& text) {
         if (feldGemeldet(feld) || (feld == SepaFeld::IBAN && !text.contains(QStringLiteral("Kleinbuchstaben"))))
             return;
         if (feld == SepaFeld::BIC)

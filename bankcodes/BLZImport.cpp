@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-std::vector<BLZSatz> BLZDateiLesen(QByteArrayView inhalt, const QString& dateiName, const BLZFortschritt& fortschritt)
+std::vector<BLZSatz> blzDateiLesen(QByteArrayView inhalt, const QString& dateiName, const BLZFortschritt& fortschritt)
 {
     QList<QByteArrayView> zeilen = zeilenTeilen(inhalt);
     // Blank lines at the end are where files often stop, not records.
@@ -123,7 +123,7 @@ void fuellen(Tabelle& t, const std::vector<BLZSatz>& saetze, Melder* melder)
 
 } // namespace
 
-QDate BLZAusgabeDatum(const QString& dateiName)
+QDate blzAusgabeDatum(const QString& dateiName)
 {
     static const QRegularExpression muster(QStringLiteral("(\\d{4})[_-](\\d{2})(?:[_-](\\d{2}))?(?!\\d)"));
     const auto treffer = muster.match(QFileInfo(dateiName).fileName());
@@ -133,7 +133,7 @@ QDate BLZAusgabeDatum(const QString& dateiName)
     return QDate(treffer.captured(1).toInt(), treffer.captured(2).toInt(), tag);
 }
 
-QByteArray BLZInfoInhalt(const std::vector<BLZSatz>& saetze, const QDate& ausgabe)
+QByteArray blzInfoInhalt(const std::vector<BLZSatz>& saetze, const QDate& ausgabe)
 {
     const QString datum = ausgabe.toString(QStringLiteral("dd.MM.yyyy"));
     QStringList zeilen = {QStringLiteral("Löschungen BLZ;Nachfolge-BLZ"), QStringLiteral("Stand;") + datum,
@@ -149,13 +149,13 @@ QByteArray BLZInfoInhalt(const std::vector<BLZSatz>& saetze, const QDate& ausgab
     return zeilenAlsWin1252(zeilen);
 }
 
-int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, const QString& arbeitsverzeichnis,
+int blzImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, const QString& arbeitsverzeichnis,
                    const BLZFortschritt& fortschritt, QString* hinweis)
 {
     if (fortschritt)
         fortschritt(0);
     const QByteArray inhalt = dateiLesen(bundesbankDatei);
-    const std::vector<BLZSatz> saetze = BLZDateiLesen(inhalt, bundesbankDatei, fortschritt);
+    const std::vector<BLZSatz> saetze = blzDateiLesen(inhalt, bundesbankDatei, fortschritt);
 
     // The new table is written first; only when its file is in place does the table in use change.
     Tabelle neu(Tabellen::ClDataSetBLZ());
@@ -168,17 +168,17 @@ int BLZImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, 
     verzeichnis.tabelle.setzeGeaendert(false);
 
     // The deletions come from the same file; nothing else writes the list the bank code checks read.
-    QDate ausgabe = BLZAusgabeDatum(bundesbankDatei);
+    QDate ausgabe = blzAusgabeDatum(bundesbankDatei);
     if (!ausgabe.isValid())
         ausgabe = QDate::currentDate();
     const QString infoDatei = dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZInfoDatei));
     try {
-        dateiSchreiben(infoDatei, BLZInfoInhalt(saetze, ausgabe));
+        dateiSchreiben(infoDatei, blzInfoInhalt(saetze, ausgabe));
     } catch (const VeldraFehler& f) {
         if (hinweis)
             *hinweis = QStringLiteral("Die gelöschten Bankleitzahlen konnten nicht gespeichert werden: ") + f.meldung();
     }
-    if (const QStringList fehler = BLZInfoLaden(verzeichnis, arbeitsverzeichnis); !fehler.isEmpty() && hinweis)
+    if (const QStringList fehler = blzInfoLaden(verzeichnis, arbeitsverzeichnis); !fehler.isEmpty() && hinweis)
         *hinweis = fehler.join(u'\n');
     if (fortschritt)
         fortschritt(100);
@@ -190,7 +190,7 @@ QString mitgeliefertesVerzeichnis()
     return programmDatenOrdner() + QStringLiteral("/blz_2026_06.txt");
 }
 
-BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
+BLZEinlesenErgebnis blzDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
                                      const QString& arbeitsverzeichnis,
                                      const std::function<void(const QString&)>& panelText, const BLZFortschritt& fortschritt,
                                      bool anzahlMelden)
@@ -201,10 +201,10 @@ BLZEinlesenErgebnis BLZDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialo
         panelText(QStringLiteral("Bitte warten. Konvertierung läuft..."));
     try {
         QString hinweis;
-        const int anzahl = BLZImportieren(verzeichnis, datei, arbeitsverzeichnis, fortschritt, &hinweis);
+        const int anzahl = blzImportieren(verzeichnis, datei, arbeitsverzeichnis, fortschritt, &hinweis);
         ergebnis.eingelesen = true;
         ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
-        ergebnis.meldung = DatensaetzeText(anzahl) + QStringLiteral(" eingelesen");
+        ergebnis.meldung = datensaetzeText(anzahl) + QStringLiteral(" eingelesen");
         if (anzahlMelden)
             dialoge.information(ergebnis.meldung);
         if (!hinweis.isEmpty())
@@ -232,10 +232,10 @@ BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& di
         ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
         return ergebnis;
     }
-    return BLZDateiEinlesen(verzeichnis, dialoge, *datei, arbeitsverzeichnis, panelText, fortschritt);
+    return blzDateiEinlesen(verzeichnis, dialoge, *datei, arbeitsverzeichnis, panelText, fortschritt);
 }
 
-QString MitgeliefertesAnbietenFrage(const BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
+QString mitgeliefertesAnbietenFrage(const BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
 {
     const QString mitgeliefert = mitgeliefertesVerzeichnis();
     if (verzeichnis.geladen || QFileInfo::exists(dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei)))
@@ -243,5 +243,5 @@ QString MitgeliefertesAnbietenFrage(const BLZVerzeichnis& verzeichnis, const QSt
         return {};
     return QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte Verzeichnis (Stand %1) "
                           "jetzt einlesen?")
-        .arg(BLZAusgabeDatum(mitgeliefert).toString(QStringLiteral("dd.MM.yyyy")));
+        .arg(blzAusgabeDatum(mitgeliefert).toString(QStringLiteral("dd.MM.yyyy")));
 }

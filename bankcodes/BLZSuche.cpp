@@ -1,6 +1,6 @@
 #include "bankcodes/BLZSuche.h"
 
-void TabelleDurchsuchen(Tabelle& tabelle, QAnyStringView feld, const QString& text)
+void tabelleDurchsuchen(Tabelle& tabelle, QAnyStringView feld, const QString& text)
 {
     // Sorting anew costs the grid a full redisplay: only when the order changes.
     const QStringList ordnung = tabelle.sortierung();

@@ -9,7 +9,7 @@
 // Enter in a search field: the table sorted by the field, the cursor on the first record whose value is equal
 // to or greater than the text (numbers as numbers, texts without regard to case and umlauts). A text that is
 // no number for a number field throws the conversion error.
-void TabelleDurchsuchen(Tabelle& tabelle, QAnyStringView feld, const QString& text);
+void tabelleDurchsuchen(Tabelle& tabelle, QAnyStringView feld, const QString& text);
 
 // "zu den Favoriten hinzufügen": the current bank code record copied into the favourites. Nothing without a
 // current record. True when added.

@@ -127,10 +127,10 @@ std::vector<const BLZEintrag*> BLZVerzeichnis::gleicheBLZabAktuellem() const
 
 QString BLZVerzeichnis::datensaetzeText() const
 {
-    return DatensaetzeText(tabelle.anzahl());
+    return ::datensaetzeText(tabelle.anzahl());
 }
 
-BLZLadeErgebnis BLZVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
+BLZLadeErgebnis blzVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
 {
     BLZLadeErgebnis ergebnis;
     const QString tabellenDatei = dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei));
@@ -148,11 +148,11 @@ BLZLadeErgebnis BLZVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& 
         }
     }
 
-    ergebnis.fehler << BLZInfoLaden(verzeichnis, arbeitsverzeichnis);
+    ergebnis.fehler << blzInfoLaden(verzeichnis, arbeitsverzeichnis);
     return ergebnis;
 }
 
-QStringList BLZInfoLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
+QStringList blzInfoLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
 {
     QStringList fehler;
     const QString infoDatei = dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZInfoDatei));

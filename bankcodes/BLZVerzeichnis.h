@@ -82,9 +82,9 @@ struct BLZLadeErgebnis {
     QString datensaetzeText; // PnlBLZDatSaetze: "N Datensätze" or "BLZ - Datenbank nicht gefunden"
     QStringList fehler;
 };
-BLZLadeErgebnis BLZVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis);
+BLZLadeErgebnis blzVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis);
 
 // The deletions list and the two captions from VELDRA_BLZ_INFO.txt of the working directory (start-up, and
 // after an import wrote it anew). Without the file the list holds its titles only. The messages of a file
 // that cannot be read come back.
-QStringList BLZInfoLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis);
+QStringList blzInfoLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis);

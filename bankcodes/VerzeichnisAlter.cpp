@@ -1,6 +1,6 @@
 #include "bankcodes/VerzeichnisAlter.h"
 
-std::optional<QDate> VerzeichnisStand(const BLZVerzeichnis& verzeichnis)
+std::optional<QDate> verzeichnisStand(const BLZVerzeichnis& verzeichnis)
 {
     static const QString kVor = QStringLiteral("Bankleitzahlendatenbank Stand ");
     if (!verzeichnis.versionsInfo.startsWith(kVor))
@@ -9,17 +9,17 @@ std::optional<QDate> VerzeichnisStand(const BLZVerzeichnis& verzeichnis)
     return stand.isValid() ? std::optional<QDate>(stand) : std::nullopt;
 }
 
-bool VerzeichnisVeraltet(QDate stand, QDate heute)
+bool verzeichnisVeraltet(QDate stand, QDate heute)
 {
     return heute > stand.addMonths(3);
 }
 
-QString VerzeichnisVeraltetText(const BLZVerzeichnis& verzeichnis, QDate heute)
+QString verzeichnisVeraltetText(const BLZVerzeichnis& verzeichnis, QDate heute)
 {
     if (!verzeichnis.geladen)
         return {};
-    const auto stand = VerzeichnisStand(verzeichnis);
-    if (!stand || !VerzeichnisVeraltet(*stand, heute))
+    const auto stand = verzeichnisStand(verzeichnis);
+    if (!stand || !verzeichnisVeraltet(*stand, heute))
         return {};
     return QStringLiteral("Das Bankleitzahlenverzeichnis (Stand %1) ist älter als drei Monate. Die Bundesbank gibt "
                           "alle drei Monate eine neue Bankleitzahlendatei heraus.")

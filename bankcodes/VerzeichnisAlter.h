@@ -10,11 +10,11 @@
 // new bank codes and still know deleted ones.
 
 // The edition date of the loaded directory ("Bankleitzahlendatenbank Stand 01.06.2026"); nothing without one.
-std::optional<QDate> VerzeichnisStand(const BLZVerzeichnis& verzeichnis);
+std::optional<QDate> verzeichnisStand(const BLZVerzeichnis& verzeichnis);
 
 // True when the edition is more than three months old on that day.
-bool VerzeichnisVeraltet(QDate stand, QDate heute);
+bool verzeichnisVeraltet(QDate stand, QDate heute);
 
 // "Das Bankleitzahlenverzeichnis (Stand 01.06.2026) ist älter als drei Monate. …", or empty while the
 // directory is current, not loaded or without an edition date.
-QString VerzeichnisVeraltetText(const BLZVerzeichnis& verzeichnis, QDate heute);
+QString verzeichnisVeraltetText(const BLZVerzeichnis& verzeichnis, QDate heute);

@@ -35,7 +35,7 @@ int befehlAltdaten(const std::vector<std::string>& argumente, std::ostream& aus,
         return 1;
     }
     return befehlAusfuehren(QString::fromStdString(argumente[0]), fehler, [&]() -> int {
-        const DatapacketTabelle t = DatapacketDateiLesen(QString::fromStdString(argumente[0]));
+        const DatapacketTabelle t = datapacketDateiLesen(QString::fromStdString(argumente[0]));
         QStringList zeile;
         for (const DatapacketFeld& f : t.felder)
             zeile << feldText(f.name);

@@ -41,7 +41,7 @@ bool lesen(const std::vector<std::string>& argumente, std::size_t anzahl, const 
             a.arbeitsverzeichnis = QString::fromStdString(argumente[++i]);
         else if (mitFormat && s == "--format" && i + 1 < argumente.size()) {
             const QString text = QString::fromStdString(argumente[++i]);
-            const auto format = SepaFormatAusText(text);
+            const auto format = sepaFormatAusText(text);
             if (!format) {
                 fehler << "Unbekanntes SEPA-Format: " << text.toStdString() << " (möglich: pain.001.002.03, pain.001.001.09)\n";
                 return false;
@@ -65,7 +65,7 @@ bool lesen(const std::vector<std::string>& argumente, std::size_t anzahl, const 
 // The directory as the program loads it at start-up; trouble with its files is said but does not stop.
 void verzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis, std::ostream& fehler)
 {
-    for (const QString& meldung : BLZVerzeichnisLaden(verzeichnis, arbeitsverzeichnis).fehler)
+    for (const QString& meldung : blzVerzeichnisLaden(verzeichnis, arbeitsverzeichnis).fehler)
         fehler << "Hinweis: " << meldung.toStdString() << "\n";
 }
 
@@ -79,7 +79,7 @@ int befehlBlzImport(const std::vector<std::string>& argumente, std::ostream& aus
     return befehlAusfuehren(a.werte[0], fehler, [&]() -> int {
         BLZVerzeichnis verzeichnis;
         QString hinweis;
-        const int anzahl = BLZImportieren(verzeichnis, a.werte[0], a.arbeitsverzeichnis, {}, &hinweis);
+        const int anzahl = blzImportieren(verzeichnis, a.werte[0], a.arbeitsverzeichnis, {}, &hinweis);
         aus << anzahl << " Datensätze eingelesen\n";
         if (!hinweis.isEmpty())
             fehler << "Hinweis: " << hinweis.toStdString() << "\n";
@@ -127,8 +127,8 @@ int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& a
         const QString iban = IBANFormatieren(a.werte[0], false);
         QString antwort;
         if (iban.size() >= 2 && iban.first(2).toUpper() != u"DE") {
-            const IbanBefund befund = IBANFormPruefen(iban);
-            antwort = befund == IbanBefund::Ok ? QStringLiteral("ok") : IBANBefundText(befund, iban);
+            const IbanBefund befund = ibanFormPruefen(iban);
+            antwort = befund == IbanBefund::Ok ? QStringLiteral("ok") : ibanBefundText(befund, iban);
         } else {
             antwort = IBANPruefen(iban, verzeichnis);
         }
@@ -199,7 +199,7 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
             ++befunde;
         }
         aus << ausgabe;
-        if (const QString alt = VerzeichnisVeraltetText(verzeichnis, QDate::currentDate()); !alt.isEmpty())
+        if (const QString alt = verzeichnisVeraltetText(verzeichnis, QDate::currentDate()); !alt.isEmpty())
             fehler << "Hinweis: " << alt.toStdString() << "\n";
         if (nummer == 0) {
             fehler << "Keine Empfängerdaten vorhanden\n";

@@ -66,13 +66,13 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
             return 1;
         }
         if (bericht && text)
-            UeberweisungslisteSpeichern(ueberweisungen, auftraggeber, ziel);
+            ueberweisungslisteSpeichern(ueberweisungen, auftraggeber, ziel);
         else if (bericht)
-            UeberweisungslisteDrucken(ueberweisungen, auftraggeber, {kPdfDrucker, ziel});
+            ueberweisungslisteDrucken(ueberweisungen, auftraggeber, {kPdfDrucker, ziel});
         else if (text)
-            BegleitzettelSpeichern(ueberweisungen, auftraggeber, ziel);
+            begleitzettelSpeichern(ueberweisungen, auftraggeber, ziel);
         else
-            BegleitzettelDrucken(ueberweisungen, auftraggeber, {kPdfDrucker, ziel});
+            begleitzettelDrucken(ueberweisungen, auftraggeber, {kPdfDrucker, ziel});
         aus << "Anzahl Datensätze: " << ueberweisungen.anzahl() << "\n"
             << ueberweisungen.statusFeld(1).toStdString() << "\n";
         return 0;

@@ -37,7 +37,7 @@ private:
 
 // One line METHODE<Tab>KONTONR[<Tab>BLZ], a CR before the line end tolerated. False when the line has fewer
 // than two or more than three fields.
-bool ZeilePruefen(std::string_view zeile, bool& gueltig)
+bool zeilePruefen(std::string_view zeile, bool& gueltig)
 {
     if (!zeile.empty() && zeile.back() == '\r')
         zeile.remove_suffix(1);
@@ -58,7 +58,7 @@ bool ZeilePruefen(std::string_view zeile, bool& gueltig)
     return true;
 }
 
-int StapelPruefen(std::istream& ein, std::ostream& aus, std::ostream& fehler)
+int stapelPruefen(std::istream& ein, std::ostream& aus, std::ostream& fehler)
 {
     // No well-formed line comes near this: three fields of at most 255 characters each.
     constexpr std::size_t kLaengsteZeile = 4096;
@@ -69,7 +69,7 @@ int StapelPruefen(std::istream& ein, std::ostream& aus, std::ostream& fehler)
     auto beantworte = [&](std::string_view zeile, bool zuLang) {
         ++zeilennummer;
         bool gueltig = false;
-        if (zuLang || !ZeilePruefen(zeile, gueltig)) {
+        if (zuLang || !zeilePruefen(zeile, gueltig)) {
             ++falscheZeilen;
             // Still one answer per line, so that the answers line up with the input.
             ausgabe.zeile(false);
@@ -130,7 +130,7 @@ int befehlKto(const std::vector<std::string>& argumente, std::istream& ein, std:
 {
     const bool stapel = !argumente.empty() && argumente[0] == "--stdin";
     if (stapel && argumente.size() == 1)
-        return StapelPruefen(ein, aus, fehler);
+        return stapelPruefen(ein, aus, fehler);
     if (!stapel && (argumente.size() == 2 || argumente.size() == 3)) {
         const std::string_view blz = argumente.size() == 3 ? std::string_view(argumente[2]) : std::string_view();
         aus << (digitor::KtoNrPruefen(argumente[0], blz, argumente[1]) ? "1\n" : "0\n");

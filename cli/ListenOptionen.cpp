@@ -21,7 +21,7 @@ bool auftraggeberOption(const std::string& a, bool hatWert, const std::function<
         auftraggeber.paymentInfoId = wert();
     else if (a == "--purpose") {
         const QString text = wert();
-        const QString eintrag = VerwendungszweckAnzeige(text);
+        const QString eintrag = verwendungszweckAnzeige(text);
         auftraggeber.purposeText = eintrag != kKeinCode ? eintrag : text;
     } else
         return false;

@@ -43,7 +43,7 @@ void tabelleAusgeben(const std::vector<ProtokollEintrag>& eintraege, std::ostrea
     const std::vector<bool> rechts{false, false, true, true, false, false};
     std::vector<QStringList> zeilen{titel};
     for (const ProtokollEintrag& e : eintraege)
-        zeilen.push_back({zeitText(e.zeitpunkt), steuerzeichenMaskieren(e.datei), AnzahlText(e.anzahl),
+        zeilen.push_back({zeitText(e.zeitpunkt), steuerzeichenMaskieren(e.datei), anzahlText(e.anzahl),
                           e.summe.alsBetragsText(), steuerzeichenMaskieren(e.ausfuehrung), steuerzeichenMaskieren(e.auftraggeber)});
     std::vector<qsizetype> breite(std::size_t(titel.size()), 0);
     for (const QStringList& z : zeilen)
@@ -65,7 +65,7 @@ QString herkunft(const ProtokollEintrag& e)
 {
     return QStringLiteral("am %1 um %2 von %3 als %4 (%5, %6, %7, Ausführung %8)")
         .arg(e.zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")), e.zeitpunkt.toString(QStringLiteral("HH:mm")),
-             steuerzeichenMaskieren(e.benutzer), steuerzeichenMaskieren(e.datei), e.format, DatensaetzeText(e.anzahl),
+             steuerzeichenMaskieren(e.benutzer), steuerzeichenMaskieren(e.datei), e.format, datensaetzeText(e.anzahl),
              e.summe.alsBetragsText(), steuerzeichenMaskieren(e.ausfuehrung));
 }
 
@@ -107,7 +107,7 @@ int dateiAuskunft(const QString& verzeichnis, const QString& datei, std::ostream
                 << '\n';
         return 0;
     }
-    if (const QString msgId = NachrichtAuszugLesen(abdruck.anfang).msgId; !msgId.isEmpty()) {
+    if (const QString msgId = nachrichtAuszugLesen(abdruck.anfang).msgId; !msgId.isEmpty()) {
         if (const std::vector<ProtokollEintrag> frueher = protokoll.mitNachrichtenId(msgId); !frueher.empty()) {
             for (const ProtokollEintrag& e : frueher)
                 aus << utf8(QStringLiteral("%1 ist nicht unverändert: Die Nachricht %2 wurde in diesem "
@@ -128,30 +128,30 @@ bool protokollWacheLassen(const QByteArray& nachricht, const UeberweisungsListe&
                           bool erneut, std::ostream& fehler)
 {
     DateiProtokoll protokoll(arbeitsverzeichnis);
-    const NachrichtAuszug neu = NachrichtAuszugLesen(nachricht);
-    const WachBefund befund = ProtokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
+    const NachrichtAuszug neu = nachrichtAuszugLesen(nachricht);
+    const WachBefund befund = protokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
     for (const QString& hinweis : befund.hinweise)
         fehler << mitVorsatz("Hinweis: ", hinweis) << '\n';
     if (befund.gleich) {
         if (!erneut) {
-            fehler << utf8(GleicheDateiText(*befund.gleich))
+            fehler << utf8(gleicheDateiText(*befund.gleich))
                    << " Die Datei wurde nicht geschrieben; --erneut schreibt sie trotzdem.\n";
             return false;
         }
-        fehler << "Hinweis: " << utf8(GleicheDateiText(*befund.gleich)) << " Mit --erneut trotzdem geschrieben.\n";
+        fehler << "Hinweis: " << utf8(gleicheDateiText(*befund.gleich)) << " Mit --erneut trotzdem geschrieben.\n";
     }
     if (!befund.teilweise.empty())
-        fehler << mitVorsatz("Warnung: ", UeberschneidungText(befund.teilweise, neu, &liste)) << '\n';
+        fehler << mitVorsatz("Warnung: ", ueberschneidungText(befund.teilweise, neu, &liste)) << '\n';
     return true;
 }
 
 void protokollEintragen(const QString& arbeitsverzeichnis, const QString& datei, std::ostream& fehler)
 {
     try {
-        if (const QString hinweis = DateiEintragen(arbeitsverzeichnis, datei); !hinweis.isEmpty())
+        if (const QString hinweis = dateiEintragen(arbeitsverzeichnis, datei); !hinweis.isEmpty())
             fehler << mitVorsatz("Hinweis: ", hinweis) << '\n';
     } catch (const VeldraFehler& f) {
-        fehler << mitVorsatz("Warnung: ", NichtEingetragenText(datei, f.meldung())) << '\n';
+        fehler << mitVorsatz("Warnung: ", nichtEingetragenText(datei, f.meldung())) << '\n';
     }
 }
 

@@ -43,7 +43,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             erneut = true;
         else if (a == "--format" && hatWert) {
             const QString text = wert();
-            const auto format = SepaFormatAusText(text);
+            const auto format = sepaFormatAusText(text);
             if (!format) {
                 fehler << "Unbekanntes SEPA-Format: " << text.toStdString()
                        << " (möglich: pain.001.002.03, pain.001.001.09)\n";
@@ -81,34 +81,34 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         BLZVerzeichnis verzeichnis;
         if (arbeitsverzeichnis.isEmpty())
             arbeitsverzeichnis = arbeitsverzeichnisAusOptionen();
-        for (const QString& meldung : BLZVerzeichnisLaden(verzeichnis, arbeitsverzeichnis).fehler)
+        for (const QString& meldung : blzVerzeichnisLaden(verzeichnis, arbeitsverzeichnis).fehler)
             fehler << "Hinweis: " << meldung.toStdString() << "\n";
         VerzeichnisAuskunft bank(verzeichnis);
         if (bicErgaenzen) {
             if (!verzeichnis.geladen)
                 fehler << "Hinweis: keine Bankleitzahlen-Datenbank im Arbeitsverzeichnis; es wird kein BIC ergänzt.\n";
-            else if (const int n = BICsErgaenzen(ueberweisungen, bank); n > 0)
+            else if (const int n = bicsErgaenzen(ueberweisungen, bank); n > 0)
                 fehler << "Hinweis: " << n << (n == 1 ? " BIC" : " BICs")
                        << " aus dem Bankleitzahlenverzeichnis ergänzt.\n";
-        } else if (const int n = BICsErgaenzbar(ueberweisungen, bank); n > 0) {
+        } else if (const int n = bicsErgaenzbar(ueberweisungen, bank); n > 0) {
             fehler << "Hinweis: " << n << (n == 1 ? " Datensatz" : " Datensätze")
                    << " ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n";
         }
         // The command line never asks: it names what the window would ask about, and moves the date only when told.
-        if (const auto befund = AusfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, QDate::currentDate())) {
+        if (const auto befund = ausfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, QDate::currentDate())) {
             if (verschieben) {
                 auftraggeber.ausfuehrungsDatum = befund->vorschlag.toString(QStringLiteral("dd.MM.yyyy"));
                 fehler << "Hinweis: " << befund->grund.toStdString() << " Ausführungsdatum verschoben auf "
-                       << WochentagUndDatum(befund->vorschlag).toStdString() << ".\n";
+                       << wochentagUndDatum(befund->vorschlag).toStdString() << ".\n";
             } else {
                 fehler << "Warnung: " << befund->grund.toStdString() << " Nächster Bankarbeitstag: "
-                       << WochentagUndDatum(befund->vorschlag).toStdString() << " (--naechster-bankarbeitstag).\n";
+                       << wochentagUndDatum(befund->vorschlag).toStdString() << " (--naechster-bankarbeitstag).\n";
             }
         }
-        for (const DuplikatGruppe& g : DuplikateFinden(ueberweisungen))
+        for (const DuplikatGruppe& g : duplikateFinden(ueberweisungen))
             fehler << "Warnung: " << g.text().toStdString() << "\n";
         SpeicherXmlAnsicht ansicht;
-        const QList<SepaBefund> befunde = SepaErstellenUndPruefen(ueberweisungen, auftraggeber, ansicht, &bank);
+        const QList<SepaBefund> befunde = sepaErstellenUndPruefen(ueberweisungen, auftraggeber, ansicht, &bank);
         if (!befunde.isEmpty()) {
             fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (" << befunde.size()
                    << " Fehler):\n";

@@ -362,7 +362,7 @@ std::optional<Betrag> zelleAlsBetrag(const MappenZelle& z, Gruende& gruende)
             break;
         if (auto b = Betrag::ausBetragsText(z.wert))
             return b;
-        gruende.push_back({d, BetragsFehler(z.wert)});
+        gruende.push_back({d, betragsFehler(z.wert)});
         return std::nullopt;
     case A::Datum:
         gruende.push_back({d, QStringLiteral("Spalte D enthält das Datum %1, keinen Betrag").arg(z.wert)});

@@ -167,7 +167,7 @@ QString ActSpeicherCSV(UeberweisungsListe& liste, Dialoge& dialoge, QString& let
     return *datei;
 }
 
-void IBANsNormalisieren(UeberweisungsListe& liste)
+void ibansNormalisieren(UeberweisungsListe& liste)
 {
     // The placeholder row of an empty list would become a record of five blanks.
     if (liste.istLeer())
@@ -238,7 +238,7 @@ void csvListeUebernehmen(UeberweisungsListe& liste, CsvListe gelesen, bool erste
     QStringList kopf;
     if (ersteAlsDatensatz) {
         // Checked while reading when it holds data; any other first record stops here.
-        gelesen.erste[L::BetragSpalte] = BetragAusText(gelesen.erste.value(L::BetragSpalte)).alsBetragsText();
+        gelesen.erste[L::BetragSpalte] = betragAusText(gelesen.erste.value(L::BetragSpalte)).alsBetragsText();
         kopf = L::ueberschriften();
         spalten = std::max(spalten, L::kSpalten);
     } else {
@@ -272,7 +272,7 @@ void csvListeUebernehmen(UeberweisungsListe& liste, CsvListe gelesen, bool erste
     liste.setzeGeaendert(false);
     // The list no longer comes from the SEPA file that status field 3 named.
     liste.setzeStatusFeld(3, QString());
-    IBANsNormalisieren(liste);
+    ibansNormalisieren(liste);
     if (liste.istLeer())
         SpaltenbreitenAnpassen(t);
 }
@@ -303,11 +303,11 @@ QString csvLaden(UeberweisungsListe& liste, const QString& pfad)
 
 QString PopSCVoeffnen(UeberweisungsListe& liste, Dialoge& dialoge)
 {
-    if (!AenderungenVerwerfen(liste, dialoge))
+    if (!aenderungenVerwerfen(liste, dialoge))
         return {};
     const auto datei = dialoge.dateiOeffnen({QStringLiteral("csv-Datei öffnen"), kOeffnenFilter, 2, QStringLiteral("csv"), {}});
     if (!datei) {
-        IBANsNormalisieren(liste);
+        ibansNormalisieren(liste);
         return {};
     }
     // Read and checked whole before the list is touched: a refused file leaves it as it was.

@@ -56,4 +56,4 @@ QString csvLaden(UeberweisungsListe& liste, const QString& pfad);
 
 // Every data row's IBAN without blanks, then grouped in fours; an empty IBAN becomes five blanks.
 // A list without records stays as it is.
-void IBANsNormalisieren(UeberweisungsListe& liste);
+void ibansNormalisieren(UeberweisungsListe& liste);

@@ -577,6 +577,6 @@ std::optional<Betrag> csvBetrag(const CsvDatensatz& datensatz, QString* fehler)
     if (!betrag && fehler)
         *fehler = QStringLiteral("Zeile %1: %2")
                       .arg(datensatz.zeile)
-                      .arg(text.trimmed().isEmpty() ? QStringLiteral("Betrag fehlt") : BetragsFehler(text.toString()));
+                      .arg(text.trimmed().isEmpty() ? QStringLiteral("Betrag fehlt") : betragsFehler(text.toString()));
     return betrag;
 }

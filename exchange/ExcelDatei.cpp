@@ -82,7 +82,7 @@ MappenBlatt arbeitsmappeLesen(QByteArrayView bytes, const QString& dateiName)
 
 std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const NeuBefehl& neu)
 {
-    if (!AenderungenVerwerfen(liste, dialoge))
+    if (!aenderungenVerwerfen(liste, dialoge))
         return std::nullopt;
     const auto datei = dialoge.dateiOeffnen({QStringLiteral("Excel-Datei öffnen"), kOeffnenFilter, 3, QStringLiteral("xls"), {}});
     if (!datei)
@@ -109,7 +109,7 @@ std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& 
 
 std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge& dialoge, const NeuBefehl& neu)
 {
-    if (!AenderungenVerwerfen(liste, dialoge))
+    if (!aenderungenVerwerfen(liste, dialoge))
         return std::nullopt;
     const auto datei = dialoge.dateiOeffnen({QStringLiteral("Provia Banksammelliste als Textdatei öffnen"), kOeffnenFilter, 1,
                                              QStringLiteral("txt"), {}, QStringLiteral("listen")});

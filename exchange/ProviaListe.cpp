@@ -107,7 +107,7 @@ ProviaFirma proviaDatensaetze(QByteArrayView bytes, const QString& dateiName,
         const QString betragsText = feld(betrag, 120, 135).trimmed();
         const auto wert = Betrag::ausBetragsText(betragsText);
         if (!wert)
-            d.gruende.push_back({L::BetragSpalte, betragsText.isEmpty() ? QStringLiteral("Betrag fehlt") : BetragsFehler(betragsText)});
+            d.gruende.push_back({L::BetragSpalte, betragsText.isEmpty() ? QStringLiteral("Betrag fehlt") : betragsFehler(betragsText)});
         const QString text1 = feld(betrag, 12, 36).trimmed(), text2 = feld(betrag, 40, 64).trimmed();
         QString zweck = (text2.isEmpty() ? text1 : text1 + u' ' + text2).trimmed();
         d.zellen = QStringList(L::kSpalten, QString());

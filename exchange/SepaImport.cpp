@@ -262,7 +262,7 @@ SepaLeseErgebnis sepaUebernehmen(SepaVorlage v, ImportModus modus, Ueberweisungs
         // The total must stay computable with the records already there: found out before the list is touched.
         Betrag summe = v.summe;
         for (int z = 1; z < t.zeilen(); ++z)
-            if (!summe.addieren(BetragAusText(t.zelle(UeberweisungsListe::BetragSpalte, z))))
+            if (!summe.addieren(betragAusText(t.zelle(UeberweisungsListe::BetragSpalte, z))))
                 throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
     }
 
@@ -279,7 +279,7 @@ SepaLeseErgebnis sepaUebernehmen(SepaVorlage v, ImportModus modus, Ueberweisungs
         const SepaZahlungsblock& b = *v.block;
         auftraggeber.paymentInfoId = b.paymentInfoId;
         if (b.kategorie)
-            auftraggeber.purposeText = VerwendungszweckAnzeige(*b.kategorie);
+            auftraggeber.purposeText = verwendungszweckAnzeige(*b.kategorie);
         else if (e.layout == SepaLayout::Container)
             auftraggeber.purposeText = kKeinCode;
         auftraggeber.ausfuehrungsDatum = datumText(b.ausfuehrung);
@@ -337,7 +337,7 @@ SepaImportErgebnis ActOeffneSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
         if (!liste.istLeer()) {
             if (dialoge.frage(QStringLiteral("An bestehende Überweisungsliste anhängen?")))
                 modus = ImportModus::Anhaengen;
-            else if (!AenderungenVerwerfen(liste, dialoge))
+            else if (!aenderungenVerwerfen(liste, dialoge))
                 return ergebnis;
         }
         const SepaLeseErgebnis e = sepaUebernehmen(std::move(vorlage), modus, liste, auftraggeber);
@@ -358,7 +358,7 @@ SepaImportErgebnis PopSEPAmOeffnen(UeberweisungsListe& liste, AuftraggeberDaten&
         {QStringLiteral("Mehrere SEPA - Dateien gleichzeitig öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
     if (dateien.isEmpty())
         return ergebnis;
-    if (!liste.istLeer() && !AenderungenVerwerfen(liste, dialoge))
+    if (!liste.istLeer() && !aenderungenVerwerfen(liste, dialoge))
         return ergebnis;
     TabelleLeeren(false, liste.tabelle);
     liste.tabelle.setzeSpalten(UeberweisungsListe::kSpalten);

@@ -53,13 +53,13 @@ bool istUeberweisungsNachricht(QByteArrayView text)
     return text.contains("CstmrCdtTrfInitn") || text.contains("urn:iso:std:iso:20022:tech:xsd:pain.001");
 }
 
-QList<SepaBefund> SepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank)
+QList<SepaBefund> sepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank)
 {
     const std::optional<SepaFormat> format = formatDesTexts(text);
     if (!format)
         return {{0, {}, SepaFeld::Keins,
                  QStringLiteral("die Nachricht ist weder im Format pain.001.002.03 noch pain.001.001.09")}};
-    QList<SepaBefund> befunde = SchemaPruefen(text, *format);
+    QList<SepaBefund> befunde = schemaPruefen(text, *format);
 
     SepaDokument dokument;
     try {
@@ -92,7 +92,7 @@ QList<SepaBefund> SepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank)
             const std::optional<Betrag> betrag = Betrag::ausSepaText(t.betrag().trimmed());
             const QString betragsText = betrag ? betrag->alsBetragsText() : t.betrag();
             const auto melden = [&](SepaFeld feld, const QString& text) { befunde.append({r, t.name(), feld, text}); };
-            DatensatzPruefen({t.name(), t.iban(), t.bic(), betragsText, t.code(), t.zweck()}, bank, melden, *format);
+            datensatzPruefen({t.name(), t.iban(), t.bic(), betragsText, t.code(), t.zweck()}, bank, melden, *format);
             if (!t.waehrung.isEmpty() && t.waehrung != u"EUR")
                 melden(SepaFeld::Betrag, QStringLiteral("Währung %1 statt EUR").arg(wertFuerMeldung(t.waehrung)));
             const auto addieren = [&](std::optional<Betrag>& summe) {
@@ -120,7 +120,7 @@ QList<SepaBefund> SepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank)
             a.bic = z.bic;
             a.paymentInfoId = z.paymentInfoId;
             a.purposeText = z.kategorie ? *z.kategorie : kKeinCode;
-            AuftraggeberPruefen(a, [&](SepaFeld feld, const QString& text) { befunde.append({0, {}, feld, text}); });
+            auftraggeberPruefen(a, [&](SepaFeld feld, const QString& text) { befunde.append({0, {}, feld, text}); });
         }
     }
     return befunde;

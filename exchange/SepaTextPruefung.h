@@ -15,4 +15,4 @@ bool istUeberweisungsNachricht(QByteArrayView text);
 // pain.001.001.09, by its namespace), NbOfTxs and CtrlSum of the group header and of each payment block against
 // the transfers they hold, and the rules "Sepa-Datei erstellen" applies to each transfer and to the originator
 // data (bank may be null). Empty when the bank would take it.
-QList<SepaBefund> SepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank);
+QList<SepaBefund> sepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank);

@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     static BLZVerzeichnis* verzeichnis = new BLZVerzeichnis;
     try {
         const DatapacketTabelle t =
-            DatapacketLesen(QByteArrayView(reinterpret_cast<const char*>(daten), qsizetype(groesse)), QStringLiteral("f.bin"));
+            datapacketLesen(QByteArrayView(reinterpret_cast<const char*>(daten), qsizetype(groesse)), QStringLiteral("f.bin"));
         for (int z = 0; z < int(t.zeilen.size()); ++z)
             for (int f = 0; f < int(t.felder.size()); ++f)
                 (void)t.alsText(z, f);
         Tabelle empf(Tabellen::ClDataSetEmpf());
         Tabelle auftr(Tabellen::ClDataSetAuftr());
         try {
-            EmpfaengerKonvertieren(t, empf, *verzeichnis);
+            empfaengerKonvertieren(t, empf, *verzeichnis);
         } catch (const VeldraFehler&) {
         }
         try {
-            AuftraggeberKonvertieren(t, auftr, *verzeichnis);
+            auftraggeberKonvertieren(t, auftr, *verzeichnis);
         } catch (const VeldraFehler&) {
         }
     } catch (const VeldraFehler&) {

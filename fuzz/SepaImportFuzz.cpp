@@ -99,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             // Count and total describe exactly the list.
             const int erwartet = modus == ImportModus::Ersetzen ? e.gelesen() : anzahlVorher + e.gelesen();
             pruefen(liste.anzahl() == erwartet);
-            pruefen(liste.statusFeld(0) == QStringLiteral("Anzahl Datensätze: ") + AnzahlText(erwartet));
+            pruefen(liste.statusFeld(0) == QStringLiteral("Anzahl Datensätze: ") + anzahlText(erwartet));
             Betrag summe;
             for (int z = 1; z <= liste.anzahl(); ++z)
-                pruefen(summe.addieren(BetragAusText(liste.tabelle.zelle(UeberweisungsListe::BetragSpalte, z))));
+                pruefen(summe.addieren(betragAusText(liste.tabelle.zelle(UeberweisungsListe::BetragSpalte, z))));
             pruefen(summe == liste.summe());
             pruefen(liste.statusFeld(1) == QStringLiteral("Summe Betrag: ") + summe.alsBetragsText());
             for (const SepaNachrichtErgebnis& m : e.nachrichten)

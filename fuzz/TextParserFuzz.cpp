@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         switch (daten[0] % 3) {
         case 0: {
             StringTabelle t;
-            TextLaden(inhalt, u';', t, QStringLiteral("fuzz.txt"));
+            textLaden(inhalt, u';', t, QStringLiteral("fuzz.txt"));
             if (t.zeilen() < 1)
                 std::abort();
             SpaltenbreitenAnpassen(t);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             break;
         }
         default:
-            BLZDateiLesen(inhalt, QStringLiteral("fuzz.txt"));
+            blzDateiLesen(inhalt, QStringLiteral("fuzz.txt"));
             break;
         }
     } catch (const VeldraFehler&) {

@@ -53,7 +53,7 @@ void TabelleLeeren(bool mitUeberschrift, StringTabelle& tabelle)
     tabelle.aenderungMelden();
 }
 
-void TextLaden(QByteArrayView inhalt, QChar trenner, StringTabelle& tabelle, const QString& dateiName)
+void textLaden(QByteArrayView inhalt, QChar trenner, StringTabelle& tabelle, const QString& dateiName)
 {
     const QList<QByteArrayView> zeilen = zeilenTeilen(inhalt);
     // An empty file is refused before the table is touched, so the list on screen survives it.
@@ -82,7 +82,7 @@ void TextLaden(QByteArrayView inhalt, QChar trenner, StringTabelle& tabelle, con
 
 void TextdateiLaden(const QString& dateiName, QChar trenner, StringTabelle& tabelle)
 {
-    TextLaden(dateiLesen(dateiName), trenner, tabelle, dateiName);
+    textLaden(dateiLesen(dateiName), trenner, tabelle, dateiName);
 }
 
 void ZeileEntfernen(int zeile, StringTabelle& tabelle)

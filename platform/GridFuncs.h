@@ -16,7 +16,7 @@ void TabelleLeeren(bool mitUeberschrift, StringTabelle& tabelle);
 // decides the column count. Throws VeldraFehler for an unreadable or an empty file (the table then stays).
 void TextdateiLaden(const QString& dateiName, QChar trenner, StringTabelle& tabelle);
 // The same on bytes already read.
-void TextLaden(QByteArrayView inhalt, QChar trenner, StringTabelle& tabelle, const QString& dateiName);
+void textLaden(QByteArrayView inhalt, QChar trenner, StringTabelle& tabelle, const QString& dateiName);
 
 // Removes one row; the rows below move up whole. A table keeps at least two rows.
 void ZeileEntfernen(int zeile, StringTabelle& tabelle);

@@ -20,16 +20,16 @@ Betrag StrToBetrag(const QString& text)
     throw VeldraFehler(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(wertFuerMeldung(text)));
 }
 
-QString BetragsFehler(const QString& text)
+QString betragsFehler(const QString& text)
 {
     return QStringLiteral("'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)").arg(wertFuerMeldung(text));
 }
 
-Betrag BetragsText(const QString& text)
+Betrag betragsText(const QString& text)
 {
     if (const auto betrag = Betrag::ausBetragsText(text))
         return *betrag;
-    throw VeldraFehler(BetragsFehler(text));
+    throw VeldraFehler(betragsFehler(text));
 }
 
 QDate StrToDate(const QString& text)
@@ -47,7 +47,7 @@ QDate StrToDate(const QString& text)
     throw VeldraFehler(QStringLiteral("'%1' ist kein gültiges Datum").arg(wertFuerMeldung(text)));
 }
 
-QString AnzahlText(qint64 anzahl)
+QString anzahlText(qint64 anzahl)
 {
     QString ziffern = QString::number(anzahl < 0 ? -anzahl : anzahl);
     for (qsizetype i = ziffern.size() - 3; i > 0; i -= 3)
@@ -55,7 +55,7 @@ QString AnzahlText(qint64 anzahl)
     return anzahl < 0 ? u'-' + ziffern : ziffern;
 }
 
-QString DatensaetzeText(qint64 anzahl)
+QString datensaetzeText(qint64 anzahl)
 {
-    return AnzahlText(anzahl) + (anzahl == 1 ? QStringLiteral(" Datensatz") : QStringLiteral(" Datensätze"));
+    return anzahlText(anzahl) + (anzahl == 1 ? QStringLiteral(" Datensatz") : QStringLiteral(" Datensätze"));
 }

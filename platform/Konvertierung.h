@@ -15,15 +15,15 @@ int StrToInt(const QString& text);
 Betrag StrToBetrag(const QString& text);
 
 // The amount rule of the list (Betrag::ausBetragsText). Throws kBetragsFehler with the text.
-Betrag BetragsText(const QString& text);
+Betrag betragsText(const QString& text);
 // "'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)": the message of a refused amount;
 // callers put the file line or record in front.
-QString BetragsFehler(const QString& text);
+QString betragsFehler(const QString& text);
 
 // "'%s' ist kein gültiges Datum". dd.mm.yyyy (one- or two-digit day and month, blanks around allowed).
 QDate StrToDate(const QString& text);
 
 // A count as the user reads it, with thousands points: "13.877".
-QString AnzahlText(qint64 anzahl);
+QString anzahlText(qint64 anzahl);
 // "1 Datensatz", "13.877 Datensätze".
-QString DatensaetzeText(qint64 anzahl);
+QString datensaetzeText(qint64 anzahl);

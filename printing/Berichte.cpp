@@ -27,7 +27,7 @@ constexpr int kGezeigteFehler = 20;
 
 } // namespace
 
-ListenBetraege BetraegePruefen(const UeberweisungsListe& liste, const QString& wozu)
+ListenBetraege betraegePruefen(const UeberweisungsListe& liste, const QString& wozu)
 {
     ListenBetraege ergebnis;
     ergebnis.betraege.reserve(std::size_t(liste.anzahl()));
@@ -39,7 +39,7 @@ ListenBetraege BetraegePruefen(const UeberweisungsListe& liste, const QString& w
         const std::optional<Betrag> betrag = Betrag::ausBetragsText(text);
         if (!betrag) {
             if (++anzahlFehler <= kGezeigteFehler)
-                fehler << QStringLiteral("Datensatz %1 (%2): %3").arg(d).arg(wertFuerMeldung(zelle(liste, L::Empfaenger, d)), BetragsFehler(text));
+                fehler << QStringLiteral("Datensatz %1 (%2): %3").arg(d).arg(wertFuerMeldung(zelle(liste, L::Empfaenger, d)), betragsFehler(text));
             ergebnis.betraege.push_back(Betrag());
             continue;
         }
@@ -59,7 +59,7 @@ ListenBetraege BetraegePruefen(const UeberweisungsListe& liste, const QString& w
     return ergebnis;
 }
 
-QStringList UeberweisungslisteTextZeilen(const UeberweisungsListe& liste, const AuftraggeberDaten& a)
+QStringList ueberweisungslisteTextZeilen(const UeberweisungsListe& liste, const AuftraggeberDaten& a)
 {
     QStringList zeilen{QStringLiteral("Sepa - Überweisungsliste - Ausführungsdatum: ") + a.ausfuehrungsDatum,
                        QStringLiteral("Auftraggeber: ") + a.name + QStringLiteral(", ") + a.ort,
@@ -79,7 +79,7 @@ QStringList UeberweisungslisteTextZeilen(const UeberweisungsListe& liste, const 
     return zeilen;
 }
 
-QStringList BegleitzettelZeilen(int anzahl, Betrag summe, const AuftraggeberDaten& a, const QDate& heute)
+QStringList begleitzettelZeilen(int anzahl, Betrag summe, const AuftraggeberDaten& a, const QDate& heute)
 {
     // Labels indented by nine blanks and padded to 32 characters: the values start in column 33.
     const auto feld = [](const char* beschriftung, const QString& wert) {
@@ -193,7 +193,7 @@ private:
 
 } // namespace
 
-DruckDokument UeberweisungslisteLayout(const UeberweisungsListe& liste, const AuftraggeberDaten& a,
+DruckDokument ueberweisungslisteLayout(const UeberweisungsListe& liste, const AuftraggeberDaten& a,
                                        const ListenBetraege& betraege, const Seitenmass& seite, const DruckMesser& messer)
 {
     constexpr int x = 140;
@@ -210,7 +210,7 @@ DruckDokument UeberweisungslisteLayout(const UeberweisungsListe& liste, const Au
     const double betragsPlatz = wA - breite(QStringLiteral("EUR "));
 
     BerichtSeiten s(seite, messer);
-    const auto umbrochen = [&](const QString& text) { return TextUmbrechen(text, zeilenBreite, schrift, messer); };
+    const auto umbrochen = [&](const QString& text) { return textUmbrechen(text, zeilenBreite, schrift, messer); };
 
     // Heading block.
     const QStringList kopf{QStringLiteral("Sepa - Überweisungsliste - Ausführungsdatum: ") + a.ausfuehrungsDatum,
@@ -225,7 +225,7 @@ DruckDokument UeberweisungslisteLayout(const UeberweisungsListe& liste, const Au
         }
     const QString regel(122, u'-');
     s.platzFuerZeile();
-    s.text(x, regel, Ausrichtung::Links, SchriftEinpassen(regel, zeilenBreite, schrift, messer));
+    s.text(x, regel, Ausrichtung::Links, schriftEinpassen(regel, zeilenBreite, schrift, messer));
     s.vor(1, 1);
     s.vor(1, 1); // the empty sixth line
 
@@ -240,7 +240,7 @@ DruckDokument UeberweisungslisteLayout(const UeberweisungsListe& liste, const Au
         // Line 2: IBAN, BIC, "EUR" and the amount. An IBAN too long for its place takes a line of its own
         // rather than shrinking out of sight.
         const QString iban = QStringLiteral("IBAN: ") + zelle(liste, L::IBAN, d);
-        const DruckSchrift ibanSchrift = SchriftEinpassen(iban, x2 - 30 - x, schrift, messer);
+        const DruckSchrift ibanSchrift = schriftEinpassen(iban, x2 - 30 - x, schrift, messer);
         const bool ibanAllein = ibanSchrift.hoehe * 5 < schrift.hoehe * 4;
         if (ibanAllein) {
             for (const QString& stueck : umbrochen(iban)) {
@@ -254,10 +254,10 @@ DruckDokument UeberweisungslisteLayout(const UeberweisungsListe& liste, const Au
         if (!ibanAllein)
             s.text(x, iban, Ausrichtung::Links, ibanSchrift);
         const QString bic = QStringLiteral("BIC: ") + zelle(liste, L::BIC, d);
-        s.text(x2, bic, Ausrichtung::Links, SchriftEinpassen(bic, xEur - 30 - x2, schrift, messer));
+        s.text(x2, bic, Ausrichtung::Links, schriftEinpassen(bic, xEur - 30 - x2, schrift, messer));
         s.text(xEur, QStringLiteral("EUR"));
         const QString betrag = betraege.betraege[std::size_t(d - 1)].alsBetragsText();
-        s.text(xBetrag, betrag, Ausrichtung::Rechts, SchriftEinpassen(betrag, betragsPlatz, schrift, messer));
+        s.text(xBetrag, betrag, Ausrichtung::Rechts, schriftEinpassen(betrag, betragsPlatz, schrift, messer));
         s.vor(1, 1);
         s.pruefen();
         // Line 3: the remittance text, then a blank line that the space counter does not count.
@@ -280,11 +280,11 @@ DruckDokument UeberweisungslisteLayout(const UeberweisungsListe& liste, const Au
     s.text(x, QStringLiteral("Summe:"));
     const QString summe = betraege.summe.alsBetragsText();
     s.text(xBetrag, summe, Ausrichtung::Rechts,
-           SchriftEinpassen(summe, xBetrag - x - breite(QStringLiteral("Summe: ")), schrift, messer));
+           schriftEinpassen(summe, xBetrag - x - breite(QStringLiteral("Summe: ")), schrift, messer));
     return DruckDokument::ausSeiten(QStringLiteral("Sepa - Überweisungsliste"), false, s.seiten());
 }
 
-DruckDokument BegleitzettelLayout(const QStringList& zeilen, const Seitenmass& seite, const DruckMesser& messer)
+DruckDokument begleitzettelLayout(const QStringList& zeilen, const Seitenmass& seite, const DruckMesser& messer)
 {
     constexpr int x = 20, oben = 20, abstand = 60, wertSpalte = 32;
     const DruckSchrift& schrift = kBegleitzettelSchrift;
@@ -308,62 +308,62 @@ DruckDokument BegleitzettelLayout(const QStringList& zeilen, const Seitenmass& s
         // The value goes on below itself, in the value column.
         const QString einzug(wertSpalte, u' ');
         const QStringList stuecke =
-            TextUmbrechen(zeile.mid(wertSpalte), breite - messer.breite(einzug, schrift), schrift, messer);
+            textUmbrechen(zeile.mid(wertSpalte), breite - messer.breite(einzug, schrift), schrift, messer);
         for (qsizetype i = 0; i < stuecke.size(); ++i)
             setze((i == 0 ? zeile.left(wertSpalte) : einzug) + stuecke[i]);
     }
     return DruckDokument::ausSeiten(QStringLiteral("Sepa - Begleitzettel"), false, std::move(seiten));
 }
 
-bool UeberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
+bool ueberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
                                const DruckFortschritt& fortschritt)
 {
-    const ListenBetraege betraege = BetraegePruefen(liste, QStringLiteral("Die Überweisungsliste wird nicht gedruckt"));
+    const ListenBetraege betraege = betraegePruefen(liste, QStringLiteral("Die Überweisungsliste wird nicht gedruckt"));
     liste.SummeBerechnen(true); // the status bar shows the total printed
     DruckAuftrag auftrag(ziel);
     const QtDruckMesser messer;
-    return auftrag.drucken(UeberweisungslisteLayout(liste, auftraggeber, betraege, auftrag.seitenmass(false), messer), fortschritt);
+    return auftrag.drucken(ueberweisungslisteLayout(liste, auftraggeber, betraege, auftrag.seitenmass(false), messer), fortschritt);
 }
 
-bool BegleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
+bool begleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
                           const QDate& heute, const DruckFortschritt& fortschritt)
 {
-    const ListenBetraege betraege = BetraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gedruckt"));
+    const ListenBetraege betraege = betraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gedruckt"));
     liste.SummeBerechnen(true);
-    const QStringList zeilen = BegleitzettelZeilen(liste.anzahl(), betraege.summe, auftraggeber, heute);
+    const QStringList zeilen = begleitzettelZeilen(liste.anzahl(), betraege.summe, auftraggeber, heute);
     DruckAuftrag auftrag(ziel);
     const QtDruckMesser messer;
-    return auftrag.drucken(BegleitzettelLayout(zeilen, auftrag.seitenmass(false), messer), fortschritt);
+    return auftrag.drucken(begleitzettelLayout(zeilen, auftrag.seitenmass(false), messer), fortschritt);
 }
 
-void UeberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad)
+void ueberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad)
 {
-    dateiSchreiben(pfad, zeilenAlsWin1252(UeberweisungslisteTextZeilen(liste, auftraggeber)));
+    dateiSchreiben(pfad, zeilenAlsWin1252(ueberweisungslisteTextZeilen(liste, auftraggeber)));
 }
 
-void BegleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad,
+void begleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad,
                             const QDate& heute)
 {
-    const ListenBetraege betraege = BetraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gespeichert"));
+    const ListenBetraege betraege = betraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gespeichert"));
     liste.SummeBerechnen(true);
-    dateiSchreiben(pfad, zeilenAlsWin1252(BegleitzettelZeilen(liste.anzahl(), betraege.summe, auftraggeber, heute)));
+    dateiSchreiben(pfad, zeilenAlsWin1252(begleitzettelZeilen(liste.anzahl(), betraege.summe, auftraggeber, heute)));
 }
 
 void ActUebListeDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& drucker,
                       Dialoge& dialoge, const DruckFortschritt& fortschritt)
 {
     // Bad amounts are named before a file is asked for.
-    BetraegePruefen(liste, QStringLiteral("Die Überweisungsliste wird nicht gedruckt"));
-    if (const auto ziel = DruckZielWaehlen(drucker, QStringLiteral("Überweisungsliste.pdf"), dialoge))
-        UeberweisungslisteDrucken(liste, auftraggeber, *ziel, fortschritt);
+    betraegePruefen(liste, QStringLiteral("Die Überweisungsliste wird nicht gedruckt"));
+    if (const auto ziel = druckZielWaehlen(drucker, QStringLiteral("Überweisungsliste.pdf"), dialoge))
+        ueberweisungslisteDrucken(liste, auftraggeber, *ziel, fortschritt);
 }
 
 void ActBeglZettelDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& drucker,
                         Dialoge& dialoge, const QDate& heute, const DruckFortschritt& fortschritt)
 {
-    BetraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gedruckt"));
-    if (const auto ziel = DruckZielWaehlen(drucker, QStringLiteral("Begleitzettel.pdf"), dialoge))
-        BegleitzettelDrucken(liste, auftraggeber, *ziel, heute, fortschritt);
+    betraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gedruckt"));
+    if (const auto ziel = druckZielWaehlen(drucker, QStringLiteral("Begleitzettel.pdf"), dialoge))
+        begleitzettelDrucken(liste, auftraggeber, *ziel, heute, fortschritt);
 }
 
 void PopBegleitSaveClick(Bericht bericht, UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
@@ -371,14 +371,14 @@ void PopBegleitSaveClick(Bericht bericht, UeberweisungsListe& liste, const Auftr
 {
     const bool zettel = bericht == Bericht::Begleitzettel;
     if (zettel)
-        BetraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gespeichert"));
+        betraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gespeichert"));
     const auto datei = dialoge.dateiSpeichern({zettel ? QStringLiteral("Begleitzettel speichern")
                                                       : QStringLiteral("Überweisungsliste speichern"),
                                                kSpeichernFilter, 3, QStringLiteral("txt"), {}});
     if (!datei || datei->isEmpty())
         return;
     if (zettel)
-        BegleitzettelSpeichern(liste, auftraggeber, *datei, heute);
+        begleitzettelSpeichern(liste, auftraggeber, *datei, heute);
     else
-        UeberweisungslisteSpeichern(liste, auftraggeber, *datei);
+        ueberweisungslisteSpeichern(liste, auftraggeber, *datei);
 }

@@ -25,13 +25,13 @@ struct ListenBetraege {
     std::vector<Betrag> betraege; // record 1 first
     Betrag summe;
 };
-ListenBetraege BetraegePruefen(const UeberweisungsListe& liste, const QString& wozu);
+ListenBetraege betraegePruefen(const UeberweisungsListe& liste, const QString& wozu);
 
 // The saved report: heading block, then three lines and an empty line per record; the amount as it stands.
-QStringList UeberweisungslisteTextZeilen(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber);
+QStringList ueberweisungslisteTextZeilen(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber);
 
 // The cover sheet's 39 lines.
-QStringList BegleitzettelZeilen(int anzahl, Betrag summe, const AuftraggeberDaten& auftraggeber, const QDate& heute);
+QStringList begleitzettelZeilen(int anzahl, Betrag summe, const AuftraggeberDaten& auftraggeber, const QDate& heute);
 
 inline const DruckSchrift kBerichtSchrift{QStringLiteral("Arial"), 36};
 inline const DruckSchrift kBegleitzettelSchrift{QStringLiteral("Courier New"), 45};
@@ -39,20 +39,20 @@ inline const DruckSchrift kBegleitzettelSchrift{QStringLiteral("Courier New"), 4
 // The printed report on pages of the given printable area. Pages break by the space counter as the report always
 // did, and also wherever the next line would leave the printable area; long texts wrap, an over-long IBAN gets a
 // line of its own, amounts too wide for their place are set smaller.
-DruckDokument UeberweisungslisteLayout(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
+DruckDokument ueberweisungslisteLayout(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
                                        const ListenBetraege& betraege, const Seitenmass& seite, const DruckMesser& messer);
 
 // The printed cover sheet: one line every 6 mm; a line too long for the page goes on below, under its value.
-DruckDokument BegleitzettelLayout(const QStringList& zeilen, const Seitenmass& seite, const DruckMesser& messer);
+DruckDokument begleitzettelLayout(const QStringList& zeilen, const Seitenmass& seite, const DruckMesser& messer);
 
 // Printing and saving, the same for the window and veldra-cli. The amounts are checked and the total formed
 // (status bar included) before the job starts. Printing returns false when the progress cancelled it.
-bool UeberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
+bool ueberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
                                const DruckFortschritt& fortschritt = {});
-bool BegleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
+bool begleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
                           const QDate& heute = QDate::currentDate(), const DruckFortschritt& fortschritt = {});
-void UeberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad);
-void BegleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad,
+void ueberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad);
+void begleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad,
                             const QDate& heute = QDate::currentDate());
 
 // The window's commands. drucker: the printer chosen on the page "Optionen"; "PDF-Datei" asks for the file.

@@ -27,7 +27,7 @@ std::vector<Spalte> spalten(DatenbankTabelle art)
 
 } // namespace
 
-QString DatenbankTitel(DatenbankTabelle art)
+QString datenbankTitel(DatenbankTabelle art)
 {
     switch (art) {
     case DatenbankTabelle::Auftraggeber: return QStringLiteral("Auftraggeberdatenbank");
@@ -37,7 +37,7 @@ QString DatenbankTitel(DatenbankTabelle art)
     return QStringLiteral("BLZ-Favoriten - Datenbank");
 }
 
-StringTabelle DatenbankGitter(const Tabelle& tabelle, DatenbankTabelle art)
+StringTabelle datenbankGitter(const Tabelle& tabelle, DatenbankTabelle art)
 {
     const std::vector<Spalte> s = spalten(art);
     std::vector<int> felder;
@@ -64,12 +64,12 @@ StringTabelle DatenbankGitter(const Tabelle& tabelle, DatenbankTabelle art)
     return gitter;
 }
 
-TPrintStringGrid DatenbankDrucker(DatenbankTabelle art)
+TPrintStringGrid datenbankDrucker(DatenbankTabelle art)
 {
-    return TabellenDrucker(DatenbankTitel(art));
+    return tabellenDrucker(datenbankTitel(art));
 }
 
-TPrintStringGrid TabellenDrucker(const QString& titel)
+TPrintStringGrid tabellenDrucker(const QString& titel)
 {
     TPrintStringGrid d;
     d.MarginLeft = d.MarginRight = d.MarginTop = d.MarginBottom = 150;
@@ -85,15 +85,15 @@ TPrintStringGrid TabellenDrucker(const QString& titel)
     return d;
 }
 
-bool DatenbankDrucken(const Tabelle& tabelle, DatenbankTabelle art, const DruckZiel& ziel, const DruckFortschritt& fortschritt)
+bool datenbankDrucken(const Tabelle& tabelle, DatenbankTabelle art, const DruckZiel& ziel, const DruckFortschritt& fortschritt)
 {
-    const StringTabelle gitter = DatenbankGitter(tabelle, art);
-    return DatenbankDrucker(art).Print({gitter}, ziel, fortschritt);
+    const StringTabelle gitter = datenbankGitter(tabelle, art);
+    return datenbankDrucker(art).Print({gitter}, ziel, fortschritt);
 }
 
-void DatenbankDruckClick(const Tabelle& tabelle, DatenbankTabelle art, const QString& drucker, Dialoge& dialoge,
+void datenbankDruckClick(const Tabelle& tabelle, DatenbankTabelle art, const QString& drucker, Dialoge& dialoge,
                          const DruckFortschritt& fortschritt)
 {
-    if (const auto ziel = DruckZielWaehlen(drucker, DatenbankTitel(art) + QStringLiteral(".pdf"), dialoge))
-        DatenbankDrucken(tabelle, art, *ziel, fortschritt);
+    if (const auto ziel = druckZielWaehlen(drucker, datenbankTitel(art) + QStringLiteral(".pdf"), dialoge))
+        datenbankDrucken(tabelle, art, *ziel, fortschritt);
 }

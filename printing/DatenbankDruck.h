@@ -13,23 +13,23 @@ class Tabelle;
 enum class DatenbankTabelle { Auftraggeber, Empfaenger, Favoriten };
 
 // The title printed above the table: "Auftraggeberdatenbank", "Empfängerdatenbank", "BLZ-Favoriten - Datenbank".
-QString DatenbankTitel(DatenbankTabelle art);
+QString datenbankTitel(DatenbankTabelle art);
 
 // The staged grid: row 0 the column titles, then one row per record, in the table's current order and under its
 // current filter. Amounts as "#,##0.00", numbers in decimal.
-StringTabelle DatenbankGitter(const Tabelle& tabelle, DatenbankTabelle art);
+StringTabelle datenbankGitter(const Tabelle& tabelle, DatenbankTabelle art);
 
 // The grid printer as the three printouts set it: margins 15 mm, Arial 3.4 mm, the title in the header, the date
 // and "Seite n von m" in the footer, grid lines, fitting on.
-TPrintStringGrid DatenbankDrucker(DatenbankTabelle art);
+TPrintStringGrid datenbankDrucker(DatenbankTabelle art);
 // The same for any table printed like the stores, under its own title.
-TPrintStringGrid TabellenDrucker(const QString& titel);
+TPrintStringGrid tabellenDrucker(const QString& titel);
 
 // Stages and prints the table. False when the progress cancelled the job.
-bool DatenbankDrucken(const Tabelle& tabelle, DatenbankTabelle art, const DruckZiel& ziel,
+bool datenbankDrucken(const Tabelle& tabelle, DatenbankTabelle art, const DruckZiel& ziel,
                       const DruckFortschritt& fortschritt = {});
 
 // The command of "Datenbank drucken" and "Favoriten drucken": drucker is the printer chosen on the page "Optionen";
 // "PDF-Datei" asks for the file, and a cancelled dialog does nothing. Errors throw VeldraFehler.
-void DatenbankDruckClick(const Tabelle& tabelle, DatenbankTabelle art, const QString& drucker, Dialoge& dialoge,
+void datenbankDruckClick(const Tabelle& tabelle, DatenbankTabelle art, const QString& drucker, Dialoge& dialoge,
                          const DruckFortschritt& fortschritt = {});

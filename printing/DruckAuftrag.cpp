@@ -121,7 +121,7 @@ bool endetAlsPdf(const QString& pfad)
 
 } // namespace
 
-std::optional<DruckZiel> DruckZielWaehlen(const QString& drucker, const QString& vorschlag, Dialoge& dialoge)
+std::optional<DruckZiel> druckZielWaehlen(const QString& drucker, const QString& vorschlag, Dialoge& dialoge)
 {
     if (drucker != kPdfDrucker)
         return DruckZiel{drucker, {}};

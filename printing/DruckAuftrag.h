@@ -25,7 +25,7 @@ struct DruckZiel {
 
 // The target for the printer chosen on the page "Optionen": that printer, or for "PDF-Datei" the file the user
 // names (the save dialog asks before overwriting). Empty when the dialog was cancelled.
-std::optional<DruckZiel> DruckZielWaehlen(const QString& drucker, const QString& vorschlag, Dialoge& dialoge);
+std::optional<DruckZiel> druckZielWaehlen(const QString& drucker, const QString& vorschlag, Dialoge& dialoge);
 
 // While pages are painted: the page just done (from 1) and the page count. False cancels the job.
 using DruckFortschritt = std::function<bool(int seite, int seiten)>;

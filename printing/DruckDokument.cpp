@@ -13,7 +13,7 @@ DruckDokument DruckDokument::ausSeiten(QString name, bool querformat, std::vecto
     return d;
 }
 
-QStringList TextUmbrechen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer)
+QStringList textUmbrechen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer)
 {
     QStringList zeilen;
     QString rest = text;
@@ -55,7 +55,7 @@ QStringList TextUmbrechen(const QString& text, double breite, const DruckSchrift
     return zeilen;
 }
 
-DruckSchrift SchriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer)
+DruckSchrift schriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer)
 {
     const double noetig = messer.breite(text, schrift);
     if (noetig <= breite || noetig <= 0)
@@ -77,7 +77,7 @@ QString schriftText(const DruckSchrift& s)
 
 } // namespace
 
-QStringList SeiteBeschreiben(const DruckSeite& seite)
+QStringList seiteBeschreiben(const DruckSeite& seite)
 {
     QStringList zeilen;
     for (const DruckRechteck& r : seite.rechtecke) {

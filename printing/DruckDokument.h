@@ -103,11 +103,11 @@ public:
 
 // Breaks a text into lines no wider than breite: at blanks where one is near enough, else between characters.
 // A line never ends up empty while text is left; an empty text gives one empty line.
-QStringList TextUmbrechen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer);
+QStringList textUmbrechen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer);
 
 // The same font, as large as it may be for the text to fit the width, but not larger than the font itself.
-DruckSchrift SchriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer);
+DruckSchrift schriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer);
 
 // One line per element, for tests and for looking at a layout: "T x y L|R|M name/hoehe[/fett] 'text'",
 // "R x y w h [fuellung] [rahmen]", "L x1 y1 x2 y2", "P x1 y1 x2 y2 ...".
-QStringList SeiteBeschreiben(const DruckSeite& seite);
+QStringList seiteBeschreiben(const DruckSeite& seite);

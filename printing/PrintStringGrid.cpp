@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-QString PlatzhalterErsetzen(const QString& text, int seite, int seiten, const QDate& heute)
+QString platzhalterErsetzen(const QString& text, int seite, int seiten, const QDate& heute)
 {
     QString ergebnis;
     ergebnis.reserve(text.size());
@@ -33,7 +33,7 @@ QString PlatzhalterErsetzen(const QString& text, int seite, int seiten, const QD
     return ergebnis;
 }
 
-bool NumerischerZellText(const QString& text)
+bool numerischerZellText(const QString& text)
 {
     if (text.isEmpty())
         return false;
@@ -70,7 +70,7 @@ DruckSeite seiteBauen(const Geometrie& g, int seitenIndex)
     DruckSeite s;
     const int W = g.seite.breite;
     const int nummer = seitenIndex + 1;
-    const auto ersetzt = [&](const QString& text) { return PlatzhalterErsetzen(text, nummer, g.seiten, g.heute); };
+    const auto ersetzt = [&](const QString& text) { return platzhalterErsetzen(text, nummer, g.seiten, g.heute); };
 
     // Header.
     const int kopfOben = e.MarginTop / 2;
@@ -123,7 +123,7 @@ DruckSeite seiteBauen(const Geometrie& g, int seitenIndex)
                 if (e.CenterColumnOn && int(sp) == e.CenterColumn) {
                     dt.x = links + e.CellIndent + g.spaltenBreiten[sp] / 2;
                     dt.ausrichtung = Ausrichtung::Mitte;
-                } else if (e.NumbersRight && NumerischerZellText(text)) {
+                } else if (e.NumbersRight && numerischerZellText(text)) {
                     dt.x = links + g.spaltenBreiten[sp] - e.CellIndent;
                     dt.ausrichtung = Ausrichtung::Rechts;
                 }

@@ -70,7 +70,7 @@ public:
 
 // "{Seite}", "{AnzahlSeiten}" and "{Datum}" (by the first letter after the brace, in any case) filled in;
 // any other placeholder dropped.
-QString PlatzhalterErsetzen(const QString& text, int seite, int seiten, const QDate& heute);
+QString platzhalterErsetzen(const QString& text, int seite, int seiten, const QDate& heute);
 
 // Non-empty, and after one leading "-" (when longer than one character) only digits, "." and ",".
-bool NumerischerZellText(const QString& text);
+bool numerischerZellText(const QString& text);

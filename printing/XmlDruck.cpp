@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-XmlDruckEinstellungen XmlDruckEinstellungenFuer(QByteArrayView text, bool zeilennummern, bool umbruch)
+XmlDruckEinstellungen xmlDruckEinstellungenFuer(QByteArrayView text, bool zeilennummern, bool umbruch)
 {
     qsizetype ende = 0;
     while (ende < text.size() && text[ende] != '\n' && text[ende] != '\r')

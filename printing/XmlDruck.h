@@ -14,7 +14,7 @@ struct XmlDruckEinstellungen {
 };
 
 // Highlighting when the first line of the text, upper-cased, holds "<?XML VERSION=".
-XmlDruckEinstellungen XmlDruckEinstellungenFuer(QByteArrayView text, bool zeilennummern, bool umbruch);
+XmlDruckEinstellungen xmlDruckEinstellungenFuer(QByteArrayView text, bool zeilennummern, bool umbruch);
 
 // Page margins in millimetres: left, top, right, bottom.
 inline constexpr QMarginsF kXmlDruckRaender{25, 25, 15, 25};

@@ -144,7 +144,7 @@ void eineDatei(const Art& art, const QString& verzeichnis, BLZVerzeichnis& blz, 
     Tabelle neu(art.definition());
     AltdatenErgebnis ergebnis;
     try {
-        const DatapacketTabelle alt = DatapacketDateiLesen(altPfad);
+        const DatapacketTabelle alt = datapacketDateiLesen(altPfad);
         if (alt.zeilen.empty()) {
             alt.feldlistePruefen(art.felder());
             p << art.kaldron + QStringLiteral(" ist leer. Es wird nichts konvertiert");
@@ -185,7 +185,7 @@ void eineDatei(const Art& art, const QString& verzeichnis, BLZVerzeichnis& blz, 
 
 } // namespace
 
-const QList<DatapacketTabelle::ErwartetesFeld>& ClDatEmpfAltFelder()
+const QList<DatapacketTabelle::ErwartetesFeld>& clDatEmpfAltFelder()
 {
     static const QList<DatapacketTabelle::ErwartetesFeld> felder = {
         {"ID", E::AutoInc},         {"Empfaenger", E::Text},    {"BLZ", E::Ganzzahl},       {"KtoNr", E::Text},
@@ -196,7 +196,7 @@ const QList<DatapacketTabelle::ErwartetesFeld>& ClDatEmpfAltFelder()
     return felder;
 }
 
-const QList<DatapacketTabelle::ErwartetesFeld>& ClDatAuftrAltFelder()
+const QList<DatapacketTabelle::ErwartetesFeld>& clDatAuftrAltFelder()
 {
     static const QList<DatapacketTabelle::ErwartetesFeld> felder = {
         {"AIndex", E::AutoInc}, {"ANummer", E::Ganzzahl}, {"AName", E::Text},
@@ -254,11 +254,11 @@ AltdatenErgebnis konvertieren(const DatapacketTabelle& alt, const QList<Datapack
 
 } // namespace
 
-AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
+AltdatenErgebnis empfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
 {
     std::optional<Betrag> betrag;
     const auto pruefen = [&](const std::vector<DatapacketWert>& zeile) {
-        betrag = zeile[eBetrag].istNull ? std::optional<Betrag>(Betrag()) : AltBetrag(zeile[eBetrag].gleit);
+        betrag = zeile[eBetrag].istNull ? std::optional<Betrag>(Betrag()) : altBetrag(zeile[eBetrag].gleit);
         return betrag ? QString()
                       : QStringLiteral("der Betrag %1 ist kein gültiger Betrag").arg(zahlText(zeile[eBetrag].gleit));
     };
@@ -280,16 +280,16 @@ AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& z
                                    : schluessel == u"54" ? QStringLiteral("CBFF")
                                                          : QString());
     };
-    return konvertieren(alt, ClDatEmpfAltFelder(), {eNummer, eEmpfaenger, eBLZ, eKtoNr}, ziel, verzeichnis, pruefen, fuellen);
+    return konvertieren(alt, clDatEmpfAltFelder(), {eNummer, eEmpfaenger, eBLZ, eKtoNr}, ziel, verzeichnis, pruefen, fuellen);
 }
 
-AltdatenErgebnis AuftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
+AltdatenErgebnis auftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
 {
     const auto fuellen = [&](const std::vector<DatapacketWert>& zeile, const QString&, QStringList&) {
         ziel.setzeText("Ort", text(zeile, aOrt)); // the store keeps the first 20 characters
         ziel.setzeText("GlaubID", QString());
     };
-    return konvertieren(alt, ClDatAuftrAltFelder(), {aNummer, aName, aBLZ, aKtoNr}, ziel, verzeichnis, {}, fuellen);
+    return konvertieren(alt, clDatAuftrAltFelder(), {aNummer, aName, aBLZ, aKtoNr}, ziel, verzeichnis, {}, fuellen);
 }
 
 KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& verzeichnis, BLZVerzeichnis& blz, Tabelle& empf,
@@ -313,11 +313,11 @@ KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& verzeichnis, B
 
     const Art empfaenger{QStringLiteral("KALDRON-Empfänger-Datenbank"), QStringLiteral("VELDRA-Empfänger-Datenbank"),
                          kKaldronEmpfDatei, QStringLiteral("VELDRA_EmpfDB.bin"), &Tabellen::ClDataSetEmpf,
-                         &ClDatEmpfAltFelder, &EmpfaengerKonvertieren};
+                         &clDatEmpfAltFelder, &empfaengerKonvertieren};
     const Art auftraggeber{QStringLiteral("KALDRON-Auftraggeber-Datenbank"),
                            QStringLiteral("VELDRA-Auftraggeber-Datenbank"), kKaldronAuftrDatei,
-                           QStringLiteral("VELDRA_AuftrDB.bin"), &Tabellen::ClDataSetAuftr, &ClDatAuftrAltFelder,
-                           &AuftraggeberKonvertieren};
+                           QStringLiteral("VELDRA_AuftrDB.bin"), &Tabellen::ClDataSetAuftr, &clDatAuftrAltFelder,
+                           &auftraggeberKonvertieren};
     e.protokoll << QStringLiteral("Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...")
                 << QStringLiteral("Suche KALDRON-Empfänger-Datenbank...");
     eineDatei(empfaenger, verzeichnis, blz, empf, speichern, e, e.empfGefuellt);
@@ -327,7 +327,7 @@ KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& verzeichnis, B
     return e;
 }
 
-void ProtokollAnhaengen(XmlAnsicht& ansicht, const QStringList& zeilen)
+void protokollAnhaengen(XmlAnsicht& ansicht, const QStringList& zeilen)
 {
     if (zeilen.isEmpty())
         return;

@@ -19,8 +19,8 @@ inline const QString kKaldronEmpfDatei = QStringLiteral("NEmpfaenger.bin");
 inline const QString kKaldronAuftrDatei = QStringLiteral("NAuftraggeber.bin");
 
 // The field lists the legacy files must have, in this order.
-const QList<DatapacketTabelle::ErwartetesFeld>& ClDatEmpfAltFelder();
-const QList<DatapacketTabelle::ErwartetesFeld>& ClDatAuftrAltFelder();
+const QList<DatapacketTabelle::ErwartetesFeld>& clDatEmpfAltFelder();
+const QList<DatapacketTabelle::ErwartetesFeld>& clDatAuftrAltFelder();
 
 // One legacy table turned into store records (appended to ziel, which is normally an empty scratch table).
 // A record whose bank code is not eight digits, whose account number is empty, not digits or longer than ten, or
@@ -33,8 +33,8 @@ struct AltdatenErgebnis {
     int uebernommen = 0;  // records converted
     QStringList protokoll;
 };
-AltdatenErgebnis EmpfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis);
-AltdatenErgebnis AuftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis);
+AltdatenErgebnis empfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis);
+AltdatenErgebnis auftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis);
 
 // AlteDatenbankenKonvertieren: for each legacy file in the working directory whose store is due, reads it whole,
 // converts it into a scratch table and saves that as the store file; then the store in memory gets the records.
@@ -61,4 +61,4 @@ KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& arbeitsverzeic
                                                    Tabelle& empf, Tabelle& auftr, const TabelleSpeichern& speichern = {});
 
 // The log lines appended to the XML view (as Windows-1252 text, one a line).
-void ProtokollAnhaengen(XmlAnsicht& ansicht, const QStringList& zeilen);
+void protokollAnhaengen(XmlAnsicht& ansicht, const QStringList& zeilen);

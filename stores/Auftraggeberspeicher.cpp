@@ -92,7 +92,7 @@ std::optional<AuftraggeberDaten> PopAuftrUseClick(const Tabelle& auftr, const Au
     return a;
 }
 
-std::vector<AuftraggeberZeile> AuftraggeberCsvLesen(QByteArrayView inhalt, const QString& dateiName)
+std::vector<AuftraggeberZeile> auftraggeberCsvLesen(QByteArrayView inhalt, const QString& dateiName)
 {
     std::vector<AuftraggeberZeile> zeilen;
     QStringList fehler;
@@ -144,12 +144,12 @@ std::vector<AuftraggeberZeile> AuftraggeberCsvLesen(QByteArrayView inhalt, const
     return zeilen;
 }
 
-int AuftraggeberCsvImportieren(Tabelle& auftr, Dialoge& dialoge)
+int auftraggeberCsvImportieren(Tabelle& auftr, Dialoge& dialoge)
 {
     const auto datei = dialoge.dateiOeffnen({QStringLiteral("csv - Datei importieren"), kOeffnenFilter, 2, QStringLiteral("csv"), {}});
     if (!datei)
         return 0;
-    const std::vector<AuftraggeberZeile> zeilen = AuftraggeberCsvLesen(dateiLesen(*datei), *datei);
+    const std::vector<AuftraggeberZeile> zeilen = auftraggeberCsvLesen(dateiLesen(*datei), *datei);
     if (zeilen.empty()) {
         dialoge.information(QStringLiteral("Die Datei %1 enthält keine Auftraggeber.").arg(*datei));
         return 0;

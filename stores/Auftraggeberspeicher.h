@@ -27,8 +27,8 @@ struct AuftraggeberZeile {
     std::int32_t id = 0;
     QString name, ort, iban, bic, glaeubigerId;
 };
-std::vector<AuftraggeberZeile> AuftraggeberCsvLesen(QByteArrayView inhalt, const QString& dateiName);
+std::vector<AuftraggeberZeile> auftraggeberCsvLesen(QByteArrayView inhalt, const QString& dateiName);
 
 // "csv-Datei importieren": asks for the file ("csv - Datei importieren"), adds its originators to the table,
 // all or none, and says how many. Returns how many were added.
-int AuftraggeberCsvImportieren(Tabelle& auftr, Dialoge& dialoge);
+int auftraggeberCsvImportieren(Tabelle& auftr, Dialoge& dialoge);

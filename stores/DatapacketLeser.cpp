@@ -221,7 +221,7 @@ QString textAus(const DatapacketFeld& f, QByteArrayView b)
 
 } // namespace
 
-std::optional<Betrag> AltBetrag(double wert)
+std::optional<Betrag> altBetrag(double wert)
 {
     if (!std::isfinite(wert) || std::abs(wert) > 999'999'999.995)
         return std::nullopt;
@@ -309,7 +309,7 @@ QString DatapacketTabelle::alsText(int zeile, int feld) const
         if (!std::isfinite(w.gleit))
             return std::isnan(w.gleit) ? QStringLiteral("NaN") : w.gleit > 0 ? QStringLiteral("+unendlich") : QStringLiteral("-unendlich");
         // Money as the conversion takes it, other numbers with every digit a double holds.
-        if (const std::optional<Betrag> b = f.geld() ? AltBetrag(w.gleit) : std::nullopt)
+        if (const std::optional<Betrag> b = f.geld() ? altBetrag(w.gleit) : std::nullopt)
             return b->alsBetragsText();
         return QString::number(w.gleit, 'g', 16).replace(u'.', u',');
     }
@@ -339,7 +339,7 @@ QString DatapacketTabelle::alsText(int zeile, int feld) const
     return {};
 }
 
-DatapacketTabelle DatapacketLesen(QByteArrayView daten, const QString& dateiName)
+DatapacketTabelle datapacketLesen(QByteArrayView daten, const QString& dateiName)
 {
     DatapacketTabelle t;
     t.dateiName = dateiName;
@@ -550,8 +550,8 @@ DatapacketTabelle DatapacketLesen(QByteArrayView daten, const QString& dateiName
     return t;
 }
 
-DatapacketTabelle DatapacketDateiLesen(const QString& pfad)
+DatapacketTabelle datapacketDateiLesen(const QString& pfad)
 {
     const QByteArray inhalt = dateiLesen(pfad, kDatapacketHoechstgroesse);
-    return DatapacketLesen(inhalt, QFileInfo(pfad).fileName());
+    return datapacketLesen(inhalt, QFileInfo(pfad).fileName());
 }

@@ -80,11 +80,11 @@ public:
 };
 
 // The whole file's bytes; dateiName goes into messages.
-DatapacketTabelle DatapacketLesen(QByteArrayView daten, const QString& dateiName);
+DatapacketTabelle datapacketLesen(QByteArrayView daten, const QString& dateiName);
 
 // Reads the file read-only (it is never changed) and then as above. Files beyond kDatapacketHoechstgroesse are
 // refused without reading them.
-DatapacketTabelle DatapacketDateiLesen(const QString& pfad);
+DatapacketTabelle datapacketDateiLesen(const QString& pfad);
 inline constexpr qint64 kDatapacketHoechstgroesse = 256 * 1024 * 1024;
 // Rows times fields: a null value costs the file two bits but the reader a whole value, so the count of values is
 // bounded as well (a few hundred thousand records of a dozen fields each).
@@ -92,4 +92,4 @@ inline constexpr qint64 kDatapacketHoechstwerte = 4'000'000;
 
 // The amount of a legacy currency field (an IEEE double) in cents, rounded halves away from zero; empty for NaN,
 // infinity and anything beyond 999.999.999,99 either way.
-std::optional<Betrag> AltBetrag(double wert);
+std::optional<Betrag> altBetrag(double wert);

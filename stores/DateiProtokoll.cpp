@@ -244,7 +244,7 @@ void DateiProtokoll::schreiben(const ProtokollEintrag& e, const std::function<vo
                                       "fingerabdruck, schluessel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             werfen(m_pfad, q.lastError(), was);
         for (const QVariant& w :
-             QVariantList{ErstellungsZeitpunkt(e.zeitpunkt), e.zeitpunkt.toMSecsSinceEpoch(), e.benutzer, e.datei,
+             QVariantList{erstellungsZeitpunkt(e.zeitpunkt), e.zeitpunkt.toMSecsSinceEpoch(), e.benutzer, e.datei,
                           e.format, e.msgId, e.ausfuehrung, e.auftraggeber, e.auftraggeberIban, e.anzahl,
                           qint64(e.summe.zehntausendstel()), QString::fromLatin1(e.sha256),
                           QString::fromLatin1(e.fingerabdruck), schluesselBytes(e.schluessel)})

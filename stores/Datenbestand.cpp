@@ -44,7 +44,7 @@ void Datenbestand::laden(const QString& verzeichnis, const Melden& fehler)
 {
     const auto datei = [&](const QString& name) { return dateiImArbeitsverzeichnis(verzeichnis, name); };
 
-    const BLZLadeErgebnis ergebnis = BLZVerzeichnisLaden(blz, verzeichnis);
+    const BLZLadeErgebnis ergebnis = blzVerzeichnisLaden(blz, verzeichnis);
     blzDatensaetze = ergebnis.datensaetzeText;
     for (const QString& meldung : ergebnis.fehler)
         fehler(meldung);

@@ -72,7 +72,7 @@ bool BtnEmpfSpeichClick(EingabeFelder& felder, Tabelle& empf, Dialoge& dialoge)
     if (!felder.betrag.isEmpty()) {
         const auto betrag = Betrag::ausBetragsText(felder.betrag);
         if (!betrag) {
-            dialoge.fehler(BetragsFehler(felder.betrag));
+            dialoge.fehler(betragsFehler(felder.betrag));
             return false;
         }
         e.betrag = *betrag;
@@ -95,7 +95,7 @@ std::optional<EingabeFelder> PopEmpfDBUseClick(const Tabelle& empf, const Eingab
     f.iban = empf.text(u"IBAN");
     f.bic = empf.text(u"BIC");
     f.verwendungszweck = SepaZeichenFiltern(empf.text(u"VerwZweck"));
-    f.purposeText = VerwendungszweckAnzeige(empf.text(u"VersCode"));
+    f.purposeText = verwendungszweckAnzeige(empf.text(u"VersCode"));
     const Betrag betrag = empf.betrag(u"Betrag");
     // Written as typed into the amount field: decimal comma, two places, no thousands points. A value the field
     // cannot hold exactly is not rounded into it.
@@ -108,7 +108,7 @@ std::optional<EingabeFelder> PopEmpfDBUseClick(const Tabelle& empf, const Eingab
     return f;
 }
 
-std::optional<int> AlleMitIdFragen(Dialoge& dialoge)
+std::optional<int> alleMitIdFragen(Dialoge& dialoge)
 {
     const auto antwort = dialoge.eingabe(kAlleMitIdTitel, QStringLiteral("hier ID eingeben:"), QStringLiteral("0"));
     if (!antwort)
@@ -165,7 +165,7 @@ int PopEmpfSavAllClick(const UeberweisungsListe& liste, Tabelle& empf, Dialoge& 
         }
         const auto betrag = Betrag::ausBetragsText(t.zelle(S::BetragSpalte, r));
         if (!betrag) {
-            nenne(BetragsFehler(t.zelle(S::BetragSpalte, r)));
+            nenne(betragsFehler(t.zelle(S::BetragSpalte, r)));
             return 0;
         }
         e.betrag = *betrag;
@@ -187,7 +187,7 @@ int PopEmpfSavAllClick(const UeberweisungsListe& liste, Tabelle& empf, Dialoge& 
     return int(alle.size());
 }
 
-bool AlleDatensaetzeLoeschen(Tabelle& tabelle, Dialoge& dialoge)
+bool alleDatensaetzeLoeschen(Tabelle& tabelle, Dialoge& dialoge)
 {
     const int alle = tabelle.anzahlGesamt();
     if (alle == 0)
@@ -204,7 +204,7 @@ bool AlleDatensaetzeLoeschen(Tabelle& tabelle, Dialoge& dialoge)
     return true;
 }
 
-bool IDFilterSetzen(Tabelle& tabelle, QString& filterText, Dialoge& dialoge)
+bool idFilterSetzen(Tabelle& tabelle, QString& filterText, Dialoge& dialoge)
 {
     tabelle.filterAufheben();
     if (filterText.trimmed().isEmpty())
@@ -219,7 +219,7 @@ bool IDFilterSetzen(Tabelle& tabelle, QString& filterText, Dialoge& dialoge)
     }
 }
 
-QString FilterPanelText(const Tabelle& tabelle)
+QString filterPanelText(const Tabelle& tabelle)
 {
     return tabelle.filterAktiv() ? QStringLiteral("Filter löschen") : QStringLiteral("ungefiltert");
 }

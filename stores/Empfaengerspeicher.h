@@ -31,7 +31,7 @@ inline const QString kAlleMitIdTitel = QStringLiteral("Alle Datensätze mit ID .
 int PopEmpfDBUseAllClick(const Tabelle& empf, UeberweisungsListe& liste, std::optional<int> nurId = std::nullopt);
 
 // The ID the user asks for, or nothing when cancelled. A text that is no whole number throws the conversion error.
-std::optional<int> AlleMitIdFragen(Dialoge& dialoge);
+std::optional<int> alleMitIdFragen(Dialoge& dialoge);
 
 // "Alle in Empfängerdatenbank speichern" (PopEmpfSavAllClick): every record of the list as a new recipient, all
 // or none: each row is checked first, and the first that cannot be stored is named ("Datensatz 3 (Name): …").
@@ -40,11 +40,11 @@ int PopEmpfSavAllClick(const UeberweisungsListe& liste, Tabelle& empf, Dialoge& 
 
 // "Alle Datensätze löschen" for either store: asks, naming how many records go (also those a filter hides),
 // then empties the table. True when emptied.
-bool AlleDatensaetzeLoeschen(Tabelle& tabelle, Dialoge& dialoge);
+bool alleDatensaetzeLoeschen(Tabelle& tabelle, Dialoge& dialoge);
 
 // Enter in a filter field: "ID=" and the field's text as a value (an empty field counts as "0", which filterText
 // then holds). A text that is no whole number gives a German message and no filter. True when a filter is active.
-bool IDFilterSetzen(Tabelle& tabelle, QString& filterText, Dialoge& dialoge);
+bool idFilterSetzen(Tabelle& tabelle, QString& filterText, Dialoge& dialoge);
 
 // The filter panels: "ungefiltert" without a filter, "Filter löschen" with one.
-QString FilterPanelText(const Tabelle& tabelle);
+QString filterPanelText(const Tabelle& tabelle);

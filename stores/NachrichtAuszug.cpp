@@ -90,7 +90,7 @@ std::uint64_t rotl(std::uint64_t x, int b)
 
 } // namespace
 
-std::uint64_t SipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten)
+std::uint64_t sipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten)
 {
     std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
     std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
@@ -122,7 +122,7 @@ std::uint64_t SipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten
     return v0 ^ v1 ^ v2 ^ v3;
 }
 
-std::uint64_t UeberweisungsSchluessel(QByteArrayView iban, std::int64_t cent, QByteArrayView verwendungszweck)
+std::uint64_t ueberweisungsSchluessel(QByteArrayView iban, std::int64_t cent, QByteArrayView verwendungszweck)
 {
     // "VELDRA-P" and "rotokoll": fixed for good, the journal keeps the keys.
     constexpr std::uint64_t k0 = 0x502d4152444c4556ULL, k1 = 0x6c6c6f6b6f746f72ULL;
@@ -132,10 +132,10 @@ std::uint64_t UeberweisungsSchluessel(QByteArrayView iban, std::int64_t cent, QB
     for (int i = 0; i < 8; ++i)
         daten.append(char((std::uint64_t(cent) >> (8 * i)) & 0xff));
     daten.append(verwendungszweck.data(), verwendungszweck.size());
-    return SipHash24(k0, k1, QByteArrayView(daten.data(), daten.size()));
+    return sipHash24(k0, k1, QByteArrayView(daten.data(), daten.size()));
 }
 
-QByteArray Fingerabdruck(const std::vector<std::uint64_t>& schluessel)
+QByteArray fingerabdruck(const std::vector<std::uint64_t>& schluessel)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     QByteArray bytes(qsizetype(schluessel.size()) * 8, Qt::Uninitialized);
@@ -165,7 +165,7 @@ std::vector<std::uint64_t> NachrichtAuszug::sortierteSchluessel() const
     return s;
 }
 
-NachrichtAuszug NachrichtAuszugLesen(const QByteArray& t)
+NachrichtAuszug nachrichtAuszugLesen(const QByteArray& t)
 {
     NachrichtAuszug a;
     a.text = t;
@@ -218,8 +218,8 @@ NachrichtAuszug NachrichtAuszugLesen(const QByteArray& t)
         const std::int64_t cent = b ? b->zehntausendstel() / 100 : -1;
         const QByteArrayView ibanText = ansicht(t, iban).trimmed();
         const QByteArrayView zweckText = ansicht(t, zweck);
-        u.schluessel = b ? UeberweisungsSchluessel(ibanText, cent, zweckText)
-                         : UeberweisungsSchluessel(ibanText, cent, QByteArray(zweckText.toByteArray() + '\0' + betragText.toByteArray()));
+        u.schluessel = b ? ueberweisungsSchluessel(ibanText, cent, zweckText)
+                         : ueberweisungsSchluessel(ibanText, cent, QByteArray(zweckText.toByteArray() + '\0' + betragText.toByteArray()));
         if (name.gefunden()) {
             u.nameAnfang = name.anfang;
             u.nameLaenge = name.laenge;

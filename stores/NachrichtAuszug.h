@@ -39,15 +39,15 @@ struct NachrichtAuszug {
 
 // Reads a message written by this program (both formats, any layout of the lines). A text that holds no
 // transfer gives an extract without transfers.
-NachrichtAuszug NachrichtAuszugLesen(const QByteArray& text);
+NachrichtAuszug nachrichtAuszugLesen(const QByteArray& text);
 
 // The key of one transfer: SipHash-2-4 under a fixed key over IBAN, amount in cents and remittance text.
 // Stored in the journal, so it must never change.
-std::uint64_t UeberweisungsSchluessel(QByteArrayView iban, std::int64_t cent, QByteArrayView verwendungszweck);
+std::uint64_t ueberweisungsSchluessel(QByteArrayView iban, std::int64_t cent, QByteArrayView verwendungszweck);
 
 // The fingerprint of a list of transfers: SHA-256 (hex) over the sorted keys. The same for the same
 // transfers in any order; different when one payee, amount or text differs.
-QByteArray Fingerabdruck(const std::vector<std::uint64_t>& sortierteSchluessel);
+QByteArray fingerabdruck(const std::vector<std::uint64_t>& sortierteSchluessel);
 
 // SipHash-2-4 (Aumasson and Bernstein), 64-bit result.
-std::uint64_t SipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten);
+std::uint64_t sipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten);

@@ -78,13 +78,13 @@ QString dateiname(const QString& pfad)
 
 } // namespace
 
-WachBefund ProtokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& protokoll, const QDateTime& jetzt)
+WachBefund protokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& protokoll, const QDateTime& jetzt)
 {
     WachBefund befund;
     const QDateTime seit = jetzt.addDays(-kWacheTage);
     try {
         try {
-            befund.gleich = protokoll.mitFingerabdruck(Fingerabdruck(neu.sortierteSchluessel()), seit);
+            befund.gleich = protokoll.mitFingerabdruck(fingerabdruck(neu.sortierteSchluessel()), seit);
             if (befund.gleich || neu.ueberweisungen.empty())
                 return befund;
             std::vector<ProtokollEintrag> frueher = protokoll.eintraegeMitSchluesseln(seit);
@@ -119,13 +119,13 @@ WachBefund ProtokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& prot
     return befund;
 }
 
-QString GleicheDateiText(const ProtokollEintrag& e)
+QString gleicheDateiText(const ProtokollEintrag& e)
 {
     return QStringLiteral("Diese Überweisungen wurden bereits %1 als %2 erstellt (%3, %4).")
-        .arg(wann(e.zeitpunkt), dateiname(e.datei), DatensaetzeText(e.anzahl), e.summe.alsBetragsText());
+        .arg(wann(e.zeitpunkt), dateiname(e.datei), datensaetzeText(e.anzahl), e.summe.alsBetragsText());
 }
 
-QString UeberschneidungText(const std::vector<Ueberschneidung>& teilweise, const NachrichtAuszug& neu,
+QString ueberschneidungText(const std::vector<Ueberschneidung>& teilweise, const NachrichtAuszug& neu,
                             const UeberweisungsListe* liste)
 {
     const auto benennen = [&](int r) {
@@ -148,7 +148,7 @@ QString UeberschneidungText(const std::vector<Ueberschneidung>& teilweise, const
             namen << QStringLiteral("…");
         const qsizetype n = qsizetype(u.datensaetze.size());
         absaetze << QStringLiteral("%1 %2 schon in %3 vom %4: %5")
-                        .arg(DatensaetzeText(n), n == 1 ? QStringLiteral("steht") : QStringLiteral("stehen"),
+                        .arg(datensaetzeText(n), n == 1 ? QStringLiteral("steht") : QStringLiteral("stehen"),
                              dateiname(u.eintrag.datei), u.eintrag.zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")),
                              namen.join(QStringLiteral(", ")));
     }
@@ -157,7 +157,7 @@ QString UeberschneidungText(const std::vector<Ueberschneidung>& teilweise, const
     return absaetze.join(QStringLiteral("\n"));
 }
 
-QString Anmeldename()
+QString anmeldename()
 {
     // The account the program runs under, not what the environment claims.
     long groesse = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -170,12 +170,12 @@ QString Anmeldename()
     return umgebung.isEmpty() ? QString::number(geteuid()) : umgebung;
 }
 
-ProtokollEintrag ProtokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt)
+ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt)
 {
-    const NachrichtAuszug a = NachrichtAuszugLesen(inhalt);
+    const NachrichtAuszug a = nachrichtAuszugLesen(inhalt);
     ProtokollEintrag e;
     e.zeitpunkt = jetzt;
-    e.benutzer = Anmeldename();
+    e.benutzer = anmeldename();
     e.datei = QFileInfo(datei).absoluteFilePath();
     e.format = a.format;
     e.msgId = a.msgId;
@@ -186,19 +186,19 @@ ProtokollEintrag ProtokollEintragFuer(const QString& datei, const QByteArray& in
     e.summe = a.summe;
     e.sha256 = QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex();
     e.schluessel = a.sortierteSchluessel();
-    e.fingerabdruck = Fingerabdruck(e.schluessel);
+    e.fingerabdruck = fingerabdruck(e.schluessel);
     return e;
 }
 
-QString DateiEintragen(const QString& arbeitsverzeichnis, const QString& datei, const QDateTime& jetzt)
+QString dateiEintragen(const QString& arbeitsverzeichnis, const QString& datei, const QDateTime& jetzt)
 {
     // The file as it lies on the disk now that it is complete: its bytes are what the entry vouches for.
     const QByteArray inhalt = dateiLesen(datei);
     DateiProtokoll protokoll(arbeitsverzeichnis);
-    return protokoll.eintragen(ProtokollEintragFuer(datei, inhalt, jetzt));
+    return protokoll.eintragen(protokollEintragFuer(datei, inhalt, jetzt));
 }
 
-QString NichtEingetragenText(const QString& datei, const QString& grund)
+QString nichtEingetragenText(const QString& datei, const QString& grund)
 {
     return QStringLiteral("Die SEPA-Datei %1 wurde gespeichert, aber nicht in das Protokoll der erstellten Dateien "
                           "eingetragen; ein erneutes Erstellen derselben Überweisungen kann VELDRA deshalb nicht "
@@ -209,15 +209,15 @@ QString NichtEingetragenText(const QString& datei, const QString& grund)
 bool ProtokollWache::vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe* liste, Dialoge& dialoge)
 {
     DateiProtokoll protokoll(m_verzeichnis);
-    const NachrichtAuszug neu = NachrichtAuszugLesen(nachricht);
-    const WachBefund befund = ProtokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
+    const NachrichtAuszug neu = nachrichtAuszugLesen(nachricht);
+    const WachBefund befund = protokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
     for (const QString& hinweis : befund.hinweise)
         dialoge.information(hinweis);
     const QString trotzdem = QStringLiteral("Trotzdem erstellen?");
     if (befund.gleich)
-        return dialoge.frageVorgabeNein(GleicheDateiText(*befund.gleich) + u' ' + trotzdem, kHilfeKontext);
+        return dialoge.frageVorgabeNein(gleicheDateiText(*befund.gleich) + u' ' + trotzdem, kHilfeKontext);
     if (!befund.teilweise.empty())
-        return dialoge.frageVorgabeNein(UeberschneidungText(befund.teilweise, neu, liste) + QStringLiteral("\n\n") + trotzdem,
+        return dialoge.frageVorgabeNein(ueberschneidungText(befund.teilweise, neu, liste) + QStringLiteral("\n\n") + trotzdem,
                                         kHilfeKontext);
     return true;
 }
@@ -225,9 +225,9 @@ bool ProtokollWache::vorDemSchreiben(const QByteArray& nachricht, const Ueberwei
 void ProtokollWache::geschrieben(const QString& datei, Dialoge& dialoge)
 {
     try {
-        if (const QString hinweis = DateiEintragen(m_verzeichnis, datei); !hinweis.isEmpty())
+        if (const QString hinweis = dateiEintragen(m_verzeichnis, datei); !hinweis.isEmpty())
             dialoge.information(hinweis);
     } catch (const VeldraFehler& f) {
-        dialoge.fehler(NichtEingetragenText(datei, f.meldung()));
+        dialoge.fehler(nichtEingetragenText(datei, f.meldung()));
     }
 }

@@ -36,32 +36,32 @@ struct WachBefund {
 // Compares the transfers of the message about to be written with the entries made in the 30 days before jetzt.
 // A record counts once for each time it stands in an earlier file: two equal records of the new list are both in
 // an earlier file only when it held that record twice.
-WachBefund ProtokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& protokoll, const QDateTime& jetzt);
+WachBefund protokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& protokoll, const QDateTime& jetzt);
 
 // "Diese Überweisungen wurden bereits am 30.11.2026 um 14:02 als lohn_11.xml erstellt (12 Datensätze, 34.567,89)."
-QString GleicheDateiText(const ProtokollEintrag& eintrag);
+QString gleicheDateiText(const ProtokollEintrag& eintrag);
 
 // One note for all earlier files: "3 Datensätze stehen schon in lohn_11.xml vom 30.11.2026: 7 (Erika Mustermann,
 // 1.234,50), …", a paragraph per file. The payees are named as the list shows them when it is given (record r of
 // the list wrote transfer r), else as the file carries them.
-QString UeberschneidungText(const std::vector<Ueberschneidung>& teilweise, const NachrichtAuszug& neu,
+QString ueberschneidungText(const std::vector<Ueberschneidung>& teilweise, const NachrichtAuszug& neu,
                             const UeberweisungsListe* liste = nullptr);
 
 // The journal's entry for a file as it lies on the disk: what the message says, the file's SHA-256, the user
 // and the moment.
-ProtokollEintrag ProtokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt);
+ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt);
 
 // Reads the file just written and enters it in the journal of the working directory. Returns the note of a
 // damaged journal kept aside (else empty). Throws VeldraFehler when the file cannot be read or the entry
 // cannot be written.
-QString DateiEintragen(const QString& arbeitsverzeichnis, const QString& datei,
+QString dateiEintragen(const QString& arbeitsverzeichnis, const QString& datei,
                        const QDateTime& jetzt = QDateTime::currentDateTime());
 
 // "Die SEPA-Datei … wurde gespeichert, aber nicht in das Protokoll eingetragen: …"
-QString NichtEingetragenText(const QString& datei, const QString& grund);
+QString nichtEingetragenText(const QString& datei, const QString& grund);
 
 // The login name of the user who runs the program.
-QString Anmeldename();
+QString anmeldename();
 
 // The guard of "Sepa-Datei erstellen" in the window: before the same transfers are written again, and when some
 // of them stand in an earlier file, it asks (with "Nein" as the default); every file written is entered.

@@ -3,7 +3,7 @@
 #include "platform/Konvertierung.h"
 #include "platform/VeldraFehler.h"
 
-QDate Ostersonntag(int jahr)
+QDate ostersonntag(int jahr)
 {
     const int k = jahr / 100;
     const int m = 15 + (3 * k + 3) / 4 - (8 * k + 13) / 25;
@@ -18,31 +18,31 @@ QDate Ostersonntag(int jahr)
     return QDate(jahr, 3, 1).addDays(tagImMaerz - 1);
 }
 
-bool IstTarget2Feiertag(QDate datum)
+bool istTarget2Feiertag(QDate datum)
 {
     const int tag = datum.day(), monat = datum.month();
     if ((monat == 1 && tag == 1) || (monat == 5 && tag == 1) || (monat == 12 && (tag == 25 || tag == 26)))
         return true;
     if (monat < 3 || monat > 4)
         return false;
-    const QDate ostern = Ostersonntag(datum.year());
+    const QDate ostern = ostersonntag(datum.year());
     return datum == ostern.addDays(-2) || datum == ostern.addDays(1);
 }
 
-bool IstBankarbeitstag(QDate datum)
+bool istBankarbeitstag(QDate datum)
 {
-    return datum.dayOfWeek() <= 5 && !IstTarget2Feiertag(datum);
+    return datum.dayOfWeek() <= 5 && !istTarget2Feiertag(datum);
 }
 
-QDate NaechsterBankarbeitstag(QDate ab)
+QDate naechsterBankarbeitstag(QDate ab)
 {
     QDate d = ab;
-    while (!IstBankarbeitstag(d))
+    while (!istBankarbeitstag(d))
         d = d.addDays(1);
     return d;
 }
 
-QString WochentagUndDatum(QDate datum)
+QString wochentagUndDatum(QDate datum)
 {
     static const char* const tage[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
     return QString::fromUtf8(tage[datum.dayOfWeek() - 1]) + QStringLiteral(", ") + datum.toString(QStringLiteral("dd.MM.yyyy"));
@@ -50,20 +50,20 @@ QString WochentagUndDatum(QDate datum)
 
 QString AusfuehrungsBefund::frage() const
 {
-    return grund + QStringLiteral(" Auf ") + WochentagUndDatum(vorschlag) + QStringLiteral(" verschieben?");
+    return grund + QStringLiteral(" Auf ") + wochentagUndDatum(vorschlag) + QStringLiteral(" verschieben?");
 }
 
-std::optional<AusfuehrungsBefund> AusfuehrungsdatumPruefen(QDate datum, QDate heute)
+std::optional<AusfuehrungsBefund> ausfuehrungsdatumPruefen(QDate datum, QDate heute)
 {
     const QString text = datum.toString(QStringLiteral("dd.MM.yyyy"));
     if (datum < heute)
-        return AusfuehrungsBefund{QStringLiteral("Der %1 liegt in der Vergangenheit.").arg(text), NaechsterBankarbeitstag(heute)};
-    if (!IstBankarbeitstag(datum))
-        return AusfuehrungsBefund{QStringLiteral("Der %1 ist kein Bankarbeitstag.").arg(text), NaechsterBankarbeitstag(datum)};
+        return AusfuehrungsBefund{QStringLiteral("Der %1 liegt in der Vergangenheit.").arg(text), naechsterBankarbeitstag(heute)};
+    if (!istBankarbeitstag(datum))
+        return AusfuehrungsBefund{QStringLiteral("Der %1 ist kein Bankarbeitstag.").arg(text), naechsterBankarbeitstag(datum)};
     return std::nullopt;
 }
 
-std::optional<AusfuehrungsBefund> AusfuehrungsdatumPruefen(const QString& datum, QDate heute)
+std::optional<AusfuehrungsBefund> ausfuehrungsdatumPruefen(const QString& datum, QDate heute)
 {
     QDate d;
     try {
@@ -71,5 +71,5 @@ std::optional<AusfuehrungsBefund> AusfuehrungsdatumPruefen(const QString& datum,
     } catch (const VeldraFehler&) {
         return std::nullopt;
     }
-    return AusfuehrungsdatumPruefen(d, heute);
+    return ausfuehrungsdatumPruefen(d, heute);
 }

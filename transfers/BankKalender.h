@@ -8,11 +8,11 @@
 // (1 January, Good Friday, Easter Monday, 1 May, 25 and 26 December).
 
 // Easter Sunday of a Gregorian year (the computus of Gauss in the form of Lichtenberg).
-QDate Ostersonntag(int jahr);
-bool IstTarget2Feiertag(QDate datum);
-bool IstBankarbeitstag(QDate datum);
+QDate ostersonntag(int jahr);
+bool istTarget2Feiertag(QDate datum);
+bool istBankarbeitstag(QDate datum);
 // The date itself when it is a bank working day, else the next one.
-QDate NaechsterBankarbeitstag(QDate ab);
+QDate naechsterBankarbeitstag(QDate ab);
 
 // What is wrong with an execution date, and the date offered instead.
 struct AusfuehrungsBefund {
@@ -24,9 +24,9 @@ struct AusfuehrungsBefund {
 
 // A date before today, or one that is no bank working day; nothing for a good date (today included: the
 // bank executes it on its next working day at the latest).
-std::optional<AusfuehrungsBefund> AusfuehrungsdatumPruefen(QDate datum, QDate heute);
+std::optional<AusfuehrungsBefund> ausfuehrungsdatumPruefen(QDate datum, QDate heute);
 // The same for the text of the field; nothing for a text that is no date (the writer names that one).
-std::optional<AusfuehrungsBefund> AusfuehrungsdatumPruefen(const QString& datum, QDate heute);
+std::optional<AusfuehrungsBefund> ausfuehrungsdatumPruefen(const QString& datum, QDate heute);
 
 // "Montag, 28.12.2026".
-QString WochentagUndDatum(QDate datum);
+QString wochentagUndDatum(QDate datum);

@@ -9,7 +9,7 @@
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
-int EingabeHilfeKontext(EingabeFeld feld)
+int eingabeHilfeKontext(EingabeFeld feld)
 {
     switch (feld) {
     case EingabeFeld::Empfaenger: return 1002;
@@ -23,7 +23,7 @@ int EingabeHilfeKontext(EingabeFeld feld)
     }
 }
 
-QString IBANAusZwischenablage(const QString& text)
+QString ibanAusZwischenablage(const QString& text)
 {
     QString iban;
     iban.reserve(text.size());
@@ -147,8 +147,8 @@ UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const 
         return u;
     }
     // Shorter than its country's IBANs (a German one when it names no country of the SEPA area).
-    if (const int laenge = IBANLaengeDesLandes(iban.left(2)); iban.size() < (laenge > 0 ? laenge : 22)) {
-        fehler(IBANKuerzerText(iban), 1003);
+    if (const int laenge = ibanLaengeDesLandes(iban.left(2)); iban.size() < (laenge > 0 ? laenge : 22)) {
+        fehler(ibanKuerzerText(iban), 1003);
         u.fokus = EingabeFeld::IBAN;
         return u;
     }
@@ -173,7 +173,7 @@ UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const 
     // German notation with at most two decimals; anything else is refused, never rounded or guessed.
     const std::optional<Betrag> betrag = Betrag::ausBetragsText(felder.betrag);
     if (!betrag) {
-        fehler(BetragsFehler(felder.betrag), 1006);
+        fehler(betragsFehler(felder.betrag), 1006);
         u.fokus = EingabeFeld::Betrag;
         return u;
     }
@@ -195,7 +195,7 @@ UebernahmeErgebnis Dateneingabe::uebernehmen(const EingabeFelder& felder, const 
     zellen[UeberweisungsListe::BIC] = felder.bic.toUpper();
     zellen[UeberweisungsListe::BetragSpalte] = betragsText;
     zellen[UeberweisungsListe::ID] = felder.id;
-    zellen[UeberweisungsListe::Code] = VerwendungszweckCode(felder.purposeText);
+    zellen[UeberweisungsListe::Code] = verwendungszweckCode(felder.purposeText);
     zellen[UeberweisungsListe::Verwendungszweck] = felder.verwendungszweck;
 
     if (editModus() && m_editZeile < m_liste.tabelle.zeilen()) {
@@ -227,7 +227,7 @@ std::optional<EingabeFelder> Dateneingabe::editierenBeginnen(int zeile)
     f.iban = IBANFormatieren(t.zelle(UeberweisungsListe::IBAN, zeile), false);
     f.bic = t.zelle(UeberweisungsListe::BIC, zeile);
     f.id = t.zelle(UeberweisungsListe::ID, zeile);
-    f.purposeText = VerwendungszweckAnzeige(t.zelle(UeberweisungsListe::Code, zeile));
+    f.purposeText = verwendungszweckAnzeige(t.zelle(UeberweisungsListe::Code, zeile));
     f.verwendungszweck = t.zelle(UeberweisungsListe::Verwendungszweck, zeile);
     f.betrag = TausenderpunkteEntfernen(t.zelle(UeberweisungsListe::BetragSpalte, zeile));
     m_editZeile = zeile;
@@ -287,7 +287,7 @@ int Dateneingabe::suchenErsetzen(int spalte, int zeile)
     if (spalte == UeberweisungsListe::BetragSpalte) {
         const std::optional<Betrag> betrag = Betrag::ausBetragsText(*ersatz);
         if (!betrag) {
-            m_dialoge.fehler(BetragsFehler(*ersatz));
+            m_dialoge.fehler(betragsFehler(*ersatz));
             return 0;
         }
         *ersatz = betrag->alsBetragsText();

@@ -21,7 +21,7 @@ struct EingabeFelder {
 };
 
 // Help context of each entry field (F1).
-int EingabeHilfeKontext(EingabeFeld feld);
+int eingabeHilfeKontext(EingabeFeld feld);
 
 // The switches of the group "Daten eingeben".
 struct EingabeSchalter {
@@ -75,7 +75,7 @@ struct UebernahmeErgebnis {
 
 // The IBAN text that a paste puts into the IBAN field: without blanks (and other white space), upper case,
 // so that a grouped IBAN from a letter or a web page fits the 22 places.
-QString IBANAusZwischenablage(const QString& text);
+QString ibanAusZwischenablage(const QString& text);
 
 class Dateneingabe {
 public:

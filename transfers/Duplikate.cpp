@@ -100,7 +100,7 @@ std::vector<DuplikatGruppe> DuplikatSammler::gruppen()
     return ergebnis;
 }
 
-std::vector<DuplikatGruppe> DuplikateFinden(const UeberweisungsListe& liste)
+std::vector<DuplikatGruppe> duplikateFinden(const UeberweisungsListe& liste)
 {
     const StringTabelle& t = liste.tabelle;
     using S = UeberweisungsListe::Spalte;
@@ -111,7 +111,7 @@ std::vector<DuplikatGruppe> DuplikateFinden(const UeberweisungsListe& liste)
     return sammler.gruppen();
 }
 
-QString DuplikateFrage(const std::vector<DuplikatGruppe>& gruppen)
+QString duplikateFrage(const std::vector<DuplikatGruppe>& gruppen)
 {
     constexpr std::size_t hoechstens = 20;
     QStringList zeilen;

@@ -43,8 +43,8 @@ private:
 };
 
 // Every group of the list, ordered by its first record.
-std::vector<DuplikatGruppe> DuplikateFinden(const UeberweisungsListe& liste);
+std::vector<DuplikatGruppe> duplikateFinden(const UeberweisungsListe& liste);
 
 // One question for all groups (the first 20, and how many more): "Datensätze 12 und 57 sind gleich
 // (Erika Mustermann, 1.234,50). Trotzdem erstellen?"
-QString DuplikateFrage(const std::vector<DuplikatGruppe>& gruppen);
+QString duplikateFrage(const std::vector<DuplikatGruppe>& gruppen);

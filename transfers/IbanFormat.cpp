@@ -29,7 +29,7 @@ bool ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
-int IBANLaengeDesLandes(QStringView land)
+int ibanLaengeDesLandes(QStringView land)
 {
     if (land.size() != 2)
         return 0;
@@ -42,7 +42,7 @@ int IBANLaengeDesLandes(QStringView land)
     return 0;
 }
 
-IbanBefund IBANFormPruefen(QStringView iban)
+IbanBefund ibanFormPruefen(QStringView iban)
 {
     // One pass for the characters; the text without blanks fits 34 places or is too long anyway.
     char16_t z[40];
@@ -67,7 +67,7 @@ IbanBefund IBANFormPruefen(QStringView iban)
         return IbanBefund::Zeichen;
     if (kleine)
         return IbanBefund::Kleinbuchstaben;
-    const int laenge = n >= 2 ? IBANLaengeDesLandes(QStringView(z, 2)) : 0;
+    const int laenge = n >= 2 ? ibanLaengeDesLandes(QStringView(z, 2)) : 0;
     if (laenge == 0)
         return IbanBefund::Land;
     if (zuLang || n != laenge)
@@ -83,7 +83,7 @@ IbanBefund IBANFormPruefen(QStringView iban)
     return rest == 1 ? IbanBefund::Ok : IbanBefund::Pruefziffer;
 }
 
-QString IBANBefundText(IbanBefund befund, QStringView iban)
+QString ibanBefundText(IbanBefund befund, QStringView iban)
 {
     QString ohneBlanks;
     for (QChar c : iban)
@@ -109,15 +109,15 @@ QString IBANBefundText(IbanBefund befund, QStringView iban)
         return QStringLiteral("IBAN %1 hat %2 statt %3 Stellen")
             .arg(ohneBlanks)
             .arg(laenge)
-            .arg(IBANLaengeDesLandes(land));
+            .arg(ibanLaengeDesLandes(land));
     case IbanBefund::Pruefziffer:
         return QStringLiteral("IBAN %1: die Prüfziffer ist falsch").arg(ohneBlanks);
     }
     return {};
 }
 
-QString IBANKuerzerText(QStringView iban)
+QString ibanKuerzerText(QStringView iban)
 {
-    const int laenge = iban.size() >= 2 ? IBANLaengeDesLandes(iban.first(2).toString().toUpper()) : 0;
+    const int laenge = iban.size() >= 2 ? ibanLaengeDesLandes(iban.first(2).toString().toUpper()) : 0;
     return QStringLiteral("IBAN fehlt oder kürzer als %1 Stellen").arg(laenge > 0 ? laenge : 22);
 }

@@ -7,7 +7,7 @@
 // characters and the ISO 7064 MOD 97-10 check digits. Blanks between the groups are skipped.
 
 // The IBAN length of a SEPA country ("DE" 22, "FR" 27 ...); 0 for a code outside the SEPA area.
-int IBANLaengeDesLandes(QStringView laenderkennzeichen);
+int ibanLaengeDesLandes(QStringView laenderkennzeichen);
 
 enum class IbanBefund {
     Ok,
@@ -20,11 +20,11 @@ enum class IbanBefund {
 };
 
 // The first thing wrong with the IBAN, in the order of the enumeration.
-IbanBefund IBANFormPruefen(QStringView iban);
+IbanBefund ibanFormPruefen(QStringView iban);
 
 // The German text of a finding for the IBAN as given ("IBAN fehlt", "IBAN DE89... hat 23 statt 22 Stellen" ...);
 // empty for Ok.
-QString IBANBefundText(IbanBefund befund, QStringView iban);
+QString ibanBefundText(IbanBefund befund, QStringView iban);
 
 // "IBAN fehlt oder kürzer als 22 Stellen", with the length of the IBAN's country (22 when it names none).
-QString IBANKuerzerText(QStringView iban);
+QString ibanKuerzerText(QStringView iban);

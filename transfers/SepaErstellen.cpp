@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+QList<SepaBefund> sepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
                                           XmlAnsicht& ansicht, SepaBankAuskunft* bank, const QDateTime& jetzt)
 {
     const ErstellteNachricht nachricht = ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
-    QList<SepaBefund> befunde = SepaBefunde(liste, auftraggeber, bank);
+    QList<SepaBefund> befunde = sepaBefunde(liste, auftraggeber, bank);
     // The schema has the last word; what it finds beyond the rules is added, each field named once. The fields
     // named so far are kept in a set: a list where every record has a finding is merged in linear time.
     const auto schluessel = [](const SepaBefund& b) { return (quint64(quint32(b.datensatz)) << 8) | quint64(b.feld); };
@@ -22,7 +22,7 @@ QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
     genannt.reserve(std::size_t(befunde.size()));
     for (const SepaBefund& b : befunde)
         genannt.insert(schluessel(b));
-    for (SepaBefund& b : SchemaPruefen(nachricht, liste))
+    for (SepaBefund& b : schemaPruefen(nachricht, liste))
         if (genannt.insert(schluessel(b)).second)
             befunde.append(std::move(b));
     std::stable_sort(befunde.begin(), befunde.end(),
@@ -30,14 +30,14 @@ QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
     return befunde;
 }
 
-QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde)
+QString sepaNichtGespeichertText(const QList<SepaBefund>& befunde)
 {
     return QStringLiteral("Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie ablehnen (%1 Fehler):\n\n")
                .arg(befunde.size())
-           + BefundeText(befunde);
+           + befundeText(befunde);
 }
 
-QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
+QString sepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                            Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
                            SepaBankAuskunft* bank, const QDateTime& jetzt, SepaDateiWache* wache)
 {
@@ -47,19 +47,19 @@ QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftrag
     }
     // Named before the file is written: a date the bank cannot execute (the next working day offered; No keeps
     // the date), and the same payment twice (No writes nothing).
-    if (const auto befund = AusfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, jetzt.date());
+    if (const auto befund = ausfuehrungsdatumPruefen(auftraggeber.ausfuehrungsDatum, jetzt.date());
         befund && dialoge.frage(befund->frage()))
         auftraggeber.ausfuehrungsDatum = befund->vorschlag.toString(QStringLiteral("dd.MM.yyyy"));
-    if (const auto gruppen = DuplikateFinden(liste); !gruppen.empty() && !dialoge.frage(DuplikateFrage(gruppen)))
+    if (const auto gruppen = duplikateFinden(liste); !gruppen.empty() && !dialoge.frage(duplikateFrage(gruppen)))
         return {};
     // Never filled silently: the user is asked, and the list shows what was filled.
     if (bank) {
-        if (const int ohneBic = BICsErgaenzbar(liste, *bank); ohneBic > 0 && dialoge.frage(BICsErgaenzenFrage(ohneBic)))
-            BICsErgaenzen(liste, *bank);
+        if (const int ohneBic = bicsErgaenzbar(liste, *bank); ohneBic > 0 && dialoge.frage(bicsErgaenzenFrage(ohneBic)))
+            bicsErgaenzen(liste, *bank);
     }
-    const QList<SepaBefund> befunde = SepaErstellenUndPruefen(liste, auftraggeber, ansicht, bank, jetzt);
+    const QList<SepaBefund> befunde = sepaErstellenUndPruefen(liste, auftraggeber, ansicht, bank, jetzt);
     if (!befunde.isEmpty()) {
-        dialoge.fehler(SepaNichtGespeichertText(befunde));
+        dialoge.fehler(sepaNichtGespeichertText(befunde));
         return {};
     }
     if (seiteZeigen)

@@ -13,13 +13,13 @@
 
 class SepaDateiWache;
 
-// The commands that make a SEPA file: they sit above the writer (ActCreateSepa) and the checker (SepaBefunde,
-// SchemaPruefen), which know nothing of each other.
+// The commands that make a SEPA file: they sit above the writer (ActCreateSepa) and the checker (sepaBefunde,
+// schemaPruefen), which know nothing of each other.
 
 // ActCreateSepa, then every reason for the bank to refuse the message: the rules for records and originator
 // (bank may be null) and the validation against the bank's schema. Empty when the view holds a message the bank
 // takes.
-QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+QList<SepaBefund> sepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
                                           XmlAnsicht& ansicht, SepaBankAuskunft* bank,
                                           const QDateTime& jetzt = QDateTime::currentDateTime());
 
@@ -29,10 +29,10 @@ QList<SepaBefund> SepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
 // shows the page (seiteZeigen), asks for the file and saves the view; the list then counts as unchanged.
 // letzterDateiname is proposed and updated. A guard (may be null) is asked before the file is chosen and told
 // once it is written. Returns the file written, or empty.
-QString SepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
+QString sepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                            Dialoge& dialoge, QString& letzterDateiname, const std::function<void()>& seiteZeigen,
                            SepaBankAuskunft* bank = nullptr, const QDateTime& jetzt = QDateTime::currentDateTime(),
                            SepaDateiWache* wache = nullptr);
 
 // The message box text of a refused file: the findings, the first 20 and how many more.
-QString SepaNichtGespeichertText(const QList<SepaBefund>& befunde);
+QString sepaNichtGespeichertText(const QList<SepaBefund>& befunde);

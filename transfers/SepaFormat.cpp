@@ -1,20 +1,20 @@
 #include "transfers/SepaFormat.h"
 
-QString SepaFormatName(SepaFormat format)
+QString sepaFormatName(SepaFormat format)
 {
     return format == SepaFormat::Pain00100109 ? QStringLiteral("pain.001.001.09") : QStringLiteral("pain.001.002.03");
 }
 
-QString SepaFormatAnzeige(SepaFormat format)
+QString sepaFormatAnzeige(SepaFormat format)
 {
     return format == SepaFormat::Pain00100109 ? QStringLiteral("pain.001.001.09 (DK, ab November 2023)")
                                               : QStringLiteral("pain.001.002.03");
 }
 
-std::optional<SepaFormat> SepaFormatAusText(const QString& text)
+std::optional<SepaFormat> sepaFormatAusText(const QString& text)
 {
     for (const SepaFormat f : {SepaFormat::Pain00100203, SepaFormat::Pain00100109})
-        if (text == SepaFormatName(f) || text == SepaFormatAnzeige(f))
+        if (text == sepaFormatName(f) || text == sepaFormatAnzeige(f))
             return f;
     return std::nullopt;
 }

@@ -8,8 +8,8 @@
 enum class SepaFormat { Pain00100203, Pain00100109 };
 
 // "pain.001.002.03", "pain.001.001.09": the name in the options file and on the command line.
-QString SepaFormatName(SepaFormat format);
+QString sepaFormatName(SepaFormat format);
 // The entry of the selection "SEPA-Format" on the page "Optionen".
-QString SepaFormatAnzeige(SepaFormat format);
+QString sepaFormatAnzeige(SepaFormat format);
 // From a name or a display text; nothing for any other text.
-std::optional<SepaFormat> SepaFormatAusText(const QString& text);
+std::optional<SepaFormat> sepaFormatAusText(const QString& text);

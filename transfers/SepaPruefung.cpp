@@ -17,7 +17,7 @@ bool ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool bleibtNachReinigung(QStringView text)
 {
     for (QChar c : text)
-        if (c != u' ' && SepaZeichenBleibt(c.unicode()))
+        if (c != u' ' && sepaZeichenBleibt(c.unicode()))
             return true;
     return false;
 }
@@ -61,9 +61,9 @@ void bicPruefen(QStringView bic, SepaFeld feld, const BefundMelden& melden, Sepa
 // The IBAN's form, and for a German one the bank code in the directory.
 void ibanPruefen(QStringView iban, SepaFeld feld, SepaBankAuskunft* bank, const BefundMelden& melden)
 {
-    const IbanBefund befund = IBANFormPruefen(iban);
+    const IbanBefund befund = ibanFormPruefen(iban);
     if (befund != IbanBefund::Ok) {
-        melden(feld, IBANBefundText(befund, iban));
+        melden(feld, ibanBefundText(befund, iban));
         return;
     }
     if (!bank || !bank->geladen())
@@ -112,7 +112,7 @@ QString SepaBefund::zeile() const
         .arg(empfaenger.trimmed().isEmpty() ? QStringLiteral("ohne Empfänger") : wertFuerMeldung(empfaenger), text);
 }
 
-void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const BefundMelden& melden, SepaFormat format)
+void datensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const BefundMelden& melden, SepaFormat format)
 {
     if (!bleibtNachReinigung(s.empfaenger))
         melden(SepaFeld::Empfaenger, QStringLiteral("Empfänger fehlt"));
@@ -125,7 +125,7 @@ void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
     if (s.betrag.trimmed().isEmpty()) {
         melden(SepaFeld::Betrag, QStringLiteral("Betrag fehlt"));
     } else if (const auto betrag = Betrag::ausBetragsText(s.betrag); !betrag) {
-        melden(SepaFeld::Betrag, BetragsFehler(s.betrag.toString()));
+        melden(SepaFeld::Betrag, betragsFehler(s.betrag.toString()));
     } else if (betrag->zehntausendstel() <= 0) {
         melden(SepaFeld::Betrag, QStringLiteral("Betrag muss größer als 0,00 sein"));
     } else if (*betrag > kHoechstbetrag) {
@@ -141,7 +141,7 @@ void DatensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
         laengePruefen(s.zweck, Feldgrenze::Verwendungszweck, QStringLiteral("Verwendungszweck"), SepaFeld::Verwendungszweck, melden);
 }
 
-void AuftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
+void auftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
 {
     if (!bleibtNachReinigung(a.name))
         melden(SepaFeld::Auftraggeber, QStringLiteral("Name fehlt"));
@@ -164,17 +164,17 @@ void AuftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
         if (pid.trimmed().isEmpty())
             melden(SepaFeld::PaymentInfoId, QStringLiteral("Payment-Information-ID fehlt"));
     }
-    const QString code = VerwendungszweckCode(a.purposeText);
+    const QString code = verwendungszweckCode(a.purposeText);
     if (!code.isEmpty() && !codeForm(code))
         melden(SepaFeld::Kategorie,
                QStringLiteral("Verwendungszweck-Code der Zahlung '%1' ist ungültig (vier Großbuchstaben)").arg(wertFuerMeldung(code)));
 }
 
-QList<SepaBefund> SepaBefunde(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
+QList<SepaBefund> sepaBefunde(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
                               SepaBankAuskunft* bank)
 {
     QList<SepaBefund> befunde;
-    AuftraggeberPruefen(auftraggeber, [&](SepaFeld feld, const QString& text) {
+    auftraggeberPruefen(auftraggeber, [&](SepaFeld feld, const QString& text) {
         befunde.append({0, {}, feld, text});
     });
     const StringTabelle& t = liste.tabelle;
@@ -182,14 +182,14 @@ QList<SepaBefund> SepaBefunde(const UeberweisungsListe& liste, const Auftraggebe
     for (int r = 1; r <= liste.anzahl(); ++r) {
         const DatensatzSicht satz{t.zelle(S::Empfaenger, r), t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
                                   t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
-        DatensatzPruefen(satz, bank, [&](SepaFeld feld, const QString& text) {
+        datensatzPruefen(satz, bank, [&](SepaFeld feld, const QString& text) {
             befunde.append({r, t.zelle(S::Empfaenger, r), feld, text});
         }, auftraggeber.format);
     }
     return befunde;
 }
 
-QString BefundeText(const QList<SepaBefund>& befunde, int hoechstens)
+QString befundeText(const QList<SepaBefund>& befunde, int hoechstens)
 {
     QStringList zeilen;
     for (qsizetype i = 0; i < befunde.size() && i < hoechstens; ++i)
@@ -209,14 +209,14 @@ QStringView blzFuerBIC(const StringTabelle& t, int r, QString& puffer)
         return {};
     puffer = t.zelle(S::IBAN, r);
     puffer.remove(u' ');
-    if (puffer.size() != 22 || !puffer.startsWith(u"DE") || IBANFormPruefen(puffer) != IbanBefund::Ok)
+    if (puffer.size() != 22 || !puffer.startsWith(u"DE") || ibanFormPruefen(puffer) != IbanBefund::Ok)
         return {};
     return QStringView(puffer).sliced(4, 8);
 }
 
 } // namespace
 
-int BICsErgaenzbar(const UeberweisungsListe& liste, SepaBankAuskunft& bank)
+int bicsErgaenzbar(const UeberweisungsListe& liste, SepaBankAuskunft& bank)
 {
     if (!bank.geladen())
         return 0;
@@ -228,7 +228,7 @@ int BICsErgaenzbar(const UeberweisungsListe& liste, SepaBankAuskunft& bank)
     return anzahl;
 }
 
-int BICsErgaenzen(UeberweisungsListe& liste, SepaBankAuskunft& bank)
+int bicsErgaenzen(UeberweisungsListe& liste, SepaBankAuskunft& bank)
 {
     if (!bank.geladen())
         return 0;
@@ -250,7 +250,7 @@ int BICsErgaenzen(UeberweisungsListe& liste, SepaBankAuskunft& bank)
     return anzahl;
 }
 
-QString BICsErgaenzenFrage(int anzahl)
+QString bicsErgaenzenFrage(int anzahl)
 {
     return anzahl == 1 ? QStringLiteral("1 Datensatz ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?")
                        : QStringLiteral("%1 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?").arg(anzahl);

@@ -46,24 +46,24 @@ using BefundMelden = std::function<void(SepaFeld feld, const QString& text)>;
 // BIC, amount (German notation, more than 0,00 and at most 999.999.999,99), purpose code, remittance text.
 // bank may be null. Reports each finding; reports nothing for a good record (and allocates nothing then).
 // In pain.001.001.09 a record may go without a BIC (the bank finds it from the IBAN).
-void DatensatzPruefen(const DatensatzSicht& satz, SepaBankAuskunft* bank, const BefundMelden& melden,
+void datensatzPruefen(const DatensatzSicht& satz, SepaBankAuskunft* bank, const BefundMelden& melden,
                       SepaFormat format = SepaFormat::Pain00100203);
 
 // The rules for the originator and general data (name, IBAN, BIC, payment information ID, batch purpose code),
 // in the format the data names.
-void AuftraggeberPruefen(const AuftraggeberDaten& auftraggeber, const BefundMelden& melden);
+void auftraggeberPruefen(const AuftraggeberDaten& auftraggeber, const BefundMelden& melden);
 
 // Every finding of the list and the originator data, originator first, then by record.
-QList<SepaBefund> SepaBefunde(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
+QList<SepaBefund> sepaBefunde(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
                               SepaBankAuskunft* bank);
 
 // The findings for a message box or stderr: the first 20 lines and how many more there are.
-QString BefundeText(const QList<SepaBefund>& befunde, int hoechstens = 20);
+QString befundeText(const QList<SepaBefund>& befunde, int hoechstens = 20);
 
 // Records without a BIC whose German IBAN names a bank whose BIC the directory knows.
-int BICsErgaenzbar(const UeberweisungsListe& liste, SepaBankAuskunft& bank);
+int bicsErgaenzbar(const UeberweisungsListe& liste, SepaBankAuskunft& bank);
 // Fills those BICs into the list; returns how many.
-int BICsErgaenzen(UeberweisungsListe& liste, SepaBankAuskunft& bank);
+int bicsErgaenzen(UeberweisungsListe& liste, SepaBankAuskunft& bank);
 
 // The question before filling: "17 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?".
-QString BICsErgaenzenFrage(int anzahl);
+QString bicsErgaenzenFrage(int anzahl);

@@ -266,7 +266,7 @@ QList<SepaBefund> befunde(std::vector<Roh> roh, const ErstellteNachricht* nachri
 
 } // namespace
 
-QList<SepaBefund> SchemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
+QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
 {
     bool geteilt;
     std::vector<Roh> roh = inZweiHaelften(nachricht, liste.anzahl(), geteilt);
@@ -275,7 +275,7 @@ QList<SepaBefund> SchemaPruefen(const ErstellteNachricht& nachricht, const Ueber
     return befunde(std::move(roh), &nachricht, &liste);
 }
 
-QList<SepaBefund> SchemaPruefen(QByteArrayView nachricht, SepaFormat format)
+QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format)
 {
     return befunde(pruefen(Stuecke{{nachricht}}, Sammler{}, format), nullptr, nullptr);
 }

@@ -8,8 +8,8 @@
 // Validation of a message against the bank's schema of its format (both carried inside the program), with
 // libxml2. Each complaint becomes a German finding naming the record and the field of the line it is about;
 // the library's own English text is never shown.
-QList<SepaBefund> SchemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste);
+QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste);
 
 // The same for a message from elsewhere (no line origins known): the findings name the line. For tests and
 // for checking a file by hand.
-QList<SepaBefund> SchemaPruefen(QByteArrayView nachricht, SepaFormat format = SepaFormat::Pain00100203);
+QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format = SepaFormat::Pain00100203);

@@ -97,10 +97,10 @@ void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
         if (c == u'&') {
             ziel.bytes("&amp;");
             ++laenge;
-        } else if (SepaZeichenErlaubt(c)) {
+        } else if (sepaZeichenErlaubt(c)) {
             ziel.zeichen(char(c));
             ++laenge;
-        } else if (const char* ersatz = SepaZeichenErsatz(c)) {
+        } else if (const char* ersatz = sepaZeichenErsatz(c)) {
             for (; *ersatz && laenge < maxLaenge; ++ersatz, ++laenge)
                 ziel.zeichen(*ersatz);
         } else {
@@ -216,7 +216,7 @@ struct Schreibdaten {
 // The payment information ID of the message: the one given, unless it is empty or a stamp of this run.
 void zahlungsIdSetzen(AuftraggeberDaten& a, const QString& kennung)
 {
-    if (a.paymentInfoId.isEmpty() || KennungVonDiesemLauf(a.paymentInfoId))
+    if (a.paymentInfoId.isEmpty() || kennungVonDiesemLauf(a.paymentInfoId))
         a.paymentInfoId = kennung;
 }
 
@@ -283,7 +283,7 @@ void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
     // The execution date must be a date (the conversion error stops here, as it always did), but the
     // creation time is the moment the message is made, with its zone.
     (void)StrToDate(a.ausfuehrungsDatum);
-    z.elementText(5, "<CreDtTm>", ErstellungsZeitpunkt(d.jetzt), "</CreDtTm>");
+    z.elementText(5, "<CreDtTm>", erstellungsZeitpunkt(d.jetzt), "</CreDtTm>");
     z.element(5, "<NbOfTxs>", d.nText, "</NbOfTxs>");
     if (l.summeImKopf)
         z.elementText(5, "<CtrlSum>", summe, "</CtrlSum>");
@@ -379,7 +379,7 @@ Kennungen& kennungen()
 
 } // namespace
 
-QString EindeutigeKennung(const QDateTime& jetzt)
+QString eindeutigeKennung(const QDateTime& jetzt)
 {
     static constexpr char kZeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QString zeit = jetzt.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
@@ -394,7 +394,7 @@ QString EindeutigeKennung(const QDateTime& jetzt)
     }
 }
 
-bool KennungVonDiesemLauf(const QString& text)
+bool kennungVonDiesemLauf(const QString& text)
 {
     Kennungen& k = kennungen();
     const std::lock_guard<std::mutex> gesperrt(k.sperre);
@@ -417,7 +417,7 @@ QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit)
     }
 }
 
-QString ErstellungsZeitpunkt(const QDateTime& jetzt)
+QString erstellungsZeitpunkt(const QDateTime& jetzt)
 {
     const QString zeit = jetzt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (jetzt.timeSpec() == Qt::UTC)
@@ -447,7 +447,7 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
             alleGueltig = false;
     }
 
-    const QString kennung = EindeutigeKennung(jetzt);
+    const QString kennung = eindeutigeKennung(jetzt);
     const QString nachrichtenId = a.nachrichtenId.isEmpty() ? QStringLiteral("MES-ID-") + kennung : a.nachrichtenId;
 
     ErstellteNachricht nachricht;

@@ -131,14 +131,14 @@ const std::array<Ersatz, kEintraege>& ersatzTabelle()
 
 } // namespace
 
-bool SepaZeichenErlaubt(char16_t c)
+bool sepaZeichenErlaubt(char16_t c)
 {
     return c == u' ' || (c >= u'0' && c <= u'9') || asciiBuchstabe(c) || (c >= 91 && c <= 96) || c == u'('
            || c == u')' || c == u'+' || c == u',' || c == u'-' || c == u'.' || c == u'/' || c == u':' || c == u'?'
            || c == u'\'' || c == u'&';
 }
 
-const char* SepaZeichenErsatz(char16_t c)
+const char* sepaZeichenErsatz(char16_t c)
 {
     int versatz = 0;
     for (const Bereich& b : kBereiche) {
@@ -151,9 +151,9 @@ const char* SepaZeichenErsatz(char16_t c)
     return nullptr;
 }
 
-bool SepaZeichenBleibt(char16_t c)
+bool sepaZeichenBleibt(char16_t c)
 {
-    return SepaZeichenErlaubt(c) || SepaZeichenErsatz(c);
+    return sepaZeichenErlaubt(c) || sepaZeichenErsatz(c);
 }
 
 QString SepaZeichenFiltern(QStringView text)
@@ -162,9 +162,9 @@ QString SepaZeichenFiltern(QStringView text)
     ergebnis.reserve(text.size());
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
-        if (SepaZeichenErlaubt(c) || umlautErsatz(c))
+        if (sepaZeichenErlaubt(c) || umlautErsatz(c))
             ergebnis += qc;
-        else if (const char* ersatz = SepaZeichenErsatz(c))
+        else if (const char* ersatz = sepaZeichenErsatz(c))
             ergebnis += QLatin1StringView(ersatz);
         else
             ergebnis += u' ';
@@ -186,15 +186,15 @@ QString UmlauteErsetzen(QStringView text)
     return ergebnis;
 }
 
-QString SepaText(QStringView text)
+QString sepaText(QStringView text)
 {
     QString ergebnis;
     ergebnis.reserve(text.size());
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
-        if (SepaZeichenErlaubt(c))
+        if (sepaZeichenErlaubt(c))
             ergebnis += qc;
-        else if (const char* ersatz = SepaZeichenErsatz(c))
+        else if (const char* ersatz = sepaZeichenErsatz(c))
             ergebnis += QLatin1StringView(ersatz);
         else
             ergebnis += u' ';

@@ -11,14 +11,14 @@
 // becomes a blank.
 
 // A character that goes into the file as it stands ("&" then escaped as "&amp;").
-bool SepaZeichenErlaubt(char16_t c);
+bool sepaZeichenErlaubt(char16_t c);
 
 // The letters a character is written as in the file: "AE" for "Ä", "e" for "é", "TH" for "Þ"; nullptr for a
 // character that stands as it is or becomes a blank.
-const char* SepaZeichenErsatz(char16_t c);
+const char* sepaZeichenErsatz(char16_t c);
 
 // True for a character that reaches the file as something other than a blank.
-bool SepaZeichenBleibt(char16_t c);
+bool sepaZeichenBleibt(char16_t c);
 
 // The text as the entry fields and the stores take it for a SEPA file: permitted characters and umlauts stay,
 // other Latin letters become their base letters, everything else a blank.
@@ -28,4 +28,4 @@ QString SepaZeichenFiltern(QStringView text);
 QString UmlauteErsetzen(QStringView text);
 
 // Both steps at once: the text exactly as the file carries it (before XML escaping).
-QString SepaText(QStringView text);
+QString sepaText(QStringView text);

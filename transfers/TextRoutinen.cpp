@@ -44,7 +44,7 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
     }
     // The six pieces are a German IBAN's; one of another country of the SEPA area ends with its last character.
     const bool auslaendisch = zeichen.size() >= 2 && !zeichen.startsWith(u"DE", Qt::CaseInsensitive)
-                              && IBANLaengeDesLandes(zeichen.first(2).toString().toUpper()) > 0;
+                              && ibanLaengeDesLandes(zeichen.first(2).toString().toUpper()) > 0;
     for (; stuecke < 6 && !auslaendisch; ++stuecke)
         ergebnis += u' ';
     return ergebnis;

@@ -15,12 +15,12 @@ const QStringList& UeberweisungsListe::ueberschriften()
     return texte;
 }
 
-Betrag BetragAusText(const QString& betragsText)
+Betrag betragAusText(const QString& text)
 {
-    return BetragsText(betragsText);
+    return betragsText(text);
 }
 
-bool AenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge)
+bool aenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge)
 {
     if (!liste.geaendert())
         return true;
@@ -67,7 +67,7 @@ void UeberweisungsListe::setzeStatusFeld(int feld, const QString& text)
 
 void UeberweisungsListe::zeigeAnzahl()
 {
-    setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: ") + AnzahlText(anzahl()));
+    setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: ") + anzahlText(anzahl()));
 }
 
 void UeberweisungsListe::zeigeSumme()
@@ -77,7 +77,7 @@ void UeberweisungsListe::zeigeSumme()
 
 int UeberweisungsListe::anhaengen(const QStringList& zellen)
 {
-    const Betrag betrag = BetragAusText(zellen.value(BetragSpalte));
+    const Betrag betrag = betragAusText(zellen.value(BetragSpalte));
     int zeile;
     if (istLeer()) {
         zeile = 1;
@@ -103,7 +103,7 @@ int UeberweisungsListe::anhaengenAlle(std::vector<QStringList> zeilen)
         return 0;
     Betrag summe = m_summe;
     for (const QStringList& z : zeilen)
-        if (!summe.addieren(BetragAusText(z.value(BetragSpalte))))
+        if (!summe.addieren(betragAusText(z.value(BetragSpalte))))
             throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
     int zeile = istLeer() ? 1 : tabelle.zeilen();
     tabelle.setzeZeilen(zeile + int(zeilen.size()));
@@ -119,7 +119,7 @@ int UeberweisungsListe::anhaengenAlle(std::vector<QStringList> zeilen)
 
 void UeberweisungsListe::ersetzen(int zeile, const QStringList& zellen)
 {
-    const Betrag neu = BetragAusText(zellen.value(BetragSpalte));
+    const Betrag neu = betragAusText(zellen.value(BetragSpalte));
     Betrag alt;
     if (const auto gelesen = Betrag::ausBetragsText(tabelle.zelle(BetragSpalte, zeile)))
         alt = *gelesen;
@@ -151,7 +151,7 @@ QString UeberweisungsListe::SummeBerechnen(bool gruppiert)
     // While the list is empty the placeholder row is not read.
     if (!istLeer()) {
         for (int z = 1; z < tabelle.zeilen(); ++z)
-            if (!summe.addieren(BetragAusText(tabelle.zelle(BetragSpalte, z))))
+            if (!summe.addieren(betragAusText(tabelle.zelle(BetragSpalte, z))))
                 throw VeldraFehler(QStringLiteral("Die Summe der Beträge ist zu groß."));
     }
     m_summe = summe;

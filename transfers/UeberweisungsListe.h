@@ -83,11 +83,11 @@ struct ZellGrund {
 };
 
 // Reads an amount text of the list ("1.234,56") by the amount rule (Betrag::ausBetragsText). Throws
-// VeldraFehler with BetragsFehler for any other shape.
-Betrag BetragAusText(const QString& betragsText);
+// VeldraFehler with betragsFehler for any other shape.
+Betrag betragAusText(const QString& text);
 
 // Before a command throws a changed list away: "Die Überweisungsliste wurde geändert. Änderungen speichern?"
 // with "Speichern" (the default: the list is saved first), "Verwerfen" and "Abbrechen". True when the list may go:
 // unchanged, saved, or let go.
-bool AenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge);
+bool aenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge);
 inline const QString kListeGeaendertFrage = QStringLiteral("Die Überweisungsliste wurde geändert. Änderungen speichern?");

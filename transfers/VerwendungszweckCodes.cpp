@@ -1,6 +1,6 @@
 #include "transfers/VerwendungszweckCodes.h"
 
-const QStringList& VerwendungszweckEintraege()
+const QStringList& verwendungszweckEintraege()
 {
     static const QStringList eintraege = {
         QStringLiteral("kein Code"),
@@ -15,14 +15,14 @@ const QStringList& VerwendungszweckEintraege()
     return eintraege;
 }
 
-QString VerwendungszweckCode(const QString& eintrag)
+QString verwendungszweckCode(const QString& eintrag)
 {
     return eintrag == kKeinCode ? QString() : eintrag.left(4);
 }
 
-QString VerwendungszweckAnzeige(const QString& code)
+QString verwendungszweckAnzeige(const QString& code)
 {
-    const QStringList& eintraege = VerwendungszweckEintraege();
+    const QStringList& eintraege = verwendungszweckEintraege();
     for (qsizetype i = 1; i < eintraege.size(); ++i)
         if (eintraege[i].left(4) == code)
             return eintraege[i];

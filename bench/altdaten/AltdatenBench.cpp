@@ -39,7 +39,7 @@ void vorbereiten()
     blz.stapelBeenden();
     blz.speichern(pfad(QStringLiteral("VELDRA_BLZDB.bin")));
     g_blz = new BLZVerzeichnis;
-    BLZVerzeichnisLaden(*g_blz, g_dir->path());
+    blzVerzeichnisLaden(*g_blz, g_dir->path());
 
     DatapacketSchreiber w;
     empfaengerFelder(w);
@@ -61,7 +61,7 @@ void BM_AltdatenLesen(benchmark::State& state)
 {
     vorbereiten();
     for (auto _ : state) {
-        const DatapacketTabelle t = DatapacketDateiLesen(pfad(kKaldronEmpfDatei));
+        const DatapacketTabelle t = datapacketDateiLesen(pfad(kKaldronEmpfDatei));
         benchmark::DoNotOptimize(t.zeilen.size());
     }
     state.counters["Empfaenger"] = kEmpfaenger;
@@ -73,7 +73,7 @@ void BM_AltdatenLesenUndKonvertieren(benchmark::State& state)
     vorbereiten();
     for (auto _ : state) {
         Tabelle ziel(Tabellen::ClDataSetEmpf());
-        const AltdatenErgebnis e = EmpfaengerKonvertieren(DatapacketDateiLesen(pfad(kKaldronEmpfDatei)), ziel, *g_blz);
+        const AltdatenErgebnis e = empfaengerKonvertieren(datapacketDateiLesen(pfad(kKaldronEmpfDatei)), ziel, *g_blz);
         if (e.uebernommen != kEmpfaenger)
             state.SkipWithError("nicht alle übernommen");
     }

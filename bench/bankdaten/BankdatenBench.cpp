@@ -53,7 +53,7 @@ struct Umgebung {
     {
         datei = dir.filePath("blz.txt");
         dateiSchreiben(datei, bundesbankDatei(blzListe));
-        BLZImportieren(verzeichnis, datei, dir.path());
+        blzImportieren(verzeichnis, datei, dir.path());
         verzeichnis.geladen = true;
     }
 };
@@ -89,7 +89,7 @@ void BM_BLZImport(benchmark::State& state)
     BLZVerzeichnis verzeichnis;
     int anzahl = 0;
     for (auto _ : state)
-        anzahl = BLZImportieren(verzeichnis, u.datei, ziel.path());
+        anzahl = blzImportieren(verzeichnis, u.datei, ziel.path());
     state.counters["Zeilen"] = kZeilen;
     state.counters["Datensaetze"] = anzahl;
 }

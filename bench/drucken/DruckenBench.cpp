@@ -50,7 +50,7 @@ void BM_UeberweisungslisteAlsPdf(benchmark::State& state)
                          QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
     const QString pdf = g_dir->filePath("liste.pdf");
     for (auto _ : state)
-        UeberweisungslisteDrucken(liste, auftraggeber(), {kPdfDrucker, pdf});
+        ueberweisungslisteDrucken(liste, auftraggeber(), {kPdfDrucker, pdf});
     state.counters["Datensaetze"] = double(state.range(0));
     state.counters["PDF_MB"] = double(QFileInfo(pdf).size()) / 1e6;
     maxRss(state);
@@ -77,7 +77,7 @@ void BM_EmpfaengerdatenbankAlsPdf(benchmark::State& state)
     const QString pdf = g_dir->filePath("empf.pdf");
     int meldungen = 0, seiten = 0;
     for (auto _ : state)
-        DatenbankDrucken(empf, DatenbankTabelle::Empfaenger, {kPdfDrucker, pdf}, [&](int seite, int anzahl) {
+        datenbankDrucken(empf, DatenbankTabelle::Empfaenger, {kPdfDrucker, pdf}, [&](int seite, int anzahl) {
             ++meldungen;
             seiten = anzahl;
             return seite <= anzahl;

@@ -54,7 +54,7 @@ void vorbereiten()
     ActCreateSepa(liste, a, ansicht);
     g_nachricht = ansicht.text();
 
-    const NachrichtAuszug neu = NachrichtAuszugLesen(g_nachricht);
+    const NachrichtAuszug neu = nachrichtAuszugLesen(g_nachricht);
     DateiProtokoll protokoll(g_dir->path());
     const QDateTime jetzt = QDateTime::currentDateTime();
     for (int f = 0; f < kDateien; ++f) {
@@ -67,10 +67,10 @@ void vorbereiten()
         e.anzahl = kJeDatei;
         for (int k = 0; k < kJeDatei; ++k)
             e.schluessel.push_back(f + 1 == kDateien ? neu.ueberweisungen[std::size_t(k)].schluessel
-                                                     : UeberweisungsSchluessel("DE02120300000000202051", f * 100000 + k,
+                                                     : ueberweisungsSchluessel("DE02120300000000202051", f * 100000 + k,
                                                                                QByteArray("Lohn ") + QByteArray::number(f)));
         std::sort(e.schluessel.begin(), e.schluessel.end());
-        e.fingerabdruck = Fingerabdruck(e.schluessel);
+        e.fingerabdruck = fingerabdruck(e.schluessel);
         e.sha256 = QByteArray(64, '0');
         protokoll.eintragen(e);
     }
@@ -81,13 +81,13 @@ void BM_WacheGegen1000Dateien(benchmark::State& state)
     vorbereiten();
     DateiProtokoll protokoll(g_dir->path());
     for (auto _ : state) {
-        const NachrichtAuszug neu = NachrichtAuszugLesen(g_nachricht);
-        const WachBefund b = ProtokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
+        const NachrichtAuszug neu = nachrichtAuszugLesen(g_nachricht);
+        const WachBefund b = protokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
         if (b.gleich || b.teilweise.size() != 1 || b.teilweise.front().datensaetze.size() != std::size_t(kJeDatei)) {
             state.SkipWithError("Die Wache fand nicht, was sie finden sollte");
             break;
         }
-        benchmark::DoNotOptimize(UeberschneidungText(b.teilweise, neu));
+        benchmark::DoNotOptimize(ueberschneidungText(b.teilweise, neu));
     }
     state.counters["Ueberweisungen"] = kDatensaetze;
     state.counters["Dateien"] = kDateien;
@@ -98,7 +98,7 @@ void BM_NachrichtAuszugLesen(benchmark::State& state)
 {
     vorbereiten();
     for (auto _ : state)
-        benchmark::DoNotOptimize(NachrichtAuszugLesen(g_nachricht).ueberweisungen.size());
+        benchmark::DoNotOptimize(nachrichtAuszugLesen(g_nachricht).ueberweisungen.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * g_nachricht.size());
     maxRss(state);
 }
@@ -111,7 +111,7 @@ void BM_DateiEintragen(benchmark::State& state)
     ansicht.setzeText(g_nachricht);
     ansicht.dateiSpeichern(datei);
     for (auto _ : state)
-        DateiEintragen(g_dir->path(), datei);
+        dateiEintragen(g_dir->path(), datei);
     maxRss(state);
 }
 

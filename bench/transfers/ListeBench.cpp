@@ -105,7 +105,7 @@ void BM_SepaMitPruefung(benchmark::State& state)
     for (auto _ : state) {
         AuftraggeberDaten a = auftraggeber();
         a.format = state.range(0) == 1 ? SepaFormat::Pain00100109 : SepaFormat::Pain00100203;
-        if (const QList<SepaBefund> befunde = SepaErstellenUndPruefen(liste, a, ansicht, nullptr); !befunde.isEmpty())
+        if (const QList<SepaBefund> befunde = sepaErstellenUndPruefen(liste, a, ansicht, nullptr); !befunde.isEmpty())
             state.SkipWithError(befunde.front().zeile().toStdString().c_str());
         ansicht.dateiSpeichern(xmlPfad());
     }
@@ -123,7 +123,7 @@ void BM_DuplikateFinden(benchmark::State& state)
             liste.tabelle.setzeZelle(s, r, liste.tabelle.zelle(s, r - 1));
     std::size_t gruppen = 0;
     for (auto _ : state)
-        gruppen = DuplikateFinden(liste).size();
+        gruppen = duplikateFinden(liste).size();
     state.counters["Gruppen"] = double(gruppen);
     maxRss(state);
 }

@@ -34,10 +34,10 @@ protected:
             dateiSchreiben(quelle, bundesbank);
         }
         BLZVerzeichnis hilfe;
-        BLZImportieren(hilfe, quelle, dir.path());
+        blzImportieren(hilfe, quelle, dir.path());
         QFile::remove(dir.filePath(kBLZInfoDatei));
         QFile::copy(daten + "info-beispiel.txt", dir.filePath(kBLZInfoDatei));
-        const BLZLadeErgebnis e = BLZVerzeichnisLaden(verzeichnis, dir.path());
+        const BLZLadeErgebnis e = blzVerzeichnisLaden(verzeichnis, dir.path());
         ASSERT_TRUE(e.fehler.isEmpty());
         ASSERT_TRUE(verzeichnis.geladen);
     }

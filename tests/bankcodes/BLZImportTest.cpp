@@ -66,7 +66,7 @@ protected:
 TEST_F(BLZImport, FixtureWirdGelesenGeschnittenUndNachBLZGeordnet)
 {
     std::vector<int> fortschritt;
-    const int anzahl = BLZImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path(),
+    const int anzahl = blzImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path(),
                                       [&](int p) { fortschritt.push_back(p); });
     // Eight lines, one of them the skipped "00000000" line: the count is of records, not lines.
     EXPECT_EQ(anzahl, 7);
@@ -91,7 +91,7 @@ TEST_F(BLZImport, FixtureWirdGelesenGeschnittenUndNachBLZGeordnet)
 
     // The file written is what the start-up loads.
     BLZVerzeichnis neu;
-    const BLZLadeErgebnis geladen = BLZVerzeichnisLaden(neu, dir.path());
+    const BLZLadeErgebnis geladen = blzVerzeichnisLaden(neu, dir.path());
     EXPECT_TRUE(geladen.fehler.isEmpty());
     EXPECT_TRUE(neu.geladen);
     EXPECT_EQ(geladen.datensaetzeText, "7 Datensätze");
@@ -112,14 +112,14 @@ TEST_F(BLZImport, LetzteZeileEinzeiligeDateiUndLeerzeilenAmEnde)
         {"Zeile bis zur IBAN-Regel", bbZeile("10000000") + "000100", 1},
     };
     for (const Fall& f : faelle) {
-        EXPECT_EQ(BLZImportieren(verzeichnis, datei("bb.txt", f.inhalt), dir.path()), f.anzahl) << f.name;
+        EXPECT_EQ(blzImportieren(verzeichnis, datei("bb.txt", f.inhalt), dir.path()), f.anzahl) << f.name;
     }
     EXPECT_EQ(verzeichnis.tabelle.text(u"PzIBAN"), "000100");
 }
 
 TEST_F(BLZImport, FehlschlagLaesstTabelleUndDateiUnberuehrt)
 {
-    ASSERT_EQ(BLZImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path()), 7);
+    ASSERT_EQ(blzImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path()), 7);
     const QByteArray vorher = dateiLesen(tabellenDatei());
 
     struct Fall {
@@ -137,7 +137,7 @@ TEST_F(BLZImport, FehlschlagLaesstTabelleUndDateiUnberuehrt)
     };
     for (const Fall& f : faelle) {
         try {
-            BLZImportieren(verzeichnis, datei("bb.txt", f.inhalt), dir.path());
+            blzImportieren(verzeichnis, datei("bb.txt", f.inhalt), dir.path());
             ADD_FAILURE() << f.name << ": kein Fehler";
         } catch (const VeldraFehler& e) {
             EXPECT_TRUE(e.meldung().contains(f.meldungTeil)) << f.name << ": " << e.meldung().toStdString();
@@ -148,8 +148,8 @@ TEST_F(BLZImport, FehlschlagLaesstTabelleUndDateiUnberuehrt)
     }
 
     // A file that cannot be read, and a table file that cannot be written.
-    EXPECT_THROW(BLZImportieren(verzeichnis, dir.filePath("fehlt.txt"), dir.path()), VeldraFehler);
-    EXPECT_THROW(BLZImportieren(verzeichnis, datei("bb.txt", bbZeile("10000000")), dir.filePath("gibtsnicht/tief")),
+    EXPECT_THROW(blzImportieren(verzeichnis, dir.filePath("fehlt.txt"), dir.path()), VeldraFehler);
+    EXPECT_THROW(blzImportieren(verzeichnis, datei("bb.txt", bbZeile("10000000")), dir.filePath("gibtsnicht/tief")),
                  VeldraFehler);
     EXPECT_EQ(verzeichnis.tabelle.anzahl(), 7);
     EXPECT_EQ(verzeichnis.tabelle.ganzzahl(u"BLZ"), 10000000);
@@ -200,7 +200,7 @@ TEST_F(BLZImport, BundesbankDateiDerReferenz)
     const QList<QByteArrayView> zeilen = zeilenTeilen(inhalt);
     for (QByteArrayView z : zeilen)
         uebersprungen += z.startsWith("00000000");
-    EXPECT_EQ(BLZImportieren(verzeichnis, referenz, dir.path()), zeilen.size() - uebersprungen);
+    EXPECT_EQ(blzImportieren(verzeichnis, referenz, dir.path()), zeilen.size() - uebersprungen);
     EXPECT_EQ(zeilen.size(), 13877);
 
     EXPECT_TRUE(verzeichnis.nachschlagen("37040044"));
@@ -221,7 +221,7 @@ TEST_F(BLZImport, LoeschungenAusDerBundesbankDatei)
         {"BLZ-2025-12.TXT", QDate(2025, 12, 1)}, {"bankleitzahlen.txt", QDate()}, {"blz_2026_13.txt", QDate()},
     };
     for (const auto& [name, datum] : namen)
-        EXPECT_EQ(BLZAusgabeDatum(QString::fromUtf8(name)), datum) << name;
+        EXPECT_EQ(blzAusgabeDatum(QString::fromUtf8(name)), datum) << name;
 
     // Two lines of one deleted bank code, one with a successor, one kept.
     QByteArray datei = bbZeile("10000000") + "\r\n" + bbZeile("20000000", "Weg", "Ort", "Weg", "WEGXDEFFXXX", "09", "30000000") + "\r\n"
@@ -235,7 +235,7 @@ TEST_F(BLZImport, LoeschungenAusDerBundesbankDatei)
     }
     const QString pfad = dir.filePath("blz_2026_06.txt");
     dateiSchreiben(pfad, datei);
-    EXPECT_EQ(BLZImportieren(verzeichnis, pfad, dir.path()), 4);
+    EXPECT_EQ(blzImportieren(verzeichnis, pfad, dir.path()), 4);
     EXPECT_EQ(dateiLesen(dir.filePath("VELDRA_BLZ_INFO.txt")),
               "L\xf6schungen BLZ;Nachfolge-BLZ\r\nStand;01.06.2026\r\nzum;01.06.2026\r\n20000000;30000000\r\n");
     // The directory shows them at once, as after a start.
@@ -247,7 +247,7 @@ TEST_F(BLZImport, LoeschungenAusDerBundesbankDatei)
 
     // The real file: every deleted bank code once.
     const QString referenz = QStringLiteral(VELDRA_REFERENZ "/bundesbank/blz_2026_06.txt");
-    BLZImportieren(verzeichnis, referenz, dir.path());
+    blzImportieren(verzeichnis, referenz, dir.path());
     const QList<QByteArray> zeilen = dateiLesen(dir.filePath("VELDRA_BLZ_INFO.txt")).split('\n');
     EXPECT_EQ(zeilen[1], "Stand;01.06.2026\r");
     QSet<QByteArray> geloescht;

@@ -59,12 +59,12 @@ TEST(BLZSuche, LandetAufDemErstenEintragAbDemText)
         {u"Bez", "zzz", "Postbank ohne BIC", true},     // past the end: the last record
     };
     for (const auto& f : faelle) {
-        TabelleDurchsuchen(t, QStringView(f.feld), f.text);
+        tabelleDurchsuchen(t, QStringView(f.feld), f.text);
         EXPECT_EQ(t.sortierung(), QStringList{QString::fromUtf16(f.feld)}) << f.text.toStdString();
         EXPECT_EQ(t.text(u"Bez"), f.bez) << QString::fromUtf16(f.feld).toStdString() << " " << f.text.toStdString();
         EXPECT_EQ(t.amEnde(), f.amEnde) << f.text.toStdString();
     }
-    EXPECT_THROW(TabelleDurchsuchen(t, u"BLZ", QStringLiteral("37a")), VeldraFehler);
+    EXPECT_THROW(tabelleDurchsuchen(t, u"BLZ", QStringLiteral("37a")), VeldraFehler);
 }
 
 TEST(BLZSuche, BICzurBLZNimmtDenErstenEintragMitBIC)
@@ -87,7 +87,7 @@ TEST(BLZSuche, FavoritNurMitAktuellemDatensatzUndBeliebigOft)
     EXPECT_EQ(fav.anzahl(), 0);
 
     fuellen(v);
-    TabelleDurchsuchen(v.tabelle, u"BLZ", QStringLiteral("70020270"));
+    tabelleDurchsuchen(v.tabelle, u"BLZ", QStringLiteral("70020270"));
     EXPECT_TRUE(PopBLZAddToFavClick(v.tabelle, fav));
     EXPECT_TRUE(PopBLZAddToFavClick(v.tabelle, fav));
     EXPECT_EQ(fav.anzahl(), 2);

@@ -13,7 +13,7 @@ const QString kDaten = QStringLiteral(VELDRA_TESTDATEN "/bankdaten/");
 
 class Verzeichnis : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(BLZImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path()), 7); }
+    void SetUp() override { ASSERT_EQ(blzImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path()), 7); }
     QTemporaryDir dir;
     BLZVerzeichnis verzeichnis;
 };
@@ -82,7 +82,7 @@ TEST_F(Verzeichnis, StartLaedtTabelleUndLoeschliste)
     // The import wrote the file of its own deletions; this one is an older program's.
     QFile::remove(dir.filePath(kBLZInfoDatei));
     QFile::copy(kDaten + "info-beispiel.txt", dir.filePath(kBLZInfoDatei));
-    BLZLadeErgebnis e = BLZVerzeichnisLaden(v, dir.path());
+    BLZLadeErgebnis e = blzVerzeichnisLaden(v, dir.path());
     EXPECT_TRUE(e.fehler.isEmpty());
     EXPECT_TRUE(v.geladen);
     EXPECT_EQ(e.datensaetzeText, "7 Datensätze");
@@ -96,7 +96,7 @@ TEST_F(Verzeichnis, StartLaedtTabelleUndLoeschliste)
 
     // A date not written with ten characters is no deletion date.
     dateiSchreiben(dir.filePath(kBLZInfoDatei), "A;B\r\nStand;2.12.2024\r\nzum;3.3.2025\r\n13061088;13061078\r\n");
-    BLZVerzeichnisLaden(v, dir.path());
+    blzVerzeichnisLaden(v, dir.path());
     EXPECT_EQ(v.loeschungenTitel, "Löschungen BLZ zum 3.3.2025");
     EXPECT_EQ(v.loeschDatum(), "");
 }
@@ -105,7 +105,7 @@ TEST_F(Verzeichnis, StartOhneDateienOderMitKaputterTabelle)
 {
     QTemporaryDir leer;
     BLZVerzeichnis v;
-    BLZLadeErgebnis e = BLZVerzeichnisLaden(v, leer.path());
+    BLZLadeErgebnis e = blzVerzeichnisLaden(v, leer.path());
     EXPECT_FALSE(v.geladen);
     EXPECT_TRUE(e.fehler.isEmpty());
     EXPECT_EQ(e.datensaetzeText, "BLZ - Datenbank nicht gefunden");
@@ -114,7 +114,7 @@ TEST_F(Verzeichnis, StartOhneDateienOderMitKaputterTabelle)
     EXPECT_EQ(v.loeschDatum(), "");
 
     dateiSchreiben(leer.filePath(kBLZDatenbankDatei), "keine Tabelle");
-    e = BLZVerzeichnisLaden(v, leer.path());
+    e = blzVerzeichnisLaden(v, leer.path());
     EXPECT_FALSE(v.geladen); // no checks against a directory that is not there
     ASSERT_EQ(e.fehler.size(), 1);
     EXPECT_EQ(v.tabelle.anzahl(), 0);

@@ -103,7 +103,7 @@ TEST_F(BankBefehle, SepaErstellenMitVerzeichnis)
                           "M\xfcller;DE89 3704 0044 0532 0130 00;;1,00;0;;Lohn\r\n");
     // A bank working day, so that no date warning joins stderr on a weekend.
     const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
-                                      "--ausfuehrung", NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy")};
+                                      "--ausfuehrung", naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy")};
     Lauf e = veldraCli(imVerzeichnis(QStringList{"sepa-erstellen", liste, "-o", ziel} + auftraggeber));
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.fehler.startsWith("Hinweis: 1 Datensatz ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n"))

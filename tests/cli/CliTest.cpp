@@ -13,7 +13,7 @@ using testhilfe::veldraCli;
 // A bank working day from today on, so that no date warning joins what a test compares on a weekend.
 QString arbeitstag()
 {
-    return NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy");
+    return naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy");
 }
 
 } // namespace
@@ -172,20 +172,20 @@ TEST(Cli, AusfuehrungsdatumUndDuplikate)
                           "Erika Mustermann;DE89370400440532013000;COBADEFFXXX;1234,50;0;;Gehalt\r\n");
     // Christmas of next year: always ahead, always closed.
     const QDate feiertag(QDate::currentDate().year() + 1, 12, 25);
-    const QDate naechster = NaechsterBankarbeitstag(feiertag);
+    const QDate naechster = naechsterBankarbeitstag(feiertag);
     const QStringList angaben = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
                                  "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", feiertag.toString("dd.MM.yyyy")};
     Ergebnis e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel} + angaben);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.fehler, "Warnung: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Nächster "
-                        "Bankarbeitstag: " + WochentagUndDatum(naechster) + " (--naechster-bankarbeitstag).\n"
+                        "Bankarbeitstag: " + wochentagUndDatum(naechster) + " (--naechster-bankarbeitstag).\n"
                         "Warnung: Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
     EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + feiertag.toString("yyyy-MM-dd")).toLatin1()));
 
     e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--naechster-bankarbeitstag", "--erneut"} + angaben);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_TRUE(e.fehler.startsWith("Hinweis: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. "
-                                    "Ausführungsdatum verschoben auf " + WochentagUndDatum(naechster) + ".\n"))
+                                    "Ausführungsdatum verschoben auf " + wochentagUndDatum(naechster) + ".\n"))
         << e.fehler.toStdString();
     EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + naechster.toString("yyyy-MM-dd")).toLatin1()));
 

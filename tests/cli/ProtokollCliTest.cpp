@@ -37,7 +37,7 @@ protected:
     {
         return veldraCli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath(name), "--auftraggeber", "Stadtwerke",
                                "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung",
-                               NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"),
+                               naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"),
                                "--arbeitsverzeichnis", dir.path()}
                    + mehr);
     }
@@ -97,7 +97,7 @@ TEST_F(ProtokollCli, DieselbenUeberweisungenNichtZweimal)
     ASSERT_EQ(zeilen.size(), 4) << l.aus.toStdString();
     EXPECT_TRUE(passt(zeilen[0], R"(Erstellt +Datei +Anzahl +Summe  Ausführung  Auftraggeber)")) << zeilen[0].toStdString();
     const QString heute = QDate::currentDate().toString("dd.MM.yyyy");
-    const QString ausfuehrung = NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy");
+    const QString ausfuehrung = naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy");
     int n = 3;
     for (const char* summe : {"1.234,56", "1.234,55", "1.234,55"}) {
         const QString zeile = zeilen[4 - n];

@@ -39,7 +39,7 @@ private slots:
         using S = DatapacketSchreiber;
         dateiSchreiben(pfad("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(dir.path()) + "\r\n");
         BLZVerzeichnis hilfe;
-        BLZImportieren(hilfe, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir.path());
+        blzImportieren(hilfe, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir.path());
 
         S empf;
         empfaengerFelder(empf);

@@ -92,7 +92,7 @@ private slots:
         dateiSchreiben(dir.filePath("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(dir.path()) + "\r\n");
         // A directory and a deletions list as an earlier run left them.
         BLZVerzeichnis vorher;
-        BLZImportieren(vorher, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir.path());
+        blzImportieren(vorher, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir.path());
         dateiSchreiben(dir.filePath("VELDRA_BLZ_INFO.txt"), dateiLesen(VELDRA_TESTDATEN "/bankdaten/info-beispiel.txt"));
         SkriptDialoge dialoge;
         HauptFenster f(dialoge, dir.path());

@@ -301,7 +301,7 @@ private slots:
     void bankSuchenUebernehmenUndFavoriten()
     {
         BLZVerzeichnis vorher;
-        BLZImportieren(vorher, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir->path());
+        blzImportieren(vorher, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir->path());
         {
             auto f = starten();
             const Tabelle& blz = f->datenbestand().blz.tabelle;

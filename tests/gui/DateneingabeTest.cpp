@@ -293,7 +293,7 @@ private slots:
         w<QLineEdit>("LEdiAuftrAuftrgeber")->setText("Stadtwerke");
         w<QLineEdit>("LEdiAuftrIBAN")->setText("DE02 1203 0000 0000 2020 51");
         w<QLineEdit>("LEdiAuftrBIC")->setText("BYLADEM1001");
-        w<QLineEdit>("MEdiAuftrAusfDat")->setText(NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
+        w<QLineEdit>("MEdiAuftrAusfDat")->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
         const QString xml = basis.filePath("lohn.xml");
         dialoge.leeren();
         dialoge.antworte(false); // no BIC from the directory

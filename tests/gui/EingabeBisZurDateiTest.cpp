@@ -70,7 +70,7 @@ private:
         tippen("LEdiAuftrIBAN", "DE02 1203 0000 0000 2020 51");
         tippen("LEdiAuftrBIC", "BYLADEM1001");
         // A bank working day, so that no question about the date comes first on a weekend.
-        w<QLineEdit>("MEdiAuftrAusfDat")->setText(NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
+        w<QLineEdit>("MEdiAuftrAusfDat")->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
     }
     void starten()
     {

@@ -4,6 +4,7 @@
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -104,7 +104,7 @@ private slots:
         QTest::keyClicks(w<QLineEdit>("LEdiAuftrIBAN"), "DE02120300000000202051");
         QTest::keyClicks(w<QLineEdit>("LEdiAuftrBIC"), "BYLADEM1001");
         // A bank working day, so that no question about the date comes first on a weekend.
-        w<QLineEdit>("MEdiAuftrAusfDat")->setText(NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
+        w<QLineEdit>("MEdiAuftrAusfDat")->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
 
         const QString ziel = dir.filePath("lohn.xml");
         dialoge.antworte(ziel);
@@ -163,13 +163,13 @@ private slots:
         QCOMPARE(status(2), QStringLiteral("SEPA-Überweisungen pain.001.001.09"));
 
         const QString ziel = dir.filePath("lohn09.xml");
-        const QDate verschoben = NaechsterBankarbeitstag(feiertag);
+        const QDate verschoben = naechsterBankarbeitstag(feiertag);
         dialoge.leeren();
         dialoge.antworte(true);
         dialoge.antworte(ziel);
         klick("BtnSepaErstellen");
         QCOMPARE(dialoge.texte("frage"), QStringList{"Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Auf "
-                                                     + WochentagUndDatum(verschoben) + " verschieben?"});
+                                                     + wochentagUndDatum(verschoben) + " verschieben?"});
         QVERIFY2(dialoge.texte("fehler").isEmpty(), qPrintable(dialoge.texte("fehler").join('|')));
         const QByteArray datei = dateiLesen(ziel);
         QVERIFY(datei.contains("xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09\""));

@@ -81,7 +81,7 @@ private slots:
         w<QLineEdit>("LEdiAuftrAuftrgeber")->setText("Stadtwerke Beispielstadt");
         w<QLineEdit>("LEdiAuftrIBAN")->setText("DE02120300000000202051");
         w<QLineEdit>("LEdiAuftrBIC")->setText("BYLADEM1001");
-        w<QLineEdit>("MEdiAuftrAusfDat")->setText(NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
+        w<QLineEdit>("MEdiAuftrAusfDat")->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
         dialoge.leeren();
     }
     void cleanup()

@@ -41,7 +41,7 @@ private slots:
         w<QLineEdit>(f, "LEdiAuftrIBAN")->setText("DE02120300000000202051");
         w<QLineEdit>(f, "LEdiAuftrBIC")->setText("BYLADEM1001");
         w<QComboBox>(f, "ComboAuftrPurpCode")->setCurrentIndex(1);
-        w<QLineEdit>(f, "MEdiAuftrAusfDat")->setText(NaechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
+        w<QLineEdit>(f, "MEdiAuftrAusfDat")->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
         dialoge.antworte(xml);
         QTest::mouseClick(w<QToolButton>(f, "BtnSepaErstellen"), Qt::LeftButton);
         QVERIFY(QFile::exists(xml));

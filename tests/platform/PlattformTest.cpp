@@ -309,7 +309,7 @@ TEST(Konvertierung, DeutscheFehlermeldungen)
     EXPECT_EQ(meldung([] { StrToInt("x1"); }), "'x1' ist kein gültiger Integerwert");
     EXPECT_EQ(meldung([] { StrToInt("99999999999"); }), "'99999999999' ist kein gültiger Integerwert");
     EXPECT_EQ(meldung([] { StrToBetrag(","); }), "',' ist kein gültiger Gleitkommawert");
-    EXPECT_EQ(meldung([] { BetragsText("12.50"); }), "'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
+    EXPECT_EQ(meldung([] { betragsText("12.50"); }), "'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
     EXPECT_EQ(meldung([] { StrToDate("  .  .    "); }), "'  .  .    ' ist kein gültiges Datum");
     EXPECT_EQ(meldung([] { StrToDate("31.02.2024"); }), "'31.02.2024' ist kein gültiges Datum");
 }

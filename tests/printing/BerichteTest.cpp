@@ -38,7 +38,7 @@ TEST(Berichte, GespeicherteUeberweisungslisteUndBegleitzettel)
     // The saved report copies an amount as it stands, also one that is no number.
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 3, QStringLiteral("12.50"));
     QTemporaryDir dir;
-    UeberweisungslisteSpeichern(l, auftraggeber(), dir.filePath("liste.txt"));
+    ueberweisungslisteSpeichern(l, auftraggeber(), dir.filePath("liste.txt"));
     const QByteArray liste = dateiLesen(dir.filePath("liste.txt"));
     vergleicheMitGolden(liste, QStringLiteral("ueberweisungsliste.txt"));
     // The edge cases as the report has always written them: the amount padded to ten after nine blanks, an
@@ -51,7 +51,7 @@ TEST(Berichte, GespeicherteUeberweisungslisteUndBegleitzettel)
                                "1. Juli 2019 einschliesslich der Nachzahlung fuer Dezember 2023 und der Anpassung\r\n\r\n"));
 
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 3, QStringLiteral("0,05"));
-    BegleitzettelSpeichern(l, auftraggeber(), dir.filePath("zettel.txt"), kHeute);
+    begleitzettelSpeichern(l, auftraggeber(), dir.filePath("zettel.txt"), kHeute);
     const QByteArray zettel = dateiLesen(dir.filePath("zettel.txt"));
     vergleicheMitGolden(zettel, QStringLiteral("begleitzettel.txt"));
     const QList<QByteArray> zeilen = zettel.split('\n');
@@ -76,7 +76,7 @@ TEST(Berichte, BegleitzettelOrtUndLeereListe)
     for (const Fall& f : faelle) {
         AuftraggeberDaten a = auftraggeber();
         a.ort = f.ort;
-        const QStringList z = BegleitzettelZeilen(0, Betrag(), a, kHeute);
+        const QStringList z = begleitzettelZeilen(0, Betrag(), a, kHeute);
         ASSERT_EQ(z.size(), 39);
         EXPECT_EQ(z[33], f.zeile34) << f.ort.toStdString();
         EXPECT_EQ(z[16], "         Anzahl Überweisungen:  0");
@@ -97,7 +97,7 @@ TEST(Berichte, UngueltigeBetraegeStoppenVorDemDruck)
     const QString pdf = dir.filePath("liste.pdf");
     dateiSchreiben(pdf, "alt");
     try {
-        UeberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf});
+        ueberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf});
         FAIL() << "gedruckt";
     } catch (const VeldraFehler& f) {
         const QStringList zeilen = f.meldung().split(u'\n');
@@ -112,8 +112,8 @@ TEST(Berichte, UngueltigeBetraegeStoppenVorDemDruck)
     UeberweisungsListe eine = kurzeListe(2);
     eine.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 2, QStringLiteral("abc"));
     for (const auto& befehl : std::vector<std::function<void()>>{
-             [&] { BegleitzettelDrucken(eine, auftraggeber(), {kPdfDrucker, pdf}); },
-             [&] { BegleitzettelSpeichern(eine, auftraggeber(), pdf); }}) {
+             [&] { begleitzettelDrucken(eine, auftraggeber(), {kPdfDrucker, pdf}); },
+             [&] { begleitzettelSpeichern(eine, auftraggeber(), pdf); }}) {
         try {
             befehl();
             ADD_FAILURE() << "nicht abgewiesen";
@@ -131,7 +131,7 @@ TEST(Berichte, GedruckteUeberweisungslisteAufA4)
 {
     const UeberweisungsListe l = gemischteListe();
     const FesterDruckMesser messer;
-    const DruckDokument d = UeberweisungslisteLayout(l, auftraggeber(), BetraegePruefen(l, {}), kA4, messer);
+    const DruckDokument d = ueberweisungslisteLayout(l, auftraggeber(), betraegePruefen(l, {}), kA4, messer);
     vergleicheMitGolden(beschreiben(d), QStringLiteral("ueberweisungsliste-a4.layout"));
     pruefeLesbar(d, kA4, messer);
     EXPECT_EQ(text(d, 0, 2), "IBAN: DE02 1203 0000 0000 2020 51,  BIC: BYLADEM1001");
@@ -164,7 +164,7 @@ TEST(Berichte, Seitenumbruch)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         const UeberweisungsListe l = kurzeListe(f.datensaetze);
-        const DruckDokument d = UeberweisungslisteLayout(l, auftraggeber(), BetraegePruefen(l, {}), f.seite, messer);
+        const DruckDokument d = ueberweisungslisteLayout(l, auftraggeber(), betraegePruefen(l, {}), f.seite, messer);
         std::vector<int> ist;
         for (int s = 0; s < d.seitenAnzahl; ++s) {
             const DruckSeite seite = d.seite(s);
@@ -186,8 +186,8 @@ TEST(Berichte, BegleitzettelGedruckt)
 {
     const FesterDruckMesser messer;
     AuftraggeberDaten a = auftraggeber();
-    QStringList zeilen = BegleitzettelZeilen(3, Betrag::ausCent(123456), a, kHeute);
-    DruckDokument d = BegleitzettelLayout(zeilen, kA4, messer);
+    QStringList zeilen = begleitzettelZeilen(3, Betrag::ausCent(123456), a, kHeute);
+    DruckDokument d = begleitzettelLayout(zeilen, kA4, messer);
     ASSERT_EQ(d.seitenAnzahl, 1);
     const DruckSeite seite = d.seite(0);
     ASSERT_EQ(seite.texte.size(), 39u);
@@ -200,9 +200,9 @@ TEST(Berichte, BegleitzettelGedruckt)
 
     // A name longer than the page goes on below in the value column; the lines after it move down.
     a.name = QStringLiteral("Zweckverband Wasserversorgung und Abwasserbeseitigung der Gemeinden am Nord-Ostsee-Kanal");
-    zeilen = BegleitzettelZeilen(3, Betrag::ausCent(123456), a, kHeute);
+    zeilen = begleitzettelZeilen(3, Betrag::ausCent(123456), a, kHeute);
     const Seitenmass schmal{1400, 2870}; // 90 characters a line here
-    d = BegleitzettelLayout(zeilen, schmal, messer);
+    d = begleitzettelLayout(zeilen, schmal, messer);
     pruefeLesbar(d, schmal, messer);
     const DruckSeite lang = d.seite(0);
     ASSERT_EQ(lang.texte.size(), 40u);
@@ -211,7 +211,7 @@ TEST(Berichte, BegleitzettelGedruckt)
     EXPECT_EQ(lang.texte[39].y, 20 + 60 * 39);
 
     // Paper too short for the sheet: the lines go on on a second page instead of below the paper.
-    d = BegleitzettelLayout(BegleitzettelZeilen(3, Betrag(), auftraggeber(), kHeute), {2000, 1400}, messer);
+    d = begleitzettelLayout(begleitzettelZeilen(3, Betrag(), auftraggeber(), kHeute), {2000, 1400}, messer);
     EXPECT_EQ(d.seitenAnzahl, 2);
     pruefeLesbar(d, {2000, 1400}, messer);
 }
@@ -235,7 +235,7 @@ TEST(Berichte, UmbrechenUndEinpassen)
         {"x", 1, {"x"}},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(TextUmbrechen(f.text, f.breite, s, messer), f.zeilen) << f.text.toStdString();
-    EXPECT_EQ(SchriftEinpassen("12.345.678,90", 200, s, messer).hoehe, 36);
-    EXPECT_EQ(SchriftEinpassen("12.345.678,90", 144, s, messer).hoehe, 33);
+        EXPECT_EQ(textUmbrechen(f.text, f.breite, s, messer), f.zeilen) << f.text.toStdString();
+    EXPECT_EQ(schriftEinpassen("12.345.678,90", 200, s, messer).hoehe, 36);
+    EXPECT_EQ(schriftEinpassen("12.345.678,90", 144, s, messer).hoehe, 33);
 }

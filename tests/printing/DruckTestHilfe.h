@@ -51,7 +51,7 @@ inline QByteArray beschreiben(const DruckDokument& d)
 {
     QString s = QStringLiteral("%1, %2, %3 Seiten\n").arg(d.auftragsName, d.querformat ? QStringLiteral("quer") : QStringLiteral("hoch")).arg(d.seitenAnzahl);
     for (int i = 0; i < d.seitenAnzahl; ++i)
-        s += QStringLiteral("--- Seite %1\n").arg(i + 1) + SeiteBeschreiben(d.seite(i)).join(u'\n') + u'\n';
+        s += QStringLiteral("--- Seite %1\n").arg(i + 1) + seiteBeschreiben(d.seite(i)).join(u'\n') + u'\n';
     return s.toUtf8();
 }
 

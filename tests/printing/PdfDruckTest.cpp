@@ -65,7 +65,7 @@ TEST(PdfDruck, UeberweisungslisteUndBegleitzettel)
         l.anhaengen({QStringLiteral("Empfänger %1").arg(i), "DE89370400440532013000", "COBADEFFXXX", "10,00", "0", "", "Lohn"});
     QTemporaryDir dir;
     const QString pdf = dir.filePath("liste.pdf");
-    ASSERT_TRUE(UeberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf}));
+    ASSERT_TRUE(ueberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf}));
     EXPECT_EQ(l.statusFeld(1), "Summe Betrag: 12.347.083,51");
     ASSERT_EQ(pdf::seiten(pdf), 2);
     const QStringList s1 = pdf::zeilen(pdf, 1);
@@ -98,7 +98,7 @@ TEST(PdfDruck, UeberweisungslisteUndBegleitzettel)
     }
 
     const QString zettel = dir.filePath("zettel.pdf");
-    ASSERT_TRUE(BegleitzettelDrucken(l, auftraggeber(), {kPdfDrucker, zettel}, QDate(2024, 1, 29)));
+    ASSERT_TRUE(begleitzettelDrucken(l, auftraggeber(), {kPdfDrucker, zettel}, QDate(2024, 1, 29)));
     EXPECT_EQ(pdf::seiten(zettel), 1);
     const QStringList z = pdf::zeilen(zettel, 1);
     const QStringList erwartet{
@@ -123,7 +123,7 @@ TEST(PdfDruck, Datenbank)
     empfaenger(empf, 5, QStringLiteral("Ämter"), 5);
     empfaenger(empf, 9, QStringLiteral("Berg"), 99999999999);
     empf.sortieren("Name");
-    StringTabelle g = DatenbankGitter(empf, DatenbankTabelle::Empfaenger);
+    StringTabelle g = datenbankGitter(empf, DatenbankTabelle::Empfaenger);
     ASSERT_EQ(g.zeilen(), 4);
     EXPECT_EQ(g.spalten(), 7);
     EXPECT_EQ(g.zeile(0), (QStringList{"ID", "Empfänger", "IBAN", "BIC", "Betrag", "Verwendungszweck", "Verw.-Code"}));
@@ -131,21 +131,21 @@ TEST(PdfDruck, Datenbank)
     EXPECT_EQ(g.zeile(2)[4], "999.999.999,99");
     EXPECT_EQ(g.zeile(3)[4], "1.234,50");
     empf.filterSetzen("ID=7");
-    g = DatenbankGitter(empf, DatenbankTabelle::Empfaenger);
+    g = datenbankGitter(empf, DatenbankTabelle::Empfaenger);
     ASSERT_EQ(g.zeilen(), 2);
     EXPECT_EQ(g.zeile(1)[1], "Zander");
 
     Tabelle auftr(Tabellen::ClDataSetAuftr());
-    EXPECT_EQ(DatenbankGitter(auftr, DatenbankTabelle::Auftraggeber).zeile(0),
+    EXPECT_EQ(datenbankGitter(auftr, DatenbankTabelle::Auftraggeber).zeile(0),
               (QStringList{"ID", "Auftraggeber", "Ort", "IBAN", "BIC", "Gläubiger-ID"}));
     Tabelle fav(Tabellen::ClDataSetFav());
-    EXPECT_EQ(DatenbankGitter(fav, DatenbankTabelle::Favoriten).zeile(0),
+    EXPECT_EQ(datenbankGitter(fav, DatenbankTabelle::Favoriten).zeile(0),
               (QStringList{"BLZ", "BIC", "Bezeichnung", "Kurzbezeichnung", "PLZ", "Ort"}));
 
     // An empty table prints its title row alone; a long one repeats it and numbers the pages.
     QTemporaryDir dir;
     const QString leer = dir.filePath("leer.pdf");
-    ASSERT_TRUE(DatenbankDrucken(fav, DatenbankTabelle::Favoriten, {kPdfDrucker, leer}));
+    ASSERT_TRUE(datenbankDrucken(fav, DatenbankTabelle::Favoriten, {kPdfDrucker, leer}));
     EXPECT_EQ(pdf::seiten(leer), 1);
     const QStringList l1 = pdf::zeilen(leer, 1);
     ASSERT_EQ(l1.size(), 3);
@@ -158,7 +158,7 @@ TEST(PdfDruck, Datenbank)
     for (int i = 10; i < 80; ++i)
         empfaenger(empf, i, QStringLiteral("Empfänger %1").arg(i), i * 100);
     const QString pdf = dir.filePath("empf.pdf");
-    ASSERT_TRUE(DatenbankDrucken(empf, DatenbankTabelle::Empfaenger, {kPdfDrucker, pdf}));
+    ASSERT_TRUE(datenbankDrucken(empf, DatenbankTabelle::Empfaenger, {kPdfDrucker, pdf}));
     ASSERT_EQ(pdf::seiten(pdf), 2);
     const QStringList s1 = pdf::zeilen(pdf, 1), s2 = pdf::zeilen(pdf, 2);
     EXPECT_EQ(s1[0].trimmed(), "Empfängerdatenbank");
@@ -189,7 +189,7 @@ TEST(PdfDruck, BreiteTabelleQuer)
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath("quer.pdf");
-    ASSERT_TRUE(DatenbankDrucken(empf, DatenbankTabelle::Empfaenger, {kPdfDrucker, pdf}));
+    ASSERT_TRUE(datenbankDrucken(empf, DatenbankTabelle::Empfaenger, {kPdfDrucker, pdf}));
     EXPECT_EQ(pdf::seitengroesse(pdf), "842 x 595");
     const pdf::Wort ende = pdf::wort(pdf, 1, "Ende");
     EXPECT_GT(ende.xMin, 0);
@@ -205,7 +205,7 @@ TEST(PdfDruck, ZieleUndFehler)
     UeberweisungsListe l = vorlage;
     const auto fehler = [&](const DruckZiel& ziel) {
         try {
-            UeberweisungslisteDrucken(l, auftraggeber(), ziel);
+            ueberweisungslisteDrucken(l, auftraggeber(), ziel);
         } catch (const VeldraFehler& f) {
             return f.meldung();
         }
@@ -221,7 +221,7 @@ TEST(PdfDruck, ZieleUndFehler)
     const QString pdf = dir.filePath("liste.pdf");
     dateiSchreiben(pdf, "alt");
     int gemeldet = 0;
-    EXPECT_FALSE(UeberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf}, [&](int seite, int seiten) {
+    EXPECT_FALSE(ueberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf}, [&](int seite, int seiten) {
         ++gemeldet;
         EXPECT_EQ(seiten, 1);
         return seite < 1;
@@ -230,7 +230,7 @@ TEST(PdfDruck, ZieleUndFehler)
     EXPECT_EQ(dateiLesen(pdf), "alt");
     EXPECT_EQ(dateienIn(dir), QStringList{"liste.pdf"});
 
-    EXPECT_TRUE(UeberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf}));
+    EXPECT_TRUE(ueberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf}));
     EXPECT_TRUE(dateiLesen(pdf).startsWith("%PDF-"));
     EXPECT_EQ(dateienIn(dir), QStringList{"liste.pdf"});
     EXPECT_EQ(pdf::seiten(pdf), 1);

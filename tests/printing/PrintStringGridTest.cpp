@@ -33,7 +33,7 @@ StringTabelle zweiSpalten(int n)
 // The printer as the database printouts set it.
 TPrintStringGrid drucker()
 {
-    TPrintStringGrid d = DatenbankDrucker(DatenbankTabelle::Empfaenger);
+    TPrintStringGrid d = datenbankDrucker(DatenbankTabelle::Empfaenger);
     d.HeaderLeft = QStringLiteral("Test");
     return d;
 }
@@ -68,12 +68,12 @@ TEST(PrintStringGrid, PlatzhalterUndZahlen)
         {"ohne", "ohne"},
     };
     for (const Fall& f : platzhalter)
-        EXPECT_EQ(PlatzhalterErsetzen(f.ein, 2, 5, kHeute), f.aus) << f.ein.toStdString();
+        EXPECT_EQ(platzhalterErsetzen(f.ein, 2, 5, kHeute), f.aus) << f.ein.toStdString();
 
     for (const char* zahl : {"-1.234,56", "12", "07.03.2024", "0", "1,5"})
-        EXPECT_TRUE(NumerischerZellText(QString::fromUtf8(zahl))) << zahl;
+        EXPECT_TRUE(numerischerZellText(QString::fromUtf8(zahl))) << zahl;
     for (const char* keine : {"", "-", "DE89 3704", "12a", "--1", "+1", "1 000"})
-        EXPECT_FALSE(NumerischerZellText(QString::fromUtf8(keine))) << keine;
+        EXPECT_FALSE(numerischerZellText(QString::fromUtf8(keine))) << keine;
 }
 
 // 1 title row and 45 rows with 20 slots a page: 3 pages. Page 1 leaves slot 0 empty and has the title row and 19

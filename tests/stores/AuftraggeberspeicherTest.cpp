@@ -25,7 +25,7 @@ AuftraggeberDaten auftraggeber()
 QString lesenMeldung(const QByteArray& inhalt, std::vector<AuftraggeberZeile>* zeilen = nullptr)
 {
     try {
-        auto gelesen = AuftraggeberCsvLesen(inhalt, QStringLiteral("a.csv"));
+        auto gelesen = auftraggeberCsvLesen(inhalt, QStringLiteral("a.csv"));
         if (zeilen)
             *zeilen = std::move(gelesen);
         return {};
@@ -140,7 +140,7 @@ TEST(Auftraggeberspeicher, ImportFragtNachDerDateiUndFuegtAlleOderKeinenHinzu)
     const QString schlecht = dir.filePath("schlecht.csv");
     dateiSchreiben(schlecht, "1;A;Ort;DE89370400440532013000;COBADEFFXXX;;\r\n2;B;Ort;DE89;COBADEFFXXX;;\r\n");
     dialoge.antworte(schlecht);
-    EXPECT_THROW(AuftraggeberCsvImportieren(auftr, dialoge), VeldraFehler);
+    EXPECT_THROW(auftraggeberCsvImportieren(auftr, dialoge), VeldraFehler);
     EXPECT_EQ(auftr.anzahlGesamt(), 1);
     EXPECT_FALSE(auftr.geaendert());
     EXPECT_EQ(dialoge.protokoll()[0].text, QStringLiteral("csv - Datei importieren"));
@@ -150,12 +150,12 @@ TEST(Auftraggeberspeicher, ImportFragtNachDerDateiUndFuegtAlleOderKeinenHinzu)
     dateiSchreiben(gut, "1;A;Ort;DE89370400440532013000;COBADEFFXXX;;\r\n2;B;Ort;DE02120300000000202051;BYLADEM1001;;\r\n");
     dialoge.leeren();
     dialoge.antworte(gut);
-    EXPECT_EQ(AuftraggeberCsvImportieren(auftr, dialoge), 2);
+    EXPECT_EQ(auftraggeberCsvImportieren(auftr, dialoge), 2);
     EXPECT_EQ(auftr.anzahlGesamt(), 3);
     EXPECT_TRUE(auftr.geaendert());
     EXPECT_EQ(dialoge.texte("information"), QStringList{"2 Auftraggeber wurden importiert."});
 
     dialoge.leeren();
-    EXPECT_EQ(AuftraggeberCsvImportieren(auftr, dialoge), 0); // dialog cancelled
+    EXPECT_EQ(auftraggeberCsvImportieren(auftr, dialoge), 0); // dialog cancelled
     EXPECT_EQ(auftr.anzahlGesamt(), 3);
 }

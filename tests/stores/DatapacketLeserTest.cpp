@@ -17,9 +17,9 @@ using S = DatapacketSchreiber;
 QString lesefehler(const QByteArray& bytes, bool empfaengerFelder = true)
 {
     try {
-        const DatapacketTabelle t = DatapacketLesen(bytes, QStringLiteral("NEmpfaenger.bin"));
+        const DatapacketTabelle t = datapacketLesen(bytes, QStringLiteral("NEmpfaenger.bin"));
         if (empfaengerFelder)
-            t.feldlistePruefen(ClDatEmpfAltFelder());
+            t.feldlistePruefen(clDatEmpfAltFelder());
     } catch (const VeldraFehler& f) {
         return f.meldung();
     }
@@ -71,7 +71,7 @@ TEST(DatapacketLeser, SchreiberStimmtMitHandgeschriebenerDateiUeberein)
     w.zeile({S::i32(1), S::s(QStringLiteral("Jö"))});
     EXPECT_EQ(w.bytes().toHex(' '), handDatei.toHex(' '));
 
-    const DatapacketTabelle t = DatapacketLesen(handDatei, QStringLiteral("hand.bin"));
+    const DatapacketTabelle t = datapacketLesen(handDatei, QStringLiteral("hand.bin"));
     ASSERT_EQ(t.felder.size(), 2u);
     EXPECT_EQ(t.felder[0].name, "ID");
     EXPECT_TRUE(t.felder[0].autoInc());
@@ -127,7 +127,7 @@ TEST(DatapacketLeser, AlleTypenAlsText)
     w.zeile({S::null(), S::null(), S::null(), S::null(), S::null(), bytes({0, 0}), S::null(), S::null(), S::null(),
              S::null(), S::null(), S::null(), S::null()});
 
-    const DatapacketTabelle t = DatapacketLesen(w.bytes(), QStringLiteral("alle.bin"));
+    const DatapacketTabelle t = datapacketLesen(w.bytes(), QStringLiteral("alle.bin"));
     ASSERT_EQ(t.zeilen.size(), 2u);
     const QStringList erwartet = {"-2", "4294967295", "9223372036854775807", "0,1", "1.234,57", "Ja", "30.11.1996",
                                   "08:05:09", "30.11.1996 13:45:07", "Grüße; \"x\"", "Zeile 1\r\nÄrger", "(Binärdaten)", "łz"};
@@ -159,7 +159,7 @@ TEST(DatapacketLeser, AenderungsprotokollLiefertNurDenStandDerDaten)
     w.zeile({S::nichtZugewiesen(), S::nichtZugewiesen(), S::s("Ort F"), S::nichtZugewiesen()}, 0x0C);
     w.zeile({S::i32(7), S::s("Kurzlebig"), S::s("Ort G"), S::i32(7)}, 0x0E);
 
-    const DatapacketTabelle t = DatapacketLesen(w.bytes(), QStringLiteral("log.bin"));
+    const DatapacketTabelle t = datapacketLesen(w.bytes(), QStringLiteral("log.bin"));
     QStringList zeilen;
     for (int z = 0; z < int(t.zeilen.size()); ++z)
         zeilen << QStringList{t.alsText(z, 0), t.alsText(z, 1), t.alsText(z, 2), t.alsText(z, 3)}.join(u'|');
@@ -274,7 +274,7 @@ TEST(DatapacketLeser, AltBetragRundetAufCent)
         {-std::numeric_limits<double>::infinity(), std::nullopt},
     };
     for (const auto& f : faelle) {
-        const std::optional<Betrag> b = AltBetrag(f.wert);
+        const std::optional<Betrag> b = altBetrag(f.wert);
         ASSERT_EQ(b.has_value(), f.cent.has_value()) << f.wert;
         if (b) {
             EXPECT_EQ(b->zehntausendstel(), *f.cent * 100) << f.wert;

@@ -46,8 +46,8 @@ TEST(NachrichtAuszug, SipHashNachReferenz)
     QByteArray nachricht;
     for (char c = 0; c < 15; ++c)
         nachricht.append(c);
-    EXPECT_EQ(SipHash24(0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL, nachricht), 0xa129ca6149be45e5ULL);
-    EXPECT_EQ(SipHash24(0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL, {}), 0x726fdb47dd0e0e31ULL);
+    EXPECT_EQ(sipHash24(0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL, nachricht), 0xa129ca6149be45e5ULL);
+    EXPECT_EQ(sipHash24(0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL, {}), 0x726fdb47dd0e0e31ULL);
 }
 
 // What the journal keeps comes from the message as written, in both formats, whatever its line breaks.
@@ -56,11 +56,11 @@ TEST(NachrichtAuszug, LiestWasDieDateiSagt)
     const QStringList datensaetze{QStringLiteral("Müller & Söhne;DE89 3704 0044 0532 0130 00;1.234,50;Lohn & Gehalt"), kB};
     for (const SepaFormat format : {SepaFormat::Pain00100203, SepaFormat::Pain00100109}) {
         const QByteArray text = protokollNachricht(datensaetze, format);
-        const NachrichtAuszug a = NachrichtAuszugLesen(text);
+        const NachrichtAuszug a = nachrichtAuszugLesen(text);
         const qsizetype msg = text.indexOf("<MsgId>") + 7;
         EXPECT_EQ(a.msgId, QString::fromLatin1(text.mid(msg, text.indexOf('<', msg) - msg)));
         EXPECT_TRUE(a.msgId.startsWith(QStringLiteral("MES-ID-")));
-        EXPECT_EQ(a.format, SepaFormatName(format));
+        EXPECT_EQ(a.format, sepaFormatName(format));
         EXPECT_EQ(a.ausfuehrung, QStringLiteral("01.12.2026"));
         EXPECT_EQ(a.auftraggeber, QStringLiteral("Stadtwerke Beispielstadt GmbH"));
         EXPECT_EQ(a.auftraggeberIban, QStringLiteral("DE02120300000000202051"));
@@ -70,13 +70,13 @@ TEST(NachrichtAuszug, LiestWasDieDateiSagt)
         EXPECT_EQ(a.name(1), QStringLiteral("Mueller & Soehne")); // as the bank gets it
         EXPECT_EQ(a.ueberweisungen[0].betrag, Betrag::ausCent(123450));
         // The key is the IBAN without blanks, the amount to the cent and the text as written (escaped).
-        EXPECT_EQ(a.ueberweisungen[0].schluessel, UeberweisungsSchluessel("DE89370400440532013000", 123450, "Lohn &amp; Gehalt"));
+        EXPECT_EQ(a.ueberweisungen[0].schluessel, ueberweisungsSchluessel("DE89370400440532013000", 123450, "Lohn &amp; Gehalt"));
 
         QByteArray alsDatei = text;
         alsDatei.replace("\n", "\r\n");
-        EXPECT_EQ(NachrichtAuszugLesen(alsDatei).sortierteSchluessel(), a.sortierteSchluessel());
+        EXPECT_EQ(nachrichtAuszugLesen(alsDatei).sortierteSchluessel(), a.sortierteSchluessel());
     }
-    const NachrichtAuszug keine = NachrichtAuszugLesen("<a>kein SEPA</a>");
+    const NachrichtAuszug keine = nachrichtAuszugLesen("<a>kein SEPA</a>");
     EXPECT_TRUE(keine.ueberweisungen.empty());
     EXPECT_EQ(keine.anzahl, 0);
 }
@@ -111,28 +111,28 @@ TEST(ProtokollWache, VergleichtMitDenLetzten30Tagen)
     DateiProtokoll protokoll(dir.path());
     protokoll.eintragen(protokollEintrag(QStringLiteral("/daten/lohn_11.xml"), {kA, kB, kC}, kErstellt));
     for (const auto& f : faelle) {
-        const NachrichtAuszug neu = NachrichtAuszugLesen(protokollNachricht(f.neu));
-        const WachBefund b = ProtokollVergleichen(neu, protokoll, kErstellt.addDays(f.tageSpaeter));
+        const NachrichtAuszug neu = nachrichtAuszugLesen(protokollNachricht(f.neu));
+        const WachBefund b = protokollVergleichen(neu, protokoll, kErstellt.addDays(f.tageSpaeter));
         EXPECT_EQ(b.gleich.has_value(), f.gleich) << f.fall;
         EXPECT_EQ(nummern(b), f.schonDa) << f.fall;
         EXPECT_TRUE(b.hinweise.isEmpty()) << f.fall;
     }
 
-    const WachBefund gleich = ProtokollVergleichen(NachrichtAuszugLesen(protokollNachricht({kA, kB, kC})), protokoll,
+    const WachBefund gleich = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kA, kB, kC})), protokoll,
                                                    kErstellt.addDays(1));
     ASSERT_TRUE(gleich.gleich);
-    EXPECT_EQ(GleicheDateiText(*gleich.gleich), QStringLiteral("Diese Überweisungen wurden bereits am 30.11.2026 um 14:02 "
+    EXPECT_EQ(gleicheDateiText(*gleich.gleich), QStringLiteral("Diese Überweisungen wurden bereits am 30.11.2026 um 14:02 "
                                                                "als lohn_11.xml erstellt (3 Datensätze, 3.567,55)."));
 
     // The note names the records of the new list, with their payees as the list shows them.
     const QStringList teilweise{kD, QStringLiteral("Müller;DE89370400440532013000;1.234,50;Lohn November"), kC};
-    const NachrichtAuszug neu = NachrichtAuszugLesen(protokollNachricht(teilweise));
-    const WachBefund b = ProtokollVergleichen(neu, protokoll, kErstellt.addDays(1));
+    const NachrichtAuszug neu = nachrichtAuszugLesen(protokollNachricht(teilweise));
+    const WachBefund b = protokollVergleichen(neu, protokoll, kErstellt.addDays(1));
     const UeberweisungsListe liste = protokollListe(teilweise);
-    EXPECT_EQ(UeberschneidungText(b.teilweise, neu, &liste),
+    EXPECT_EQ(ueberschneidungText(b.teilweise, neu, &liste),
               QStringLiteral("2 Datensätze stehen schon in lohn_11.xml vom 30.11.2026: 2 (Müller, 1.234,50), "
                              "3 (Anna Beispiel, 333,05)"));
-    EXPECT_EQ(UeberschneidungText(b.teilweise, neu), QStringLiteral("2 Datensätze stehen schon in lohn_11.xml vom "
+    EXPECT_EQ(ueberschneidungText(b.teilweise, neu), QStringLiteral("2 Datensätze stehen schon in lohn_11.xml vom "
                                                                     "30.11.2026: 2 (Mueller, 1.234,50), 3 (Anna Beispiel, 333,05)"));
 }
 
@@ -145,15 +145,15 @@ TEST(ProtokollWache, MehrereFruehereDateien)
     protokoll.eintragen(protokollEintrag(QStringLiteral("/d/nochmal.xml"), {kC, kB, kA}, kErstellt.addSecs(3600)));
     protokoll.eintragen(protokollEintrag(QStringLiteral("/d/nur_d.xml"), {kD}, kErstellt.addSecs(7200)));
 
-    WachBefund b = ProtokollVergleichen(NachrichtAuszugLesen(protokollNachricht({kB, kC, kA})), protokoll, kErstellt.addDays(2));
+    WachBefund b = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kB, kC, kA})), protokoll, kErstellt.addDays(2));
     ASSERT_TRUE(b.gleich);
     EXPECT_EQ(QFileInfo(b.gleich->datei).fileName(), QStringLiteral("nochmal.xml"));
 
-    const NachrichtAuszug neu = NachrichtAuszugLesen(protokollNachricht({kD, kA}));
-    b = ProtokollVergleichen(neu, protokoll, kErstellt.addDays(2));
+    const NachrichtAuszug neu = nachrichtAuszugLesen(protokollNachricht({kD, kA}));
+    b = protokollVergleichen(neu, protokoll, kErstellt.addDays(2));
     EXPECT_FALSE(b.gleich);
     ASSERT_EQ(b.teilweise.size(), 3u);
-    EXPECT_EQ(UeberschneidungText(b.teilweise, neu),
+    EXPECT_EQ(ueberschneidungText(b.teilweise, neu),
               QStringLiteral("1 Datensatz steht schon in nur_d.xml vom 30.11.2026: 1 (Neu Eingestellt, 1.500,00)\n"
                              "1 Datensatz steht schon in nochmal.xml vom 30.11.2026: 2 (Erika Mustermann, 1.234,50)\n"
                              "1 Datensatz steht schon in erst.xml vom 30.11.2026: 2 (Erika Mustermann, 1.234,50)"));
@@ -169,7 +169,7 @@ TEST(DateiProtokoll, EintraegeKommenZurueckUndBleiben)
     EXPECT_EQ(protokoll.pfad(), QDir(dir.path()).filePath(QStringLiteral("VELDRA_SepaProtokoll.bin")));
 
     const QByteArray inhalt = protokollNachricht({kA, kB}, SepaFormat::Pain00100109, kErstellt);
-    const ProtokollEintrag e = ProtokollEintragFuer(dir.filePath("lohn_11.xml"), inhalt, kErstellt);
+    const ProtokollEintrag e = protokollEintragFuer(dir.filePath("lohn_11.xml"), inhalt, kErstellt);
     EXPECT_EQ(protokoll.eintragen(e), QString());
     protokoll.eintragen(protokollEintrag(dir.filePath("lohn_12.xml"), {kC}, kErstellt.addDays(31)));
 
@@ -178,11 +178,11 @@ TEST(DateiProtokoll, EintraegeKommenZurueckUndBleiben)
     const ProtokollEintrag& g = alle[1];
     EXPECT_EQ(g.zeitpunkt, kErstellt);
     EXPECT_EQ(g.zeitpunkt.offsetFromUtc(), 3600); // the zone it was made in
-    EXPECT_EQ(g.benutzer, Anmeldename());
+    EXPECT_EQ(g.benutzer, anmeldename());
     EXPECT_FALSE(g.benutzer.isEmpty());
     EXPECT_EQ(g.datei, QFileInfo(dir.filePath("lohn_11.xml")).absoluteFilePath());
     EXPECT_EQ(g.format, QStringLiteral("pain.001.001.09"));
-    EXPECT_EQ(g.msgId, NachrichtAuszugLesen(inhalt).msgId);
+    EXPECT_EQ(g.msgId, nachrichtAuszugLesen(inhalt).msgId);
     EXPECT_EQ(g.ausfuehrung, QStringLiteral("01.12.2026"));
     EXPECT_EQ(g.auftraggeber, QStringLiteral("Stadtwerke Beispielstadt GmbH"));
     EXPECT_EQ(g.auftraggeberIban, QStringLiteral("DE02120300000000202051"));
@@ -240,7 +240,7 @@ TEST(DateiProtokoll, BeschaedigtesWirdAufbewahrt)
 
             QString hinweis;
             if (ueberWache) {
-                const WachBefund b = ProtokollVergleichen(NachrichtAuszugLesen(protokollNachricht({kA})), protokoll, kErstellt);
+                const WachBefund b = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kA})), protokoll, kErstellt);
                 ASSERT_EQ(b.hinweise.size(), 1);
                 hinweis = b.hinweise.front();
                 EXPECT_TRUE(hinweis.endsWith(QStringLiteral("Frühere Dateien konnten nicht verglichen werden.")));

@@ -17,7 +17,7 @@ EingabeFelder felder(const QString& name, const QString& iban, const QString& be
     f.bic = QStringLiteral("COBADEFFXXX");
     f.betrag = betrag;
     f.verwendungszweck = QStringLiteral("Lohn");
-    f.purposeText = VerwendungszweckEintraege().at(1);
+    f.purposeText = verwendungszweckEintraege().at(1);
     f.id = id;
     return f;
 }
@@ -95,7 +95,7 @@ TEST(Empfaengerspeicher, VerwendenFuelltDieFelderUndNichtsOhneDatensatz)
     EXPECT_EQ(genommen->empfaenger, QStringLiteral("Zoe Weiß")); // through the SEPA character filter
     EXPECT_EQ(genommen->betrag, QStringLiteral("1234,50"));
     EXPECT_EQ(genommen->id, QStringLiteral("4"));
-    EXPECT_EQ(genommen->purposeText, VerwendungszweckEintraege().at(1));
+    EXPECT_EQ(genommen->purposeText, verwendungszweckEintraege().at(1));
 
     // An amount the field cannot hold exactly is not rounded into it.
     empf.bearbeiten();
@@ -188,11 +188,11 @@ TEST(Empfaengerspeicher, AlleVerwendenHaengtAnUndFolgtFilterUndID)
 
     // The ID question: cancelled nothing, a number its value, anything else the conversion error.
     dialoge.antworteAbbrechen();
-    EXPECT_FALSE(AlleMitIdFragen(dialoge));
+    EXPECT_FALSE(alleMitIdFragen(dialoge));
     dialoge.antworte(QStringLiteral("3"));
-    EXPECT_EQ(AlleMitIdFragen(dialoge), 3);
+    EXPECT_EQ(alleMitIdFragen(dialoge), 3);
     dialoge.antworte(QStringLiteral("drei"));
-    EXPECT_THROW(AlleMitIdFragen(dialoge), VeldraFehler);
+    EXPECT_THROW(alleMitIdFragen(dialoge), VeldraFehler);
     EXPECT_EQ(dialoge.protokoll().front().text, QStringLiteral("hier ID eingeben:"));
     EXPECT_EQ(dialoge.protokoll().front().vorschlag, QStringLiteral("0"));
 }
@@ -201,7 +201,7 @@ TEST(Empfaengerspeicher, LoeschenNenntDieAnzahlUndFilterIstEinWert)
 {
     Tabelle empf(Tabellen::ClDataSetEmpf());
     SkriptDialoge dialoge;
-    EXPECT_FALSE(AlleDatensaetzeLoeschen(empf, dialoge)); // nothing there, nothing asked
+    EXPECT_FALSE(alleDatensaetzeLoeschen(empf, dialoge)); // nothing there, nothing asked
     EXPECT_TRUE(dialoge.protokoll().empty());
     ASSERT_EQ(PopEmpfSavAllClick(liste({{"A", "DE89370400440532013000", "1,00", "1", "", ""},
                                         {"B", "DE89370400440532013000", "1,00", "2", "", ""},
@@ -212,34 +212,34 @@ TEST(Empfaengerspeicher, LoeschenNenntDieAnzahlUndFilterIstEinWert)
 
     // Filter texts: a number, an empty field (counts as 0), and text that is no value.
     QString text = QStringLiteral("2");
-    EXPECT_TRUE(IDFilterSetzen(empf, text, dialoge));
+    EXPECT_TRUE(idFilterSetzen(empf, text, dialoge));
     EXPECT_EQ(empf.anzahl(), 2);
-    EXPECT_EQ(FilterPanelText(empf), QStringLiteral("Filter löschen"));
+    EXPECT_EQ(filterPanelText(empf), QStringLiteral("Filter löschen"));
     text.clear();
-    EXPECT_TRUE(IDFilterSetzen(empf, text, dialoge));
+    EXPECT_TRUE(idFilterSetzen(empf, text, dialoge));
     EXPECT_EQ(text, QStringLiteral("0"));
     EXPECT_EQ(empf.anzahl(), 0);
     for (const char* boese : {"1 or 1=1", "1;ID=2", "Name", "99999999999"}) {
         dialoge.leeren();
         text = QString::fromUtf8(boese);
-        EXPECT_FALSE(IDFilterSetzen(empf, text, dialoge)) << boese;
+        EXPECT_FALSE(idFilterSetzen(empf, text, dialoge)) << boese;
         EXPECT_EQ(dialoge.texte("fehler").size(), 1) << boese;
         EXPECT_FALSE(empf.filterAktiv()) << boese;
-        EXPECT_EQ(FilterPanelText(empf), QStringLiteral("ungefiltert"));
+        EXPECT_EQ(filterPanelText(empf), QStringLiteral("ungefiltert"));
     }
 
     text = QStringLiteral("1");
-    IDFilterSetzen(empf, text, dialoge);
+    idFilterSetzen(empf, text, dialoge);
     dialoge.leeren();
     dialoge.antworte(false);
-    EXPECT_FALSE(AlleDatensaetzeLoeschen(empf, dialoge));
+    EXPECT_FALSE(alleDatensaetzeLoeschen(empf, dialoge));
     EXPECT_EQ(dialoge.texte("frage"),
               QStringList{"Wollen Sie wirklich alle Datensätze löschen?\n"
                           "Es werden alle 3 Datensätze gelöscht, auch die 2, die der Filter ausblendet."});
     EXPECT_EQ(empf.anzahlGesamt(), 3);
     EXPECT_FALSE(empf.geaendert());
     dialoge.antworte(true);
-    EXPECT_TRUE(AlleDatensaetzeLoeschen(empf, dialoge));
+    EXPECT_TRUE(alleDatensaetzeLoeschen(empf, dialoge));
     EXPECT_EQ(empf.anzahlGesamt(), 0);
     EXPECT_TRUE(empf.geaendert());
 }

@@ -41,5 +41,5 @@ inline QByteArray protokollNachricht(const QStringList& datensaetze, SepaFormat 
 // The entry of a file of these records made at that moment, as the window would make it.
 inline ProtokollEintrag protokollEintrag(const QString& datei, const QStringList& datensaetze, const QDateTime& zeitpunkt)
 {
-    return ProtokollEintragFuer(datei, protokollNachricht(datensaetze, SepaFormat::Pain00100203, zeitpunkt), zeitpunkt);
+    return protokollEintragFuer(datei, protokollNachricht(datensaetze, SepaFormat::Pain00100203, zeitpunkt), zeitpunkt);
 }

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-TEST(BankKalender, Ostersonntag)
+TEST(BankKalender, ostersonntag)
 {
     // Published dates, the earliest (22 March) and latest (25 April) possible ones included.
     const std::pair<int, QDate> faelle[] = {
@@ -14,7 +14,7 @@ TEST(BankKalender, Ostersonntag)
         {2027, QDate(2027, 3, 28)}, {2028, QDate(2028, 4, 16)}, {2038, QDate(2038, 4, 25)}, {2285, QDate(2285, 3, 22)},
     };
     for (const auto& [jahr, ostern] : faelle)
-        EXPECT_EQ(Ostersonntag(jahr), ostern) << jahr;
+        EXPECT_EQ(ostersonntag(jahr), ostern) << jahr;
 }
 
 TEST(BankKalender, Target2SchliesstageUeberMehrereJahre)
@@ -31,22 +31,22 @@ TEST(BankKalender, Target2SchliesstageUeberMehrereJahre)
     for (const auto& [jahr, tage] : geschlossen) {
         std::vector<QDate> gefunden;
         for (QDate d(jahr, 1, 1); d.year() == jahr; d = d.addDays(1))
-            if (d.dayOfWeek() <= 5 && !IstBankarbeitstag(d))
+            if (d.dayOfWeek() <= 5 && !istBankarbeitstag(d))
                 gefunden.push_back(d);
         EXPECT_EQ(gefunden, tage) << jahr;
     }
-    EXPECT_TRUE(IstTarget2Feiertag(QDate(2026, 12, 26))); // closed also when it falls on a weekend
-    EXPECT_FALSE(IstTarget2Feiertag(QDate(2024, 10, 3))); // German holidays are bank working days in TARGET2
-    EXPECT_FALSE(IstTarget2Feiertag(QDate(2024, 12, 24)));
-    EXPECT_FALSE(IstTarget2Feiertag(QDate(2024, 5, 9)));  // Ascension Day
+    EXPECT_TRUE(istTarget2Feiertag(QDate(2026, 12, 26))); // closed also when it falls on a weekend
+    EXPECT_FALSE(istTarget2Feiertag(QDate(2024, 10, 3))); // German holidays are bank working days in TARGET2
+    EXPECT_FALSE(istTarget2Feiertag(QDate(2024, 12, 24)));
+    EXPECT_FALSE(istTarget2Feiertag(QDate(2024, 5, 9)));  // Ascension Day
 }
 
 TEST(BankKalender, NaechsterBankarbeitstagUndFrage)
 {
-    EXPECT_EQ(NaechsterBankarbeitstag(QDate(2026, 12, 16)), QDate(2026, 12, 16));
-    EXPECT_EQ(NaechsterBankarbeitstag(QDate(2026, 12, 25)), QDate(2026, 12, 28)); // Fri closed, weekend
-    EXPECT_EQ(NaechsterBankarbeitstag(QDate(2025, 4, 18)), QDate(2025, 4, 22));   // Good Friday to Tuesday
-    EXPECT_EQ(NaechsterBankarbeitstag(QDate(2027, 12, 25)), QDate(2027, 12, 27));
+    EXPECT_EQ(naechsterBankarbeitstag(QDate(2026, 12, 16)), QDate(2026, 12, 16));
+    EXPECT_EQ(naechsterBankarbeitstag(QDate(2026, 12, 25)), QDate(2026, 12, 28)); // Fri closed, weekend
+    EXPECT_EQ(naechsterBankarbeitstag(QDate(2025, 4, 18)), QDate(2025, 4, 22));   // Good Friday to Tuesday
+    EXPECT_EQ(naechsterBankarbeitstag(QDate(2027, 12, 25)), QDate(2027, 12, 27));
 
     const QDate heute(2026, 12, 16);
     struct Fall { QDate datum; const char* frage; };
@@ -58,7 +58,7 @@ TEST(BankKalender, NaechsterBankarbeitstagUndFrage)
         {QDate(2026, 12, 28), nullptr},
     };
     for (const Fall& f : faelle) {
-        const auto befund = AusfuehrungsdatumPruefen(f.datum, heute);
+        const auto befund = ausfuehrungsdatumPruefen(f.datum, heute);
         if (!f.frage) {
             EXPECT_FALSE(befund) << f.datum.toString().toStdString();
         } else {
@@ -67,7 +67,7 @@ TEST(BankKalender, NaechsterBankarbeitstagUndFrage)
         }
     }
     // From the field: a past date on a Sunday offers the next working day from today; no date is no question.
-    EXPECT_EQ(AusfuehrungsdatumPruefen(QStringLiteral("25.12.2026"), QDate(2026, 12, 27))->vorschlag, QDate(2026, 12, 28));
-    EXPECT_FALSE(AusfuehrungsdatumPruefen(QStringLiteral("31.02.2026"), heute));
-    EXPECT_FALSE(AusfuehrungsdatumPruefen(QStringLiteral("  .  .    "), heute));
+    EXPECT_EQ(ausfuehrungsdatumPruefen(QStringLiteral("25.12.2026"), QDate(2026, 12, 27))->vorschlag, QDate(2026, 12, 28));
+    EXPECT_FALSE(ausfuehrungsdatumPruefen(QStringLiteral("31.02.2026"), heute));
+    EXPECT_FALSE(ausfuehrungsdatumPruefen(QStringLiteral("  .  .    "), heute));
 }

@@ -281,5 +281,5 @@ TEST(Dateneingabe, LoeschenUndErsetzenAendernDieListe)
 
 TEST(Dateneingabe, Zwischenablage)
 {
-    EXPECT_EQ(IBANAusZwischenablage(QStringLiteral(" de89 3704\t0044 0532 0130 00\r\n")), QStringLiteral("DE89370400440532013000"));
+    EXPECT_EQ(ibanAusZwischenablage(QStringLiteral(" de89 3704\t0044 0532 0130 00\r\n")), QStringLiteral("DE89370400440532013000"));
 }

@@ -43,15 +43,15 @@ TEST(Duplikate, GleichNachIbanBetragUndZweck)
     // No amount (the list check names it): compared as text.
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 9, QStringLiteral("12.50"));
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 10, QStringLiteral("12.50 "));
-    const auto gruppen = DuplikateFinden(l);
+    const auto gruppen = duplikateFinden(l);
     EXPECT_EQ(nummern(gruppen), (std::vector<std::vector<int>>{{1, 3, 8}, {6, 7}, {9, 10}}));
     EXPECT_EQ(gruppen[0].text(), "Datensätze 1, 3 und 8 sind gleich (Erika Mustermann, 1.234,50).");
     EXPECT_EQ(gruppen[1].text(), "Datensätze 6 und 7 sind gleich (Max, 7,00).");
-    EXPECT_EQ(DuplikateFrage({gruppen[1]}), "Datensätze 6 und 7 sind gleich (Max, 7,00). Trotzdem erstellen?");
+    EXPECT_EQ(duplikateFrage({gruppen[1]}), "Datensätze 6 und 7 sind gleich (Max, 7,00). Trotzdem erstellen?");
     EXPECT_EQ(gruppen[2].text(), "Datensätze 9 und 10 sind gleich (Kaputt, 12.50).");
-    EXPECT_EQ(DuplikateFrage(gruppen).count(u'\n'), 3);
-    EXPECT_TRUE(DuplikateFinden(liste({{"A", iban, "1,00", "a"}, {"A", iban, "1,00", "b"}})).empty());
-    EXPECT_TRUE(DuplikateFinden(UeberweisungsListe()).empty());
+    EXPECT_EQ(duplikateFrage(gruppen).count(u'\n'), 3);
+    EXPECT_TRUE(duplikateFinden(liste({{"A", iban, "1,00", "a"}, {"A", iban, "1,00", "b"}})).empty());
+    EXPECT_TRUE(duplikateFinden(UeberweisungsListe()).empty());
 }
 
 TEST(Duplikate, VieleGruppenInEinerFrage)
@@ -60,9 +60,9 @@ TEST(Duplikate, VieleGruppenInEinerFrage)
     for (int i = 0; i < 25; ++i)
         for (int k = 0; k < 2; ++k)
             saetze.push_back({"N", "DE89370400440532013000", QStringLiteral("%1,00").arg(i + 1), "Lohn"});
-    const auto gruppen = DuplikateFinden(liste(saetze));
+    const auto gruppen = duplikateFinden(liste(saetze));
     ASSERT_EQ(gruppen.size(), 25u);
     EXPECT_EQ(gruppen[24].datensaetze, (std::vector<int>{49, 50}));
-    const QString frage = DuplikateFrage(gruppen);
+    const QString frage = duplikateFrage(gruppen);
     EXPECT_TRUE(frage.endsWith("… und 5 weitere\nTrotzdem erstellen?"));
 }

@@ -9,7 +9,7 @@ TEST(IbanFormat, LaenderLaengenUndPruefziffer)
     for (const char* gut : {"DE89370400440532013000", "DE89 3704 0044 0532 0130 00", "GB29NWBK60161331926819",
                             "FR1420041010050500013M02606", "NL91ABNA0417164300", "AT611904300234573201",
                             "CH9300762011623852957", "BE68539007547034", "NO9386011117947", "IT60X0542811101000000123456"})
-        EXPECT_EQ(IBANFormPruefen(QString::fromUtf8(gut)), IbanBefund::Ok) << gut;
+        EXPECT_EQ(ibanFormPruefen(QString::fromUtf8(gut)), IbanBefund::Ok) << gut;
     const std::pair<const char*, IbanBefund> falsch[] = {
         {"", IbanBefund::Leer}, {"   ", IbanBefund::Leer},
         {"de89370400440532013000", IbanBefund::Kleinbuchstaben},
@@ -20,7 +20,7 @@ TEST(IbanFormat, LaenderLaengenUndPruefziffer)
         {"DE89370400440532013000DE89370400440532013000", IbanBefund::Laenge},
     };
     for (const auto& [iban, befund] : falsch)
-        EXPECT_EQ(IBANFormPruefen(QString::fromUtf8(iban)), befund) << iban;
-    EXPECT_EQ(IBANBefundText(IbanBefund::Laenge, u"DE89 3704 0044 0532 0130 001"),
+        EXPECT_EQ(ibanFormPruefen(QString::fromUtf8(iban)), befund) << iban;
+    EXPECT_EQ(ibanBefundText(IbanBefund::Laenge, u"DE89 3704 0044 0532 0130 001"),
               "IBAN DE893704004405320130001 hat 23 statt 22 Stellen");
 }

@@ -41,7 +41,7 @@ QByteArray gespeichert09(UeberweisungsListe& l, AuftraggeberDaten a)
 // Valid for the program's own check and, where installed, for xmllint against the shipped schema.
 void gueltig09(const QByteArray& datei)
 {
-    for (const SepaBefund& b : SchemaPruefen(datei, SepaFormat::Pain00100109))
+    for (const SepaBefund& b : schemaPruefen(datei, SepaFormat::Pain00100109))
         ADD_FAILURE() << b.zeile().toStdString();
     if (system("command -v xmllint >/dev/null 2>&1") == 0) {
         QTemporaryDir dir;
@@ -89,9 +89,9 @@ TEST(Sepa09, NurIbanUmlauteUndLangeNamen)
     EXPECT_TRUE(datei.contains("<Ustrd>Lohn &amp; Gehalt 01/2024</Ustrd>"));
     EXPECT_TRUE(datei.contains("<Nm>AErztekammer Nordrhein Versorgungswerk fuer AErztinnen und AErzte Dues</Nm>"));
     // The rules take a missing BIC in this format, and only in this one.
-    EXPECT_TRUE(SepaBefunde(l, a, nullptr).isEmpty());
+    EXPECT_TRUE(sepaBefunde(l, a, nullptr).isEmpty());
     a.format = SepaFormat::Pain00100203;
-    const QList<SepaBefund> alt = SepaBefunde(l, a, nullptr);
+    const QList<SepaBefund> alt = sepaBefunde(l, a, nullptr);
     ASSERT_EQ(alt.size(), 2);
     EXPECT_EQ(alt[0].zeile(), "Auftraggeber: BIC fehlt");
     EXPECT_EQ(alt[1].zeile(), "Datensatz 1 (Müller & Söhne): BIC fehlt");
@@ -104,18 +104,18 @@ TEST(Sepa09, RegelnGeltenWieImAltenFormat)
                                     {"B", "DE89370400440532013000", "cobadeff", "2,00", "", "Lohn"}});
     AuftraggeberDaten a = auftraggeber09();
     SpeicherXmlAnsicht ansicht;
-    const QList<SepaBefund> befunde = SepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
+    const QList<SepaBefund> befunde = sepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
     ASSERT_EQ(befunde.size(), 1);
     EXPECT_EQ(befunde[0].zeile(), "Datensatz 2 (B): BIC cobadeff enthält Kleinbuchstaben");
 }
 
 TEST(Sepa09, FormatNamen)
 {
-    EXPECT_EQ(SepaFormatAusText("pain.001.001.09"), SepaFormat::Pain00100109);
-    EXPECT_EQ(SepaFormatAusText("pain.001.001.09 (DK, ab November 2023)"), SepaFormat::Pain00100109);
-    EXPECT_EQ(SepaFormatAusText("pain.001.002.03"), SepaFormat::Pain00100203);
-    EXPECT_FALSE(SepaFormatAusText("pain.001.003.03"));
-    EXPECT_FALSE(SepaFormatAusText(""));
+    EXPECT_EQ(sepaFormatAusText("pain.001.001.09"), SepaFormat::Pain00100109);
+    EXPECT_EQ(sepaFormatAusText("pain.001.001.09 (DK, ab November 2023)"), SepaFormat::Pain00100109);
+    EXPECT_EQ(sepaFormatAusText("pain.001.002.03"), SepaFormat::Pain00100203);
+    EXPECT_FALSE(sepaFormatAusText("pain.001.003.03"));
+    EXPECT_FALSE(sepaFormatAusText(""));
 }
 
 // Before the file is written: a date the bank cannot execute is named with the next working day offered, and
@@ -136,7 +136,7 @@ TEST(SepaErstellenFragen, AusfuehrungsdatumUndDuplikate)
     SkriptDialoge dialoge;
     dialoge.antworte(true);  // move the date
     dialoge.antworte(false); // not with the doubled payment
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), "");
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), "");
     EXPECT_EQ(dialoge.texte("frage"),
               (QStringList{"Der 25.12.2026 ist kein Bankarbeitstag. Auf Montag, 28.12.2026 verschieben?",
                            "Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50). Trotzdem erstellen?"}));
@@ -150,7 +150,7 @@ TEST(SepaErstellenFragen, AusfuehrungsdatumUndDuplikate)
     dialoge.antworte(false);
     dialoge.antworte(true);
     dialoge.antworte(ziel);
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), ziel);
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), ziel);
     EXPECT_EQ(dialoge.texte("frage")[0], "Der 01.05.2026 liegt in der Vergangenheit. Auf Mittwoch, 16.12.2026 verschieben?");
     EXPECT_TRUE(dateiLesen(ziel).contains("<Dt>2026-05-01</Dt>"));
 
@@ -159,6 +159,6 @@ TEST(SepaErstellenFragen, AusfuehrungsdatumUndDuplikate)
     l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 3, QStringLiteral("Gehalt Nachzahlung"));
     a.ausfuehrungsDatum = QStringLiteral("16.12.2026");
     dialoge.antworte(ziel);
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), ziel);
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), ziel);
     EXPECT_TRUE(dialoge.texte("frage").isEmpty());
 }

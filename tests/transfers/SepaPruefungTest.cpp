@@ -43,7 +43,7 @@ UeberweisungsListe liste(const std::vector<QStringList>& saetze)
 std::string befundTexte(const DatensatzSicht& satz, SepaBankAuskunft* bank)
 {
     QStringList texte;
-    DatensatzPruefen(satz, bank, [&](SepaFeld, const QString& text) { texte.append(text); });
+    datensatzPruefen(satz, bank, [&](SepaFeld, const QString& text) { texte.append(text); });
     return texte.join(u'|').toStdString();
 }
 
@@ -114,7 +114,7 @@ TEST(SepaPruefung, AuftraggeberBefunde)
         f.aendern(a);
         UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "", "x"}});
         QStringList zeilen;
-        for (const SepaBefund& b : SepaBefunde(l, a, nullptr))
+        for (const SepaBefund& b : sepaBefunde(l, a, nullptr))
             zeilen.append(b.zeile());
         EXPECT_EQ(zeilen.join(u'|').toStdString(), f.erwartet.toStdString());
     }
@@ -138,7 +138,7 @@ TEST(SepaPruefung, SonderzeichenZerbrechenDieNachrichtNie)
         else a.purposeText = boese;
         UeberweisungsListe l = liste({satz});
         SpeicherXmlAnsicht ansicht;
-        const QList<SepaBefund> befunde = SepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
+        const QList<SepaBefund> befunde = sepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
         EXPECT_TRUE(wohlgeformt(ansicht.text())) << feld;
         // Names, IDs of the list and remittance texts are cleaned; everything else must be named.
         const bool gereinigt = feld == 0 || feld == 4 || feld == 6 || feld == 7 || feld == 10;
@@ -156,7 +156,7 @@ TEST(SepaPruefung, KontrollsummeIstDieSummeDerBetraege)
                                   {"C", "DE89370400440532013000", "COBADEFFXXX", "999.999.999,99", "0", "", "z"}});
     AuftraggeberDaten a = auftraggeber();
     SpeicherXmlAnsicht ansicht;
-    EXPECT_TRUE(SepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt).isEmpty());
+    EXPECT_TRUE(sepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt).isEmpty());
     const QByteArray text = ansicht.text();
     EXPECT_TRUE(text.contains("<CtrlSum>1000001234.54</CtrlSum>"));
     EXPECT_TRUE(text.contains("<InstdAmt Ccy=\"EUR\">1234.50</InstdAmt>"));
@@ -164,7 +164,7 @@ TEST(SepaPruefung, KontrollsummeIstDieSummeDerBetraege)
 
     // An amount that is no German notation is named, never read as something else.
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 2, "12.50");
-    const QList<SepaBefund> befunde = SepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
+    const QList<SepaBefund> befunde = sepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
     ASSERT_EQ(befunde.size(), 1);
     EXPECT_EQ(befunde[0].zeile(), "Datensatz 2 (B): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
 }
@@ -177,11 +177,11 @@ TEST(SepaPruefung, SchemaBefundeNennenDatensatzUndFeld)
     AuftraggeberDaten a = auftraggeber();
     SpeicherXmlAnsicht ansicht;
     const ErstellteNachricht n = ActCreateSepa(l, a, ansicht, kJetzt);
-    const QList<SepaBefund> befunde = SchemaPruefen(n, l);
+    const QList<SepaBefund> befunde = schemaPruefen(n, l);
     ASSERT_EQ(befunde.size(), 1);
     EXPECT_EQ(befunde[0].zeile(), "Datensatz 2 (Erika Mustermann): BIC hat nicht die vorgeschriebene Form");
     // The rules say it first; the schema adds nothing about the same field.
-    const QList<SepaBefund> alle = SepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
+    const QList<SepaBefund> alle = sepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
     ASSERT_EQ(alle.size(), 1);
     EXPECT_EQ(alle[0].zeile(), "Datensatz 2 (Erika Mustermann): BIC 'unbekannt!!' ist ungültig");
 }
@@ -202,7 +202,7 @@ TEST(SepaPruefung, LangeListeInZweiHaelften)
     SpeicherXmlAnsicht ansicht;
     const ErstellteNachricht n = ActCreateSepa(l, a, ansicht, kJetzt);
     QStringList zeilen;
-    for (const SepaBefund& b : SchemaPruefen(n, l))
+    for (const SepaBefund& b : schemaPruefen(n, l))
         zeilen.append(b.zeile());
     EXPECT_EQ(zeilen.join(u'|').toStdString(),
               "Auftraggeber: BIC hat nicht die vorgeschriebene Form|Datensatz 1 (E1): BIC hat nicht die vorgeschriebene Form|"
@@ -214,7 +214,7 @@ TEST(SepaPruefung, BefundeTextZeigtZwanzigUndDieAnzahl)
     QList<SepaBefund> befunde;
     for (int i = 1; i <= 23; ++i)
         befunde.append({i, QStringLiteral("E%1").arg(i), SepaFeld::BIC, QStringLiteral("BIC fehlt")});
-    const QStringList zeilen = BefundeText(befunde).split(u'\n');
+    const QStringList zeilen = befundeText(befunde).split(u'\n');
     ASSERT_EQ(zeilen.size(), 21);
     EXPECT_EQ(zeilen[0], "Datensatz 1 (E1): BIC fehlt");
     EXPECT_EQ(zeilen[20], "… und 3 weitere");
@@ -232,14 +232,14 @@ TEST(SepaPruefung, FehlendeBicsNurMitZustimmung)
                       {"D", "GB29NWBK60161331926819", "", "4,00", "0", "", "w"}}); // foreign
     };
     UeberweisungsListe l = neueListe();
-    EXPECT_EQ(BICsErgaenzbar(l, bank), 2);
+    EXPECT_EQ(bicsErgaenzbar(l, bank), 2);
 
     SkriptDialoge dialoge;
     SpeicherXmlAnsicht ansicht;
     AuftraggeberDaten a = auftraggeber();
     QString letzter;
     dialoge.antworte(false);
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, &bank, kJetzt), "");
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, &bank, kJetzt), "");
     EXPECT_EQ(dialoge.texte("frage"), QStringList{"2 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?"});
     ASSERT_EQ(dialoge.texte("fehler").size(), 1);
     EXPECT_EQ(dialoge.texte("fehler")[0],
@@ -251,7 +251,7 @@ TEST(SepaPruefung, FehlendeBicsNurMitZustimmung)
     // Yes fills the two; C and D still lack one, so still nothing is saved.
     dialoge.leeren();
     dialoge.antworte(true);
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, &bank, kJetzt), "");
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, &bank, kJetzt), "");
     EXPECT_EQ(l.tabelle.zelle(UeberweisungsListe::BIC, 1), "COBADEFFXXX");
     EXPECT_EQ(l.tabelle.zelle(UeberweisungsListe::BIC, 2), "BYLADEM1001");
     EXPECT_TRUE(l.geaendert());
@@ -262,8 +262,8 @@ TEST(SepaPruefung, FehlendeBicsNurMitZustimmung)
     dialoge.leeren();
     const QString ziel = dir.filePath("lohn.xml");
     dialoge.antworte(ziel);
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, &bank, kJetzt), ziel);
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, &bank, kJetzt), ziel);
     EXPECT_TRUE(dialoge.texte("frage").isEmpty());
-    EXPECT_TRUE(SchemaPruefen(dateiLesen(ziel)).isEmpty());
+    EXPECT_TRUE(schemaPruefen(dateiLesen(ziel)).isEmpty());
     EXPECT_FALSE(l.geaendert());
 }

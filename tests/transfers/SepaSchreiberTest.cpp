@@ -70,7 +70,7 @@ TEST(SepaSchreiber, TextReinigung)
     for (const Fall& f : faelle) {
         EXPECT_EQ(SepaZeichenFiltern(f.ein), f.gefiltert) << f.ein.toStdString();
         EXPECT_EQ(UmlauteErsetzen(SepaZeichenFiltern(f.ein)), f.ersetzt) << f.ein.toStdString();
-        EXPECT_EQ(SepaText(f.ein), f.ersetzt) << f.ein.toStdString();
+        EXPECT_EQ(sepaText(f.ein), f.ersetzt) << f.ein.toStdString();
     }
     // Characters from 196 up that are no umlaut are dropped; those below stay.
     EXPECT_EQ(UmlauteErsetzen(u"aÅb©c"), "ab©c");
@@ -96,7 +96,7 @@ TEST(SepaSchreiber, NamenMitSonderzeichenInBeidenFormaten)
         a.format = format;
         const QByteArray datei = gespeichert(l, a);
         vergleicheMitGolden(datei, golden);
-        for (const SepaBefund& b : SchemaPruefen(datei, format))
+        for (const SepaBefund& b : schemaPruefen(datei, format))
             ADD_FAILURE() << golden << ": " << b.zeile().toStdString();
         EXPECT_TRUE(datei.contains("<Nm>O'Neill &amp; Partner</Nm>")) << golden;
         EXPECT_TRUE(datei.contains("<Ustrd>Gehalt 'Januar' &amp; Bonus</Ustrd>")) << golden;
@@ -106,7 +106,7 @@ TEST(SepaSchreiber, NamenMitSonderzeichenInBeidenFormaten)
         EXPECT_TRUE(datei.contains("<Nm>Mueller   </Nm>")) << golden;
         EXPECT_TRUE(datei.contains("<Nm>" + QByteArray(68, 'x') + " a</Nm>")) << golden;
         EXPECT_TRUE(datei.contains("<Nm>Baeckerei O'Brien &amp; Soehne</Nm>")) << golden;
-        EXPECT_TRUE(SepaBefunde(l, a, nullptr).isEmpty()) << golden;
+        EXPECT_TRUE(sepaBefunde(l, a, nullptr).isEmpty()) << golden;
     }
 }
 
@@ -189,7 +189,7 @@ TEST(SepaSchreiber, GegenDasSchemaGueltig)
     dateiSchreiben(pfad, gespeichert(l, a));
     for (const QString& datei : {QStringLiteral(VELDRA_TESTDATEN "/sepa/ein-datensatz.xml"), pfad}) {
         // The program's own check, and xmllint as a second opinion on the shipped schema.
-        for (const SepaBefund& b : SchemaPruefen(dateiLesen(datei)))
+        for (const SepaBefund& b : schemaPruefen(dateiLesen(datei)))
             ADD_FAILURE() << datei.toStdString() << ": " << b.zeile().toStdString();
         if (system("command -v xmllint >/dev/null 2>&1") == 0) {
             const QString befehl = QStringLiteral("xmllint --noout --schema '%1' '%2' 2>/dev/null").arg(kSchema, datei);
@@ -197,7 +197,7 @@ TEST(SepaSchreiber, GegenDasSchemaGueltig)
         }
     }
     // The golden file with twelve records holds an empty BIC: the schema refuses it, naming the line.
-    const QList<SepaBefund> befunde = SchemaPruefen(dateiLesen(QStringLiteral(VELDRA_TESTDATEN "/sepa/zwoelf-datensaetze.xml")));
+    const QList<SepaBefund> befunde = schemaPruefen(dateiLesen(QStringLiteral(VELDRA_TESTDATEN "/sepa/zwoelf-datensaetze.xml")));
     ASSERT_EQ(befunde.size(), 1);
     EXPECT_EQ(befunde[0].zeile(), "Nachricht: Zeile 102 hat nicht die vorgeschriebene Form");
 }
@@ -217,8 +217,8 @@ TEST(SepaSchreiber, LeereZahlungsIdWirdGestempelt)
     EXPECT_LE(QStringLiteral("MES-ID-").size() + a.paymentInfoId.size(), 35);
     // The moment the message was made, with its zone; not the execution date.
     EXPECT_TRUE(ansicht.text().contains("<CreDtTm>2024-01-31T14:30:05+01:00</CreDtTm>"));
-    EXPECT_EQ(ErstellungsZeitpunkt(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::UTC)), "2024-07-01T08:00:00Z");
-    EXPECT_EQ(ErstellungsZeitpunkt(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::OffsetFromUTC, -(3 * 3600 + 1800))),
+    EXPECT_EQ(erstellungsZeitpunkt(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::UTC)), "2024-07-01T08:00:00Z");
+    EXPECT_EQ(erstellungsZeitpunkt(QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::OffsetFromUTC, -(3 * 3600 + 1800))),
               "2024-07-01T08:00:00-03:30");
 }
 
@@ -248,7 +248,7 @@ TEST(SepaSchreiber, JedeNachrichtHatIhreEigeneKennung)
     SpeicherXmlAnsicht ansicht;
     ActCreateSepa(l, a, ansicht, kJetzt);
     EXPECT_EQ(a.paymentInfoId, "LOHN-2024-02");
-    EXPECT_FALSE(KennungVonDiesemLauf(a.paymentInfoId));
+    EXPECT_FALSE(kennungVonDiesemLauf(a.paymentInfoId));
 }
 
 TEST(SepaSchreiber, KonvertierungsfehlerHaltenAnDerRichtigenStelle)
@@ -277,14 +277,14 @@ TEST(SepaSchreiber, BefehlFragtNachDateiUndSpeichert)
     bool seiteGezeigt = false;
 
     UeberweisungsListe leer = liste({});
-    EXPECT_EQ(SepaDateiErstellen(leer, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt), "");
+    EXPECT_EQ(sepaDateiErstellen(leer, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt), "");
     EXPECT_EQ(dialoge.texte("fehler"), QStringList{"Keine Empfängerdaten vorhanden"});
     EXPECT_FALSE(seiteGezeigt);
     EXPECT_TRUE(ansicht.text().isEmpty());
 
     UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "x"}});
     dialoge.antworteAbbrechen();
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt), "");
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt), "");
     EXPECT_TRUE(seiteGezeigt);
     EXPECT_FALSE(ansicht.text().isEmpty()); // the message stays in the view
     const auto& speichern = dialoge.protokoll().back();
@@ -295,7 +295,7 @@ TEST(SepaSchreiber, BefehlFragtNachDateiUndSpeichert)
 
     const QString ziel = dir.filePath("lohn.xml");
     dialoge.antworte(ziel);
-    EXPECT_EQ(SepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, kJetzt), ziel);
+    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, kJetzt), ziel);
     EXPECT_EQ(letzter, ziel);
     EXPECT_TRUE(dateiLesen(ziel).endsWith("</Document>"));
 }

@@ -76,23 +76,23 @@ TEST(GridFuncs, TextdateiLadenSchneidetNachDerErstenZeile)
 {
     QTemporaryDir dir;
     StringTabelle t;
-    TextLaden("a;b;c\r\n1;2\nx\r;;;;\r\n", u';', t, "f");
+    textLaden("a;b;c\r\n1;2\nx\r;;;;\r\n", u';', t, "f");
     ASSERT_EQ(t.zeilen(), 4);
     EXPECT_EQ(t.spalten(), 3);
     EXPECT_EQ(spalten(t, 0), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(spalten(t, 1), (QStringList{"1", "2", ""}));
     EXPECT_EQ(spalten(t, 2), (QStringList{"", "x", ""}));   // no delimiter: empty first cell
     EXPECT_EQ(t.zelle(4, 3), "");                           // surplus fields kept beyond the column count
-    TextLaden("a;b\r\n1;2;3;4\r\n", u';', t, "f");
+    textLaden("a;b\r\n1;2;3;4\r\n", u';', t, "f");
     EXPECT_EQ(t.spalten(), 2);
     EXPECT_EQ(t.zelle(3, 1), "4");
 
-    TextLaden("nur Text\r\n", u';', t, "f");
+    textLaden("nur Text\r\n", u';', t, "f");
     EXPECT_EQ(t.zeilen(), 1);
     EXPECT_EQ(t.spalten(), 1);
     EXPECT_EQ(t.zelle(0, 0), "nur Text");
 
-    TextLaden("Gr\xfc\xdf" "e;\x80", u';', t, "f");                   // Windows-1252
+    textLaden("Gr\xfc\xdf" "e;\x80", u';', t, "f");                   // Windows-1252
     EXPECT_EQ(spalten(t, 0), (QStringList{"Grüße", "€"}));
 
     // An empty or unreadable file is refused and the table stays as it was.
@@ -107,7 +107,7 @@ TEST(GridFuncs, TextdateiLadenSchneidetNachDerErstenZeile)
 TEST(GridFuncs, ZeileEntfernenUndLeeren)
 {
     StringTabelle t;
-    TextLaden("k\r\na\r\nb\r\nc\r\n", u';', t, "f");
+    textLaden("k\r\na\r\nb\r\nc\r\n", u';', t, "f");
     ZeileEntfernen(2, t);
     ASSERT_EQ(t.zeilen(), 3);
     EXPECT_EQ(t.zelle(0, 1), "a");
@@ -178,7 +178,7 @@ TEST(UeberweisungsListe, ZaehlerUndSummeBleibenAktuell)
 TEST(UeberweisungsListe, NachDemOeffnenKommtDerNeueDatensatzHintenDran)
 {
     UeberweisungsListe liste;
-    TextLaden("Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\nA;;;1,00;;;x\r\nB;;;2,00;;;y\r\n", u';',
+    textLaden("Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\nA;;;1,00;;;x\r\nB;;;2,00;;;y\r\n", u';',
               liste.tabelle, "f");
     liste.zeigeAnzahl();
     liste.SummeBerechnen(true);
