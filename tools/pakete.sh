@@ -9,7 +9,7 @@ PAKETE=(cmake ninja-build g++ pkg-config
         libxml2-dev zlib1g-dev libxlsxwriter-dev
         poppler-utils libxml2-utils xvfb xauth
         dpkg-dev file lintian desktop-file-utils appstream man-db
-        python3)
+        python3 clang-format)
 
 fehlend=()
 for p in "${PAKETE[@]}"; do
