@@ -120,9 +120,9 @@ void TAboutBox::setzeUpdateZeitlimit(int millisekunden)
 
 bool TAboutBox::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == ui->LabInternet && ereignis->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton &&
-        ui->LabInternet->rect().contains(static_cast<QMouseEvent*>(ereignis)->position().toPoint())) {
+    if (objekt == ui->LabInternet && ereignis->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton
+        && ui->LabInternet->rect().contains(static_cast<QMouseEvent*>(ereignis)->position().toPoint())) {
         LabInternetClick();
         return true;
     }

@@ -18,9 +18,11 @@ inline void befehlAusfuehren(Dialoge& dialoge, const std::function<void()>& ausf
     } catch (const VeldraFehler& f) {
         dialoge.fehler(f.meldung(), f.hilfeKontext());
     } catch (const std::bad_alloc&) {
-        dialoge.fehler(QStringLiteral("Der Arbeitsspeicher reicht für diesen Befehl nicht aus. Er wurde abgebrochen; es wurde nichts geschrieben."));
+        dialoge.fehler(QStringLiteral("Der Arbeitsspeicher reicht für diesen Befehl nicht aus. Er wurde abgebrochen; "
+                                      "es wurde nichts geschrieben."));
     } catch (...) {
-        dialoge.fehler(QStringLiteral("Ein unerwarteter interner Fehler hat den Befehl abgebrochen; es wurde nichts geschrieben."));
+        dialoge.fehler(QStringLiteral(
+            "Ein unerwarteter interner Fehler hat den Befehl abgebrochen; es wurde nichts geschrieben."));
     }
 }
 
@@ -45,6 +47,8 @@ inline void druckAusfuehren(Dialoge& dialoge, UeberweisungsListe& liste, const Q
     if (anzeigen)
         anzeigen(0, 0);
     if (fertig && seiten > 0)
-        liste.setzeStatusFeld(3, QStringLiteral("Gedruckt: %1, %2")
-                                     .arg(was, seiten == 1 ? QStringLiteral("1 Seite") : QStringLiteral("%1 Seiten").arg(seiten)));
+        liste.setzeStatusFeld(
+            3,
+            QStringLiteral("Gedruckt: %1, %2")
+                .arg(was, seiten == 1 ? QStringLiteral("1 Seite") : QStringLiteral("%1 Seiten").arg(seiten)));
 }

@@ -17,7 +17,8 @@ bool MausradFilter::eventFilter(QObject* objekt, QEvent* ereignis)
     const int taste = rad->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
     // A wheel over a grid's viewport goes to the grid itself, as the key would.
     QObject* ziel = objekt;
-    if (auto* w = static_cast<QWidget*>(objekt); w->parentWidget() && qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
+    if (auto* w = static_cast<QWidget*>(objekt);
+        w->parentWidget() && qobject_cast<QAbstractScrollArea*>(w->parentWidget()))
         ziel = w->parentWidget();
     QKeyEvent druck(QEvent::KeyPress, taste, Qt::NoModifier);
     QCoreApplication::sendEvent(ziel, &druck);

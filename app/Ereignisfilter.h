@@ -20,7 +20,7 @@ protected:
 // inside a combo box): the property "hilfeKontext".
 class HilfeTastenFilter : public QObject {
 public:
-    HilfeTastenFilter(Dialoge& dialoge, QObject* eltern) : QObject(eltern), m_dialoge(dialoge) {}
+    HilfeTastenFilter(Dialoge& dialoge, QObject* eltern) : QObject(eltern), m_dialoge(dialoge) { }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;

@@ -2,13 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -35,11 +35,10 @@ TFrmArbeitsverzeichnis::TFrmArbeitsverzeichnis(QWidget* eltern) : QDialog(eltern
     for (int spalte = 1; spalte < m_modell->columnCount(); ++spalte)
         m_baum->hideColumn(spalte);
     m_baum->header()->hide();
-    connect(m_baum->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) {
-                if (m_baumFolgt)
-                    m_pfad->setText(QDir::toNativeSeparators(m_modell->filePath(index)));
-            });
+    connect(m_baum->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (m_baumFolgt)
+            m_pfad->setText(QDir::toNativeSeparators(m_modell->filePath(index)));
+    });
 
     auto* knoepfe = new QDialogButtonBox(this);
     QPushButton* neu = knoepfe->addButton(QStringLiteral("&Neuer Ordner..."), QDialogButtonBox::ActionRole);
@@ -48,7 +47,8 @@ TFrmArbeitsverzeichnis::TFrmArbeitsverzeichnis(QWidget* eltern) : QDialog(eltern
     QPushButton* ok = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("BtnOK"));
     ok->setDefault(true);
-    knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("BtnAbbrechen"));
+    knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("BtnAbbrechen"));
     connect(knoepfe, &QDialogButtonBox::accepted, this, &TFrmArbeitsverzeichnis::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -99,9 +99,10 @@ void TFrmArbeitsverzeichnis::neuerOrdner()
         return;
     }
     bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("Neuer Ordner"), QStringLiteral("Name des neuen Ordners:"),
-                                               QLineEdit::Normal, QString(), &ok)
-                             .trimmed();
+    const QString name
+        = QInputDialog::getText(this, QStringLiteral("Neuer Ordner"), QStringLiteral("Name des neuen Ordners:"),
+                                QLineEdit::Normal, QString(), &ok)
+              .trimmed();
     if (!ok || name.isEmpty())
         return;
     if (name.contains(u'/') || name == u"." || name == u"..") {
@@ -110,7 +111,8 @@ void TFrmArbeitsverzeichnis::neuerOrdner()
     }
     const QString pfad = QDir(oben).filePath(name);
     if (!QDir().mkpath(pfad)) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(pfad));
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(pfad));
         return;
     }
     setzeOrdner(pfad);
@@ -132,7 +134,8 @@ void TFrmArbeitsverzeichnis::accept()
             != QMessageBox::Yes)
             return;
         if (!QDir().mkpath(pfad)) {
-            QMessageBox::warning(this, windowTitle(), QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(pfad));
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(pfad));
             return;
         }
     }

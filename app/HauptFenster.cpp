@@ -2,59 +2,59 @@
 
 #include "ui_HauptFenster.h"
 
+#include "VeldraVersion.h"
+#include "app/AboutBox.h"
 #include "app/Befehl.h"
 #include "app/Ereignisfilter.h"
 #include "app/HilfeFenster.h"
-#include "app/AboutBox.h"
 #include "app/SeiteAuftraggeber.h"
 #include "app/SeiteBankleitzahlen.h"
 #include "app/SeiteEmpfaenger.h"
 #include "app/SeiteOptionen.h"
 #include "app/SeiteSepa.h"
-#include "stores/AltdatenKonvertierung.h"
 #include "app/SeiteUeberweisungen.h"
 #include "app/WidgetHelfer.h"
 #include "bankcheck/IbanPruefung.h"
+#include "bankcheck/VerzeichnisAuskunft.h"
 #include "bankcodes/BLZImport.h"
 #include "bankcodes/VerzeichnisAlter.h"
-#include "bankcheck/VerzeichnisAuskunft.h"
 #include "exchange/CsvDatei.h"
 #include "exchange/ExcelDatei.h"
 #include "exchange/SepaImport.h"
-#include "stores/Empfaengerspeicher.h"
-#include "stores/ProtokollWache.h"
 #include "platform/Dialoge.h"
+#include "platform/GridFuncs.h"
 #include "platform/Konvertierung.h"
 #include "platform/Sitzung.h"
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
-#include "platform/GridFuncs.h"
+#include "stores/AltdatenKonvertierung.h"
+#include "stores/Empfaengerspeicher.h"
+#include "stores/ProtokollWache.h"
 #include "transfers/SepaErstellen.h"
 #include "transfers/VerwendungszweckCodes.h"
-#include "VeldraVersion.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QPrinterInfo>
-#include <QPushButton>
-#include <QWheelEvent>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrinterInfo>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -150,7 +150,8 @@ void HauptFenster::seitenAufbauen()
     // What connects the pages: the entry reads the switches of the options, the list check is the window's
     // command, a first bank code import switches on what needs the directory.
     m_seiteUeberweisungen->setzeSchalterQuelle([this] { return m_seiteOptionen->schalter(); });
-    connect(m_seiteUeberweisungen, &SeiteUeberweisungen::pruefenAngefordert, this, &HauptFenster::ActPruefeIBANBICExecute);
+    connect(m_seiteUeberweisungen, &SeiteUeberweisungen::pruefenAngefordert, this,
+            &HauptFenster::ActPruefeIBANBICExecute);
     connect(m_btnIBANBICPruef, &QToolButton::clicked, this, &HauptFenster::ActPruefeIBANBICExecute);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::loeschListeVerlassen, m_seiteUeberweisungen,
             &SeiteUeberweisungen::auswahlAufheben);
@@ -168,7 +169,8 @@ void HauptFenster::seitenAufbauen()
     connect(m_seiteAuftraggeber, &SeiteAuftraggeber::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
     connect(m_seiteEmpfaenger, &SeiteEmpfaenger::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
     connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::druckFortschritt, this, &HauptFenster::druckFortschrittZeigen);
-    connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisEingelesen, this, &HauptFenster::verzeichnisStandAnzeigen);
+    connect(m_seiteBankleitzahlen, &SeiteBankleitzahlen::verzeichnisEingelesen, this,
+            &HauptFenster::verzeichnisStandAnzeigen);
     // The status bar names the format the next SEPA file is written in.
     connect(m_seiteOptionen, &SeiteOptionen::sepaFormatGeaendert, this, [this](SepaFormat format) {
         m_zustand.liste.setzeStatusFeld(2, QStringLiteral("SEPA-Überweisungen ") + sepaFormatName(format));
@@ -215,7 +217,8 @@ void HauptFenster::PopBLZAddToDatenClick(SuchHerkunft herkunft, const BankAuswah
 
 void HauptFenster::PopEmpfDBUseClick()
 {
-    if (const auto felder = ::PopEmpfDBUseClick(m_zustand.daten.empf, m_seiteUeberweisungen->eingabeFelder(), m_zustand.dialoge)) {
+    if (const auto felder
+        = ::PopEmpfDBUseClick(m_zustand.daten.empf, m_seiteUeberweisungen->eingabeFelder(), m_zustand.dialoge)) {
         ui->PageControl1->setCurrentIndex(kSeiteUeberweisungen);
         m_seiteUeberweisungen->empfaengerAnzeigen(*felder);
     }
@@ -272,7 +275,8 @@ void HauptFenster::hilfePruefen()
     const QString datei = hilfeDatei(arbeitsverzeichnis());
     if (datei.isEmpty())
         m_zustand.dialoge.meldung(QStringLiteral("Hilfe-Datei nicht gefunden\r")
-                          + QDir::toNativeSeparators(dateiImArbeitsverzeichnis(arbeitsverzeichnis(), QStringLiteral("VELDRAHilfe.rcc"))));
+                                  + QDir::toNativeSeparators(dateiImArbeitsverzeichnis(
+                                      arbeitsverzeichnis(), QStringLiteral("VELDRAHilfe.rcc"))));
     HilfeFenster::hilfeDateiSetzen(datei);
 }
 
@@ -297,7 +301,8 @@ void HauptFenster::tabellenLaden()
 void HauptFenster::ActPruefeIBANBICExecute()
 {
     befehlAusfuehren(m_zustand.dialoge, [this] {
-        const ListenPruefErgebnis e = ::ActPruefeIBANBICExecute(m_zustand.liste, m_zustand.daten.blz, m_seiteOptionen->sepaFormat());
+        const ListenPruefErgebnis e
+            = ::ActPruefeIBANBICExecute(m_zustand.liste, m_zustand.daten.blz, m_seiteOptionen->sepaFormat());
         if (e.ausgefuehrt)
             m_zustand.dialoge.befundListe(QStringLiteral("IBAN und BIC prüfen"), e.zusammenfassung(), e.zeilen);
     });
@@ -361,8 +366,8 @@ void HauptFenster::nachDemErstenZeigen()
             m_zustand.liste.setzeStatusFeld(3, gelesen);
     }
     befehlAusfuehren(m_zustand.dialoge, [this] {
-        const KonvertierungsErgebnis e =
-            AlteDatenbankenKonvertieren(arbeitsverzeichnis(), m_zustand.daten.blz, m_zustand.daten.empf, m_zustand.daten.auftr);
+        const KonvertierungsErgebnis e = AlteDatenbankenKonvertieren(arbeitsverzeichnis(), m_zustand.daten.blz,
+                                                                     m_zustand.daten.empf, m_zustand.daten.auftr);
         if (!e.ausgefuehrt())
             return;
         if (e.verzeichnisFehlt)
@@ -432,7 +437,8 @@ void HauptFenster::werkzeugleisteAufbauen()
     m_btnDrucken = knopf("BtnDrucken", QStringLiteral("&Drucken"), QStyle::SP_FileDialogContentsView, {});
     ui->ToolBar1->addSeparator();
     m_btnSepaErstellen = knopf("BtnSepaErstellen", QStringLiteral("Se&pa-Datei erstellen"), QStyle::SP_ArrowRight, {});
-    m_btnIBANBICPruef = knopf("BtnIBANBICPruef", QStringLiteral("IBAN und BIC auf Gültigkeit p&rüfen"), QStyle::SP_DialogApplyButton, {});
+    m_btnIBANBICPruef = knopf("BtnIBANBICPruef", QStringLiteral("IBAN und BIC auf Gültigkeit p&rüfen"),
+                              QStyle::SP_DialogApplyButton, {});
     m_btnExcel = knopf("BtnExcel", QStringLiteral("&Excel"), QStyle::SP_FileDialogListView, {});
     ui->ToolBar1->addSeparator();
     m_btnHilfe = knopf("BtnHilfe", QStringLiteral("&Hilfe"), QStyle::SP_DialogHelpButton, {});
@@ -446,8 +452,8 @@ void HauptFenster::werkzeugleisteAufbauen()
             &HauptFenster::PopSCVoeffnenClick);
     connect(menueEintrag(oeffnen, "PopExcelOeffnen", QStringLiteral("Excel-Datei öffnen")), &QAction::triggered, this,
             &HauptFenster::PopExcelOeffnenClick);
-    connect(menueEintrag(oeffnen, "PopProviaOeffnen", QStringLiteral("Provia-Banksammelliste öffnen")), &QAction::triggered,
-            this, &HauptFenster::PopProviaOeffnenClick);
+    connect(menueEintrag(oeffnen, "PopProviaOeffnen", QStringLiteral("Provia-Banksammelliste öffnen")),
+            &QAction::triggered, this, &HauptFenster::PopProviaOeffnenClick);
     connect(menueEintrag(oeffnen, "PopSEPAoeffnen", QStringLiteral("SEPA-Datei öffnen")), &QAction::triggered, this,
             &HauptFenster::PopSEPAoeffnenClick);
     connect(menueEintrag(oeffnen, "PopSEPAmOeffnen", QStringLiteral("Mehrere SEPA-Dateien gleichzeitig öffnen")),
@@ -542,9 +548,9 @@ void HauptFenster::verzeichnisStandAnzeigen()
     const BLZVerzeichnis& blz = m_zustand.daten.blz;
     // Short, so that the list's own fields keep their room on a small screen; the page says it in full.
     static const QString kLang = QStringLiteral("Bankleitzahlendatenbank ");
-    QString text = !blz.geladen                  ? QStringLiteral("Kein Bankleitzahlenverzeichnis")
-                   : blz.versionsInfo.isEmpty() ? QStringLiteral("BLZ-Verzeichnis geladen")
-                                                : blz.versionsInfo;
+    QString text = !blz.geladen      ? QStringLiteral("Kein Bankleitzahlenverzeichnis")
+        : blz.versionsInfo.isEmpty() ? QStringLiteral("BLZ-Verzeichnis geladen")
+                                     : blz.versionsInfo;
     if (text.startsWith(kLang))
         text = QStringLiteral("BLZ-Verzeichnis ") + text.mid(kLang.size());
     m_statusVerzeichnis->setText(text);
@@ -582,12 +588,12 @@ void HauptFenster::statusAnordnen()
         feld->setWordWrap(zweiteZeile);
     }
     // Tall enough for every line of the text at the grid's width: the status bar grows with it.
-    const int hoehe = zweiteZeile ? feld->fontMetrics()
-                                            .boundingRect(QRect(0, 0, std::max(100, m_statusFelder->width() - rand), 10000),
-                                                          Qt::TextWordWrap, text)
-                                            .height()
-                                        + rand
-                                  : 0;
+    const int hoehe = zweiteZeile
+        ? feld->fontMetrics()
+                .boundingRect(QRect(0, 0, std::max(100, m_statusFelder->width() - rand), 10000), Qt::TextWordWrap, text)
+                .height()
+            + rand
+        : 0;
     feld->setMinimumHeight(hoehe);
 }
 
@@ -615,18 +621,20 @@ void HauptFenster::BtnSepaErstellenClick()
     const QString datum = a.ausfuehrungsDatum;
     befehlAusfuehren(m_zustand.dialoge, [&] {
         VerzeichnisAuskunft bank(m_zustand.daten.blz);
-        ProtokollWache wache(m_zustand.arbeitsverzeichnis); // never the same payments twice unasked; every file remembered
-        const QString datei = sepaDateiErstellen(m_zustand.liste, a, m_seiteSepa->ansicht(), m_zustand.dialoge, m_zustand.letzterDateiname,
-                                                 [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank,
-                                                 QDateTime::currentDateTime(), &wache);
+        ProtokollWache wache(
+            m_zustand.arbeitsverzeichnis); // never the same payments twice unasked; every file remembered
+        const QString datei = sepaDateiErstellen(
+            m_zustand.liste, a, m_seiteSepa->ansicht(), m_zustand.dialoge, m_zustand.letzterDateiname,
+            [this] { ui->PageControl1->setCurrentIndex(kSeiteSepa); }, &bank, QDateTime::currentDateTime(), &wache);
         if (datei.isEmpty())
             return;
         // Say what happened: the page names the file, the status bar what went into it.
         m_seiteSepa->setzeGespeichert(datei);
         const int anzahl = m_zustand.liste.anzahl();
-        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2, Summe %3)")
-                                       .arg(QFileInfo(datei).fileName(), datensaetzeText(anzahl),
-                                            m_zustand.liste.summe().alsBetragsText()));
+        m_zustand.liste.setzeStatusFeld(
+            3,
+            QStringLiteral("Gespeichert: %1 (%2, Summe %3)")
+                .arg(QFileInfo(datei).fileName(), datensaetzeText(anzahl), m_zustand.liste.summe().alsBetragsText()));
     });
     // The generated payment information ID stays in its field, also when saving failed; so does an execution
     // date moved to the next bank working day.
@@ -640,7 +648,9 @@ void HauptFenster::ActUebListeDruck()
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("Überweisungsliste"),
-        [&](const DruckFortschritt& f) { ::ActUebListeDruck(m_zustand.liste, a, m_zustand.drucker, m_zustand.dialoge, f); },
+        [&](const DruckFortschritt& f) {
+            ::ActUebListeDruck(m_zustand.liste, a, m_zustand.drucker, m_zustand.dialoge, f);
+        },
         [this](int seite, int seiten) { druckFortschrittZeigen(seite, seiten); });
 }
 
@@ -649,20 +659,24 @@ void HauptFenster::ActBeglZettelDruck()
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("Begleitzettel"),
-        [&](const DruckFortschritt& f) { ::ActBeglZettelDruck(m_zustand.liste, a, m_zustand.drucker, m_zustand.dialoge, QDate::currentDate(), f); },
+        [&](const DruckFortschritt& f) {
+            ::ActBeglZettelDruck(m_zustand.liste, a, m_zustand.drucker, m_zustand.dialoge, QDate::currentDate(), f);
+        },
         [this](int seite, int seiten) { druckFortschrittZeigen(seite, seiten); });
 }
 
 void HauptFenster::PopUebListeSpeichernClick()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    befehlAusfuehren(m_zustand.dialoge, [&] { PopBegleitSaveClick(Bericht::Ueberweisungsliste, m_zustand.liste, a, m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge,
+                     [&] { PopBegleitSaveClick(Bericht::Ueberweisungsliste, m_zustand.liste, a, m_zustand.dialoge); });
 }
 
 void HauptFenster::PopBegleitzettelSpeichernClick()
 {
     const AuftraggeberDaten a = m_seiteAuftraggeber->daten();
-    befehlAusfuehren(m_zustand.dialoge, [&] { PopBegleitSaveClick(Bericht::Begleitzettel, m_zustand.liste, a, m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge,
+                     [&] { PopBegleitSaveClick(Bericht::Begleitzettel, m_zustand.liste, a, m_zustand.dialoge); });
 }
 
 void HauptFenster::PopDatenSaveClick()
@@ -673,9 +687,13 @@ void HauptFenster::PopDatenSaveClick()
 bool HauptFenster::listeSpeichern()
 {
     QString datei;
-    befehlAusfuehren(m_zustand.dialoge, [&] { datei = ActSpeicherCSV(m_zustand.liste, m_zustand.dialoge, m_zustand.letzterDateiname); });
+    befehlAusfuehren(m_zustand.dialoge,
+                     [&] { datei = ActSpeicherCSV(m_zustand.liste, m_zustand.dialoge, m_zustand.letzterDateiname); });
     if (!datei.isEmpty())
-        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("Gespeichert: %1 (%2)").arg(QFileInfo(datei).fileName(), datensaetzeText(m_zustand.liste.anzahl())));
+        m_zustand.liste.setzeStatusFeld(
+            3,
+            QStringLiteral("Gespeichert: %1 (%2)")
+                .arg(QFileInfo(datei).fileName(), datensaetzeText(m_zustand.liste.anzahl())));
     return !datei.isEmpty();
 }
 
@@ -724,7 +742,9 @@ void HauptFenster::BtnExcelClick()
 {
     // The originator and recipient pages export their store; every other page the transfer list, as the hint says.
     const int seite = ui->PageControl1->currentIndex();
-    const Tabelle* tabelle = seite == kSeiteAuftraggeber ? &m_zustand.daten.auftr : seite == kSeiteEmpfaenger ? &m_zustand.daten.empf : nullptr;
+    const Tabelle* tabelle = seite == kSeiteAuftraggeber ? &m_zustand.daten.auftr
+        : seite == kSeiteEmpfaenger                      ? &m_zustand.daten.empf
+                                                         : nullptr;
     const Datenbank art = seite == kSeiteAuftraggeber ? Datenbank::Auftraggeber : Datenbank::Empfaenger;
     befehlAusfuehren(m_zustand.dialoge, [&] { BtnExcel(m_zustand.liste, tabelle, art, m_zustand.dialoge); });
 }

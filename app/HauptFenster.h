@@ -30,7 +30,6 @@ namespace Ui {
 class HauptFenster;
 }
 
-
 // The main window: the six pages (each a class of its own), the toolbar whose buttons follow the page, the
 // status bar, and the commands that span pages. The pages share the live data through the application state.
 class HauptFenster : public QMainWindow {

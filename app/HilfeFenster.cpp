@@ -12,8 +12,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QResource>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
@@ -56,8 +56,8 @@ QString seitenTitel(const QString& ressource)
     if (!datei.open(QIODevice::ReadOnly))
         return {};
     static const QRegularExpression muster(QStringLiteral("<title>(.*?)</title>"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = muster.match(QString::fromUtf8(datei.readAll()));
     return m.hasMatch() ? m.captured(1).simplified() : QString();
 }
@@ -119,7 +119,8 @@ QList<int> HilfeFenster::kontexte()
     QList<int> liste;
     if (g_datei.isEmpty())
         return liste;
-    const QStringList namen = QDir(kWurzel + QStringLiteral("/kontext")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    const QStringList namen
+        = QDir(kWurzel + QStringLiteral("/kontext")).entryList({QStringLiteral("*.html")}, QDir::Files);
     for (const QString& name : namen) {
         bool zahl = false;
         const int k = QFileInfo(name).completeBaseName().toInt(&zahl);

@@ -15,7 +15,8 @@
 #include <QToolButton>
 
 IbanBildenGruppe::IbanBildenGruppe(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, QWidget* eltern)
-    : QGroupBox(QStringLiteral("IBAN aus BLZ und Kto.Nr. bilden"), eltern), m_verzeichnis(verzeichnis), m_dialoge(dialoge)
+    : QGroupBox(QStringLiteral("IBAN aus BLZ und Kto.Nr. bilden"), eltern), m_verzeichnis(verzeichnis),
+      m_dialoge(dialoge)
 {
     setObjectName(QStringLiteral("GrpIBANbilden"));
     m_blz = new QLineEdit(this);

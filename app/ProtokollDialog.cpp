@@ -19,10 +19,23 @@ namespace {
 // What a column sorts by: the moment, a number, or the text as it reads without regard to case.
 constexpr int kSortierRolle = Qt::UserRole + 1;
 
-enum Spalte { Erstellt, Datei, Anzahl, Summe, Ausfuehrung, Auftraggeber, Iban, Format, NachrichtenId, Benutzer, Spalten };
+enum Spalte {
+    Erstellt,
+    Datei,
+    Anzahl,
+    Summe,
+    Ausfuehrung,
+    Auftraggeber,
+    Iban,
+    Format,
+    NachrichtenId,
+    Benutzer,
+    Spalten
+};
 
-const char* const kTitel[Spalten] = {"Erstellt",     "Datei",       "Anzahl",         "Summe",   "Ausführung",
-                                     "Auftraggeber", "IBAN des Auftraggebers", "Format", "Nachrichten-ID", "Benutzer"};
+const char* const kTitel[Spalten]
+    = {"Erstellt", "Datei",          "Anzahl",  "Summe", "Ausführung", "Auftraggeber", "IBAN des Auftraggebers",
+       "Format",   "Nachrichten-ID", "Benutzer"};
 
 QStandardItem* zelle(const QString& text, const QVariant& sortierung, bool rechts = false)
 {
@@ -56,7 +69,8 @@ ProtokollDialog::ProtokollDialog(const std::vector<ProtokollEintrag>& eintraege,
             zelle(QDir::toNativeSeparators(e.datei), textSortierung(e.datei)),
             zelle(anzahlText(e.anzahl), e.anzahl, true),
             zelle(e.summe.alsBetragsText(), qlonglong(e.summe.zehntausendstel()), true),
-            zelle(e.ausfuehrung, ausfuehrung.isValid() ? QVariant(ausfuehrung.toJulianDay()) : textSortierung(e.ausfuehrung)),
+            zelle(e.ausfuehrung,
+                  ausfuehrung.isValid() ? QVariant(ausfuehrung.toJulianDay()) : textSortierung(e.ausfuehrung)),
             zelle(e.auftraggeber, textSortierung(e.auftraggeber)),
             zelle(e.auftraggeberIban, textSortierung(e.auftraggeberIban)),
             zelle(e.format, textSortierung(e.format)),
@@ -101,7 +115,8 @@ void ProtokollDialog::anzahlZeigen()
 {
     const int alle = m_modell->rowCount(), gezeigt = m_filter->rowCount();
     const QString dateien = alle == 1 ? QStringLiteral("1 Datei") : QStringLiteral("%1 Dateien").arg(anzahlText(alle));
-    ui->LabProtokollAnzahl->setText(gezeigt == alle ? dateien : QStringLiteral("%1 von %2").arg(anzahlText(gezeigt), dateien));
+    ui->LabProtokollAnzahl->setText(gezeigt == alle ? dateien
+                                                    : QStringLiteral("%1 von %2").arg(anzahlText(gezeigt), dateien));
     ui->BtnProtokollDrucken->setEnabled(gezeigt > 0);
 }
 
@@ -139,7 +154,8 @@ void ProtokollDialog::BtnProtokollOrdnerClick()
         m_dialoge.fehler(QStringLiteral("Der Ordner %1 existiert nicht mehr.").arg(QDir::toNativeSeparators(ordner)));
     else if (!m_dialoge.dateiAnzeigen(ordner))
         m_dialoge.fehler(QStringLiteral("Der Ordner %1 ließ sich nicht anzeigen: Für Ordner ist kein Programm "
-                                        "eingerichtet.").arg(QDir::toNativeSeparators(ordner)));
+                                        "eingerichtet.")
+                             .arg(QDir::toNativeSeparators(ordner)));
 }
 
 void ProtokollDialog::BtnProtokollDruckenClick()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stores/DateiProtokoll.h"
 #include "platform/StringTabelle.h"
+#include "stores/DateiProtokoll.h"
 
 #include <QDialog>
 

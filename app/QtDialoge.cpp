@@ -9,15 +9,15 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -43,13 +43,14 @@ int zeigeBox(QWidget* eltern, QMessageBox::Icon symbol, const QString& text, boo
     // the title needs.
     if (auto* raster = qobject_cast<QGridLayout*>(box.layout())) {
         const int breite = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
-        raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), raster->rowCount(), 0, 1,
-                        raster->columnCount());
+        raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), raster->rowCount(), 0,
+                        1, raster->columnCount());
     }
     if (hilfeKontext > 0) {
         QPushButton* hilfe = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
         hilfe->disconnect(); // keep the box open
-        QObject::connect(hilfe, &QPushButton::clicked, dialoge, [dialoge, hilfeKontext] { dialoge->hilfe(hilfeKontext); });
+        QObject::connect(hilfe, &QPushButton::clicked, dialoge,
+                         [dialoge, hilfeKontext] { dialoge->hilfe(hilfeKontext); });
     }
     box.exec();
     return box.clickedButton() == ja ? 1 : 0;
@@ -77,7 +78,8 @@ QString dokumentenOrdner()
 
 } // namespace
 
-QtDialoge::QtDialoge(QWidget* eltern) : Dialoge(dokumentenOrdner()), m_eltern(eltern) {}
+QtDialoge::QtDialoge(QWidget* eltern) : Dialoge(dokumentenOrdner()), m_eltern(eltern)
+{ }
 
 QStringList QtDialoge::qtFilter(const QString& filterListe)
 {

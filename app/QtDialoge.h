@@ -20,7 +20,8 @@ public:
     bool frageVorgabeNein(const QString& text, int hilfeKontext = 0) override;
     Entscheidung speichernFrage(const QString& text) override;
     void befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen) override;
-    std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) override;
+    std::optional<QString> eingabe(const QString& titel, const QString& aufforderung,
+                                   const QString& vorschlag) override;
     std::optional<QString> dateiOeffnen(const DateiDialog& dialog) override;
     QStringList dateienOeffnen(const DateiDialog& dialog) override;
     std::optional<QString> dateiSpeichern(const DateiDialog& dialog) override;

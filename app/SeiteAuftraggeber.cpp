@@ -8,12 +8,12 @@
 #include "app/Befehl.h"
 #include "app/FormularGrenzen.h"
 #include "app/TabellenModell.h"
-#include "app/WidgetHelfer.h"
 #include "app/TabellenNavigator.h"
+#include "app/WidgetHelfer.h"
 #include "bankcheck/IbanPruefung.h"
+#include "printing/DatenbankDruck.h"
 #include "stores/Auftraggeberspeicher.h"
 #include "stores/Empfaengerspeicher.h"
-#include "printing/DatenbankDruck.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <algorithm>
@@ -42,7 +42,8 @@ SeiteAuftraggeber::SeiteAuftraggeber(AppZustand& zustand, QWidget* eltern)
     ui->MEdiAuftrAusfDat->setText(heuteAlsText());
 
     connect(ui->BtnAuftrSpeich, &QToolButton::clicked, this, &SeiteAuftraggeber::BtnAuftrSpeichClick);
-    connect(ui->BtnAuftrBICsuch, &QToolButton::clicked, this, [this] { emit bankSuchen(SuchHerkunft::AuftraggeberBIC); });
+    connect(ui->BtnAuftrBICsuch, &QToolButton::clicked, this,
+            [this] { emit bankSuchen(SuchHerkunft::AuftraggeberBIC); });
     connect(ui->PnlAuftrDelFilter, &QPushButton::clicked, this, &SeiteAuftraggeber::PnlAuftrDelFilterClick);
     ui->EdiAuftrFilter->installEventFilter(this);
     ui->EdiAuftrFilter->setProperty("hilfeKontext", 2001);
@@ -81,7 +82,10 @@ void SeiteAuftraggeber::BtnAuftrDBPrintClick()
 {
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("Auftraggeber-Datenbank"),
-        [this](const DruckFortschritt& f) { datenbankDruckClick(m_zustand.daten.auftr, DatenbankTabelle::Auftraggeber, m_zustand.drucker, m_zustand.dialoge, f); },
+        [this](const DruckFortschritt& f) {
+            datenbankDruckClick(m_zustand.daten.auftr, DatenbankTabelle::Auftraggeber, m_zustand.drucker,
+                                m_zustand.dialoge, f);
+        },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -94,12 +98,15 @@ SeiteAuftraggeber::~SeiteAuftraggeber()
 void SeiteAuftraggeber::tabellenBinden()
 {
     using S = TabellenModell::Spalte;
-    m_modell = new TabellenModell(m_zustand.daten.auftr, {S{"ID", {}}, S{"Name", "Auftraggeber"}, S{"Ort", {}}, S{"IBAN", {}},
-                                                  S{"BIC", {}}, S{"GlaubID", "Gläubiger-ID"}}, this);
+    m_modell = new TabellenModell(m_zustand.daten.auftr,
+                                  {S{"ID", {}}, S{"Name", "Auftraggeber"}, S{"Ort", {}}, S{"IBAN", {}}, S{"BIC", {}},
+                                   S{"GlaubID", "Gläubiger-ID"}},
+                                  this);
     m_modell->setzeBearbeitbar(&m_zustand.dialoge);
     m_modell->ansichtBinden(ui->DBGridAuftrDB);
     datenbankGridEinrichten(ui->DBGridAuftrDB);
-    m_navi = new TabellenNavigator(QStringLiteral("NaviAuftrDB"), *m_modell, *ui->DBGridAuftrDB, m_zustand.dialoge, this);
+    m_navi
+        = new TabellenNavigator(QStringLiteral("NaviAuftrDB"), *m_modell, *ui->DBGridAuftrDB, m_zustand.dialoge, this);
     ui->layoutAuftrDBLeiste->insertWidget(ui->layoutAuftrDBLeiste->indexOf(ui->BtnAuftrDBPrint), m_navi);
     connect(m_modell, &QAbstractItemModel::modelReset, this, &SeiteAuftraggeber::speicherAnzeigen);
     speicherAnzeigen();
@@ -121,7 +128,8 @@ bool SeiteAuftraggeber::eventFilter(QObject* objekt, QEvent* ereignis)
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
             QString text = ui->EdiAuftrFilter->text();
-            befehlAusfuehren(m_zustand.dialoge, [&] { idFilterSetzen(m_zustand.daten.auftr, text, m_zustand.dialoge); });
+            befehlAusfuehren(m_zustand.dialoge,
+                             [&] { idFilterSetzen(m_zustand.daten.auftr, text, m_zustand.dialoge); });
             ui->EdiAuftrFilter->setText(text);
             speicherAnzeigen();
             return true;
@@ -136,7 +144,8 @@ bool SeiteAuftraggeber::eventFilter(QObject* objekt, QEvent* ereignis)
 void SeiteAuftraggeber::BtnAuftrSpeichClick()
 {
     befehlAusfuehren(m_zustand.dialoge, [this] {
-        if (::BtnAuftrSpeichClick(daten(), m_zustand.daten.auftr, m_zustand.dialoge) && ui->LEdiAuftrID->text().isEmpty())
+        if (::BtnAuftrSpeichClick(daten(), m_zustand.daten.auftr, m_zustand.dialoge)
+            && ui->LEdiAuftrID->text().isEmpty())
             ui->LEdiAuftrID->setText(QStringLiteral("0"));
     });
 }
@@ -167,7 +176,8 @@ void SeiteAuftraggeber::PopAuftrDelAllClick()
 
 void SeiteAuftraggeber::PopAuftrCsvImportClick()
 {
-    befehlAusfuehren(m_zustand.dialoge, [this] { auftraggeberCsvImportieren(m_zustand.daten.auftr, m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge,
+                     [this] { auftraggeberCsvImportieren(m_zustand.daten.auftr, m_zustand.dialoge); });
     speicherAnzeigen();
 }
 

@@ -6,18 +6,18 @@
 #include "app/Befehl.h"
 #include "app/FormularGrenzen.h"
 #include "app/StringTabellenModell.h"
-#include "app/WidgetHelfer.h"
 #include "app/TabellenModell.h"
 #include "app/TabellenNavigator.h"
+#include "app/WidgetHelfer.h"
 #include "bankcodes/BLZImport.h"
 #include "printing/DatenbankDruck.h"
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace {
@@ -80,7 +80,10 @@ void SeiteBankleitzahlen::BtnBLZFavDruckClick()
 {
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("BLZ-Favoriten"),
-        [this](const DruckFortschritt& f) { datenbankDruckClick(m_zustand.daten.fav, DatenbankTabelle::Favoriten, m_zustand.drucker, m_zustand.dialoge, f); },
+        [this](const DruckFortschritt& f) {
+            datenbankDruckClick(m_zustand.daten.fav, DatenbankTabelle::Favoriten, m_zustand.drucker, m_zustand.dialoge,
+                                f);
+        },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -110,14 +113,20 @@ bool SeiteBankleitzahlen::eventFilter(QObject* objekt, QEvent* ereignis)
 void SeiteBankleitzahlen::tabellenBinden()
 {
     using S = TabellenModell::Spalte;
-    m_modellBLZ = new TabellenModell(m_zustand.daten.blz.tabelle, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
-        S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}, S{"NachBLZ", "Folge-BLZ"}}, this);
-    m_modellFav = new TabellenModell(m_zustand.daten.fav, {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
-        S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}}, this);
+    m_modellBLZ
+        = new TabellenModell(m_zustand.daten.blz.tabelle,
+                             {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"}, S{"BezKurz", "Kurzbezeichnung"},
+                              S{"PLZ", {}}, S{"Ort", {}}, S{"NachBLZ", "Folge-BLZ"}},
+                             this);
+    m_modellFav = new TabellenModell(m_zustand.daten.fav,
+                                     {S{"BLZ", {}}, S{"BIC", {}}, S{"Bez", "Bezeichnung"},
+                                      S{"BezKurz", "Kurzbezeichnung"}, S{"PLZ", {}}, S{"Ort", {}}},
+                                     this);
     m_modellBLZ->ansichtBinden(ui->DBGridBLZ);
     m_modellFav->setzeBearbeitbar(&m_zustand.dialoge);
     m_modellFav->ansichtBinden(ui->DBGridBLZFav);
-    m_naviFav = new TabellenNavigator(QStringLiteral("DBNaviBLZFav"), *m_modellFav, *ui->DBGridBLZFav, m_zustand.dialoge, this);
+    m_naviFav = new TabellenNavigator(QStringLiteral("DBNaviBLZFav"), *m_modellFav, *ui->DBGridBLZFav,
+                                      m_zustand.dialoge, this);
     ui->layoutBLZFavNavi->insertWidget(0, m_naviFav);
     datenbankGridEinrichten(ui->DBGridBLZ);
     datenbankGridEinrichten(ui->DBGridBLZFav);
@@ -147,8 +156,8 @@ void SeiteBankleitzahlen::sortieren(int wahl)
 
 void SeiteBankleitzahlen::suchen(QLineEdit* feld)
 {
-    const QLineEdit* felder[] = {ui->LabEdiBLZSuch, ui->LabEdiBICsuch, ui->LabEdiBezSuch, ui->LabEdiKurzBezSuch,
-                                 ui->LabEdiPLZSuch, ui->LabEdiOrtSuch};
+    const QLineEdit* felder[] = {ui->LabEdiBLZSuch,     ui->LabEdiBICsuch, ui->LabEdiBezSuch,
+                                 ui->LabEdiKurzBezSuch, ui->LabEdiPLZSuch, ui->LabEdiOrtSuch};
     const int wahl = int(std::find(std::begin(felder), std::end(felder), feld) - std::begin(felder));
     if (wahl >= int(std::size(felder)))
         return;
@@ -195,7 +204,7 @@ void SeiteBankleitzahlen::infoAnzeigen()
     // Both columns whole, with room for the scroll bar: the list of deletions is never scrolled sideways.
     QTableView* loesch = ui->GridBLZLoesch;
     int breite = 2 * loesch->frameWidth() + loesch->verticalScrollBar()->sizeHint().width()
-                 + (loesch->verticalHeader()->isHidden() ? 0 : loesch->verticalHeader()->width());
+        + (loesch->verticalHeader()->isHidden() ? 0 : loesch->verticalHeader()->width());
     for (int s = 0; s < loesch->horizontalHeader()->count(); ++s)
         breite += loesch->horizontalHeader()->sectionSize(s);
     loesch->setMinimumWidth(breite);
@@ -204,15 +213,16 @@ void SeiteBankleitzahlen::infoAnzeigen()
 void SeiteBankleitzahlen::BtnBLZeinlesenClick()
 {
     einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return ::BtnBLZeinlesenClick(m_zustand.daten.blz, m_zustand.dialoge, m_zustand.arbeitsverzeichnis, panelText, fortschritt);
+        return ::BtnBLZeinlesenClick(m_zustand.daten.blz, m_zustand.dialoge, m_zustand.arbeitsverzeichnis, panelText,
+                                     fortschritt);
     });
 }
 
 QString SeiteBankleitzahlen::mitgeliefertesEinlesen()
 {
     const BLZEinlesenErgebnis e = einlesen([this](const auto& panelText, const auto& fortschritt) {
-        return blzDateiEinlesen(m_zustand.daten.blz, m_zustand.dialoge, mitgeliefertesVerzeichnis(), m_zustand.arbeitsverzeichnis, panelText,
-                                fortschritt, false);
+        return blzDateiEinlesen(m_zustand.daten.blz, m_zustand.dialoge, mitgeliefertesVerzeichnis(),
+                                m_zustand.arbeitsverzeichnis, panelText, fortschritt, false);
     });
     return e.eingelesen ? e.meldung : QString();
 }

@@ -71,7 +71,8 @@ protected:
 
 private:
     // Runs an import with the page's progress bar, wait cursor and panel texts.
-    BLZEinlesenErgebnis einlesen(const std::function<BLZEinlesenErgebnis(const std::function<void(const QString&)>&, const BLZFortschritt&)>& import);
+    BLZEinlesenErgebnis einlesen(const std::function<BLZEinlesenErgebnis(const std::function<void(const QString&)>&,
+                                                                         const BLZFortschritt&)>& import);
     // Enter in a search field (LabEdiBLZSuchKeyDown).
     void suchen(QLineEdit* feld);
     // The sort choice of a field, checked, and the table in that order (RadGrBLZSortClick).

@@ -5,11 +5,11 @@
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
 #include "app/FormularGrenzen.h"
-#include "platform/Konvertierung.h"
 #include "app/TabellenModell.h"
-#include "app/WidgetHelfer.h"
 #include "app/TabellenNavigator.h"
+#include "app/WidgetHelfer.h"
 #include "bankcodes/BLZSuche.h"
+#include "platform/Konvertierung.h"
 #include "stores/Empfaengerspeicher.h"
 
 #include <QApplication>
@@ -65,7 +65,10 @@ void SeiteEmpfaenger::BtnEmpfDBDruckenClick()
 {
     druckAusfuehren(
         m_zustand.dialoge, m_zustand.liste, QStringLiteral("Empfänger-Datenbank"),
-        [this](const DruckFortschritt& f) { datenbankDruckClick(m_zustand.daten.empf, DatenbankTabelle::Empfaenger, m_zustand.drucker, m_zustand.dialoge, f); },
+        [this](const DruckFortschritt& f) {
+            datenbankDruckClick(m_zustand.daten.empf, DatenbankTabelle::Empfaenger, m_zustand.drucker,
+                                m_zustand.dialoge, f);
+        },
         [this](int seite, int seiten) { emit druckFortschritt(seite, seiten); });
 }
 
@@ -78,8 +81,10 @@ SeiteEmpfaenger::~SeiteEmpfaenger()
 void SeiteEmpfaenger::tabellenBinden()
 {
     using S = TabellenModell::Spalte;
-    m_modell = new TabellenModell(m_zustand.daten.empf, {S{"ID", {}}, S{"Name", "Empfänger"}, S{"IBAN", {}}, S{"BIC", {}},
-                                                 S{"Betrag", {}}, S{"VerwZweck", "Verwendungszweck"}, S{"VersCode", "Verw.-Code"}}, this);
+    m_modell = new TabellenModell(m_zustand.daten.empf,
+                                  {S{"ID", {}}, S{"Name", "Empfänger"}, S{"IBAN", {}}, S{"BIC", {}}, S{"Betrag", {}},
+                                   S{"VerwZweck", "Verwendungszweck"}, S{"VersCode", "Verw.-Code"}},
+                                  this);
     m_modell->setzeBearbeitbar(&m_zustand.dialoge);
     m_modell->ansichtBinden(ui->DBGridEmpf);
     datenbankGridEinrichten(ui->DBGridEmpf);
@@ -131,7 +136,8 @@ bool SeiteEmpfaenger::eventFilter(QObject* objekt, QEvent* ereignis)
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
             if (objekt == ui->EdiEmpfFilter) {
                 QString text = ui->EdiEmpfFilter->text();
-                befehlAusfuehren(m_zustand.dialoge, [&] { idFilterSetzen(m_zustand.daten.empf, text, m_zustand.dialoge); });
+                befehlAusfuehren(m_zustand.dialoge,
+                                 [&] { idFilterSetzen(m_zustand.daten.empf, text, m_zustand.dialoge); });
                 ui->EdiEmpfFilter->setText(text);
                 speicherAnzeigen();
             } else {
@@ -157,7 +163,10 @@ void SeiteEmpfaenger::suchen(QLineEdit* feld)
     const struct {
         QLineEdit* feld;
         int wahl;
-    } felder[] = {{ui->LEdiEmpfSearch, 0}, {ui->LEdiEmpfIBANSearch, 1}, {ui->LEdiEmpfBICSearch, 2}, {ui->LEdiEmpfVZweckSearch, 3}};
+    } felder[] = {{ui->LEdiEmpfSearch, 0},
+                  {ui->LEdiEmpfIBANSearch, 1},
+                  {ui->LEdiEmpfBICSearch, 2},
+                  {ui->LEdiEmpfVZweckSearch, 3}};
     for (const auto& f : felder) {
         if (f.feld != feld)
             continue;
@@ -175,10 +184,12 @@ void SeiteEmpfaenger::alleVerwenden(std::optional<int> nurId)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int anzahl = 0;
-    befehlAusfuehren(m_zustand.dialoge, [&] { anzahl = ::PopEmpfDBUseAllClick(m_zustand.daten.empf, m_zustand.liste, nurId); });
+    befehlAusfuehren(m_zustand.dialoge,
+                     [&] { anzahl = ::PopEmpfDBUseAllClick(m_zustand.daten.empf, m_zustand.liste, nurId); });
     QApplication::restoreOverrideCursor();
     if (anzahl > 0)
-        m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger in die Überweisungsliste übernommen").arg(anzahlText(anzahl)));
+        m_zustand.liste.setzeStatusFeld(
+            3, QStringLiteral("%1 Empfänger in die Überweisungsliste übernommen").arg(anzahlText(anzahl)));
     emit alleVerwendet();
 }
 

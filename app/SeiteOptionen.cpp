@@ -17,7 +17,8 @@ SeiteOptionen::SeiteOptionen(AppZustand& zustand, QWidget* eltern)
     connect(ui->BtnOptSave, &QPushButton::clicked, this, &SeiteOptionen::BtnOptSaveClick);
     connect(ui->BtnOptPfad, &QPushButton::clicked, this, &SeiteOptionen::BtnOptPfadClick);
     connect(ui->ComboDrucker, &QComboBox::activated, this, &SeiteOptionen::ComboDruckerChange);
-    connect(ui->ComboSepaFormat, &QComboBox::currentIndexChanged, this, [this] { emit sepaFormatGeaendert(sepaFormat()); });
+    connect(ui->ComboSepaFormat, &QComboBox::currentIndexChanged, this,
+            [this] { emit sepaFormatGeaendert(sepaFormat()); });
 }
 
 SeiteOptionen::~SeiteOptionen() = default;
@@ -111,7 +112,8 @@ void SeiteOptionen::BtnOptSaveClick()
 
 void SeiteOptionen::BtnOptPfadClick()
 {
-    if (const auto ordner = m_zustand.dialoge.ordnerWaehlen(QStringLiteral("Arbeitsverzeichnis ändern"), m_zustand.arbeitsverzeichnis)) {
+    if (const auto ordner
+        = m_zustand.dialoge.ordnerWaehlen(QStringLiteral("Arbeitsverzeichnis ändern"), m_zustand.arbeitsverzeichnis)) {
         ui->PnlArbeitsverzeichnis->setText(*ordner);
         m_zustand.arbeitsverzeichnis = *ordner;
     }

@@ -39,8 +39,9 @@ void SeiteSepa::BtnSepaProtokollClick()
     try {
         eintraege = DateiProtokoll(m_zustand.arbeitsverzeichnis).eintraege();
     } catch (const ProtokollBeschaedigt& f) {
-        m_zustand.dialoge.fehler(f.meldung() + QStringLiteral("\n\nEs wird aufbewahrt, sobald die nächste SEPA-Datei erstellt "
-                                                       "wird, und ein neues begonnen."));
+        m_zustand.dialoge.fehler(f.meldung()
+                                 + QStringLiteral("\n\nEs wird aufbewahrt, sobald die nächste SEPA-Datei erstellt "
+                                                  "wird, und ein neues begonnen."));
         return;
     } catch (const VeldraFehler& f) {
         m_zustand.dialoge.fehler(f.meldung());
@@ -59,9 +60,13 @@ void SeiteSepa::BtnSynEditPrintClick()
         const auto ziel = druckZielWaehlen(m_zustand.drucker, QStringLiteral("Sepa-Datei.pdf"), m_zustand.dialoge);
         if (!ziel)
             return;
-        m_xml->drucken(*ziel, xmlDruckEinstellungenFuer(text, ui->ChkSynPrintLine->isChecked(), ui->ChkSynPrintWrap->isChecked()));
-        m_zustand.liste.setzeStatusFeld(3, ziel->istPdf() ? QStringLiteral("Gedruckt: Ansicht der Seite Sepa, als %1").arg(QFileInfo(ziel->pdfDatei).fileName())
-                                                  : QStringLiteral("Gedruckt: Ansicht der Seite Sepa"));
+        m_xml->drucken(
+            *ziel, xmlDruckEinstellungenFuer(text, ui->ChkSynPrintLine->isChecked(), ui->ChkSynPrintWrap->isChecked()));
+        m_zustand.liste.setzeStatusFeld(
+            3,
+            ziel->istPdf()
+                ? QStringLiteral("Gedruckt: Ansicht der Seite Sepa, als %1").arg(QFileInfo(ziel->pdfDatei).fileName())
+                : QStringLiteral("Gedruckt: Ansicht der Seite Sepa"));
     });
 }
 
@@ -102,7 +107,8 @@ void SeiteSepa::neu()
 void SeiteSepa::oeffnen()
 {
     befehlAusfuehren(m_zustand.dialoge, [this] {
-        const auto datei = m_zustand.dialoge.dateiOeffnen({QStringLiteral("xml-Datei öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
+        const auto datei = m_zustand.dialoge.dateiOeffnen(
+            {QStringLiteral("xml-Datei öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
         if (!datei)
             return;
         m_xml->dateiLaden(*datei);
@@ -129,8 +135,8 @@ bool SeiteSepa::speichern()
             if (!wache->vorDemSchreiben(text, nullptr, m_zustand.dialoge)) // the view may no longer match the list
                 return;
         }
-        const auto datei = m_zustand.dialoge.dateiSpeichern(
-            {QStringLiteral("xml-Datei speichern"), kSpeichernFilter, 1, QStringLiteral("xml"), m_zustand.letzterDateiname});
+        const auto datei = m_zustand.dialoge.dateiSpeichern({QStringLiteral("xml-Datei speichern"), kSpeichernFilter, 1,
+                                                             QStringLiteral("xml"), m_zustand.letzterDateiname});
         if (!datei)
             return;
         m_zustand.letzterDateiname = *datei;

@@ -37,8 +37,8 @@ public:
     // Before the view's text is replaced or the program ends: a view edited by hand asks "Speichern",
     // "Verwerfen" or "Abbrechen". True when the text may go.
     bool ansichtVerwerfen();
-    static inline const QString kAnsichtBearbeitetFrage =
-        QStringLiteral("Die Ansicht auf der Seite „Sepa“ wurde bearbeitet. Änderungen speichern?");
+    static inline const QString kAnsichtBearbeitetFrage
+        = QStringLiteral("Die Ansicht auf der Seite „Sepa“ wurde bearbeitet. Änderungen speichern?");
 
 public slots:
     void ChkSepaWordWrapClick();

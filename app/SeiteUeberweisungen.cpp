@@ -4,12 +4,12 @@
 
 #include "app/AppZustand.h"
 #include "app/Befehl.h"
-#include "platform/Konvertierung.h"
 #include "app/FormularGrenzen.h"
 #include "app/IbanBildenGruppe.h"
 #include "app/StringTabellenModell.h"
 #include "app/WidgetHelfer.h"
 #include "bankcheck/VerzeichnisAuskunft.h"
+#include "platform/Konvertierung.h"
 #include "stores/Empfaengerspeicher.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -36,11 +36,12 @@ SeiteUeberweisungen::SeiteUeberweisungen(AppZustand& zustand, QWidget* eltern)
     ui->layoutUeberweisungsdaten->insertWidget(1, m_ibanGruppe);
     ui->layoutUeberweisungsdaten->setStretch(1, 0);
     ui->layoutUeberweisungsdaten->setStretch(2, 1);
-    connect(m_ibanGruppe, &IbanBildenGruppe::ibanGebildet, this, [this](const QString& iban, const std::optional<QString>& bic) {
-        ui->LabEdiUebIBAN->setText(iban);
-        if (bic)
-            ui->LabEdiUebBIC->setText(*bic);
-    });
+    connect(m_ibanGruppe, &IbanBildenGruppe::ibanGebildet, this,
+            [this](const QString& iban, const std::optional<QString>& bic) {
+                ui->LabEdiUebIBAN->setText(iban);
+                if (bic)
+                    ui->LabEdiUebBIC->setText(*bic);
+            });
     connect(m_ibanGruppe, &IbanBildenGruppe::blzSuchen, this, [this] { emit bankSuchen(SuchHerkunft::BLZ); });
 }
 
@@ -61,7 +62,8 @@ QTableView* SeiteUeberweisungen::grid() const
 void SeiteUeberweisungen::gridEinrichten()
 {
     // Fixed sky-blue heading row, amounts and IDs right-aligned, no typing into cells.
-    m_modell = new StringTabellenModell(m_zustand.liste.tabelle, {UeberweisungsListe::BetragSpalte, UeberweisungsListe::ID}, this);
+    m_modell = new StringTabellenModell(m_zustand.liste.tabelle,
+                                        {UeberweisungsListe::BetragSpalte, UeberweisungsListe::ID}, this);
     QTableView* grid = ui->GridUebDaten;
     m_modell->ansichtBinden(grid);
     grid->verticalHeader()->hide();
@@ -70,9 +72,9 @@ void SeiteUeberweisungen::gridEinrichten()
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: #A6CAF0; color: black; padding-left: 3px; "
-        "border: none; border-right: 1px solid #7F9DB9; border-bottom: 1px solid #7F9DB9; }"));
+    grid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #A6CAF0; color: black; padding-left: 3px; "
+                       "border: none; border-right: 1px solid #7F9DB9; border-bottom: 1px solid #7F9DB9; }"));
     grid->setWordWrap(false);
     // The clicked cell follows every press on the cells and the heading; leaving the grid clears its selection.
     grid->installEventFilter(this);
@@ -112,8 +114,9 @@ bool SeiteUeberweisungen::eventFilter(QObject* objekt, QEvent* ereignis)
     if (ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         auto* feld = qobject_cast<QLineEdit*>(objekt);
-        const bool eingabeFeld = feld && (feld == ui->LabEdiUebEmpf || feld == ui->LabEdiUebIBAN || feld == ui->LabEdiUebBIC
-                                          || feld == ui->LabEdiUebBetrag || feld == ui->LabEdiUebVerwZweck);
+        const bool eingabeFeld = feld
+            && (feld == ui->LabEdiUebEmpf || feld == ui->LabEdiUebIBAN || feld == ui->LabEdiUebBIC
+                || feld == ui->LabEdiUebBetrag || feld == ui->LabEdiUebVerwZweck);
         if (eingabeFeld && (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)) {
             LabEdiUebEmpfKeyDown(feld);
             return true;
@@ -156,7 +159,8 @@ void SeiteUeberweisungen::dateneingabeAufbauen()
 
     ui->ComboUebPurpCode->addItems(verwendungszweckEintraege());
     ui->ComboUebPurpCode->setInsertPolicy(QComboBox::NoInsert);
-    for (QLineEdit* feld : {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebBetrag, ui->LabEdiUebVerwZweck})
+    for (QLineEdit* feld :
+         {ui->LabEdiUebEmpf, ui->LabEdiUebIBAN, ui->LabEdiUebBIC, ui->LabEdiUebBetrag, ui->LabEdiUebVerwZweck})
         feld->installEventFilter(this);
     connect(ui->LabEdiUebIBAN, &QLineEdit::textChanged, this, [this] { m_ibanGeaendert = true; });
     for (EingabeFeld f : {EingabeFeld::Empfaenger, EingabeFeld::IBAN, EingabeFeld::BIC, EingabeFeld::Betrag,
@@ -198,10 +202,13 @@ void SeiteUeberweisungen::dateneingabeAufbauen()
     m_popEdit = menueEintrag(m_popUebDaten, "PopDatChange", QStringLiteral("Zeile editieren"));
     m_popAbbruch = menueEintrag(m_popUebDaten, "PopEditAbbruch", QStringLiteral("Editieren abbrechen"));
     m_popUebDaten->addSeparator();
-    m_popPruef = menueEintrag(m_popUebDaten, "PopIBANBICPruef", QStringLiteral("IBAN und BIC auf Gültigkeit prüfen"), false);
-    m_popAlleSpeich = menueEintrag(m_popUebDaten, "PopAlleEmpfSpeich", QStringLiteral("Alle in Empfängerdatenbank speichern"), false);
+    m_popPruef
+        = menueEintrag(m_popUebDaten, "PopIBANBICPruef", QStringLiteral("IBAN und BIC auf Gültigkeit prüfen"), false);
+    m_popAlleSpeich = menueEintrag(m_popUebDaten, "PopAlleEmpfSpeich",
+                                   QStringLiteral("Alle in Empfängerdatenbank speichern"), false);
     m_popUebDaten->addSeparator();
-    m_popErsetzen = menueEintrag(m_popUebDaten, "PopZLIErsetzen", QStringLiteral("In angeklickter Spalte suchen und ersetzen"));
+    m_popErsetzen
+        = menueEintrag(m_popUebDaten, "PopZLIErsetzen", QStringLiteral("In angeklickter Spalte suchen und ersetzen"));
     connect(m_popDel, &QAction::triggered, this, &SeiteUeberweisungen::PopZLIGrdDelClick);
     connect(m_popEdit, &QAction::triggered, this, &SeiteUeberweisungen::PopDatChangeClick);
     connect(m_popAbbruch, &QAction::triggered, this, &SeiteUeberweisungen::BtnEditAbbruchClick);
@@ -303,7 +310,8 @@ void SeiteUeberweisungen::BtnEmpfSpeichClick()
 void SeiteUeberweisungen::PopEmpfSavAllClick()
 {
     int anzahl = 0;
-    befehlAusfuehren(m_zustand.dialoge, [&] { anzahl = ::PopEmpfSavAllClick(m_zustand.liste, m_zustand.daten.empf, m_zustand.dialoge); });
+    befehlAusfuehren(m_zustand.dialoge,
+                     [&] { anzahl = ::PopEmpfSavAllClick(m_zustand.liste, m_zustand.daten.empf, m_zustand.dialoge); });
     if (anzahl > 0)
         m_zustand.liste.setzeStatusFeld(3, QStringLiteral("%1 Empfänger gespeichert").arg(anzahlText(anzahl)));
 }

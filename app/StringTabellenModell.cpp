@@ -9,8 +9,7 @@
 
 FontMesser::FontMesser(const QFont& font)
     : m_metrik(font), m_vorschub(0x10000, -1), m_maxZeichen(std::max(int(std::ceil(m_metrik.maxWidth())), 1))
-{
-}
+{ }
 
 int FontMesser::breite(const QString& text) const
 {
@@ -40,7 +39,8 @@ void ZellenDelegate::paint(QPainter* maler, const QStyleOptionViewItem& option, 
     maler->save();
     maler->setClipRect(option.rect);
     maler->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    maler->drawText(textFeld, int(o.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine, text);
+    maler->drawText(textFeld, int(o.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine,
+                    text);
     maler->restore();
 }
 

@@ -3,8 +3,8 @@
 #include "platform/StringTabelle.h"
 
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <QFontMetrics>
+#include <QStyledItemDelegate>
 
 class QTableView;
 

@@ -28,10 +28,8 @@ public:
 
 } // namespace
 
-TabellenModell::TabellenModell(Tabelle& tabelle, QObject* eltern)
-    : TabellenModell(tabelle, {}, eltern)
-{
-}
+TabellenModell::TabellenModell(Tabelle& tabelle, QObject* eltern) : TabellenModell(tabelle, {}, eltern)
+{ }
 
 TabellenModell::TabellenModell(Tabelle& tabelle, const QList<Spalte>& spalten, QObject* eltern)
     : QAbstractTableModel(eltern), m_tabelle(tabelle)
@@ -110,16 +108,10 @@ bool TabellenModell::setData(const QModelIndex& index, const QVariant& wert, int
                 m_tabelle.bearbeiten();
         }
         switch (def.typ) {
-        case FeldTyp::Text:
-            m_tabelle.setzeText(def.name, text);
-            break;
-        case FeldTyp::Waehrung:
-            m_tabelle.setzeBetrag(def.name, betragsText(text));
-            break;
+        case FeldTyp::Text: m_tabelle.setzeText(def.name, text); break;
+        case FeldTyp::Waehrung: m_tabelle.setzeBetrag(def.name, betragsText(text)); break;
         case FeldTyp::Ganzzahl:
-        case FeldTyp::AutoInc:
-            m_tabelle.setzeGanzzahl(def.name, StrToInt(text));
-            break;
+        case FeldTyp::AutoInc: m_tabelle.setzeGanzzahl(def.name, StrToInt(text)); break;
         }
     } catch (const VeldraFehler& f) {
         m_dialoge->fehler(f.meldung());
@@ -145,12 +137,13 @@ QVariant TabellenModell::data(const QModelIndex& index, int rolle) const
     const FeldTyp typ = def.typ;
     // The record being edited or inserted shows what its buffer holds.
     const bool puffer = index.row() == pufferZeile()
-                        || (m_tabelle.zustand() == TabellenZustand::Bearbeiten && index.row() == m_tabelle.aktuelleZeile());
+        || (m_tabelle.zustand() == TabellenZustand::Bearbeiten && index.row() == m_tabelle.aktuelleZeile());
     switch (rolle) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (typ == FeldTyp::Waehrung)
-            return (puffer ? m_tabelle.betrag(def.name) : Betrag::ausZehntausendsteln(m_tabelle.zahlIn(index.row(), feld)))
+            return (puffer ? m_tabelle.betrag(def.name)
+                           : Betrag::ausZehntausendsteln(m_tabelle.zahlIn(index.row(), feld)))
                 .alsBetragsText();
         return puffer ? m_tabelle.text(def.name) : m_tabelle.textIn(index.row(), feld);
     case Qt::ToolTipRole:
@@ -158,14 +151,12 @@ QVariant TabellenModell::data(const QModelIndex& index, int rolle) const
         if (typ == FeldTyp::Text && !puffer)
             return m_tabelle.textIn(index.row(), feld);
         return {};
-    case BreitenRolle:
-        return def.breite;
+    case BreitenRolle: return def.breite;
     case Qt::TextAlignmentRole:
         if (typ == FeldTyp::Text)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -182,7 +173,8 @@ Qt::ItemFlags TabellenModell::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     // The record number the table gives is not for typing over.
-    if (m_dialoge && index.column() < m_felder.size() && m_tabelle.felder()[m_felder[index.column()]].typ != FeldTyp::AutoInc)
+    if (m_dialoge && index.column() < m_felder.size()
+        && m_tabelle.felder()[m_felder[index.column()]].typ != FeldTyp::AutoInc)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -205,7 +197,7 @@ void TabellenModell::ansichtBinden(QTableView* ansicht)
     // A double click belongs to the page (it takes the record over); typing, F2 and a click into the chosen
     // row edit.
     ansicht->setEditTriggers(m_dialoge ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                                 | QAbstractItemView::SelectedClicked
+                                     | QAbstractItemView::SelectedClicked
                                        : QAbstractItemView::NoEditTriggers);
     if (m_dialoge)
         ansicht->setItemDelegate(new BreitenDelegate(ansicht));

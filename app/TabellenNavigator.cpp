@@ -143,7 +143,8 @@ QString TabellenNavigator::datensatzBeschreibung() const
     // The question names the record: its name (or bank name) and what tells it from others of that name.
     QStringList teile;
     const auto feld = [this](const char* name) {
-        return m_tabelle.feldSuchen(QLatin1StringView(name)) ? m_tabelle.text(QLatin1StringView(name)).trimmed() : QString();
+        return m_tabelle.feldSuchen(QLatin1StringView(name)) ? m_tabelle.text(QLatin1StringView(name)).trimmed()
+                                                             : QString();
     };
     if (const QString blz = feld("BLZ"); !blz.isEmpty() && blz != u"0")
         teile << blz;
@@ -161,7 +162,8 @@ void TabellenNavigator::loeschen()
         zustandAnzeigen();
         return;
     }
-    if (m_tabelle.aktuelleZeile() < 0 || !m_dialoge.frage(QStringLiteral("Datensatz löschen?") + datensatzBeschreibung()))
+    if (m_tabelle.aktuelleZeile() < 0
+        || !m_dialoge.frage(QStringLiteral("Datensatz löschen?") + datensatzBeschreibung()))
         return;
     befehlAusfuehren(m_dialoge, [this] { m_tabelle.loeschen(); });
     emit geaendert();

@@ -1,8 +1,8 @@
 #include "app/UpdatePruefung.h"
 
+#include "VeldraVersion.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
-#include "VeldraVersion.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -36,19 +36,15 @@ QString grund(QNetworkReply& antwort)
     switch (antwort.error()) {
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("Der Server %1 lehnt die Verbindung ab.").arg(server);
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Der Server %1 wurde nicht gefunden.").arg(url.host());
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("Der Server %1 wurde nicht gefunden.").arg(url.host());
     case QNetworkReply::RemoteHostClosedError:
         return QStringLiteral("Der Server hat die Verbindung vorzeitig beendet.");
-    case QNetworkReply::TimeoutError:
-        return QStringLiteral("Die Verbindung zum Server ist abgelaufen.");
+    case QNetworkReply::TimeoutError: return QStringLiteral("Die Verbindung zum Server ist abgelaufen.");
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("Es besteht keine Netzwerkverbindung.");
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("Es besteht keine Netzwerkverbindung.");
     case QNetworkReply::SslHandshakeFailedError:
         return QStringLiteral("Die gesicherte Verbindung zum Server ist fehlgeschlagen.");
-    default:
-        return antwort.errorString();
+    default: return antwort.errorString();
     }
 }
 
@@ -89,8 +85,8 @@ QUrl updateAdresse(const QString& server)
     if (!text.contains(QStringLiteral("://")))
         text.prepend(QStringLiteral("http://"));
     QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
         return {};
     QString pfad = url.path();
     while (pfad.endsWith(u'/'))
@@ -134,9 +130,11 @@ std::optional<QString> UpdatePruefung::starte(const QString& server)
 
     // A file of our own with a name nobody can guess: a fixed name in the shared temporary folder could be
     // planted as a link by another user and make us overwrite one of the user's files.
-    auto datei = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/QZUpdateInformationen-XXXXXX.txt"));
+    auto datei
+        = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/QZUpdateInformationen-XXXXXX.txt"));
     if (!datei->open())
-        return QStringLiteral("Die Datei für die Update-Informationen kann nicht angelegt werden: ") + datei->errorString();
+        return QStringLiteral("Die Datei für die Update-Informationen kann nicht angelegt werden: ")
+            + datei->errorString();
     m_datei = std::move(datei);
     m_pfad = m_datei->fileName();
     m_zeitAbgelaufen = false;
@@ -186,13 +184,14 @@ QString UpdatePruefung::ergebnis()
     if (m_abgebrochen)
         return {};
     if (m_zeitAbgelaufen)
-        return QStringLiteral("Der Update-Server hat nicht innerhalb von %1 geantwortet. Die Prüfung wurde abgebrochen.")
+        return QStringLiteral(
+                   "Der Update-Server hat nicht innerhalb von %1 geantwortet. Die Prüfung wurde abgebrochen.")
             .arg(sekunden(m_zeitlimit));
     const int status = m_antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_antwort->error() != QNetworkReply::NoError || status < 200 || status > 299)
         return QStringLiteral("Die Update-Informationen konnten nicht geladen werden: ") + grund(*m_antwort);
     if (!m_schreibfehler.isEmpty() || !m_datei->flush() || !m_datei->seek(0))
-        return QStringLiteral("Die Update-Informationen konnten nicht gespeichert werden: ") +
-               (m_schreibfehler.isEmpty() ? m_datei->errorString() : m_schreibfehler);
+        return QStringLiteral("Die Update-Informationen konnten nicht gespeichert werden: ")
+            + (m_schreibfehler.isEmpty() ? m_datei->errorString() : m_schreibfehler);
     return updateMeldung(m_datei->readAll());
 }

@@ -62,7 +62,7 @@ void spaltenEinpassen(QTableView* grid)
 class EinpassenBeiGroesse : public QObject {
 public:
     // Watches the viewport: its size is the room the columns have, and it changes after the grid's own.
-    explicit EinpassenBeiGroesse(QTableView* grid) : QObject(grid), m_grid(grid) {}
+    explicit EinpassenBeiGroesse(QTableView* grid) : QObject(grid), m_grid(grid) { }
     bool eventFilter(QObject*, QEvent* ereignis) override
     {
         if (ereignis->type() == QEvent::Resize)
@@ -93,8 +93,8 @@ void filterPanelAnzeigen(QPushButton* panel, const Tabelle& tabelle)
 {
     panel->setText(filterPanelText(tabelle));
     panel->setEnabled(tabelle.filterAktiv());
-    panel->setStyleSheet(tabelle.filterAktiv() ? QStringLiteral("QPushButton { background-color: yellow; color: black; }")
-                                               : QString());
+    panel->setStyleSheet(
+        tabelle.filterAktiv() ? QStringLiteral("QPushButton { background-color: yellow; color: black; }") : QString());
 }
 
 QAction* menueEintrag(QMenu* menue, const char* name, const QString& text, bool aktiv)

@@ -42,7 +42,9 @@ int main(int argc, char** argv)
 
     QtDialoge dialoge;
     QObject::connect(&dialoge, &QtDialoge::hilfeAngefordert, [&](int kontext) {
-        HilfeFenster::zeige(kontext, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow());
+        HilfeFenster::zeige(kontext,
+                            QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                              : QApplication::activeWindow());
     });
     HauptFenster fenster(dialoge, optionenOrdner);
     dialoge.setzeEltern(&fenster);

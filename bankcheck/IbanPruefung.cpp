@@ -123,7 +123,8 @@ KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const QString& blz,
     if (digitor::KtoNrPruefen(kontoNr, blz, satz->pzKto)) {
         ergebnis.ktoNrOKzeigen = true;
         ergebnis.fokus = BankFeld::IBANbilden;
-    } else if (dialoge.frage(QStringLiteral("Die Kontonummer %1 ist falsch. Trotzdem übernehmen?").arg(kontoNr), 5001)) {
+    } else if (dialoge.frage(QStringLiteral("Die Kontonummer %1 ist falsch. Trotzdem übernehmen?").arg(kontoNr),
+                             5001)) {
         ergebnis.fokus = BankFeld::IBANbilden;
     } else {
         ergebnis.feldLeeren = true;
@@ -143,7 +144,7 @@ ListenPruefErgebnis ActPruefeIBANBICExecute(const UeberweisungsListe& liste, BLZ
     using S = UeberweisungsListe::Spalte;
     const auto zeileAnhaengen = [&](const QString& zeile) { ergebnis.zeilen.append(zeile); };
     for (int r = 1; r <= liste.anzahl(); ++r) {
-        const DatensatzSicht satz{t.zelle(S::Empfaenger, r), t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
+        const DatensatzSicht satz{t.zelle(S::Empfaenger, r),   t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
                                   t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
         ergebnis.befunde += pruefung.pruefen(r, satz, zeileAnhaengen);
     }
@@ -165,5 +166,6 @@ QString ListenPruefErgebnis::zusammenfassung() const
                                 : QStringLiteral("Alle %1 Datensätze sind in Ordnung.").arg(anzahlText(datensaetze));
     return QStringLiteral("%1 in %2:")
         .arg(befunde == 1 ? QStringLiteral("1 Befund") : anzahlText(befunde) + QStringLiteral(" Befunde"),
-             datensaetze == 1 ? QStringLiteral("1 Datensatz") : anzahlText(datensaetze) + QStringLiteral(" Datensätzen"));
+             datensaetze == 1 ? QStringLiteral("1 Datensatz")
+                              : anzahlText(datensaetze) + QStringLiteral(" Datensätzen"));
 }

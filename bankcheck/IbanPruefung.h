@@ -2,9 +2,9 @@
 
 #include "bankcodes/BLZVerzeichnis.h"
 #include "platform/Dialoge.h"
-#include <QStringList>
 #include "transfers/SepaFormat.h"
 #include "transfers/UeberweisungsListe.h"
+#include <QStringList>
 
 #include <QDate>
 #include <QString>
@@ -34,8 +34,8 @@ enum class BankFeld { Keins, BLZ, KtoNr, IBANbilden };
 // What Enter in LEdiUebBLZ leaves for the window. Unset texts stay as they are.
 struct BLZEnterErgebnis {
     BankFeld fokus = BankFeld::Keins;
-    std::optional<QString> blzText;       // LEdiUebBLZ: emptied, or the successor taken
-    std::optional<QString> bankKlartext;  // LabBkKlartext: short name or "nicht in BLZ-DB"
+    std::optional<QString> blzText; // LEdiUebBLZ: emptied, or the successor taken
+    std::optional<QString> bankKlartext; // LabBkKlartext: short name or "nicht in BLZ-DB"
 };
 
 // Enter in the bank code field. Does nothing without a loaded directory. Asks through the dialogs about an
@@ -49,7 +49,7 @@ BLZEnterErgebnis LEdiUebBLZEnter(const QString& blz, BLZVerzeichnis& verzeichnis
 struct KtoNrEnterErgebnis {
     BankFeld fokus = BankFeld::Keins;
     bool ktoNrOKzeigen = false; // show BtnKtoNrOK
-    bool feldLeeren = false;    // empty LEdiUebKtoNr
+    bool feldLeeren = false; // empty LEdiUebKtoNr
 };
 
 // Enter in the account number field: checks the account number against the directory's current record
@@ -63,9 +63,9 @@ KtoNrEnterErgebnis LEdiUebKtoNrEnter(const QString& kontoNr, const QString& blz,
 // menu): one line per finding, which the window shows in a list of its own.
 struct ListenPruefErgebnis {
     bool ausgefuehrt = false; // false for an empty list: nothing happened
-    int befunde = 0;          // lines with findings
-    int datensaetze = 0;      // records checked
-    QStringList zeilen;       // the findings, then a note about a stale directory
+    int befunde = 0; // lines with findings
+    int datensaetze = 0; // records checked
+    QStringList zeilen; // the findings, then a note about a stale directory
     // "Alle 57 Datensätze sind in Ordnung." or "3 Befunde in 57 Datensätzen:".
     QString zusammenfassung() const;
 };

@@ -9,8 +9,14 @@
 
 namespace {
 
-bool ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
-char16_t gross(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+bool ziffer(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+char16_t gross(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
 
 // Same text, letters compared by their capitals (the BIC of the list against the directory's).
 bool gleichOhneGross(QStringView a, QStringView b)
@@ -31,7 +37,8 @@ const BLZEintrag* ListenPruefung::erster(const char16_t* blz) const
     for (int i = 0; i < 8; ++i)
         wert = wert * 10 + (blz[i] - u'0');
     const std::vector<BLZEintrag>& e = m_verzeichnis.eintraege();
-    const auto it = std::lower_bound(e.begin(), e.end(), wert, [](const BLZEintrag& a, std::int32_t b) { return a.blz < b; });
+    const auto it
+        = std::lower_bound(e.begin(), e.end(), wert, [](const BLZEintrag& a, std::int32_t b) { return a.blz < b; });
     return it != e.end() && it->blz == wert ? &*it : nullptr;
 }
 
@@ -121,13 +128,16 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
 
     // What the writer would refuse besides the IBAN's check digits and bank code, which are named above.
     bool bicBrauchbar = true;
-    datensatzPruefen(satz, nullptr, [&](SepaFeld feld, const QString& text) {
-        if (feldGemeldet(feld) || (feld == SepaFeld::IBAN && !text.contains(QStringLiteral("Kleinbuchstaben"))))
-            return;
-        if (feld == SepaFeld::BIC)
-            bicBrauchbar = false;
-        melden(text);
-    }, m_format);
+    datensatzPruefen(
+        satz, nullptr,
+        [&](SepaFeld feld, const QString& text) {
+            if (feldGemeldet(feld) || (feld == SepaFeld::IBAN && !text.contains(QStringLiteral("Kleinbuchstaben"))))
+                return;
+            if (feld == SepaFeld::BIC)
+                bicBrauchbar = false;
+            melden(text);
+        },
+        m_format);
     // Without a BIC (where the format allows none) there is nothing to match against the bank code.
     if (satz.bic.trimmed().isEmpty())
         bicBrauchbar = false;
@@ -146,16 +156,19 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
             for (qsizetype k = 0; k < mLaenge; ++k)
                 methode[k] = char(bank->pzKto[k].unicode());
             if (!digitor::KtoNrPruefen({konto, 10}, {blz, 8}, {methode, std::size_t(mLaenge)}))
-                melden(QStringLiteral("Kto.Nr. %1 - die Kontonummer ist wahrscheinlich falsch").arg(iban.sliced(12, 10)));
+                melden(
+                    QStringLiteral("Kto.Nr. %1 - die Kontonummer ist wahrscheinlich falsch").arg(iban.sliced(12, 10)));
         }
         if (bicBrauchbar) {
             bool passt = false;
             const std::vector<BLZEintrag>& alle = m_verzeichnis.eintraege();
             if (bank)
-                for (auto it = alle.begin() + (bank - alle.data()); it != alle.end() && it->blz == bank->blz && !passt; ++it)
+                for (auto it = alle.begin() + (bank - alle.data()); it != alle.end() && it->blz == bank->blz && !passt;
+                     ++it)
                     passt = gleichOhneGross(satz.bic, it->bic);
             if (!passt)
-                melden(QStringLiteral("BIC %1 passt nicht zur Bankleitzahl %2").arg(wertFuerMeldung(satz.bic), iban.sliced(4, 8)));
+                melden(QStringLiteral("BIC %1 passt nicht zur Bankleitzahl %2")
+                           .arg(wertFuerMeldung(satz.bic), iban.sliced(4, 8)));
         }
     }
     return anzahl;

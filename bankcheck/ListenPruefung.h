@@ -16,7 +16,8 @@ class ListenPruefung {
 public:
     // In pain.001.001.09 a record without a BIC is no finding.
     explicit ListenPruefung(const BLZVerzeichnis& verzeichnis, SepaFormat format = SepaFormat::Pain00100203)
-        : m_verzeichnis(verzeichnis), m_format(format) {}
+        : m_verzeichnis(verzeichnis), m_format(format)
+    { }
 
     // Reports each finding of record nr as one line: "Datensatz 3 (Erika Mustermann): …". Returns their number.
     // gelesen: what reading the record found (a workbook's date in the amount column); named first, and a cell

@@ -16,7 +16,8 @@ const BLZEintrag* VerzeichnisAuskunft::erster(QStringView blz) const
         wert = wert * 10 + (c.unicode() - u'0');
     }
     const std::vector<BLZEintrag>& e = m_verzeichnis.eintraege();
-    const auto it = std::lower_bound(e.begin(), e.end(), wert, [](const BLZEintrag& a, std::int32_t b) { return a.blz < b; });
+    const auto it
+        = std::lower_bound(e.begin(), e.end(), wert, [](const BLZEintrag& a, std::int32_t b) { return a.blz < b; });
     return it != e.end() && it->blz == wert ? &*it : nullptr;
 }
 

@@ -9,7 +9,7 @@
 // the page of bank codes follows the bank typed.
 class VerzeichnisAuskunft : public SepaBankAuskunft, public BankAuskunft {
 public:
-    explicit VerzeichnisAuskunft(BLZVerzeichnis& verzeichnis) : m_verzeichnis(verzeichnis) {}
+    explicit VerzeichnisAuskunft(BLZVerzeichnis& verzeichnis) : m_verzeichnis(verzeichnis) { }
 
     bool geladen() const override { return m_verzeichnis.geladen; }
 

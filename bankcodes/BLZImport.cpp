@@ -1,8 +1,8 @@
 #include "bankcodes/BLZImport.h"
 
+#include "bankcodes/BLZTabellen.h"
 #include "platform/Konvertierung.h"
 #include "platform/Optionen.h"
-#include "bankcodes/BLZTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 
@@ -24,7 +24,7 @@ QString feld(QByteArrayView zeile, int von, int laenge)
 // Reports whole percent steps only, so that the window repaints a hundred times and not once per record.
 class Melder {
 public:
-    Melder(const BLZFortschritt& f, int von, int bis) : m_f(f), m_von(von), m_bis(bis) {}
+    Melder(const BLZFortschritt& f, int von, int bis) : m_f(f), m_von(von), m_bis(bis) { }
     void melde(qsizetype schritt, qsizetype gesamt)
     {
         if (!m_f || gesamt <= 0)
@@ -192,8 +192,8 @@ QString mitgeliefertesVerzeichnis()
 
 BLZEinlesenErgebnis blzDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& datei,
                                      const QString& arbeitsverzeichnis,
-                                     const std::function<void(const QString&)>& panelText, const BLZFortschritt& fortschritt,
-                                     bool anzahlMelden)
+                                     const std::function<void(const QString&)>& panelText,
+                                     const BLZFortschritt& fortschritt, bool anzahlMelden)
 {
     BLZEinlesenErgebnis ergebnis;
     ergebnis.datensaetzeText = verzeichnis.datensaetzeText();
@@ -215,7 +215,8 @@ BLZEinlesenErgebnis blzDateiEinlesen(BLZVerzeichnis& verzeichnis, Dialoge& dialo
     return ergebnis;
 }
 
-BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& arbeitsverzeichnis,
+BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge,
+                                        const QString& arbeitsverzeichnis,
                                         const std::function<void(const QString&)>& panelText,
                                         const BLZFortschritt& fortschritt)
 {
@@ -238,10 +239,12 @@ BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& di
 QString mitgeliefertesAnbietenFrage(const BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
 {
     const QString mitgeliefert = mitgeliefertesVerzeichnis();
-    if (verzeichnis.geladen || QFileInfo::exists(dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei)))
+    if (verzeichnis.geladen
+        || QFileInfo::exists(dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei)))
         || !QFileInfo::exists(mitgeliefert))
         return {};
-    return QStringLiteral("Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte Verzeichnis (Stand %1) "
-                          "jetzt einlesen?")
+    return QStringLiteral(
+               "Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte Verzeichnis (Stand %1) "
+               "jetzt einlesen?")
         .arg(blzAusgabeDatum(mitgeliefert).toString(QStringLiteral("dd.MM.yyyy")));
 }

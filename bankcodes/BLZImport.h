@@ -50,7 +50,7 @@ int blzImportieren(BLZVerzeichnis& verzeichnis, const QString& bundesbankDatei, 
 struct BLZEinlesenErgebnis {
     bool eingelesen = false;
     QString datensaetzeText; // PnlBLZDatSaetze afterwards: the record count, as at start-up
-    QString meldung;         // "13.877 Datensätze eingelesen"
+    QString meldung; // "13.877 Datensätze eingelesen"
 };
 
 // Imports the given Bundesbank file as the button does once the file is chosen; the count read is told in an
@@ -71,6 +71,7 @@ QString mitgeliefertesAnbietenFrage(const BLZVerzeichnis& verzeichnis, const QSt
 // The button "BLZ-Datei einlesen" (BtnBLZeinlesenClick): asks for the file (starting in the folder of the
 // last bank code file), imports it, tells the count or the failure through the dialogs. panelText receives
 // "Bitte warten. Konvertierung läuft..." before the import starts; the result carries the panel's text after.
-BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge, const QString& arbeitsverzeichnis,
+BLZEinlesenErgebnis BtnBLZeinlesenClick(BLZVerzeichnis& verzeichnis, Dialoge& dialoge,
+                                        const QString& arbeitsverzeichnis,
                                         const std::function<void(const QString&)>& panelText = {},
                                         const BLZFortschritt& fortschritt = {});

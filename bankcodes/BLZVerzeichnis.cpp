@@ -1,10 +1,10 @@
 #include "bankcodes/BLZVerzeichnis.h"
 
+#include "bankcodes/BLZTabellen.h"
+#include "platform/GridFuncs.h"
 #include "platform/Konvertierung.h"
 #include "platform/Optionen.h"
-#include "bankcodes/BLZTabellen.h"
 #include "platform/VeldraFehler.h"
-#include "platform/GridFuncs.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -133,7 +133,8 @@ QString BLZVerzeichnis::datensaetzeText() const
 BLZLadeErgebnis blzVerzeichnisLaden(BLZVerzeichnis& verzeichnis, const QString& arbeitsverzeichnis)
 {
     BLZLadeErgebnis ergebnis;
-    const QString tabellenDatei = dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei));
+    const QString tabellenDatei
+        = dateiImArbeitsverzeichnis(arbeitsverzeichnis, QString::fromLatin1(kBLZDatenbankDatei));
     verzeichnis.geladen = false;
     ergebnis.datensaetzeText = QStringLiteral("BLZ - Datenbank nicht gefunden");
     if (QFileInfo::exists(tabellenDatei)) {

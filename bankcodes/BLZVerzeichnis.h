@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Tabelle.h"
 #include "platform/StringTabelle.h"
+#include "platform/Tabelle.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,10 +33,10 @@ public:
     BLZVerzeichnis(const BLZVerzeichnis&) = delete;
     BLZVerzeichnis& operator=(const BLZVerzeichnis&) = delete;
 
-    Tabelle tabelle;          // ClDataSetBLZ
+    Tabelle tabelle; // ClDataSetBLZ
     StringTabelle loeschungen; // GridBLZLoesch: title row, then per row the deleted bank code and its successor
-    bool geladen = false;     // directory-loaded flag: set when the table file was found and loaded at start-up
-    QString versionsInfo;     // PnlBLZVersionsinfo, "Bankleitzahlendatenbank Stand ..."
+    bool geladen = false; // directory-loaded flag: set when the table file was found and loaded at start-up
+    QString versionsInfo; // PnlBLZVersionsinfo, "Bankleitzahlendatenbank Stand ..."
     QString loeschungenTitel; // caption of GrBoxBLZLoesch, "Löschungen BLZ zum ..."
 
     // The date of the deletions as the caption carries it, when it is written with ten characters; else empty.

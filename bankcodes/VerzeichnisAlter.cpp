@@ -5,7 +5,8 @@ std::optional<QDate> verzeichnisStand(const BLZVerzeichnis& verzeichnis)
     static const QString kVor = QStringLiteral("Bankleitzahlendatenbank Stand ");
     if (!verzeichnis.versionsInfo.startsWith(kVor))
         return std::nullopt;
-    const QDate stand = QDate::fromString(verzeichnis.versionsInfo.sliced(kVor.size()).trimmed(), QStringLiteral("dd.MM.yyyy"));
+    const QDate stand
+        = QDate::fromString(verzeichnis.versionsInfo.sliced(kVor.size()).trimmed(), QStringLiteral("dd.MM.yyyy"));
     return stand.isValid() ? std::optional<QDate>(stand) : std::nullopt;
 }
 

@@ -43,7 +43,8 @@ bool lesen(const std::vector<std::string>& argumente, std::size_t anzahl, const 
             const QString text = QString::fromStdString(argumente[++i]);
             const auto format = sepaFormatAusText(text);
             if (!format) {
-                fehler << "Unbekanntes SEPA-Format: " << text.toStdString() << " (möglich: pain.001.002.03, pain.001.001.09)\n";
+                fehler << "Unbekanntes SEPA-Format: " << text.toStdString()
+                       << " (möglich: pain.001.002.03, pain.001.001.09)\n";
                 return false;
             }
             a.format = *format;
@@ -140,8 +141,10 @@ int befehlIbanPruefen(const std::vector<std::string>& argumente, std::ostream& a
 int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
     BankArgumente a;
-    if (!lesen(argumente, 1, "Aufruf: veldra-cli pruefen LISTE.csv [--format pain.001.002.03|pain.001.001.09] "
-                             "[--arbeitsverzeichnis DIR]\n", a, fehler, true))
+    if (!lesen(argumente, 1,
+               "Aufruf: veldra-cli pruefen LISTE.csv [--format pain.001.002.03|pain.001.001.09] "
+               "[--arbeitsverzeichnis DIR]\n",
+               a, fehler, true))
         return 1;
     return befehlAusfuehren(a.werte[0], fehler, [&]() -> int {
         BLZVerzeichnis verzeichnis;
@@ -184,7 +187,8 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
                 befunde += pruefung.pruefen(++nummer, satz, zeile, gelesen);
                 duplikate.hinzufuegen(nummer, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
             };
-            const QByteArray bytes = dateiLesen(a.werte[0], format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
+            const QByteArray bytes
+                = dateiLesen(a.werte[0], format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
             if (format == ListenFormat::Provia) {
                 proviaDatensaetze(bytes, a.werte[0], [&](ProviaDatensatz& d) { pruefeSatz(d.zellen, d.gruende); });
             } else {

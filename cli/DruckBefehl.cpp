@@ -14,9 +14,10 @@
 
 namespace {
 
-const char* const kAufruf =
-    "Aufruf: veldra-cli drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] "
-    "[--ort ORT] [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] [--auftraggeber-zeile]\n";
+const char* const kAufruf
+    = "Aufruf: veldra-cli drucken LISTE.csv (--bericht | --begleitzettel) -o DATEI.pdf [--text] [--auftraggeber NAME] "
+      "[--ort ORT] [--iban IBAN] [--bic BIC] [--ausfuehrung TT.MM.JJJJ] [--pid ID] [--purpose TEXT] "
+      "[--auftraggeber-zeile]\n";
 
 } // namespace
 
@@ -44,8 +45,7 @@ int befehlDrucken(const std::vector<std::string>& argumente, std::ostream& aus, 
             auftraggeber.ort = wert();
         else if (auftraggeberOption(a, hatWert, wert, auftraggeber)) {
             // an originator option, taken
-        }
-        else if (liste.isEmpty() && !a.starts_with("-"))
+        } else if (liste.isEmpty() && !a.starts_with("-"))
             liste = QString::fromStdString(a);
         else {
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n" << kAufruf;

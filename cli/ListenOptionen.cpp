@@ -5,7 +5,8 @@
 
 #include <ostream>
 
-bool auftraggeberOption(const std::string& a, bool hatWert, const std::function<QString()>& wert, AuftraggeberDaten& auftraggeber)
+bool auftraggeberOption(const std::string& a, bool hatWert, const std::function<QString()>& wert,
+                        AuftraggeberDaten& auftraggeber)
 {
     if (!hatWert)
         return false;

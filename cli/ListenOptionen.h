@@ -12,7 +12,8 @@
 
 // --auftraggeber, --iban, --bic, --ausfuehrung, --pid, --purpose: true when a was one of them (and wert gave its
 // value). A bare purpose code ("SALA") stands for its entry of the list; any other text is taken as typed.
-bool auftraggeberOption(const std::string& a, bool hatWert, const std::function<QString()>& wert, AuftraggeberDaten& auftraggeber);
+bool auftraggeberOption(const std::string& a, bool hatWert, const std::function<QString()>& wert,
+                        AuftraggeberDaten& auftraggeber);
 
 // The list file (CSV, workbook or Provia list, by content) into liste; notes go to fehler. Originator fields the
 // command line did not give are taken from the file. Throws VeldraFehler.

@@ -27,7 +27,8 @@ std::string utf8(const QString& text)
 // Every line of a note with the same prefix, so that each reads as a warning on its own.
 std::string mitVorsatz(const char* vorsatz, const QString& text)
 {
-    return utf8(QString::fromUtf8(vorsatz) + QString(text).replace(u'\n', QStringLiteral("\n") + QString::fromUtf8(vorsatz)));
+    return utf8(QString::fromUtf8(vorsatz)
+                + QString(text).replace(u'\n', QStringLiteral("\n") + QString::fromUtf8(vorsatz)));
 }
 
 QString zeitText(const QDateTime& zeitpunkt)
@@ -38,13 +39,14 @@ QString zeitText(const QDateTime& zeitpunkt)
 // The entries as a table for the terminal: columns as wide as their widest cell, numbers to the right.
 void tabelleAusgeben(const std::vector<ProtokollEintrag>& eintraege, std::ostream& aus)
 {
-    const QStringList titel{QStringLiteral("Erstellt"), QStringLiteral("Datei"), QStringLiteral("Anzahl"),
-                            QStringLiteral("Summe"), QStringLiteral("Ausführung"), QStringLiteral("Auftraggeber")};
+    const QStringList titel{QStringLiteral("Erstellt"), QStringLiteral("Datei"),      QStringLiteral("Anzahl"),
+                            QStringLiteral("Summe"),    QStringLiteral("Ausführung"), QStringLiteral("Auftraggeber")};
     const std::vector<bool> rechts{false, false, true, true, false, false};
     std::vector<QStringList> zeilen{titel};
     for (const ProtokollEintrag& e : eintraege)
         zeilen.push_back({zeitText(e.zeitpunkt), steuerzeichenMaskieren(e.datei), anzahlText(e.anzahl),
-                          e.summe.alsBetragsText(), steuerzeichenMaskieren(e.ausfuehrung), steuerzeichenMaskieren(e.auftraggeber)});
+                          e.summe.alsBetragsText(), steuerzeichenMaskieren(e.ausfuehrung),
+                          steuerzeichenMaskieren(e.auftraggeber)});
     std::vector<qsizetype> breite(std::size_t(titel.size()), 0);
     for (const QStringList& z : zeilen)
         for (qsizetype s = 0; s < z.size(); ++s)
@@ -117,15 +119,16 @@ int dateiAuskunft(const QString& verzeichnis, const QString& datei, std::ostream
             return 2;
         }
     }
-    aus << utf8(QStringLiteral("%1 wurde nicht in diesem Arbeitsverzeichnis erstellt (kein Eintrag im Protokoll).").arg(name))
+    aus << utf8(
+        QStringLiteral("%1 wurde nicht in diesem Arbeitsverzeichnis erstellt (kein Eintrag im Protokoll).").arg(name))
         << '\n';
     return 2;
 }
 
 } // namespace
 
-bool protokollWacheLassen(const QByteArray& nachricht, const UeberweisungsListe& liste, const QString& arbeitsverzeichnis,
-                          bool erneut, std::ostream& fehler)
+bool protokollWacheLassen(const QByteArray& nachricht, const UeberweisungsListe& liste,
+                          const QString& arbeitsverzeichnis, bool erneut, std::ostream& fehler)
 {
     DateiProtokoll protokoll(arbeitsverzeichnis);
     const NachrichtAuszug neu = nachrichtAuszugLesen(nachricht);
@@ -183,17 +186,20 @@ int befehlProtokoll(const std::vector<std::string>& argumente, std::ostream& aus
             seit = StrToDate(seitText).startOfDay();
         const std::vector<ProtokollEintrag> eintraege = DateiProtokoll(verzeichnis).eintraege(seit);
         if (eintraege.empty()) {
-            aus << utf8(seit.isValid() ? QStringLiteral("Seit dem %1 wurde in diesem Arbeitsverzeichnis keine SEPA-Datei "
-                                                        "erstellt.").arg(seit.toString(QStringLiteral("dd.MM.yyyy")))
-                                       : QStringLiteral("In diesem Arbeitsverzeichnis wurde noch keine SEPA-Datei erstellt."))
+            aus << utf8(seit.isValid()
+                            ? QStringLiteral("Seit dem %1 wurde in diesem Arbeitsverzeichnis keine SEPA-Datei "
+                                             "erstellt.")
+                                  .arg(seit.toString(QStringLiteral("dd.MM.yyyy")))
+                            : QStringLiteral("In diesem Arbeitsverzeichnis wurde noch keine SEPA-Datei erstellt."))
                 << '\n';
             return 0;
         }
         tabelleAusgeben(eintraege, aus);
         return 0;
     } catch (const ProtokollBeschaedigt& f) {
-        fehler << utf8(f.meldung()) << "\nEs wird aufbewahrt, sobald die nächste SEPA-Datei erstellt wird, und ein neues "
-                                       "begonnen.\n";
+        fehler << utf8(f.meldung())
+               << "\nEs wird aufbewahrt, sobald die nächste SEPA-Datei erstellt wird, und ein neues "
+                  "begonnen.\n";
         return 1;
     } catch (const VeldraFehler& f) {
         fehler << utf8(f.meldung()) << '\n';

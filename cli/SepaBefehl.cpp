@@ -50,11 +50,9 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
                 return 1;
             }
             auftraggeber.format = *format;
-        }
-        else if (auftraggeberOption(a, hatWert, wert, auftraggeber)) {
+        } else if (auftraggeberOption(a, hatWert, wert, auftraggeber)) {
             // an originator option, taken
-        }
-        else if (liste.isEmpty() && !a.starts_with("-"))
+        } else if (liste.isEmpty() && !a.starts_with("-"))
             liste = QString::fromStdString(a);
         else {
             fehler << "Unbekanntes oder unvollständiges Argument: " << a << "\n"
@@ -101,8 +99,9 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
                 fehler << "Hinweis: " << befund->grund.toStdString() << " Ausführungsdatum verschoben auf "
                        << wochentagUndDatum(befund->vorschlag).toStdString() << ".\n";
             } else {
-                fehler << "Warnung: " << befund->grund.toStdString() << " Nächster Bankarbeitstag: "
-                       << wochentagUndDatum(befund->vorschlag).toStdString() << " (--naechster-bankarbeitstag).\n";
+                fehler << "Warnung: " << befund->grund.toStdString()
+                       << " Nächster Bankarbeitstag: " << wochentagUndDatum(befund->vorschlag).toStdString()
+                       << " (--naechster-bankarbeitstag).\n";
             }
         }
         for (const DuplikatGruppe& g : duplikateFinden(ueberweisungen))

@@ -15,5 +15,11 @@ constexpr bool NurZiffern(std::basic_string_view<Zeichen> text) noexcept
     return true;
 }
 
-constexpr bool NurZiffern(std::string_view text) noexcept { return NurZiffern<char>(text); }
-constexpr bool NurZiffern(std::u16string_view text) noexcept { return NurZiffern<char16_t>(text); }
+constexpr bool NurZiffern(std::string_view text) noexcept
+{
+    return NurZiffern<char>(text);
+}
+constexpr bool NurZiffern(std::u16string_view text) noexcept
+{
+    return NurZiffern<char16_t>(text);
+}

@@ -49,9 +49,15 @@ constexpr int Rest1ist1(int summe) noexcept
     return r <= 1 ? r : 11 - r;
 }
 
-inline bool Z10(const Konto& k, int berechnet) noexcept { return berechnet == k.z(10); }
+inline bool Z10(const Konto& k, int berechnet) noexcept
+{
+    return berechnet == k.z(10);
+}
 
 // Accounts whose digit 3 is 9, in the methods that treat them apart.
-inline bool Ausnahme51Passt(const Konto& k) noexcept { return Z10(k, Ausnahme51(k.text)); }
+inline bool Ausnahme51Passt(const Konto& k) noexcept
+{
+    return Z10(k, Ausnahme51(k.text));
+}
 
 } // namespace digitor::bausteine

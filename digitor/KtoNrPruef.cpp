@@ -14,9 +14,8 @@ std::string_view Text(const unsigned char* laengeUndZeichen) noexcept
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) std::uint8_t KtoNrPruef(const unsigned char* kontoNr,
-                                                                       const unsigned char* blz,
-                                                                       const unsigned char* pzMethode)
+extern "C" __attribute__((visibility("default"))) std::uint8_t
+KtoNrPruef(const unsigned char* kontoNr, const unsigned char* blz, const unsigned char* pzMethode)
 {
     return digitor::Pruefen(Text(kontoNr), Text(blz), Text(pzMethode)) ? 1 : 0;
 }

@@ -24,16 +24,16 @@ struct Konto {
 using Methode = bool (*)(const Konto&) noexcept;
 
 #define DIGITOR_METHODE(code) bool Methode##code(const Konto& k) noexcept;
-#define DIGITOR_ZEHN(z)                                                                                          \
-    DIGITOR_METHODE(z##0)                                                                                        \
-    DIGITOR_METHODE(z##1)                                                                                        \
-    DIGITOR_METHODE(z##2)                                                                                        \
-    DIGITOR_METHODE(z##3)                                                                                        \
-    DIGITOR_METHODE(z##4)                                                                                        \
-    DIGITOR_METHODE(z##5)                                                                                        \
-    DIGITOR_METHODE(z##6)                                                                                        \
-    DIGITOR_METHODE(z##7)                                                                                        \
-    DIGITOR_METHODE(z##8)                                                                                        \
+#define DIGITOR_ZEHN(z)                                                                                                \
+    DIGITOR_METHODE(z##0)                                                                                              \
+    DIGITOR_METHODE(z##1)                                                                                              \
+    DIGITOR_METHODE(z##2)                                                                                              \
+    DIGITOR_METHODE(z##3)                                                                                              \
+    DIGITOR_METHODE(z##4)                                                                                              \
+    DIGITOR_METHODE(z##5)                                                                                              \
+    DIGITOR_METHODE(z##6)                                                                                              \
+    DIGITOR_METHODE(z##7)                                                                                              \
+    DIGITOR_METHODE(z##8)                                                                                              \
     DIGITOR_METHODE(z##9)
 DIGITOR_ZEHN(0)
 DIGITOR_ZEHN(1)

@@ -3,18 +3,51 @@
 namespace digitor {
 using namespace bausteine;
 
-bool Methode00(const Konto& k) noexcept { return Z10(k, S(k, 9, "212121212", Quersumme, K10)); }
-bool Methode01(const Konto& k) noexcept { return Z10(k, S(k, 9, "371371371", OhneQuersumme, K10)); }
-bool Methode02(const Konto& k) noexcept { return Z10(k, RestregelA(S(k, 9, "234567892", OhneQuersumme, Roh))); }
-bool Methode03(const Konto& k) noexcept { return Z10(k, S(k, 9, "212121212", OhneQuersumme, K10)); }
-bool Methode04(const Konto& k) noexcept { return Z10(k, RestregelA(S(k, 9, "234567234", OhneQuersumme, Roh))); }
-bool Methode05(const Konto& k) noexcept { return Z10(k, S(k, 9, "731731731", OhneQuersumme, K10)); }
-bool Methode06(const Konto& k) noexcept { return Z10(k, S(k, 9, "234567234", OhneQuersumme, K11)); }
-bool Methode07(const Konto& k) noexcept { return Z10(k, RestregelA(S(k, 9, "23456789A", OhneQuersumme, Roh))); }
+bool Methode00(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "212121212", Quersumme, K10));
+}
+bool Methode01(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "371371371", OhneQuersumme, K10));
+}
+bool Methode02(const Konto& k) noexcept
+{
+    return Z10(k, RestregelA(S(k, 9, "234567892", OhneQuersumme, Roh)));
+}
+bool Methode03(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "212121212", OhneQuersumme, K10));
+}
+bool Methode04(const Konto& k) noexcept
+{
+    return Z10(k, RestregelA(S(k, 9, "234567234", OhneQuersumme, Roh)));
+}
+bool Methode05(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "731731731", OhneQuersumme, K10));
+}
+bool Methode06(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "234567234", OhneQuersumme, K11));
+}
+bool Methode07(const Konto& k) noexcept
+{
+    return Z10(k, RestregelA(S(k, 9, "23456789A", OhneQuersumme, Roh)));
+}
 
-bool Methode08(const Konto& k) noexcept { return Wert(k.text) < 60000 || Methode00(k); }
-bool Methode09(const Konto&) noexcept { return true; }
-bool Methode10(const Konto& k) noexcept { return Z10(k, S(k, 9, "23456789A", OhneQuersumme, K11)); }
+bool Methode08(const Konto& k) noexcept
+{
+    return Wert(k.text) < 60000 || Methode00(k);
+}
+bool Methode09(const Konto&) noexcept
+{
+    return true;
+}
+bool Methode10(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "23456789A", OhneQuersumme, K11));
+}
 
 bool Methode11(const Konto& k) noexcept
 {
@@ -22,7 +55,10 @@ bool Methode11(const Konto& k) noexcept
     return Z10(k, r == 0 ? 0 : r == 1 ? 9 : 11 - r);
 }
 
-bool Methode12(const Konto&) noexcept { return true; }
+bool Methode12(const Konto&) noexcept
+{
+    return true;
+}
 
 bool Methode13(const Konto& k) noexcept
 {
@@ -32,8 +68,14 @@ bool Methode13(const Konto& k) noexcept
     return Z10(k, S(k, 9, "212121", Quersumme, K10));
 }
 
-bool Methode14(const Konto& k) noexcept { return Z10(k, RestregelA(S(k, 9, "234567", OhneQuersumme, Roh))); }
-bool Methode15(const Konto& k) noexcept { return Z10(k, S(k, 9, "2345", OhneQuersumme, K11)); }
+bool Methode14(const Konto& k) noexcept
+{
+    return Z10(k, RestregelA(S(k, 9, "234567", OhneQuersumme, Roh)));
+}
+bool Methode15(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2345", OhneQuersumme, K11));
+}
 
 bool Methode16(const Konto& k) noexcept
 {
@@ -52,9 +94,18 @@ bool Methode17(const Konto& k) noexcept
     return (r == 0 ? 0 : 10 - r) == k.z(8);
 }
 
-bool Methode18(const Konto& k) noexcept { return Z10(k, S(k, 9, "397139713", OhneQuersumme, K10)); }
-bool Methode19(const Konto& k) noexcept { return Z10(k, S(k, 9, "234567891", OhneQuersumme, K11)); }
-bool Methode20(const Konto& k) noexcept { return Z10(k, S(k, 9, "234567893", OhneQuersumme, K11)); }
+bool Methode18(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "397139713", OhneQuersumme, K10));
+}
+bool Methode19(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "234567891", OhneQuersumme, K11));
+}
+bool Methode20(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "234567893", OhneQuersumme, K11));
+}
 
 bool Methode21(const Konto& k) noexcept
 {
@@ -94,8 +145,16 @@ bool Methode24(const Konto& k) noexcept
     constexpr unsigned kBleibt = 0b0110000111; // digits 0, 1, 2, 7 and 8 stay as digit 1
     const auto erste = static_cast<std::uint8_t>(t[0] & (0u - (kBleibt >> t[0] & 1)));
     const auto maske = static_cast<std::uint8_t>(0u - unsigned{t[0] != 9});
-    const Kontotext arbeit = {erste, static_cast<std::uint8_t>(t[1] & maske), static_cast<std::uint8_t>(t[2] & maske),
-                              t[3], t[4], t[5], t[6], t[7], t[8], t[9]};
+    const Kontotext arbeit = {erste,
+                              static_cast<std::uint8_t>(t[1] & maske),
+                              static_cast<std::uint8_t>(t[2] & maske),
+                              t[3],
+                              t[4],
+                              t[5],
+                              t[6],
+                              t[7],
+                              t[8],
+                              t[9]};
     // The weights 1, 2, 3 start at the first non-zero working digit; when that is digit 10 nothing is
     // summed, and when all ten are zero they start at position 1 after all.
     const int stellen = SignifikanteStellen(arbeit);
@@ -133,17 +192,29 @@ bool Methode25(const Konto& k) noexcept
 bool Methode26(const Konto& k) noexcept
 {
     if (k.z(1) == 0 && k.z(2) == 0) {
-        const Kontotext links = {k.text[2], k.text[3], k.text[4], k.text[5], k.text[6],
-                                 k.text[7], k.text[8], k.text[9], 0, 0};
+        const Kontotext links
+            = {k.text[2], k.text[3], k.text[4], k.text[5], k.text[6], k.text[7], k.text[8], k.text[9], 0, 0};
         return Summe(links, 7, "2345672", OhneQuersumme, K11) == links[7];
     }
     return S(k, 7, "2345672", OhneQuersumme, K11) == k.z(8);
 }
 
-bool Methode27(const Konto& k) noexcept { return k.z(1) == 0 ? Methode00(k) : Methode29(k); }
-bool Methode28(const Konto& k) noexcept { return S(k, 7, "2345678", OhneQuersumme, K11) == k.z(8); }
-bool Methode29(const Konto& k) noexcept { return Z10(k, Transformation(k.text)); }
-bool Methode30(const Konto& k) noexcept { return Z10(k, SvonLinks(k, 1, "200001212", OhneQuersumme, K10)); }
+bool Methode27(const Konto& k) noexcept
+{
+    return k.z(1) == 0 ? Methode00(k) : Methode29(k);
+}
+bool Methode28(const Konto& k) noexcept
+{
+    return S(k, 7, "2345678", OhneQuersumme, K11) == k.z(8);
+}
+bool Methode29(const Konto& k) noexcept
+{
+    return Z10(k, Transformation(k.text));
+}
+bool Methode30(const Konto& k) noexcept
+{
+    return Z10(k, SvonLinks(k, 1, "200001212", OhneQuersumme, K10));
+}
 
 bool Methode31(const Konto& k) noexcept
 {
@@ -151,9 +222,18 @@ bool Methode31(const Konto& k) noexcept
     return r != 10 && Z10(k, r);
 }
 
-bool Methode32(const Konto& k) noexcept { return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)); }
-bool Methode33(const Konto& k) noexcept { return Z10(k, S(k, 9, "23456", OhneQuersumme, K11)); }
-bool Methode34(const Konto& k) noexcept { return S(k, 7, "2485A97", OhneQuersumme, K11) == k.z(8); }
+bool Methode32(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "234567", OhneQuersumme, K11));
+}
+bool Methode33(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "23456", OhneQuersumme, K11));
+}
+bool Methode34(const Konto& k) noexcept
+{
+    return S(k, 7, "2485A97", OhneQuersumme, K11) == k.z(8);
+}
 
 bool Methode35(const Konto& k) noexcept
 {
@@ -163,11 +243,26 @@ bool Methode35(const Konto& k) noexcept
     return Z10(k, r);
 }
 
-bool Methode36(const Konto& k) noexcept { return Z10(k, S(k, 9, "2485", OhneQuersumme, K11)); }
-bool Methode37(const Konto& k) noexcept { return Z10(k, S(k, 9, "2485A", OhneQuersumme, K11)); }
-bool Methode38(const Konto& k) noexcept { return Z10(k, S(k, 9, "2485A9", OhneQuersumme, K11)); }
-bool Methode39(const Konto& k) noexcept { return Z10(k, S(k, 9, "2485A97", OhneQuersumme, K11)); }
-bool Methode40(const Konto& k) noexcept { return Z10(k, S(k, 9, "2485A9736", OhneQuersumme, K11)); }
+bool Methode36(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2485", OhneQuersumme, K11));
+}
+bool Methode37(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2485A", OhneQuersumme, K11));
+}
+bool Methode38(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2485A9", OhneQuersumme, K11));
+}
+bool Methode39(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2485A97", OhneQuersumme, K11));
+}
+bool Methode40(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2485A9736", OhneQuersumme, K11));
+}
 
 bool Methode41(const Konto& k) noexcept
 {
@@ -176,9 +271,18 @@ bool Methode41(const Konto& k) noexcept
     return Methode00(k);
 }
 
-bool Methode42(const Konto& k) noexcept { return Z10(k, S(k, 9, "23456789", OhneQuersumme, K11)); }
-bool Methode43(const Konto& k) noexcept { return Z10(k, S(k, 9, "123456789", OhneQuersumme, K10)); }
-bool Methode44(const Konto& k) noexcept { return Z10(k, S(k, 9, "2485A", OhneQuersumme, K11)); }
+bool Methode42(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "23456789", OhneQuersumme, K11));
+}
+bool Methode43(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "123456789", OhneQuersumme, K10));
+}
+bool Methode44(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2485A", OhneQuersumme, K11));
+}
 
 bool Methode45(const Konto& k) noexcept
 {
@@ -187,9 +291,21 @@ bool Methode45(const Konto& k) noexcept
     return Methode00(k);
 }
 
-bool Methode46(const Konto& k) noexcept { return S(k, 7, "23456", OhneQuersumme, K11) == k.z(8); }
-bool Methode47(const Konto& k) noexcept { return S(k, 8, "23456", OhneQuersumme, K11) == k.z(9); }
-bool Methode48(const Konto& k) noexcept { return S(k, 8, "234567", OhneQuersumme, K11) == k.z(9); }
-bool Methode49(const Konto& k) noexcept { return Methode00(k) || Methode01(k); }
+bool Methode46(const Konto& k) noexcept
+{
+    return S(k, 7, "23456", OhneQuersumme, K11) == k.z(8);
+}
+bool Methode47(const Konto& k) noexcept
+{
+    return S(k, 8, "23456", OhneQuersumme, K11) == k.z(9);
+}
+bool Methode48(const Konto& k) noexcept
+{
+    return S(k, 8, "234567", OhneQuersumme, K11) == k.z(9);
+}
+bool Methode49(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode01(k);
+}
 
 } // namespace digitor

@@ -11,7 +11,10 @@ bool Modulus11dann7(const Konto& k) noexcept
     return Z10(k, S(k, 9, "23456", OhneQuersumme, K11)) || Z10(k, S(k, 9, "23456", OhneQuersumme, K7));
 }
 
-bool Ziffer10ist7bis9(const Konto& k) noexcept { return k.z(10) >= 7; }
+bool Ziffer10ist7bis9(const Konto& k) noexcept
+{
+    return k.z(10) >= 7;
+}
 
 } // namespace
 
@@ -30,16 +33,22 @@ bool Methode51(const Konto& k) noexcept
 {
     if (k.z(3) == 9)
         return Ausnahme51Passt(k);
-    if (Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Z10(k, S(k, 9, "23456", OhneQuersumme, K11)) ||
-        Z10(k, S(k, 9, "212121", Quersumme, K10)))
+    if (Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Z10(k, S(k, 9, "23456", OhneQuersumme, K11))
+        || Z10(k, S(k, 9, "212121", Quersumme, K10)))
         return true;
     if (Ziffer10ist7bis9(k))
         return false;
     return Z10(k, S(k, 9, "23456", OhneQuersumme, K7));
 }
 
-bool Methode52(const Konto& k) noexcept { return EserPruefziffer(k.text, k.blz, 52).gueltig(); }
-bool Methode53(const Konto& k) noexcept { return EserPruefziffer(k.text, k.blz, 53).gueltig(); }
+bool Methode52(const Konto& k) noexcept
+{
+    return EserPruefziffer(k.text, k.blz, 52).gueltig();
+}
+bool Methode53(const Konto& k) noexcept
+{
+    return EserPruefziffer(k.text, k.blz, 53).gueltig();
+}
 
 bool Methode54(const Konto& k) noexcept
 {
@@ -48,7 +57,10 @@ bool Methode54(const Konto& k) noexcept
     return Z10(k, OhneRest01(S(k, 9, "2345672", OhneQuersumme, Roh)));
 }
 
-bool Methode55(const Konto& k) noexcept { return Z10(k, S(k, 9, "234567878", OhneQuersumme, K11)); }
+bool Methode55(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "234567878", OhneQuersumme, K11));
+}
 
 bool Methode56(const Konto& k) noexcept
 {
@@ -65,8 +77,8 @@ bool Methode57(const Konto& k) noexcept
     const int n = k.z(1) * 10 + k.z(2);
     if (n == 0)
         return false;
-    if ((k.z(1) == 7 || k.z(1) == 8) && k.z(1) == k.z(2) && k.z(2) == k.z(3) && k.z(3) == k.z(4) &&
-        k.z(4) == k.z(5) && k.z(5) == k.z(6))
+    if ((k.z(1) == 7 || k.z(1) == 8) && k.z(1) == k.z(2) && k.z(2) == k.z(3) && k.z(3) == k.z(4) && k.z(4) == k.z(5)
+        && k.z(5) == k.z(6))
         return true;
 
     // The group of each pair of leading digits: 1 check digit 10, 2 check digit 3, 3 no check,
@@ -84,15 +96,13 @@ bool Methode57(const Konto& k) noexcept
         2, 3, 2, 2, 1, 1, 2, 2, 2, 3, // 90-99
     };
     switch (gruppe[n]) {
-    case 1:
-        return Z10(k, SvonLinks(k, 1, "121212121", Quersumme, K10));
+    case 1: return Z10(k, SvonLinks(k, 1, "121212121", Quersumme, K10));
     case 2: {
         const Kontotext umgestellt = {k.text[0], k.text[1], k.text[3], k.text[4], k.text[5],
                                       k.text[6], k.text[7], k.text[8], k.text[9], k.text[2]};
         return GewichteteSumme(umgestellt, "121212121", Richtung::VonLinks, 1, Quersumme, K10) == k.z(3);
     }
-    case 3:
-        return true;
+    case 3: return true;
     case 4: {
         // One account number of this range is known to be in use although it breaks the pattern.
         if (k.text == Kontotext{0, 1, 8, 5, 1, 2, 5, 4, 3, 4})
@@ -101,8 +111,7 @@ bool Methode57(const Konto& k) noexcept
         const int rest = k.z(7) * 100 + k.z(8) * 10 + k.z(9);
         return monat >= 1 && monat <= 12 && rest < 500;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -113,8 +122,14 @@ bool Methode58(const Konto& k) noexcept
     return Z10(k, RestregelA(S(k, 9, "23456", OhneQuersumme, Roh)));
 }
 
-bool Methode59(const Konto& k) noexcept { return SignifikanteStellen(k.text) < 9 || Methode00(k); }
-bool Methode60(const Konto& k) noexcept { return Z10(k, S(k, 9, "2121212", Quersumme, K10)); }
+bool Methode59(const Konto& k) noexcept
+{
+    return SignifikanteStellen(k.text) < 9 || Methode00(k);
+}
+bool Methode60(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "2121212", Quersumme, K10));
+}
 
 bool Methode61(const Konto& k) noexcept
 {
@@ -124,7 +139,10 @@ bool Methode61(const Konto& k) noexcept
     return S(k, 7, "2121212", Quersumme, K10) == k.z(8);
 }
 
-bool Methode62(const Konto& k) noexcept { return S(k, 7, "21212", Quersumme, K10) == k.z(8); }
+bool Methode62(const Konto& k) noexcept
+{
+    return S(k, 7, "21212", Quersumme, K10) == k.z(8);
+}
 
 bool Methode63(const Konto& k) noexcept
 {
@@ -135,7 +153,10 @@ bool Methode63(const Konto& k) noexcept
     return S(k, 7, "212121", Quersumme, K10) == k.z(8);
 }
 
-bool Methode64(const Konto& k) noexcept { return SvonLinks(k, 1, "9A5842", OhneQuersumme, K11) == k.z(7); }
+bool Methode64(const Konto& k) noexcept
+{
+    return SvonLinks(k, 1, "9A5842", OhneQuersumme, K11) == k.z(7);
+}
 
 bool Methode65(const Konto& k) noexcept
 {
@@ -154,7 +175,10 @@ bool Methode66(const Konto& k) noexcept
     return Z10(k, r == 0 ? 1 : r == 1 ? 0 : 11 - r);
 }
 
-bool Methode67(const Konto& k) noexcept { return S(k, 7, "2121212", Quersumme, K10) == k.z(8); }
+bool Methode67(const Konto& k) noexcept
+{
+    return S(k, 7, "2121212", Quersumme, K10) == k.z(8);
+}
 
 bool Methode68(const Konto& k) noexcept
 {
@@ -190,15 +214,21 @@ bool Methode70(const Konto& k) noexcept
     return Methode06(k);
 }
 
-bool Methode71(const Konto& k) noexcept { return Z10(k, Rest1ist1(SvonLinks(k, 2, "654321", OhneQuersumme, Roh))); }
-bool Methode72(const Konto& k) noexcept { return Z10(k, S(k, 9, "212121", Quersumme, K10)); }
+bool Methode71(const Konto& k) noexcept
+{
+    return Z10(k, Rest1ist1(SvonLinks(k, 2, "654321", OhneQuersumme, Roh)));
+}
+bool Methode72(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "212121", Quersumme, K10));
+}
 
 bool Methode73(const Konto& k) noexcept
 {
     if (k.z(3) == 9)
         return Ausnahme51Passt(k);
-    return Z10(k, S(k, 9, "212121", Quersumme, K10)) || Z10(k, S(k, 9, "21212", Quersumme, K10)) ||
-           Z10(k, S(k, 9, "21212", Quersumme, K7));
+    return Z10(k, S(k, 9, "212121", Quersumme, K10)) || Z10(k, S(k, 9, "21212", Quersumme, K10))
+        || Z10(k, S(k, 9, "21212", Quersumme, K7));
 }
 
 bool Methode74(const Konto& k) noexcept
@@ -216,16 +246,13 @@ bool Methode75(const Konto& k) noexcept
 {
     switch (SignifikanteStellen(k.text)) {
     case 6:
-    case 7:
-        return Z10(k, SvonLinks(k, 5, "21212", Quersumme, K10));
+    case 7: return Z10(k, SvonLinks(k, 5, "21212", Quersumme, K10));
     case 9:
         if (k.z(2) == 9)
             return SvonLinks(k, 3, "21212", Quersumme, K10) == k.z(8);
         return SvonLinks(k, 2, "21212", Quersumme, K10) == k.z(7);
-    case 10:
-        return SvonLinks(k, 2, "21212", Quersumme, K10) == k.z(7);
-    default:
-        return false;
+    case 10: return SvonLinks(k, 2, "21212", Quersumme, K10) == k.z(7);
+    default: return false;
     }
 }
 
@@ -247,7 +274,10 @@ bool Methode77(const Konto& k) noexcept
     return S(k, 10, "12345", OhneQuersumme, Roh) % 11 == 0 || S(k, 10, "54345", OhneQuersumme, Roh) % 11 == 0;
 }
 
-bool Methode78(const Konto& k) noexcept { return SignifikanteStellen(k.text) == 8 || Methode00(k); }
+bool Methode78(const Konto& k) noexcept
+{
+    return SignifikanteStellen(k.text) == 8 || Methode00(k);
+}
 
 bool Methode79(const Konto& k) noexcept
 {
@@ -266,8 +296,14 @@ bool Methode80(const Konto& k) noexcept
     return Z10(k, S(k, 9, "21212", Quersumme, K10)) || Z10(k, S(k, 9, "21212", Quersumme, K7));
 }
 
-bool Methode81(const Konto& k) noexcept { return k.z(3) == 9 ? Ausnahme51Passt(k) : Methode32(k); }
-bool Methode82(const Konto& k) noexcept { return k.z(3) == 9 && k.z(4) == 9 ? Methode10(k) : Methode33(k); }
+bool Methode81(const Konto& k) noexcept
+{
+    return k.z(3) == 9 ? Ausnahme51Passt(k) : Methode32(k);
+}
+bool Methode82(const Konto& k) noexcept
+{
+    return k.z(3) == 9 && k.z(4) == 9 ? Methode10(k) : Methode33(k);
+}
 
 bool Methode83(const Konto& k) noexcept
 {
@@ -367,15 +403,11 @@ bool Methode88(const Konto& k) noexcept
 bool Methode89(const Konto& k) noexcept
 {
     switch (SignifikanteStellen(k.text)) {
-    case 0:
-        return false;
-    case 7:
-        return Z10(k, S(k, 9, "234567", Quersumme, K11));
+    case 0: return false;
+    case 7: return Z10(k, S(k, 9, "234567", Quersumme, K11));
     case 8:
-    case 9:
-        return Methode10(k);
-    default:
-        return true;
+    case 9: return Methode10(k);
+    default: return true;
     }
 }
 
@@ -383,19 +415,22 @@ bool Methode90(const Konto& k) noexcept
 {
     if (k.z(3) == 9)
         return Z10(k, S(k, 9, "2345678", OhneQuersumme, K11));
-    return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Modulus11dann7(k) ||
-           Z10(k, S(k, 9, "23456", OhneQuersumme, K9)) || Z10(k, S(k, 9, "21212", OhneQuersumme, K10)) ||
-           Z10(k, S(k, 9, "212121", OhneQuersumme, K7));
+    return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Modulus11dann7(k)
+        || Z10(k, S(k, 9, "23456", OhneQuersumme, K9)) || Z10(k, S(k, 9, "21212", OhneQuersumme, K10))
+        || Z10(k, S(k, 9, "212121", OhneQuersumme, K7));
 }
 
 bool Methode91(const Konto& k) noexcept
 {
     const int z7 = k.z(7);
-    return S(k, 6, "234567", OhneQuersumme, K11) == z7 || S(k, 6, "765432", OhneQuersumme, K11) == z7 ||
-           S(k, 10, "234056789A", OhneQuersumme, K11) == z7 || S(k, 6, "2485A9", OhneQuersumme, K11) == z7;
+    return S(k, 6, "234567", OhneQuersumme, K11) == z7 || S(k, 6, "765432", OhneQuersumme, K11) == z7
+        || S(k, 10, "234056789A", OhneQuersumme, K11) == z7 || S(k, 6, "2485A9", OhneQuersumme, K11) == z7;
 }
 
-bool Methode92(const Konto& k) noexcept { return Z10(k, S(k, 9, "371371", OhneQuersumme, K10)); }
+bool Methode92(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "371371", OhneQuersumme, K10));
+}
 
 bool Methode93(const Konto& k) noexcept
 {
@@ -406,15 +441,18 @@ bool Methode93(const Konto& k) noexcept
     return Modulus11dann7(k);
 }
 
-bool Methode94(const Konto& k) noexcept { return Z10(k, S(k, 9, "121212121", Quersumme, K10)); }
+bool Methode94(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "121212121", Quersumme, K10));
+}
 
 bool Methode95(const Konto& k) noexcept
 {
     const std::uint64_t wert = Wert(k.text);
     if (wert == 0)
         return false;
-    if (wert <= 1999999 || (wert >= 9000000 && wert <= 25999999) || (wert >= 396000000 && wert <= 499999999) ||
-        (wert >= 700000000 && wert <= 799999999) || (wert >= 910000000 && wert <= 989999999))
+    if (wert <= 1999999 || (wert >= 9000000 && wert <= 25999999) || (wert >= 396000000 && wert <= 499999999)
+        || (wert >= 700000000 && wert <= 799999999) || (wert >= 910000000 && wert <= 989999999))
         return true;
     return Methode06(k);
 }

@@ -36,15 +36,21 @@ bool MethodeA1(const Konto& k) noexcept
     return Z10(k, S(k, 9, "2121212", Quersumme, K10));
 }
 
-bool MethodeA2(const Konto& k) noexcept { return Methode00(k) || Methode04(k); }
-bool MethodeA3(const Konto& k) noexcept { return Methode00(k) || Methode10(k); }
+bool MethodeA2(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode04(k);
+}
+bool MethodeA3(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode10(k);
+}
 
 bool MethodeA4(const Konto& k) noexcept
 {
     if (k.z(3) == 9 && k.z(4) == 9)
         return Z10(k, S(k, 9, "23456", OhneQuersumme, K11)) || Methode93(k);
-    return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Z10(k, S(k, 9, "234567", OhneQuersumme, K7)) ||
-           Methode93(k);
+    return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Z10(k, S(k, 9, "234567", OhneQuersumme, K7))
+        || Methode93(k);
 }
 
 bool MethodeA5(const Konto& k) noexcept
@@ -54,8 +60,14 @@ bool MethodeA5(const Konto& k) noexcept
     return k.z(1) != 9 && Methode10(k);
 }
 
-bool MethodeA6(const Konto& k) noexcept { return k.z(2) == 8 ? Methode00(k) : Methode01(k); }
-bool MethodeA7(const Konto& k) noexcept { return Methode00(k) || Methode03(k); }
+bool MethodeA6(const Konto& k) noexcept
+{
+    return k.z(2) == 8 ? Methode00(k) : Methode01(k);
+}
+bool MethodeA7(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode03(k);
+}
 
 bool MethodeA8(const Konto& k) noexcept
 {
@@ -64,7 +76,10 @@ bool MethodeA8(const Konto& k) noexcept
     return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Z10(k, S(k, 9, "212121", Quersumme, K10));
 }
 
-bool MethodeA9(const Konto& k) noexcept { return Methode01(k) || Methode06(k); }
+bool MethodeA9(const Konto& k) noexcept
+{
+    return Methode01(k) || Methode06(k);
+}
 
 bool MethodeB0(const Konto& k) noexcept
 {
@@ -76,9 +91,18 @@ bool MethodeB0(const Konto& k) noexcept
     return Methode06(k);
 }
 
-bool MethodeB1(const Konto& k) noexcept { return Methode05(k) || Methode01(k) || Methode00(k); }
-bool MethodeB2(const Konto& k) noexcept { return k.z(1) >= 8 ? Methode00(k) : Methode02(k); }
-bool MethodeB3(const Konto& k) noexcept { return k.z(1) == 9 ? Methode06(k) : Methode32(k); }
+bool MethodeB1(const Konto& k) noexcept
+{
+    return Methode05(k) || Methode01(k) || Methode00(k);
+}
+bool MethodeB2(const Konto& k) noexcept
+{
+    return k.z(1) >= 8 ? Methode00(k) : Methode02(k);
+}
+bool MethodeB3(const Konto& k) noexcept
+{
+    return k.z(1) == 9 ? Methode06(k) : Methode32(k);
+}
 
 bool MethodeB4(const Konto& k) noexcept
 {
@@ -124,9 +148,7 @@ bool MethodeB9(const Konto& k) noexcept
 {
     int berechnet;
     switch (SignifikanteStellen(k.text)) {
-    case 7:
-        berechnet = SvonLinks(k, 4, "654321", OhneQuersumme, Roh) % 11;
-        break;
+    case 7: berechnet = SvonLinks(k, 4, "654321", OhneQuersumme, Roh) % 11; break;
     case 8: {
         constexpr int gewichte[7] = {1, 2, 3, 1, 2, 3, 1};
         int summe = 0;
@@ -137,8 +159,7 @@ bool MethodeB9(const Konto& k) noexcept
         berechnet = summe % 10;
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     if (Z10(k, berechnet))
         return true;
@@ -162,34 +183,36 @@ bool MethodeC1(const Konto& k) noexcept
     return Z10(k, SvonLinks(k, 1, "121212121", Quersumme, K11));
 }
 
-bool MethodeC2(const Konto& k) noexcept { return Methode22(k) || Methode00(k) || Methode04(k); }
-bool MethodeC3(const Konto& k) noexcept { return k.z(1) == 9 ? Methode58(k) : Methode00(k); }
-bool MethodeC4(const Konto& k) noexcept { return k.z(1) == 9 ? Methode58(k) : Methode15(k); }
+bool MethodeC2(const Konto& k) noexcept
+{
+    return Methode22(k) || Methode00(k) || Methode04(k);
+}
+bool MethodeC3(const Konto& k) noexcept
+{
+    return k.z(1) == 9 ? Methode58(k) : Methode00(k);
+}
+bool MethodeC4(const Konto& k) noexcept
+{
+    return k.z(1) == 9 ? Methode58(k) : Methode15(k);
+}
 
 bool MethodeC5(const Konto& k) noexcept
 {
     switch (SignifikanteStellen(k.text)) {
-    case 6:
-        return k.z(5) <= 8 && Methode75(k);
-    case 9:
-        return k.z(2) <= 8 && Methode75(k);
+    case 6: return k.z(5) <= 8 && Methode75(k);
+    case 9: return k.z(2) <= 8 && Methode75(k);
     case 10:
         switch (k.z(1)) {
         case 1:
         case 4:
         case 5:
         case 6:
-        case 9:
-            return Methode29(k);
-        case 3:
-            return Methode00(k);
-        default:
-            return (k.z(1) == 7 && k.z(2) == 0) || (k.z(1) == 8 && k.z(2) == 5);
+        case 9: return Methode29(k);
+        case 3: return Methode00(k);
+        default: return (k.z(1) == 7 && k.z(2) == 0) || (k.z(1) == 8 && k.z(2) == 5);
         }
-    case 8:
-        return k.z(3) >= 3 && k.z(3) <= 5;
-    default:
-        return false;
+    case 8: return k.z(3) >= 3 && k.z(3) <= 5;
+    default: return false;
     }
 }
 
@@ -203,26 +226,50 @@ bool MethodeC6(const Konto& k) noexcept
     };
     const auto& c = konstanten[k.z(1)];
     const auto& t = k.text;
-    const std::array<std::uint8_t, 16> text = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], t[1],
-                                               t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9]};
+    const std::array<std::uint8_t, 16> text
+        = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9]};
     return MitPraefix(text);
 }
 
-bool MethodeC7(const Konto& k) noexcept { return Methode63(k) || Methode06(k); }
-bool MethodeC8(const Konto& k) noexcept { return Methode00(k) || Methode04(k) || Methode07(k); }
-bool MethodeC9(const Konto& k) noexcept { return Methode00(k) || Methode07(k); }
-bool MethodeD0(const Konto& k) noexcept { return (k.z(1) == 5 && k.z(2) == 7) || Methode20(k); }
-bool MethodeD1(const Konto& k) noexcept { return k.z(1) != 8 && MitPraefix(Praefix6(k, 4, 3, 6, 3, 3, 8)); }
-bool MethodeD2(const Konto& k) noexcept { return Methode95(k) || Methode00(k) || Methode68(k); }
-bool MethodeD3(const Konto& k) noexcept { return Methode00(k) || (k.z(1) != 0 && Methode29(k)); }
-bool MethodeD4(const Konto& k) noexcept { return k.z(1) != 0 && MitPraefix(Praefix6(k, 4, 2, 8, 2, 5, 9)); }
+bool MethodeC7(const Konto& k) noexcept
+{
+    return Methode63(k) || Methode06(k);
+}
+bool MethodeC8(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode04(k) || Methode07(k);
+}
+bool MethodeC9(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode07(k);
+}
+bool MethodeD0(const Konto& k) noexcept
+{
+    return (k.z(1) == 5 && k.z(2) == 7) || Methode20(k);
+}
+bool MethodeD1(const Konto& k) noexcept
+{
+    return k.z(1) != 8 && MitPraefix(Praefix6(k, 4, 3, 6, 3, 3, 8));
+}
+bool MethodeD2(const Konto& k) noexcept
+{
+    return Methode95(k) || Methode00(k) || Methode68(k);
+}
+bool MethodeD3(const Konto& k) noexcept
+{
+    return Methode00(k) || (k.z(1) != 0 && Methode29(k));
+}
+bool MethodeD4(const Konto& k) noexcept
+{
+    return k.z(1) != 0 && MitPraefix(Praefix6(k, 4, 2, 8, 2, 5, 9));
+}
 
 bool MethodeD5(const Konto& k) noexcept
 {
     if (k.z(3) == 9 && k.z(4) == 9)
         return Z10(k, S(k, 9, "2345678", OhneQuersumme, K11));
-    return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Z10(k, S(k, 9, "234567", OhneQuersumme, K7)) ||
-           Z10(k, S(k, 9, "234567", OhneQuersumme, K10));
+    return Z10(k, S(k, 9, "234567", OhneQuersumme, K11)) || Z10(k, S(k, 9, "234567", OhneQuersumme, K7))
+        || Z10(k, S(k, 9, "234567", OhneQuersumme, K10));
 }
 
 bool MethodeD6(const Konto& k) noexcept
@@ -233,7 +280,10 @@ bool MethodeD6(const Konto& k) noexcept
     return Methode03(k) || Methode00(k);
 }
 
-bool MethodeD7(const Konto& k) noexcept { return Z10(k, S(k, 9, "212121212", Quersumme, Roh) % 10); }
+bool MethodeD7(const Konto& k) noexcept
+{
+    return Z10(k, S(k, 9, "212121212", Quersumme, Roh) % 10);
+}
 
 bool MethodeD8(const Konto& k) noexcept
 {
@@ -243,8 +293,14 @@ bool MethodeD8(const Konto& k) noexcept
     return wert >= 1000000000 && Methode00(k);
 }
 
-bool MethodeD9(const Konto& k) noexcept { return Methode00(k) || Methode10(k) || Methode18(k); }
-bool MethodeE0(const Konto& k) noexcept { return Z10(k, Reduzieren(S(k, 9, "212121212", Quersumme, Roh) + 7, K10)); }
+bool MethodeD9(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode10(k) || Methode18(k);
+}
+bool MethodeE0(const Konto& k) noexcept
+{
+    return Z10(k, Reduzieren(S(k, 9, "212121212", Quersumme, Roh) + 7, K10));
+}
 
 bool MethodeE1(const Konto& k) noexcept
 {
@@ -257,8 +313,17 @@ bool MethodeE1(const Konto& k) noexcept
     return r != 10 && Z10(k, r);
 }
 
-bool MethodeE2(const Konto& k) noexcept { return k.z(1) <= 5 && MitPraefix(Praefix6(k, 4, 3, 8, 3, 2, 0)); }
-bool MethodeE3(const Konto& k) noexcept { return Methode00(k) || Methode21(k); }
-bool MethodeE4(const Konto& k) noexcept { return Methode02(k) || Methode00(k); }
+bool MethodeE2(const Konto& k) noexcept
+{
+    return k.z(1) <= 5 && MitPraefix(Praefix6(k, 4, 3, 8, 3, 2, 0));
+}
+bool MethodeE3(const Konto& k) noexcept
+{
+    return Methode00(k) || Methode21(k);
+}
+bool MethodeE4(const Konto& k) noexcept
+{
+    return Methode02(k) || Methode00(k);
+}
 
 } // namespace digitor

@@ -7,25 +7,45 @@
 
 namespace digitor {
 
-#define DIGITOR_ZEHN(z)                                                                                          \
-    Methode##z##0, Methode##z##1, Methode##z##2, Methode##z##3, Methode##z##4, Methode##z##5, Methode##z##6,     \
+#define DIGITOR_ZEHN(z)                                                                                                \
+    Methode##z##0, Methode##z##1, Methode##z##2, Methode##z##3, Methode##z##4, Methode##z##5, Methode##z##6,           \
         Methode##z##7, Methode##z##8, Methode##z##9
 
 // Indexed directly by the code: its size is the number of methods, so no entry marks the end.
 const std::array<Methode, kAnzahlMethoden> kMethoden = {
     DIGITOR_ZEHN(0), DIGITOR_ZEHN(1), DIGITOR_ZEHN(2), DIGITOR_ZEHN(3), DIGITOR_ZEHN(4),
     DIGITOR_ZEHN(5), DIGITOR_ZEHN(6), DIGITOR_ZEHN(7), DIGITOR_ZEHN(8), DIGITOR_ZEHN(9),
-    DIGITOR_ZEHN(A), DIGITOR_ZEHN(B), DIGITOR_ZEHN(C), DIGITOR_ZEHN(D),
-    MethodeE0,       MethodeE1,       MethodeE2,       MethodeE3,       MethodeE4,
+    DIGITOR_ZEHN(A), DIGITOR_ZEHN(B), DIGITOR_ZEHN(C), DIGITOR_ZEHN(D), MethodeE0,
+    MethodeE1,       MethodeE2,       MethodeE3,       MethodeE4,
 };
 
-#define DIGITOR_ZEILE(z)                                                                                         \
-    {DIGITOR_ZEHN(z)}
+#define DIGITOR_ZEILE(z)                                                                                               \
+    {                                                                                                                  \
+        DIGITOR_ZEHN(z)                                                                                                \
+    }
 // The rows of ":" to "@" stay empty.
 const std::array<std::array<Methode, 10>, kErsteZeichen> kMethodenNachZeichen = {{
-    DIGITOR_ZEILE(0), DIGITOR_ZEILE(1), DIGITOR_ZEILE(2), DIGITOR_ZEILE(3), DIGITOR_ZEILE(4), DIGITOR_ZEILE(5),
-    DIGITOR_ZEILE(6), DIGITOR_ZEILE(7), DIGITOR_ZEILE(8), DIGITOR_ZEILE(9), {}, {}, {}, {}, {}, {}, {},
-    DIGITOR_ZEILE(A), DIGITOR_ZEILE(B), DIGITOR_ZEILE(C), DIGITOR_ZEILE(D),
+    DIGITOR_ZEILE(0),
+    DIGITOR_ZEILE(1),
+    DIGITOR_ZEILE(2),
+    DIGITOR_ZEILE(3),
+    DIGITOR_ZEILE(4),
+    DIGITOR_ZEILE(5),
+    DIGITOR_ZEILE(6),
+    DIGITOR_ZEILE(7),
+    DIGITOR_ZEILE(8),
+    DIGITOR_ZEILE(9),
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    DIGITOR_ZEILE(A),
+    DIGITOR_ZEILE(B),
+    DIGITOR_ZEILE(C),
+    DIGITOR_ZEILE(D),
     {MethodeE0, MethodeE1, MethodeE2, MethodeE3, MethodeE4, nullptr, nullptr, nullptr, nullptr, nullptr},
 }};
 #undef DIGITOR_ZEILE

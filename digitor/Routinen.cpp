@@ -75,7 +75,8 @@ constexpr auto kEserP = [] {
         for (int fehlt = 0; fehlt < 11; ++fehlt)
             for (int kandidat = 0; kandidat < 11; ++kandidat)
                 if (kandidat * kEserGewichte[r] % 11 == fehlt) {
-                    p[r][static_cast<std::size_t>(fehlt)] = static_cast<std::int8_t>(kandidat == 10 ? kUngueltig : kandidat);
+                    p[r][static_cast<std::size_t>(fehlt)]
+                        = static_cast<std::int8_t>(kandidat == 10 ? kUngueltig : kandidat);
                     break;
                 }
     return p;
@@ -105,8 +106,8 @@ Vergleich EserPruefzifferVon(const Kontotext& konto, std::string_view blz) noexc
     // Bit i set for a digit other than 0 at index i.
     std::uint64_t acht;
     std::memcpy(&acht, konto.data(), sizeof acht);
-    const auto besetzt8 = static_cast<unsigned>((((acht + 0x7F7F7F7F7F7F7F7Fu) & 0x8080808080808080u) >> 7) *
-                                                    0x0102040810204080u >> 56);
+    const auto besetzt8 = static_cast<unsigned>(
+        (((acht + 0x7F7F7F7F7F7F7F7Fu) & 0x8080808080808080u) >> 7) * 0x0102040810204080u >> 56);
     const unsigned besetzt = besetzt8 | unsigned{konto[8] != 0} << 8 | unsigned{konto[9] != 0} << 9;
     const int nullen = std::countr_zero(besetzt | 1u << 10);
     constexpr int gelesen = Variante == 52 ? 2 : 3;
@@ -124,10 +125,10 @@ Vergleich EserPruefzifferVon(const Kontotext& konto, std::string_view blz) noexc
     const EserZeile& z = kEserZeilen<Variante>[n][r];
     auto b = [bank](int position) { return static_cast<int>(bank >> (8 * (position - 1)) & 0xFF); };
     // Index i of the account weighted with w[9 - i], then what the table row moves.
-    const int summe = konto[0] * 1 + konto[1] * 6 + konto[2] * 3 + konto[3] * 7 + konto[4] * 9 + konto[5] * 10 +
-                      konto[6] * 5 + konto[7] * 8 + konto[8] * 4 + konto[9] * 2 + s1 * z.s[0] + s2 * z.s[1] +
-                      (Variante == 53 ? s3 * z.s[2] : 0) + b(5) * z.bank[0] + b(6) * z.bank[1] +
-                      (Variante == 52 ? b(7) * z.bank[2] : 0) + b(8) * z.bank[3];
+    const int summe = konto[0] * 1 + konto[1] * 6 + konto[2] * 3 + konto[3] * 7 + konto[4] * 9 + konto[5] * 10
+        + konto[6] * 5 + konto[7] * 8 + konto[8] * 4 + konto[9] * 2 + s1 * z.s[0] + s2 * z.s[1]
+        + (Variante == 53 ? s3 * z.s[2] : 0) + b(5) * z.bank[0] + b(6) * z.bank[1]
+        + (Variante == 52 ? b(7) * z.bank[2] : 0) + b(8) * z.bank[3];
     return {kEserP[r][10 - static_cast<unsigned>(summe) % 11], Variante == 52 ? s2 : s3};
 }
 

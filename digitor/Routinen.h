@@ -25,7 +25,10 @@ enum class Reduktion : std::uint8_t { Roh, Komplement10, Komplement11, Komplemen
 inline constexpr int kStandardStart = 0;
 
 // A weight text holds one character per weight: "0" to "9" stand for themselves, "A" for 10.
-constexpr int Gewicht(char c) noexcept { return c == 'A' ? 10 : c - '0'; }
+constexpr int Gewicht(char c) noexcept
+{
+    return c == 'A' ? 10 : c - '0';
+}
 
 // Sums are never negative; reduced as unsigned numbers with one remainder each, which the compiler turns into
 // a multiplication.
@@ -34,18 +37,14 @@ constexpr int Reduzieren(int summe, Reduktion reduktion) noexcept
     const auto s = static_cast<unsigned>(summe);
     auto komplement = [s](unsigned modul) { return static_cast<int>(s % modul == 0 ? 0 : modul - s % modul); };
     switch (reduktion) {
-    case Reduktion::Roh:
-        return summe;
-    case Reduktion::Komplement10:
-        return komplement(10);
+    case Reduktion::Roh: return summe;
+    case Reduktion::Komplement10: return komplement(10);
     case Reduktion::Komplement11: {
         const unsigned rest = s % 11;
         return rest <= 1 ? 0 : static_cast<int>(11 - rest);
     }
-    case Reduktion::Komplement7:
-        return komplement(7);
-    case Reduktion::Komplement9:
-        return komplement(9);
+    case Reduktion::Komplement7: return komplement(7);
+    case Reduktion::Komplement9: return komplement(9);
     }
     return summe;
 }
@@ -88,8 +87,8 @@ template <std::size_t N>
 
 // The usual case: from the right, from position `start` down, on the account text or another working text.
 template <std::size_t N>
-[[gnu::always_inline]] constexpr int Summe(const std::array<std::uint8_t, N>& text, int start, std::string_view gewichte,
-                                           bool quersumme, Reduktion reduktion) noexcept
+[[gnu::always_inline]] constexpr int Summe(const std::array<std::uint8_t, N>& text, int start,
+                                           std::string_view gewichte, bool quersumme, Reduktion reduktion) noexcept
 {
     return GewichteteSumme(text, gewichte, Richtung::VonRechts, start, quersumme, reduktion);
 }
@@ -205,8 +204,8 @@ inline bool KtoNrAuffuellen(std::string_view kontoNr, Kontotext& konto) noexcept
         // or more (and shows in the sum's high bit) or wrapped past 0x80 (and shows in its own); the bytes
         // below it borrowed and carried nothing.
         const std::uint64_t zwei = vorne | std::uint64_t{mittig} << 32;
-        const std::uint64_t falsch = ((zwei | (zwei + 0x7676767676767676u)) & 0x8080808080808080u) |
-                                     ((hinten | (hinten + 0x76767676u)) & 0x80808080u);
+        const std::uint64_t falsch = ((zwei | (zwei + 0x7676767676767676u)) & 0x8080808080808080u)
+            | ((hinten | (hinten + 0x76767676u)) & 0x80808080u);
         if (falsch != 0)
             return false;
         konto.fill(0);

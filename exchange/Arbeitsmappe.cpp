@@ -142,7 +142,9 @@ bool istDatumsFormat(int formatNummer, QStringView formatCode)
         }
         switch (c.unicode()) {
         case u'"': inAnfuehrung = true; break;
-        case u'\\': case u'_': case u'*': ++i; break;
+        case u'\\':
+        case u'_':
+        case u'*': ++i; break;
         case u';': return false;
         case u'[': {
             const qsizetype zu = formatCode.indexOf(u']', i);
@@ -151,20 +153,33 @@ bool istDatumsFormat(int formatNummer, QStringView formatCode)
             // [h], [mm], [ss]: elapsed time; [Red], [$€-407]: no date
             const QStringView innen = formatCode.sliced(i + 1, zu - i - 1);
             if (!innen.isEmpty() && std::all_of(innen.begin(), innen.end(), [](QChar z) {
-                    return z == u'h' || z == u'H' || z == u'm' || z == u'M' || z == u's' || z == u'S'; }))
+                    return z == u'h' || z == u'H' || z == u'm' || z == u'M' || z == u's' || z == u'S';
+                }))
                 return true;
             i = zu;
             break;
         }
-        case u'G': case u'g':
+        case u'G':
+        case u'g':
             if (formatCode.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
                 i += 6;
                 break;
             }
             return false;
-        case u'd': case u'D': case u'm': case u'M': case u'y': case u'Y': case u'h': case u'H':
-        case u's': case u'S': case u'j': case u'J': case u't': case u'T':
-            return true; // j and t: the German names of year and day
+        case u'd':
+        case u'D':
+        case u'm':
+        case u'M':
+        case u'y':
+        case u'Y':
+        case u'h':
+        case u'H':
+        case u's':
+        case u'S':
+        case u'j':
+        case u'J':
+        case u't':
+        case u'T': return true; // j and t: the German names of year and day
         default: break;
         }
     }
@@ -189,7 +204,9 @@ std::optional<QString> datumAusSerienzahl(QStringView dezimalText, bool datum190
         if (datum1904)
             d = QDate(1904, 1, 1).addDays(tage);
         else if (tage == 60)
-            return sekunden == 0 ? QStringLiteral("29.02.1900") : QStringLiteral("29.02.1900 ") + QTime(0, 0).addSecs(int(sekunden)).toString(u"HH:mm:ss");
+            return sekunden == 0
+                ? QStringLiteral("29.02.1900")
+                : QStringLiteral("29.02.1900 ") + QTime(0, 0).addSecs(int(sekunden)).toString(u"HH:mm:ss");
         else
             d = QDate(1899, 12, tage < 60 ? 31 : 30).addDays(tage);
         if (d.year() > 9999)
@@ -277,7 +294,8 @@ void verbundeneLeeren(MappenBlatt& blatt, std::vector<Bereich> bereiche)
     // A row that held only covered cells is blank now.
     if (geaendert)
         std::erase_if(blatt.zeilen, [](const MappenZeile& r) {
-            return std::all_of(r.zellen.begin(), r.zellen.end(), [](const MappenZelle& c) { return c.art == MappenZelle::Art::Leer; });
+            return std::all_of(r.zellen.begin(), r.zellen.end(),
+                               [](const MappenZelle& c) { return c.art == MappenZelle::Art::Leer; });
         });
 }
 
@@ -285,10 +303,12 @@ void sortieren(MappenBlatt& blatt)
 {
     auto& z = blatt.zeilen;
     // Strictly ascending is done; a row number given twice in a row still needs merging.
-    if (std::adjacent_find(z.begin(), z.end(), [](const MappenZeile& a, const MappenZeile& b) { return a.nummer >= b.nummer; })
+    if (std::adjacent_find(z.begin(), z.end(),
+                           [](const MappenZeile& a, const MappenZeile& b) { return a.nummer >= b.nummer; })
         == z.end())
         return;
-    std::stable_sort(z.begin(), z.end(), [](const MappenZeile& a, const MappenZeile& b) { return a.nummer < b.nummer; });
+    std::stable_sort(z.begin(), z.end(),
+                     [](const MappenZeile& a, const MappenZeile& b) { return a.nummer < b.nummer; });
     // A row written twice: the cells of the later one win, the rest are kept.
     std::vector<MappenZeile> zusammen;
     for (MappenZeile& zeile : z) {
@@ -324,8 +344,9 @@ QString zelleAlsText(const MappenZelle& z, int spalte, Gruende& gruende)
     case A::Text:
         // The readers keep one character more than a cell holds to mark such a text.
         if (z.wert.size() > kLaengsterZellText) {
-            gruende.push_back({spalte, QStringLiteral("Spalte %1 enthält mehr als 32.767 Zeichen, mehr als eine Zelle fasst")
-                                           .arg(spaltenName(spalte))});
+            gruende.push_back({spalte,
+                               QStringLiteral("Spalte %1 enthält mehr als 32.767 Zeichen, mehr als eine Zelle fasst")
+                                   .arg(spaltenName(spalte))});
             return {};
         }
         return z.wert;
@@ -333,10 +354,14 @@ QString zelleAlsText(const MappenZelle& z, int spalte, Gruende& gruende)
     case A::Zahl: return Mappe::zahlAlsText(z.wert).value_or(z.wert);
     case A::Wahrheitswert: return z.wert == u"1" ? QStringLiteral("WAHR") : QStringLiteral("FALSCH");
     case A::Fehler:
-        gruende.push_back({spalte, QStringLiteral("Spalte %1 enthält den Fehlerwert %2").arg(spaltenName(spalte), wertFuerMeldung(z.wert))});
+        gruende.push_back(
+            {spalte,
+             QStringLiteral("Spalte %1 enthält den Fehlerwert %2").arg(spaltenName(spalte), wertFuerMeldung(z.wert))});
         return {};
     case A::OhneWert:
-        gruende.push_back({spalte, QStringLiteral("Spalte %1 enthält eine Formel ohne gespeicherten Wert (unlesbar)").arg(spaltenName(spalte))});
+        gruende.push_back({spalte,
+                           QStringLiteral("Spalte %1 enthält eine Formel ohne gespeicherten Wert (unlesbar)")
+                               .arg(spaltenName(spalte))});
         return {};
     }
     return {};
@@ -370,7 +395,8 @@ std::optional<Betrag> zelleAlsBetrag(const MappenZelle& z, Gruende& gruende)
     case A::Wahrheitswert:
         gruende.push_back({d, QStringLiteral("Spalte D enthält einen Wahrheitswert, keinen Betrag")});
         return std::nullopt;
-    case A::Fehler: case A::OhneWert: {
+    case A::Fehler:
+    case A::OhneWert: {
         zelleAlsText(z, d, gruende);
         return std::nullopt;
     }
@@ -430,7 +456,7 @@ QString zahlKurz(QStringView dezimalText)
         mantisse.chop(1);
     const QString nachkomma = mantisse.size() > 1 ? mantisse.mid(1) : QStringLiteral("0");
     return (d->negativ ? QStringLiteral("-") : QString()) + mantisse.left(1) + u',' + nachkomma + u'E'
-           + (exponent < 0 ? u'-' : u'+') + QString::number(std::abs(exponent));
+        + (exponent < 0 ? u'-' : u'+') + QString::number(std::abs(exponent));
 }
 
 } // namespace Mappe
@@ -509,20 +535,16 @@ MappenListe mappeUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, cons
         if (!u.gruende.empty() && ++fehlerAnzahl <= kGezeigteFehler)
             gezeigt << QStringLiteral("Zeile %1: %2").arg(u.zeile).arg(gruendeText(u.gruende));
         switch (u.art) {
-        case UmgesetzteZeile::Art::Auftraggeber:
-            ergebnis.auftraggeber = std::move(u.zellen);
-            return;
-        case UmgesetzteZeile::Art::Ueberschrift:
-            ergebnis.liste.erste = std::move(u.zellen);
-            return;
-        case UmgesetzteZeile::Art::Datensatz:
-            break;
+        case UmgesetzteZeile::Art::Auftraggeber: ergebnis.auftraggeber = std::move(u.zellen); return;
+        case UmgesetzteZeile::Art::Ueberschrift: ergebnis.liste.erste = std::move(u.zellen); return;
+        case UmgesetzteZeile::Art::Datensatz: break;
         }
         if (!u.gruende.empty())
             return;
         if (u.zellen[L::IBAN].size() != 22 && ++ibanAnzahl <= kGezeigteFehler)
             ergebnis.ibanHinweise << QStringLiteral("Zeile %1: IBAN %2 korrigieren (muß 22-stellig sein)")
-                                         .arg(u.zeile).arg(wertFuerMeldung(u.zellen[L::IBAN]));
+                                         .arg(u.zeile)
+                                         .arg(wertFuerMeldung(u.zellen[L::IBAN]));
         if (fehlerAnzahl > 0)
             return; // refused in any case: no need to keep what follows
         if (ergebnis.liste.erste.isEmpty()) {
@@ -537,8 +559,9 @@ MappenListe mappeUmsetzen(const MappenBlatt& blatt, bool auftraggeberZeile, cons
 
     if (fehlerAnzahl > 0)
         throw VeldraFehler(QStringLiteral("Die Datei %1 wurde nicht geöffnet: %2.")
-                               .arg(dateiName, fehlerAnzahl == 1 ? QStringLiteral("1 fehlerhafte Zeile")
-                                                                 : QStringLiteral("%1 fehlerhafte Zeilen").arg(fehlerAnzahl))
+                               .arg(dateiName,
+                                    fehlerAnzahl == 1 ? QStringLiteral("1 fehlerhafte Zeile")
+                                                      : QStringLiteral("%1 fehlerhafte Zeilen").arg(fehlerAnzahl))
                            + fehlerListe(gezeigt, fehlerAnzahl));
     if (!ergebnis.liste.ersteIstDatensatz && ergebnis.liste.datensaetze.empty())
         throw VeldraFehler(QStringLiteral("Die Datei %1 enthält keine Überweisungen.").arg(dateiName));

@@ -17,12 +17,12 @@
 struct MappenZelle {
     enum class Art {
         Leer,
-        Zahl,          // wert: the number as decimal text ("1234.5", "1.2E-3"), as the file writes it
-        Text,          // wert: the text
+        Zahl, // wert: the number as decimal text ("1234.5", "1.2E-3"), as the file writes it
+        Text, // wert: the text
         Wahrheitswert, // wert: "1" or "0"
-        Datum,         // wert: German date (and time) text, already converted
-        Fehler,        // wert: the error value ("#DIV/0!")
-        OhneWert,      // a formula whose result the file does not hold
+        Datum, // wert: German date (and time) text, already converted
+        Fehler, // wert: the error value ("#DIV/0!")
+        OhneWert, // a formula whose result the file does not hold
     };
     Art art = Art::Leer;
     QString wert;
@@ -76,7 +76,7 @@ void verbundeneLeeren(MappenBlatt& blatt, std::vector<Bereich> bereiche);
 // What the texts, rows and ranges taken from one workbook occupy, held to kGroessterMappenSpeicher.
 class Speicher {
 public:
-    explicit Speicher(const QString& dateiName) : m_dateiName(dateiName) {}
+    explicit Speicher(const QString& dateiName) : m_dateiName(dateiName) { }
     // Throws zuGross once the bound is passed.
     void belasten(qint64 bytes)
     {
@@ -95,7 +95,7 @@ private:
 
 // The list read from a workbook, converted and checked, not yet in any list.
 struct MappenListe {
-    CsvListe liste;           // as the CSV open takes it over (csvListeUebernehmen)
+    CsvListe liste; // as the CSV open takes it over (csvListeUebernehmen)
     bool auftraggeberZeile = false;
     QStringList auftraggeber; // row 1, A to D: name, place, IBAN, BIC (cut to their widths)
     QStringList ibanHinweise; // "IBAN … korrigieren (muß 22-stellig sein)", one a record
@@ -105,8 +105,8 @@ struct MappenListe {
 struct UmgesetzteZeile {
     enum class Art { Auftraggeber, Ueberschrift, Datensatz };
     Art art = Art::Datensatz;
-    int zeile = 0;            // the sheet's row number
-    QStringList zellen;       // the originator: name, place, IBAN, BIC (cut); otherwise the seven cells
+    int zeile = 0; // the sheet's row number
+    QStringList zellen; // the originator: name, place, IBAN, BIC (cut); otherwise the seven cells
     std::vector<ZellGrund> gruende; // empty when every cell could be taken
 };
 

@@ -1,10 +1,10 @@
 #include "exchange/CsvDatei.h"
 
 #include "exchange/CsvLeser.h"
+#include "platform/GridFuncs.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
-#include "platform/GridFuncs.h"
 #include "transfers/DateiFilter.h"
 #include "transfers/TextRoutinen.h"
 
@@ -133,8 +133,8 @@ QByteArray csvInhalt(const UeberweisungsListe& liste)
     const StringTabelle& t = liste.tabelle;
     // Windows-1252 as always, unless a character does not fit or the bytes would be read back as UTF-8
     // (a list holding "Ã¼" or starting with "ï»¿"): then UTF-8 with byte-order mark.
-    if (auto bytes = csvInWin1252(t); bytes && !bytes->startsWith("\xEF\xBB\xBF")
-                                       && csvKodierung(*bytes, QString()) == CsvKodierung::Win1252)
+    if (auto bytes = csvInWin1252(t);
+        bytes && !bytes->startsWith("\xEF\xBB\xBF") && csvKodierung(*bytes, QString()) == CsvKodierung::Win1252)
         return *bytes;
     QString text;
     text.reserve(qsizetype(t.zeilen()) * 100);
@@ -183,7 +183,8 @@ void ibansNormalisieren(UeberweisungsListe& liste)
 namespace {
 
 // lesen(jeDatensatz) runs the reader over the file.
-template <typename Leser> CsvListe listeLesen(const QString& dateiName, Leser lesen)
+template <typename Leser>
+CsvListe listeLesen(const QString& dateiName, Leser lesen)
 {
     CsvListe gelesen;
     gelesen.dateiName = dateiName;
@@ -207,9 +208,10 @@ template <typename Leser> CsvListe listeLesen(const QString& dateiName, Leser le
     if (gelesen.erste.isEmpty())
         throw VeldraFehler(QStringLiteral("Die Datei %1 ist leer.").arg(dateiName));
     if (fehler.anzahl > 0) {
-        QString meldung = QStringLiteral("Die Datei %1 wurde nicht geöffnet: %2 ohne gültigen Betrag.")
-                              .arg(dateiName, fehler.anzahl == 1 ? QStringLiteral("1 Zeile")
-                                                                 : QStringLiteral("%1 Zeilen").arg(fehler.anzahl));
+        QString meldung
+            = QStringLiteral("Die Datei %1 wurde nicht geöffnet: %2 ohne gültigen Betrag.")
+                  .arg(dateiName,
+                       fehler.anzahl == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(fehler.anzahl));
         for (const QString& zeile : fehler.gezeigt)
             meldung += u'\n' + zeile;
         if (fehler.anzahl > kGezeigteFehler)
@@ -305,7 +307,8 @@ QString PopSCVoeffnen(UeberweisungsListe& liste, Dialoge& dialoge)
 {
     if (!aenderungenVerwerfen(liste, dialoge))
         return {};
-    const auto datei = dialoge.dateiOeffnen({QStringLiteral("csv-Datei öffnen"), kOeffnenFilter, 2, QStringLiteral("csv"), {}});
+    const auto datei
+        = dialoge.dateiOeffnen({QStringLiteral("csv-Datei öffnen"), kOeffnenFilter, 2, QStringLiteral("csv"), {}});
     if (!datei) {
         ibansNormalisieren(liste);
         return {};

@@ -19,8 +19,8 @@ QByteArray csvInhalt(const UeberweisungsListe& liste);
 // A transfer list read from a file and checked, not yet in the list.
 struct CsvListe {
     QString dateiName;
-    QStringList erste;               // the first record of the file: the heading row, or a record
-    bool ersteIstDatensatz = false;  // ersteZeileIstDatensatz: it holds data, not headings
+    QStringList erste; // the first record of the file: the heading row, or a record
+    bool ersteIstDatensatz = false; // ersteZeileIstDatensatz: it holds data, not headings
     std::vector<QStringList> datensaetze; // the records after it, amounts as amount text ("1.234,50")
 };
 

@@ -151,7 +151,7 @@ qsizetype dekodieren(const char* von, qsizetype n, char16_t* ziel, bool utf8)
             i += 3;
         } else {
             const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
-                               | (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
+                | (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
             *z++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
             *z++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
             i += 4;
@@ -263,17 +263,14 @@ class Parser {
 public:
     Parser(QByteArrayView bytes, const QString& dateiName)
         : m_dateiName(dateiName), m_p(bytes.data()), m_n(bytes.size()), m_dateiEnde(true)
-    {
-    }
+    { }
     Parser(const CsvQuelle& quelle, const QString& dateiName, qsizetype stueck)
         : m_dateiName(dateiName), m_quelle(quelle), m_stueck(std::max<qsizetype>(stueck, 1))
-    {
-    }
+    { }
 
     qsizetype lesen(const std::function<void(const CsvDatensatz&)>& jeDatensatz)
     {
-        while (m_n < 3 && nachladen()) {
-        }
+        while (m_n < 3 && nachladen()) { }
         if (QByteArrayView(m_p, m_n).startsWith("\xEF\xBB\xBF")) {
             m_pos = m_geprueft = 3;
             m_kodierung = Kodierung::Utf8MitBom;
@@ -306,15 +303,18 @@ private:
     void zuLangPruefen(qsizetype bytes) const
     {
         if (bytes > kLaengsterCsvDatensatz)
-            throw VeldraFehler(QStringLiteral("Die Datei %1 wurde nicht gelesen: Der Datensatz in Zeile %2 ist länger als "
-                                              "1 MB; so lange Felder hat keine Überweisungsliste.").arg(m_dateiName).arg(m_zeile));
+            throw VeldraFehler(
+                QStringLiteral("Die Datei %1 wurde nicht gelesen: Der Datensatz in Zeile %2 ist länger als "
+                               "1 MB; so lange Felder hat keine Überweisungsliste.")
+                    .arg(m_dateiName)
+                    .arg(m_zeile));
     }
 
     enum class Kodierung {
-        Offen,       // only ASCII so far: every reading is the same
+        Offen, // only ASCII so far: every reading is the same
         Win1252,
-        Utf8,        // no byte-order mark, and the whole file checked
-        Utf8MitBom,  // checked piece by piece as the bytes come
+        Utf8, // no byte-order mark, and the whole file checked
+        Utf8MitBom, // checked piece by piece as the bytes come
     };
 
     // Keeps the window from the record being read on, moved to the front, and reads more after it.
@@ -424,8 +424,8 @@ private:
             if (pos >= n && !m_dateiEnde)
                 return false;
             const qsizetype anfang = m_zellen.groesse();
-            const qsizetype schluss =
-                pos < n && p[pos] == '"' ? schliessendesAnfuehrungszeichen(p, pos, n, m_dateiEnde) : kUnzitiert;
+            const qsizetype schluss
+                = pos < n && p[pos] == '"' ? schliessendesAnfuehrungszeichen(p, pos, n, m_dateiEnde) : kUnzitiert;
             if (schluss == kMehrDaten)
                 return false;
             if (schluss >= 0) {
@@ -475,12 +475,12 @@ private:
     std::unique_ptr<char[]> m_puffer;
     qsizetype m_kapazitaet = 0;
     const char* m_p = nullptr;
-    qsizetype m_n = 0;           // bytes in the window
-    qint64 m_gelesen = 0;        // bytes taken from the source: where the window ends in the file
-    bool m_dateiEnde = false;    // the window reaches the end of the file
-    qsizetype m_pos = 0;         // where the next record begins
-    qsizetype m_zeile = 1;       // its file line
-    qsizetype m_geprueft = 0;    // the window's bytes before this are settled for their encoding
+    qsizetype m_n = 0; // bytes in the window
+    qint64 m_gelesen = 0; // bytes taken from the source: where the window ends in the file
+    bool m_dateiEnde = false; // the window reaches the end of the file
+    qsizetype m_pos = 0; // where the next record begins
+    qsizetype m_zeile = 1; // its file line
+    qsizetype m_geprueft = 0; // the window's bytes before this are settled for their encoding
     Kodierung m_kodierung = Kodierung::Offen;
     ZellPuffer m_zellen;
 };

@@ -27,12 +27,15 @@
 
 // One record as the reader hands it over. The views live until the callback returns.
 struct CsvDatensatz {
-    qsizetype zeile = 0;  // the file line the record begins on, from 1
+    qsizetype zeile = 0; // the file line the record begins on, from 1
     qsizetype nummer = 0; // 0 for the first record of the file (a heading or a record), then 1, 2, …
     std::span<const QStringView> zellen;
 
     // Empty beyond the last field.
-    QStringView zelle(qsizetype i) const { return i >= 0 && std::size_t(i) < zellen.size() ? zellen[std::size_t(i)] : QStringView(); }
+    QStringView zelle(qsizetype i) const
+    {
+        return i >= 0 && std::size_t(i) < zellen.size() ? zellen[std::size_t(i)] : QStringView();
+    }
     qsizetype anzahl() const { return qsizetype(zellen.size()); }
 };
 

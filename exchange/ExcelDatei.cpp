@@ -84,7 +84,8 @@ std::optional<ListenImport> PopExcelOeffnen(UeberweisungsListe& liste, Dialoge& 
 {
     if (!aenderungenVerwerfen(liste, dialoge))
         return std::nullopt;
-    const auto datei = dialoge.dateiOeffnen({QStringLiteral("Excel-Datei öffnen"), kOeffnenFilter, 3, QStringLiteral("xls"), {}});
+    const auto datei
+        = dialoge.dateiOeffnen({QStringLiteral("Excel-Datei öffnen"), kOeffnenFilter, 3, QStringLiteral("xls"), {}});
     if (!datei)
         return std::nullopt;
     // Read, asked and converted whole before anything is touched: a refused file leaves list and fields as they were.
@@ -111,8 +112,12 @@ std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge&
 {
     if (!aenderungenVerwerfen(liste, dialoge))
         return std::nullopt;
-    const auto datei = dialoge.dateiOeffnen({QStringLiteral("Provia Banksammelliste als Textdatei öffnen"), kOeffnenFilter, 1,
-                                             QStringLiteral("txt"), {}, QStringLiteral("listen")});
+    const auto datei = dialoge.dateiOeffnen({QStringLiteral("Provia Banksammelliste als Textdatei öffnen"),
+                                             kOeffnenFilter,
+                                             1,
+                                             QStringLiteral("txt"),
+                                             {},
+                                             QStringLiteral("listen")});
     if (!datei)
         return std::nullopt;
     ProviaListe gelesen = proviaLesen(dateiLesen(*datei, kGroessteTextliste), *datei);
@@ -128,7 +133,8 @@ std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge&
     return ergebnis;
 }
 
-AuftraggeberFelder listeLaden(UeberweisungsListe& liste, const QString& pfad, bool auftraggeberZeile, QStringList& hinweise)
+AuftraggeberFelder listeLaden(UeberweisungsListe& liste, const QString& pfad, bool auftraggeberZeile,
+                              QStringList& hinweise)
 {
     AuftraggeberFelder felder;
     // A CSV list is read a piece at a time; the others are read whole, up to their bound.
@@ -138,10 +144,10 @@ AuftraggeberFelder listeLaden(UeberweisungsListe& liste, const QString& pfad, bo
             hinweise << hinweis;
         return felder;
     }
-    const QByteArray bytes = dateiLesen(pfad, format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
+    const QByteArray bytes
+        = dateiLesen(pfad, format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
     switch (format) {
-    case ListenFormat::Csv:
-        break;
+    case ListenFormat::Csv: break;
     case ListenFormat::Provia: {
         ProviaListe gelesen = proviaLesen(bytes, pfad);
         summePruefen(gelesen.liste);
@@ -198,8 +204,9 @@ void listeAlsArbeitsmappe(const UeberweisungsListe& liste, const QString& pfad)
 void tabelleAlsArbeitsmappe(const Tabelle& tabelle, Datenbank art, const QString& pfad)
 {
     const bool empf = art == Datenbank::Empfaenger;
-    const QStringList titel = empf ? QStringList{"ID", "Empfänger", "IBAN", "BIC", "Betrag", "Verwendungszweck", "Verw.-zweck-Code"}
-                                   : QStringList{"ID", "Auftraggeber", "Ort", "IBAN", "BIC", "Gläubiger-ID"};
+    const QStringList titel = empf
+        ? QStringList{"ID", "Empfänger", "IBAN", "BIC", "Betrag", "Verwendungszweck", "Verw.-zweck-Code"}
+        : QStringList{"ID", "Auftraggeber", "Ort", "IBAN", "BIC", "Gläubiger-ID"};
     const QStringList felder = empf ? QStringList{"ID", "Name", "IBAN", "BIC", "Betrag", "VerwZweck", "VersCode"}
                                     : QStringList{"ID", "Name", "Ort", "IBAN", "BIC", "GlaubID"};
     std::vector<int> nummern;
@@ -215,10 +222,12 @@ void tabelleAlsArbeitsmappe(const Tabelle& tabelle, Datenbank art, const QString
                           switch (tabelle.felder()[nummern[std::size_t(s)]].typ) {
                           case FeldTyp::Ganzzahl:
                           case FeldTyp::AutoInc:
-                              zellen.push_back(AusgabeZelle::alsGanzzahl(tabelle.zahlIn(z - 1, nummern[std::size_t(s)])));
+                              zellen.push_back(
+                                  AusgabeZelle::alsGanzzahl(tabelle.zahlIn(z - 1, nummern[std::size_t(s)])));
                               break;
                           case FeldTyp::Waehrung:
-                              zellen.push_back(AusgabeZelle::alsBetrag(Betrag::ausZehntausendsteln(tabelle.zahlIn(z - 1, nummern[std::size_t(s)]))));
+                              zellen.push_back(AusgabeZelle::alsBetrag(
+                                  Betrag::ausZehntausendsteln(tabelle.zahlIn(z - 1, nummern[std::size_t(s)]))));
                               break;
                           case FeldTyp::Text:
                               zellen.push_back(AusgabeZelle::alsText(tabelle.textIn(z - 1, nummern[std::size_t(s)])));
@@ -247,7 +256,8 @@ QString BtnExcel(const UeberweisungsListe& liste, const Tabelle* tabelle, Datenb
         listeAlsArbeitsmappe(liste, *datei);
     if (!dialoge.dateiAnzeigen(*datei))
         dialoge.information(QStringLiteral("Die Excel-Datei wurde gespeichert:\n%1\n\nEs wurde kein Tabellenprogramm "
-                                           "gefunden, das sie öffnet.").arg(QDir::toNativeSeparators(*datei)));
+                                           "gefunden, das sie öffnet.")
+                                .arg(QDir::toNativeSeparators(*datei)));
     return *datei;
 }
 

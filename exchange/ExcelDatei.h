@@ -54,7 +54,8 @@ std::optional<ListenImport> PopProviaOeffnen(UeberweisungsListe& liste, Dialoge&
 // Opening without a dialog (veldra-cli): CSV, workbook or Provia list by content; a workbook's row 1 is the
 // originator only with auftraggeberZeile. Notes for the user (a first CSV line taken as a record, IBANs of
 // the wrong length) go to hinweise.
-AuftraggeberFelder listeLaden(UeberweisungsListe& liste, const QString& pfad, bool auftraggeberZeile, QStringList& hinweise);
+AuftraggeberFelder listeLaden(UeberweisungsListe& liste, const QString& pfad, bool auftraggeberZeile,
+                              QStringList& hinweise);
 
 // The transfer list as a workbook: its heading row, then one row per record; amounts and whole-number IDs
 // ("4711", not "0815") as numbers, every other cell as text.

@@ -44,7 +44,7 @@ QString ohneLeerzeichen(const QString& text)
 
 class Zeilen {
 public:
-    explicit Zeilen(QByteArrayView bytes) : m_zeilen(zeilenTeilen(bytes)) {}
+    explicit Zeilen(QByteArrayView bytes) : m_zeilen(zeilenTeilen(bytes)) { }
     // A line beyond the last one reads as empty.
     Zeile operator[](qsizetype i) const { return i >= 0 && i < m_zeilen.size() ? m_zeilen[i] : Zeile(); }
     qsizetype anzahl() const { return m_zeilen.size(); }
@@ -82,8 +82,10 @@ ProviaFirma proviaDatensaetze(QByteArrayView bytes, const QString& dateiName,
     const Zeilen z(bytes);
     const qsizetype firma = firmenZeile(z);
     if (firma < 0)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine Provia-Banksammelliste: Es fehlt die Zeile mit der Firma (\" PR \").")
-                               .arg(dateiName));
+        throw VeldraFehler(
+            QStringLiteral(
+                "Die Datei %1 ist keine Provia-Banksammelliste: Es fehlt die Zeile mit der Firma (\" PR \").")
+                .arg(dateiName));
     ProviaFirma f;
     f.firmenId = feld(z[firma], 9, 12).trimmed();
     f.firmenName = feld(z[firma], 16, 45).trimmed();
@@ -103,11 +105,13 @@ ProviaFirma proviaDatensaetze(QByteArrayView bytes, const QString& dateiName,
         for (QChar c : schluessel)
             zahl = zahl && c.unicode() >= u'0' && c.unicode() <= u'9';
         if (!zahl)
-            d.gruende.push_back({L::Code, QStringLiteral("Zahlungsschlüssel '%1' ist keine Zahl").arg(wertFuerMeldung(schluessel))});
+            d.gruende.push_back(
+                {L::Code, QStringLiteral("Zahlungsschlüssel '%1' ist keine Zahl").arg(wertFuerMeldung(schluessel))});
         const QString betragsText = feld(betrag, 120, 135).trimmed();
         const auto wert = Betrag::ausBetragsText(betragsText);
         if (!wert)
-            d.gruende.push_back({L::BetragSpalte, betragsText.isEmpty() ? QStringLiteral("Betrag fehlt") : betragsFehler(betragsText)});
+            d.gruende.push_back(
+                {L::BetragSpalte, betragsText.isEmpty() ? QStringLiteral("Betrag fehlt") : betragsFehler(betragsText)});
         const QString text1 = feld(betrag, 12, 36).trimmed(), text2 = feld(betrag, 40, 64).trimmed();
         QString zweck = (text2.isEmpty() ? text1 : text1 + u' ' + text2).trimmed();
         d.zellen = QStringList(L::kSpalten, QString());
@@ -116,7 +120,9 @@ ProviaFirma proviaDatensaetze(QByteArrayView bytes, const QString& dateiName,
         d.zellen[L::BIC] = feld(bank, 43, 53).trimmed();
         d.zellen[L::BetragSpalte] = wert ? wert->alsBetragsText() : betragsText;
         d.zellen[L::ID] = f.firmenId;
-        d.zellen[L::Code] = schluessel == u"53" ? QStringLiteral("SALA") : schluessel == u"54" ? QStringLiteral("CBFF") : QString();
+        d.zellen[L::Code] = schluessel == u"53" ? QStringLiteral("SALA")
+            : schluessel == u"54"               ? QStringLiteral("CBFF")
+                                                : QString();
         d.zellen[L::Verwendungszweck] = zweck.isEmpty() ? QStringLiteral(".") : zweck;
         jeDatensatz(d);
     };
@@ -175,8 +181,7 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
                     gruende << g.text;
                 gezeigt << QStringLiteral("Zeile %1 (%2): %3")
                                .arg(d.zeile)
-                               .arg(wertFuerMeldung(d.name1),
-                                    gruende.join(QStringLiteral("; ")));
+                               .arg(wertFuerMeldung(d.name1), gruende.join(QStringLiteral("; ")));
             }
             return;
         }
@@ -190,8 +195,9 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
 
     if (fehlerAnzahl > 0) {
         QString meldung = QStringLiteral("Die Datei %1 wurde nicht geöffnet: %2.")
-                              .arg(dateiName, fehlerAnzahl == 1 ? QStringLiteral("1 fehlerhafter Datensatz")
-                                                                : QStringLiteral("%1 fehlerhafte Datensätze").arg(fehlerAnzahl));
+                              .arg(dateiName,
+                                   fehlerAnzahl == 1 ? QStringLiteral("1 fehlerhafter Datensatz")
+                                                     : QStringLiteral("%1 fehlerhafte Datensätze").arg(fehlerAnzahl));
         for (const QString& g : gezeigt)
             meldung += u'\n' + g;
         if (fehlerAnzahl > kGezeigteFehler)
@@ -205,6 +211,7 @@ ProviaListe proviaLesen(QByteArrayView bytes, const QString& dateiName)
     }
     ergebnis.liste.ersteIstDatensatz = true;
     ergebnis.liste.erste = std::move(saetze.front());
-    ergebnis.liste.datensaetze.assign(std::make_move_iterator(saetze.begin() + 1), std::make_move_iterator(saetze.end()));
+    ergebnis.liste.datensaetze.assign(std::make_move_iterator(saetze.begin() + 1),
+                                      std::make_move_iterator(saetze.end()));
     return ergebnis;
 }

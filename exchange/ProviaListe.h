@@ -12,7 +12,7 @@
 // an amount line after a separator ("-------"); a page break repeats the heading and a "Name1" column header;
 // the list ends at "*** Summe ***".
 struct ProviaListe {
-    CsvListe liste;  // as the CSV open takes it over (csvListeUebernehmen); no heading row
+    CsvListe liste; // as the CSV open takes it over (csvListeUebernehmen); no heading row
     QString firmenId, firmenName, iban, bic; // the originator
 };
 
@@ -23,9 +23,9 @@ struct ProviaFirma {
 // One payment as the list would hold it, with the reasons it cannot be taken (payment key no number, amount
 // no amount).
 struct ProviaDatensatz {
-    qsizetype zeile = 0;   // the file line of its amount (from 1)
-    QString name1;         // the first name field, which messages name
-    QStringList zellen;    // seven cells; the amount as amount text when it is one
+    qsizetype zeile = 0; // the file line of its amount (from 1)
+    QString name1; // the first name field, which messages name
+    QStringList zellen; // seven cells; the amount as amount text when it is one
     std::vector<ZellGrund> gruende;
 };
 // Every payment of the list, one by one, refusing none, so that a check can name each; returns the company.

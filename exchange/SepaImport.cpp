@@ -1,9 +1,9 @@
 #include "exchange/SepaImport.h"
 
+#include "platform/GridFuncs.h"
 #include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
-#include "platform/GridFuncs.h"
 #include "transfers/DateiFilter.h"
 #include "transfers/VerwendungszweckCodes.h"
 
@@ -53,7 +53,9 @@ public:
             return;
         QString meldung = m_anzahl == 1
             ? QStringLiteral("Die Datei %1 wurde nicht übernommen, weil eine Angabe ungültig ist:").arg(dateiName)
-            : QStringLiteral("Die Datei %1 wurde nicht übernommen, weil %2 Angaben ungültig sind:").arg(dateiName).arg(m_anzahl);
+            : QStringLiteral("Die Datei %1 wurde nicht übernommen, weil %2 Angaben ungültig sind:")
+                  .arg(dateiName)
+                  .arg(m_anzahl);
         for (const QString& text : m_texte)
             meldung += u'\n' + text;
         if (m_anzahl > m_texte.size())
@@ -111,8 +113,9 @@ QStringList SepaLeseErgebnis::kontrollsummenMeldungen() const
         const SepaNachrichtErgebnis& m = nachrichten[i];
         if (m.kontrollsummeStimmt())
             continue;
-        QString text = QStringLiteral("Fehler beim Import\nKontrollsumme lt. Sepa-Datei: %1\nSumme importierter Datensätze: %2")
-                           .arg(m.kontrollsumme->alsBetragsText(), m.importiert.alsBetragsText());
+        QString text
+            = QStringLiteral("Fehler beim Import\nKontrollsumme lt. Sepa-Datei: %1\nSumme importierter Datensätze: %2")
+                  .arg(m.kontrollsumme->alsBetragsText(), m.importiert.alsBetragsText());
         if (nachrichten.size() > 1)
             text += QStringLiteral("\n(Nachricht %1 von %2 der Datei)").arg(i + 1).arg(nachrichten.size());
         meldungen.append(text);
@@ -127,11 +130,20 @@ QStringList SepaLeseErgebnis::anzahlMeldungen(const QString& dateiName) const
         const SepaNachrichtErgebnis& m = nachrichten[i];
         const QString wo = nachrichten.size() > 1 ? QStringLiteral(" in Nachricht %1").arg(i + 1) : QString();
         if (m.vorhanden < m.angegeben)
-            meldungen.append(QStringLiteral("Die Datei %1 enthält%4 nur %2 der angegebenen %3 Überweisungen. Übernommen wurden die %2 vorhandenen.")
-                                 .arg(dateiName).arg(m.vorhanden).arg(m.angegeben).arg(wo));
+            meldungen.append(QStringLiteral("Die Datei %1 enthält%4 nur %2 der angegebenen %3 Überweisungen. "
+                                            "Übernommen wurden die %2 vorhandenen.")
+                                 .arg(dateiName)
+                                 .arg(m.vorhanden)
+                                 .arg(m.angegeben)
+                                 .arg(wo));
         else if (m.vorhanden > m.angegeben)
-            meldungen.append(QStringLiteral("Die Datei %1 enthält%4 %2 Überweisungen, angegeben sind aber %3. Übernommen wurden die ersten %3.")
-                                 .arg(dateiName).arg(m.vorhanden).arg(m.angegeben).arg(wo));
+            meldungen.append(
+                QStringLiteral(
+                    "Die Datei %1 enthält%4 %2 Überweisungen, angegeben sind aber %3. Übernommen wurden die ersten %3.")
+                    .arg(dateiName)
+                    .arg(m.vorhanden)
+                    .arg(m.angegeben)
+                    .arg(wo));
     }
     return meldungen;
 }
@@ -147,8 +159,8 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
     v.ergebnis.layout = d.layout;
     Beanstandungen beanstandet;
     const bool mehrere = d.nachrichten.size() > 1;
-    qint64 txNummer = 0;    // transactions counted through the whole file
-    int blockNummer = 0;    // payment blocks likewise
+    qint64 txNummer = 0; // transactions counted through the whole file
+    int blockNummer = 0; // payment blocks likewise
     bool summeZuGross = false;
     std::pair<QString, QString> letzterBetrag; // as in the file, as in the list
     for (std::size_t i = 0; i < d.nachrichten.size(); ++i) {
@@ -159,13 +171,17 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
         if (const auto anzahl = anzahlLesen(n.anzahl))
             m.angegeben = *anzahl;
         else
-            beanstandet.melden(wo + QStringLiteral("Anzahl der Überweisungen: '%1' ist keine gültige Zahl").arg(wertFuerMeldung(n.anzahl)));
+            beanstandet.melden(wo
+                               + QStringLiteral("Anzahl der Überweisungen: '%1' ist keine gültige Zahl")
+                                     .arg(wertFuerMeldung(n.anzahl)));
 
         std::optional<Betrag> kopfSumme;
         if (n.kopfKontrollsumme) {
             kopfSumme = Betrag::ausSepaText(*n.kopfKontrollsumme);
             if (!kopfSumme)
-                beanstandet.melden(wo + QStringLiteral("Kontrollsumme: '%1' ist kein gültiger Betrag").arg(wertFuerMeldung(*n.kopfKontrollsumme)));
+                beanstandet.melden(wo
+                                   + QStringLiteral("Kontrollsumme: '%1' ist kein gültiger Betrag")
+                                         .arg(wertFuerMeldung(*n.kopfKontrollsumme)));
         }
         Betrag blockSummen;
         bool jederBlockMitSumme = !n.bloecke.empty();
@@ -180,7 +196,9 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
                 : QStringLiteral("Zahlungsblock %1 (%2)").arg(blockNummer).arg(wertFuerMeldung(b.paymentInfoId));
             const auto summe = Betrag::ausSepaText(*b.kontrollsumme);
             if (!summe)
-                beanstandet.melden(block + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag").arg(wertFuerMeldung(*b.kontrollsumme)));
+                beanstandet.melden(block
+                                   + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag")
+                                         .arg(wertFuerMeldung(*b.kontrollsumme)));
             else if (!blockSummen.addieren(*summe))
                 beanstandet.melden(block + QStringLiteral(": Die Kontrollsummen sind zusammen zu groß."));
         }
@@ -195,18 +213,24 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
             SepaTransaktion& tx = n.transaktionen[std::size_t(k)];
             ++txNummer;
             if (tx.waehrung != u"EUR") {
-                const QString wer = tx.name().isEmpty() ? QStringLiteral("Überweisung %1").arg(txNummer)
-                                                        : QStringLiteral("Überweisung %1 (%2)").arg(txNummer).arg(wertFuerMeldung(tx.name()));
-                beanstandet.melden(tx.waehrung.isEmpty()
-                                       ? wer + QStringLiteral(": der Betrag nennt keine Währung")
-                                       : wer + QStringLiteral(": der Betrag ist in '%1', nicht in Euro").arg(wertFuerMeldung(tx.waehrung)));
+                const QString wer = tx.name().isEmpty()
+                    ? QStringLiteral("Überweisung %1").arg(txNummer)
+                    : QStringLiteral("Überweisung %1 (%2)").arg(txNummer).arg(wertFuerMeldung(tx.name()));
+                beanstandet.melden(tx.waehrung.isEmpty() ? wer + QStringLiteral(": der Betrag nennt keine Währung")
+                                                         : wer
+                                           + QStringLiteral(": der Betrag ist in '%1', nicht in Euro")
+                                                 .arg(wertFuerMeldung(tx.waehrung)));
                 continue;
             }
             const auto betrag = Betrag::ausSepaText(tx.betrag());
             if (!betrag) {
                 beanstandet.melden(tx.name().isEmpty()
-                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag").arg(txNummer).arg(wertFuerMeldung(tx.betrag()))
-                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag").arg(txNummer).arg(wertFuerMeldung(tx.name()), wertFuerMeldung(tx.betrag())));
+                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag")
+                                             .arg(txNummer)
+                                             .arg(wertFuerMeldung(tx.betrag()))
+                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag")
+                                             .arg(txNummer)
+                                             .arg(wertFuerMeldung(tx.name()), wertFuerMeldung(tx.betrag())));
                 continue;
             }
             if (k >= platziert)
@@ -242,19 +266,22 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
         v.block = *letzter;
     if (letzter && verschieden) {
         const auto oderKeine = [](const QString& text) { return text.isEmpty() ? QStringLiteral("(keine)") : text; };
-        v.ergebnis.auftraggeberHinweis =
-            QStringLiteral("Die Zahlungsblöcke der Datei %1 haben unterschiedliche Auftraggeberdaten (Name, IBAN, BIC "
-                           "oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock %2 (Payment-Information-ID "
-                           "\u201e%3\u201c, IBAN %4, Ausführungsdatum %5).")
-                .arg(dateiName).arg(blockNummer)
-                .arg(wertFuerMeldung(letzter->paymentInfoId), wertFuerMeldung(oderKeine(letzter->iban)),
-                     oderKeine(datumText(letzter->ausfuehrung)));
+        v.ergebnis.auftraggeberHinweis
+            = QStringLiteral(
+                  "Die Zahlungsblöcke der Datei %1 haben unterschiedliche Auftraggeberdaten (Name, IBAN, BIC "
+                  "oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock %2 (Payment-Information-ID "
+                  "\u201e%3\u201c, IBAN %4, Ausführungsdatum %5).")
+                  .arg(dateiName)
+                  .arg(blockNummer)
+                  .arg(wertFuerMeldung(letzter->paymentInfoId), wertFuerMeldung(oderKeine(letzter->iban)),
+                       oderKeine(datumText(letzter->ausfuehrung)));
     }
     v.dokument = std::move(d);
     return v;
 }
 
-SepaLeseErgebnis sepaUebernehmen(SepaVorlage v, ImportModus modus, UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber)
+SepaLeseErgebnis sepaUebernehmen(SepaVorlage v, ImportModus modus, UeberweisungsListe& liste,
+                                 AuftraggeberDaten& auftraggeber)
 {
     SepaLeseErgebnis e = std::move(v.ergebnis);
     StringTabelle& t = liste.tabelle;
@@ -319,8 +346,8 @@ SepaImportErgebnis ActOeffneSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
                                  Dialoge& dialoge)
 {
     SepaImportErgebnis ergebnis;
-    const auto datei = dialoge.dateiOeffnen(
-        {QStringLiteral("Sepa-Datei öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
+    const auto datei
+        = dialoge.dateiOeffnen({QStringLiteral("Sepa-Datei öffnen"), kOeffnenFilter, 4, QStringLiteral("xml"), {}});
     if (!datei)
         return ergebnis;
     try {
@@ -375,7 +402,8 @@ SepaImportErgebnis PopSEPAmOeffnen(UeberweisungsListe& liste, AuftraggeberDaten&
                 break;
             }
             SepaVorlage vorlage = sepaPruefen(sepaDokumentLesen(bytes, datei), datei);
-            const SepaLeseErgebnis e = sepaUebernehmen(std::move(vorlage), ImportModus::MehrereDateien, liste, auftraggeber);
+            const SepaLeseErgebnis e
+                = sepaUebernehmen(std::move(vorlage), ImportModus::MehrereDateien, liste, auftraggeber);
             ergebnis.dateien.append(datei);
             meldungenZeigen(e, datei, dialoge);
         } catch (const VeldraFehler& f) {

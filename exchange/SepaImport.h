@@ -29,23 +29,23 @@ inline const QString kErstelltVon = QStringLiteral("Die importierte Datei wurde 
 
 // What one credit-transfer message of the file brought.
 struct SepaNachrichtErgebnis {
-    qint64 angegeben = 0;  // NbOfTxs of its group header
-    qint64 vorhanden = 0;  // its transactions in the file
-    int gelesen = 0;       // records placed from it
+    qint64 angegeben = 0; // NbOfTxs of its group header
+    qint64 vorhanden = 0; // its transactions in the file
+    int gelesen = 0; // records placed from it
     std::optional<Betrag> kontrollsumme; // none when the message carries no control sum
-    Betrag importiert;     // sum of the amounts placed from it
+    Betrag importiert; // sum of the amounts placed from it
 
     bool kontrollsummeStimmt() const { return !kontrollsumme || *kontrollsumme == importiert; }
 };
 
 struct SepaLeseErgebnis {
     SepaLayout layout = SepaLayout::Zeilen;
-    int ersteZeile = 1;    // first row this import filled
+    int ersteZeile = 1; // first row this import filled
     std::vector<SepaNachrichtErgebnis> nachrichten; // in file order
     // When the payment blocks differ in originator data: which block's data the fields now hold. Empty otherwise.
     QString auftraggeberHinweis;
 
-    int gelesen() const;   // records placed
+    int gelesen() const; // records placed
     bool kontrollsummeStimmt() const;
     // The three-line message for each message whose control sum differs (naming the message when the
     // file holds several); empty when all match.
@@ -60,9 +60,9 @@ struct SepaVorlage {
     // The file's transactions, those to place with the amount as the list writes it: per message the first
     // SepaNachrichtErgebnis::gelesen.
     SepaDokument dokument;
-    std::optional<QString> ersteller;  // of the first message naming one
+    std::optional<QString> ersteller; // of the first message naming one
     std::optional<SepaZahlungsblock> block; // the originator data: the file's last payment block
-    Betrag summe;                      // of every record to place
+    Betrag summe; // of every record to place
 };
 
 // Checks every amount (Betrag::ausSepaText), count and control sum of the file. Throws VeldraFehler naming
@@ -91,8 +91,8 @@ bool listeOhneDatensaetze(const UeberweisungsListe& liste);
 // the command and writes them all back afterwards; the list, its status fields and the view report through
 // their own observers.
 struct SepaImportErgebnis {
-    QStringList dateien;    // files placed, in order
-    QString beschriftung;   // new text of LabSepaDateiname; empty: leave the label as it is
+    QStringList dateien; // files placed, in order
+    QString beschriftung; // new text of LabSepaDateiname; empty: leave the label as it is
     bool listeErsetzt = false; // the list was emptied: an edit in progress has lost its row
 };
 

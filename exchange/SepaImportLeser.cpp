@@ -34,7 +34,9 @@ public:
 
 class SpeicherQuelle final : public Quelle {
 public:
-    explicit SpeicherQuelle(QByteArrayView bytes, qsizetype stueck = kStueck) : m_bytes(bytes), m_stueck(std::max<qsizetype>(stueck, 1)) {}
+    explicit SpeicherQuelle(QByteArrayView bytes, qsizetype stueck = kStueck)
+        : m_bytes(bytes), m_stueck(std::max<qsizetype>(stueck, 1))
+    { }
     QByteArrayView naechstes() override
     {
         const QByteArrayView stueck = m_bytes.sliced(m_pos, std::min(m_stueck, m_bytes.size() - m_pos));
@@ -52,7 +54,7 @@ private:
 // Read in pieces: a file of 100,000 transactions never has to be in memory as a whole.
 class DateiQuelle final : public Quelle {
 public:
-    explicit DateiQuelle(const QString& pfad) : m_datei(pfad), m_puffer(kStueck, Qt::Uninitialized) {}
+    explicit DateiQuelle(const QString& pfad) : m_datei(pfad), m_puffer(kStueck, Qt::Uninitialized) { }
     QByteArrayView naechstes() override
     {
         return QByteArrayView(m_puffer.constData(), m_datei.lesen(m_puffer.data(), kStueck));
@@ -86,29 +88,75 @@ QByteArray deklarierteCodierung(QByteArrayView anfang)
 }
 
 enum Tag : unsigned char {
-    Anderes, GrpHdr, InitgPty, Nm, NbOfTxs, CtrlSum, PmtInf, PmtInfId, PmtTpInf, CtgyPurp, Cd, ReqdExctnDt,
-    Dbtr, DbtrAcct, Id, IBAN, DbtrAgt, FinInstnId, BIC, CdtTrfTxInf, Amt, InstdAmt, CdtrAgt, Cdtr, CdtrAcct,
-    Purp, RmtInf, Ustrd
+    Anderes,
+    GrpHdr,
+    InitgPty,
+    Nm,
+    NbOfTxs,
+    CtrlSum,
+    PmtInf,
+    PmtInfId,
+    PmtTpInf,
+    CtgyPurp,
+    Cd,
+    ReqdExctnDt,
+    Dbtr,
+    DbtrAcct,
+    Id,
+    IBAN,
+    DbtrAgt,
+    FinInstnId,
+    BIC,
+    CdtTrfTxInf,
+    Amt,
+    InstdAmt,
+    CdtrAgt,
+    Cdtr,
+    CdtrAcct,
+    Purp,
+    RmtInf,
+    Ustrd
 };
 
 Tag tagVon(const char* name)
 {
-    struct Eintrag { std::string_view name; Tag tag; };
+    struct Eintrag {
+        std::string_view name;
+        Tag tag;
+    };
     // By length, so that a name is compared with its few namesakes of that length only: 1.5 million
     // elements in a file of 100,000 transactions.
     // Version 09 names the bank BICFI: read as BIC. (Its execution date is the text inside ReqdExctnDt, its Dt
     // element's, as a value takes the text of the elements inside it.)
     static constexpr std::array<Eintrag, 28> tabelle{{
-        {"Nm", Nm}, {"Cd", Cd}, {"Id", Id},
-        {"BIC", BIC}, {"Amt", Amt},
-        {"IBAN", IBAN}, {"Dbtr", Dbtr}, {"Cdtr", Cdtr}, {"Purp", Purp},
-        {"Ustrd", Ustrd}, {"BICFI", BIC},
-        {"GrpHdr", GrpHdr}, {"PmtInf", PmtInf}, {"RmtInf", RmtInf},
-        {"NbOfTxs", NbOfTxs}, {"CtrlSum", CtrlSum}, {"DbtrAgt", DbtrAgt}, {"CdtrAgt", CdtrAgt},
-        {"InitgPty", InitgPty}, {"PmtInfId", PmtInfId}, {"PmtTpInf", PmtTpInf}, {"CtgyPurp", CtgyPurp},
-        {"DbtrAcct", DbtrAcct}, {"InstdAmt", InstdAmt}, {"CdtrAcct", CdtrAcct},
+        {"Nm", Nm},
+        {"Cd", Cd},
+        {"Id", Id},
+        {"BIC", BIC},
+        {"Amt", Amt},
+        {"IBAN", IBAN},
+        {"Dbtr", Dbtr},
+        {"Cdtr", Cdtr},
+        {"Purp", Purp},
+        {"Ustrd", Ustrd},
+        {"BICFI", BIC},
+        {"GrpHdr", GrpHdr},
+        {"PmtInf", PmtInf},
+        {"RmtInf", RmtInf},
+        {"NbOfTxs", NbOfTxs},
+        {"CtrlSum", CtrlSum},
+        {"DbtrAgt", DbtrAgt},
+        {"CdtrAgt", CdtrAgt},
+        {"InitgPty", InitgPty},
+        {"PmtInfId", PmtInfId},
+        {"PmtTpInf", PmtTpInf},
+        {"CtgyPurp", CtgyPurp},
+        {"DbtrAcct", DbtrAcct},
+        {"InstdAmt", InstdAmt},
+        {"CdtrAcct", CdtrAcct},
         {"FinInstnId", FinInstnId},
-        {"ReqdExctnDt", ReqdExctnDt}, {"CdtTrfTxInf", CdtTrfTxInf},
+        {"ReqdExctnDt", ReqdExctnDt},
+        {"CdtTrfTxInf", CdtTrfTxInf},
     }};
     static_assert(std::is_sorted(tabelle.begin(), tabelle.end(),
                                  [](const Eintrag& a, const Eintrag& b) { return a.name.size() < b.name.size(); }));
@@ -147,7 +195,7 @@ void beschneiden(QString& text)
 // Follows the element path below each CstmrCdtTrfInitn and keeps the values the import uses.
 class Leser {
 public:
-    explicit Leser(SepaDokument& d) : m_d(d) {}
+    explicit Leser(SepaDokument& d) : m_d(d) { }
 
     // attribute: libxml2's five pointers per attribute (local name, prefix, URI, value, end of value).
     void start(const char* name, int anzahlAttribute = 0, const xmlChar** attribute = nullptr)
@@ -191,8 +239,8 @@ public:
                 for (int i = 0; i < anzahlAttribute; ++i) {
                     const xmlChar* const* a = attribute + 5 * i;
                     if (std::strcmp(reinterpret_cast<const char*>(a[0]), "Ccy") == 0)
-                        nachricht().transaktionen.back().waehrung =
-                            QString::fromUtf8(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
+                        nachricht().transaktionen.back().waehrung
+                            = QString::fromUtf8(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
                 }
         }
     }
@@ -228,9 +276,23 @@ public:
 private:
     // Each value is taken from its first occurrence: in its message, its payment block or its transaction.
     enum Feld : unsigned {
-        TxBetrag, TxBic, TxName, TxIban, TxCode, TxZweck,
-        BlockPid, BlockSumme, BlockKategorie, BlockDatum, BlockName, BlockIban, BlockBic, BlockAnzahl,
-        KopfErsteller, KopfAnzahl, KopfSumme,
+        TxBetrag,
+        TxBic,
+        TxName,
+        TxIban,
+        TxCode,
+        TxZweck,
+        BlockPid,
+        BlockSumme,
+        BlockKategorie,
+        BlockDatum,
+        BlockName,
+        BlockIban,
+        BlockBic,
+        BlockAnzahl,
+        KopfErsteller,
+        KopfAnzahl,
+        KopfSumme,
         KeinFeld
     };
     static constexpr int kTxSpalten = BlockPid;
@@ -259,16 +321,20 @@ private:
         switch (m_pfad[std::size_t(m_tiefe - 1)]) {
         case Nm:
             if (m_tiefe == 3)
-                return m_pfad[0] == GrpHdr ? wenn({GrpHdr, InitgPty, Nm}, KopfErsteller) : wenn({PmtInf, Dbtr, Nm}, BlockName);
+                return m_pfad[0] == GrpHdr ? wenn({GrpHdr, InitgPty, Nm}, KopfErsteller)
+                                           : wenn({PmtInf, Dbtr, Nm}, BlockName);
             return wenn({PmtInf, CdtTrfTxInf, Cdtr, Nm}, TxName);
-        case NbOfTxs: return m_pfad[0] == GrpHdr ? wenn({GrpHdr, NbOfTxs}, KopfAnzahl) : wenn({PmtInf, NbOfTxs}, BlockAnzahl);
-        case CtrlSum: return m_pfad[0] == GrpHdr ? wenn({GrpHdr, CtrlSum}, KopfSumme) : wenn({PmtInf, CtrlSum}, BlockSumme);
+        case NbOfTxs:
+            return m_pfad[0] == GrpHdr ? wenn({GrpHdr, NbOfTxs}, KopfAnzahl) : wenn({PmtInf, NbOfTxs}, BlockAnzahl);
+        case CtrlSum:
+            return m_pfad[0] == GrpHdr ? wenn({GrpHdr, CtrlSum}, KopfSumme) : wenn({PmtInf, CtrlSum}, BlockSumme);
         case InstdAmt: return wenn({PmtInf, CdtTrfTxInf, Amt, InstdAmt}, TxBetrag);
         case BIC:
             return m_tiefe == 4 ? wenn({PmtInf, DbtrAgt, FinInstnId, BIC}, BlockBic)
                                 : wenn({PmtInf, CdtTrfTxInf, CdtrAgt, FinInstnId, BIC}, TxBic);
         case IBAN:
-            return m_tiefe == 4 ? wenn({PmtInf, DbtrAcct, Id, IBAN}, BlockIban) : wenn({PmtInf, CdtTrfTxInf, CdtrAcct, Id, IBAN}, TxIban);
+            return m_tiefe == 4 ? wenn({PmtInf, DbtrAcct, Id, IBAN}, BlockIban)
+                                : wenn({PmtInf, CdtTrfTxInf, CdtrAcct, Id, IBAN}, TxIban);
         case Cd:
             return m_pfad[1] == CdtTrfTxInf ? wenn({PmtInf, CdtTrfTxInf, Purp, Cd}, TxCode)
                                             : wenn({PmtInf, PmtTpInf, CtgyPurp, Cd}, BlockKategorie);
@@ -288,9 +354,9 @@ private:
         if (f < BlockPid) {
             // A transaction's texts often repeat those of the one before (the bank, the code, the purpose):
             // then they share its storage, and a list of 100,000 rows stays smaller.
-            static constexpr std::array<int, kTxSpalten> spalte = {
-                UeberweisungsListe::BetragSpalte, UeberweisungsListe::BIC, UeberweisungsListe::Empfaenger,
-                UeberweisungsListe::IBAN, UeberweisungsListe::Code, UeberweisungsListe::Verwendungszweck};
+            static constexpr std::array<int, kTxSpalten> spalte
+                = {UeberweisungsListe::BetragSpalte, UeberweisungsListe::BIC,  UeberweisungsListe::Empfaenger,
+                   UeberweisungsListe::IBAN,         UeberweisungsListe::Code, UeberweisungsListe::Verwendungszweck};
             Letzter& letzter = m_letzte[f];
             if (letzter.roh != m_puffer) {
                 letzter.roh = m_puffer;
@@ -321,7 +387,12 @@ private:
             break;
         case KopfSumme: n.kopfKontrollsumme = std::move(text); break;
         case KeinFeld:
-        case TxBetrag: case TxBic: case TxName: case TxIban: case TxCode: case TxZweck: break;
+        case TxBetrag:
+        case TxBic:
+        case TxName:
+        case TxIban:
+        case TxCode:
+        case TxZweck: break;
         }
     }
 
@@ -339,12 +410,12 @@ private:
     SepaDokument& m_d;
     Stufe m_stufe = Stufe::Davor;
     std::array<Tag, 8> m_pfad{};
-    qsizetype m_tiefe = 0;  // path length below CstmrCdtTrfInitn
+    qsizetype m_tiefe = 0; // path length below CstmrCdtTrfInitn
     qsizetype m_aussen = 0; // depth below an element the import does not follow
     unsigned m_gelesen = 0;
     Feld m_sammeln = KeinFeld; // the value being read
-    int m_sammelTiefe = 0;     // depth of child elements inside it
-    bool m_mitKind = false;    // the value had an element inside it
+    int m_sammelTiefe = 0; // depth of child elements inside it
+    bool m_mitKind = false; // the value had an element inside it
     std::string m_puffer;
     struct Letzter {
         std::string roh;
@@ -356,8 +427,8 @@ private:
 // How a run turns the bytes into the UTF-8 that libxml2 always gets (it never switches encodings itself:
 // what a file means must not depend on where its pieces end).
 enum class Modus {
-    Utf8,     // as they are, checked to be UTF-8; a byte order mark is left out
-    Win1252,  // as Windows-1252, by the program's own table
+    Utf8, // as they are, checked to be UTF-8; a byte order mark is left out
+    Win1252, // as Windows-1252, by the program's own table
     Dekodiert // in the declared encoding, by Qt's decoder
 };
 
@@ -458,7 +529,8 @@ public:
     // the whole file decides, not the part before the error.
     void restLesen()
     {
-        const auto dekodieren = [this] { return m_modus == Modus::Dekodiert && m_decoder->isValid() && !kodierungVerletzt; };
+        const auto dekodieren
+            = [this] { return m_modus == Modus::Dekodiert && m_decoder->isValid() && !kodierungVerletzt; };
         while (!m_quelleAmEnde && (!pruefung.fertig() || dekodieren())) {
             const QByteArrayView stueck = m_quelle.naechstes();
             if (stueck.isEmpty()) {
@@ -498,8 +570,12 @@ private:
                                   int anzahlAttribute, int, const xmlChar** attribute) {
                 static_cast<Lauf*>(ich)->m_leser.start(reinterpret_cast<const char*>(name), anzahlAttribute, attribute);
             };
-            h.endElementNs = [](void* ich, const xmlChar*, const xmlChar*, const xmlChar*) { static_cast<Lauf*>(ich)->m_leser.ende(); };
-            h.characters = [](void* ich, const xmlChar* p, int n) { static_cast<Lauf*>(ich)->m_leser.text(reinterpret_cast<const char*>(p), n); };
+            h.endElementNs = [](void* ich, const xmlChar*, const xmlChar*, const xmlChar*) {
+                static_cast<Lauf*>(ich)->m_leser.ende();
+            };
+            h.characters = [](void* ich, const xmlChar* p, int n) {
+                static_cast<Lauf*>(ich)->m_leser.text(reinterpret_cast<const char*>(p), n);
+            };
             h.ignorableWhitespace = h.characters;
             h.cdataBlock = h.characters;
             // Any DOCTYPE ends the reading before its internal subset: no entity is ever declared, nothing loaded.
@@ -526,7 +602,7 @@ private:
             // A CDATA section left open takes the rest of the file, whatever it holds.
             const auto* rest = m_ctxt->input->cur;
             f.amEnde = m_ctxt->instate == XML_PARSER_CDATA_SECTION || rest >= m_ctxt->input->end
-                       || !std::memchr(rest, '>', std::size_t(m_ctxt->input->end - rest));
+                || !std::memchr(rest, '>', std::size_t(m_ctxt->input->end - rest));
         }
         fehler = f;
     }
@@ -537,7 +613,7 @@ private:
     xmlParserCtxtPtr m_ctxt = nullptr;
     bool m_quelleAmEnde = false;
     bool m_abschluss = false; // the parser has been told that the bytes end
-    QByteArray m_umcodiert;   // the current piece as UTF-8 (unless read as UTF-8)
+    QByteArray m_umcodiert; // the current piece as UTF-8 (unless read as UTF-8)
     std::optional<QStringDecoder> m_decoder;
 };
 
@@ -580,7 +656,8 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
 
     // The declaration, and with it the encoding, stands at the very start.
     QByteArray anfang;
-    for (QByteArrayView stueck = quelle.naechstes(); !stueck.isEmpty() && anfang.size() < 1024; stueck = quelle.naechstes())
+    for (QByteArrayView stueck = quelle.naechstes(); !stueck.isEmpty() && anfang.size() < 1024;
+         stueck = quelle.naechstes())
         anfang += stueck;
     const QByteArray codierung = deklarierteCodierung(anfang);
     quelle.vonVorn();
@@ -614,27 +691,40 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
     // A container is read from the line after its hash algorithm; without that line it is no container
     // we know how to take apart, whatever the XML reader might find in it.
     if (d.layout == SepaLayout::Container && !lauf->pruefung.hashZeile())
-        throw VeldraFehler(QStringLiteral("Die Datei %1 ist eine Container-Datei ohne die Zeile \u201eHashAlgorithm\u201c; "
-                                          "ihr Inhalt wurde nicht gelesen.").arg(dateiName));
+        throw VeldraFehler(
+            QStringLiteral("Die Datei %1 ist eine Container-Datei ohne die Zeile \u201eHashAlgorithm\u201c; "
+                           "ihr Inhalt wurde nicht gelesen.")
+                .arg(dateiName));
     if (lauf->doctype)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält eine Dokumenttyp-Deklaration (DOCTYPE). Eine SEPA-Datei "
-                                          "braucht keine; da sie Inhalte nachladen oder vervielfachen kann, wird die Datei "
-                                          "nicht gelesen.").arg(dateiName));
+        throw VeldraFehler(
+            QStringLiteral("Die Datei %1 enthält eine Dokumenttyp-Deklaration (DOCTYPE). Eine SEPA-Datei "
+                           "braucht keine; da sie Inhalte nachladen oder vervielfachen kann, wird die Datei "
+                           "nicht gelesen.")
+                .arg(dateiName));
     if (lauf->kodierungUnbekannt)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 ist in der Zeichencodierung \u201e%2\u201c geschrieben, die nicht "
-                                          "gelesen werden kann.").arg(dateiName, wertFuerMeldung(QString::fromLatin1(codierung))));
+        throw VeldraFehler(
+            QStringLiteral("Die Datei %1 ist in der Zeichencodierung \u201e%2\u201c geschrieben, die nicht "
+                           "gelesen werden kann.")
+                .arg(dateiName, wertFuerMeldung(QString::fromLatin1(codierung))));
     if (lauf->kodierungVerletzt)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält Bytes, die in ihrer Zeichencodierung \u201e%2\u201c nicht "
-                                          "vorkommen; sie wurde nicht gelesen.").arg(dateiName, wertFuerMeldung(QString::fromLatin1(codierung))));
+        throw VeldraFehler(
+            QStringLiteral("Die Datei %1 enthält Bytes, die in ihrer Zeichencodierung \u201e%2\u201c nicht "
+                           "vorkommen; sie wurde nicht gelesen.")
+                .arg(dateiName, wertFuerMeldung(QString::fromLatin1(codierung))));
     if (const auto& f = lauf->fehler) {
         if (f->amEnde)
-            throw VeldraFehler(QStringLiteral("Die Datei %1 ist unvollständig: sie endet in Zeile %2 mitten im XML-Dokument.")
-                                   .arg(dateiName).arg(zeilenZaehlen(quelle)));
+            throw VeldraFehler(
+                QStringLiteral("Die Datei %1 ist unvollständig: sie endet in Zeile %2 mitten im XML-Dokument.")
+                    .arg(dateiName)
+                    .arg(zeilenZaehlen(quelle)));
         throw VeldraFehler(QStringLiteral("Die Datei %1 ist keine gültige XML-Datei: Fehler in Zeile %2, Spalte %3.")
-                               .arg(dateiName).arg(f->zeile).arg(f->spalte));
+                               .arg(dateiName)
+                               .arg(f->zeile)
+                               .arg(f->spalte));
     }
     if (d.nachrichten.empty())
-        throw VeldraFehler(QStringLiteral("Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn).").arg(dateiName));
+        throw VeldraFehler(
+            QStringLiteral("Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn).").arg(dateiName));
     nachbereiten(d);
     return d;
 }

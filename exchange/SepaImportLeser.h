@@ -25,32 +25,32 @@ struct SepaTransaktion {
     QStringList zellen = QStringList(UeberweisungsListe::kSpalten);
     QString waehrung; // the Ccy of Amt/InstdAmt; the list takes euros only
 
-    const QString& name() const { return zellen[UeberweisungsListe::Empfaenger]; }  // Cdtr/Nm
-    const QString& iban() const { return zellen[UeberweisungsListe::IBAN]; }        // CdtrAcct/Id/IBAN
-    const QString& bic() const { return zellen[UeberweisungsListe::BIC]; }          // CdtrAgt/FinInstnId/BIC
+    const QString& name() const { return zellen[UeberweisungsListe::Empfaenger]; } // Cdtr/Nm
+    const QString& iban() const { return zellen[UeberweisungsListe::IBAN]; } // CdtrAcct/Id/IBAN
+    const QString& bic() const { return zellen[UeberweisungsListe::BIC]; } // CdtrAgt/FinInstnId/BIC
     const QString& betrag() const { return zellen[UeberweisungsListe::BetragSpalte]; } // Amt/InstdAmt, as in the file
-    const QString& code() const { return zellen[UeberweisungsListe::Code]; }        // Purp/Cd
+    const QString& code() const { return zellen[UeberweisungsListe::Code]; } // Purp/Cd
     const QString& zweck() const { return zellen[UeberweisungsListe::Verwendungszweck]; } // RmtInf/Ustrd (the first)
 };
 
 // A payment block (PmtInf): the originator data.
 struct SepaZahlungsblock {
-    QString paymentInfoId;                 // PmtInfId
-    std::optional<QString> kontrollsumme;  // CtrlSum
-    std::optional<QString> kategorie;      // PmtTpInf/CtgyPurp/Cd
-    QString ausfuehrung;                   // ReqdExctnDt
-    QString auftraggeber;                  // Dbtr/Nm
-    QString iban;                          // DbtrAcct/Id/IBAN
-    QString bic;                           // DbtrAgt/FinInstnId/BIC
-    std::optional<QString> anzahl;         // NbOfTxs
-    qsizetype transaktionen = 0;           // the CdtTrfTxInf it holds
+    QString paymentInfoId; // PmtInfId
+    std::optional<QString> kontrollsumme; // CtrlSum
+    std::optional<QString> kategorie; // PmtTpInf/CtgyPurp/Cd
+    QString ausfuehrung; // ReqdExctnDt
+    QString auftraggeber; // Dbtr/Nm
+    QString iban; // DbtrAcct/Id/IBAN
+    QString bic; // DbtrAgt/FinInstnId/BIC
+    std::optional<QString> anzahl; // NbOfTxs
+    qsizetype transaktionen = 0; // the CdtTrfTxInf it holds
 };
 
 // One credit-transfer message (CstmrCdtTrfInitn); a container may hold several.
 struct SepaNachricht {
-    std::optional<QString> ersteller;          // GrpHdr/InitgPty/Nm
-    QString anzahl;                            // GrpHdr/NbOfTxs
-    std::optional<QString> kopfKontrollsumme;  // GrpHdr/CtrlSum
+    std::optional<QString> ersteller; // GrpHdr/InitgPty/Nm
+    QString anzahl; // GrpHdr/NbOfTxs
+    std::optional<QString> kopfKontrollsumme; // GrpHdr/CtrlSum
     std::vector<SepaZahlungsblock> bloecke;
     std::vector<SepaTransaktion> transaktionen; // every CdtTrfTxInf of every block, in file order
 };

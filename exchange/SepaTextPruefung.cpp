@@ -29,7 +29,8 @@ QString zahl(const std::optional<QString>& text)
 
 // What the file claims against what it holds: a count, and a control sum when there is one.
 void abgleichen(const QString& wo, const std::optional<QString>& anzahl, qsizetype vorhanden,
-                const std::optional<QString>& kontrollsumme, const std::optional<Betrag>& summe, QList<SepaBefund>& befunde)
+                const std::optional<QString>& kontrollsumme, const std::optional<Betrag>& summe,
+                QList<SepaBefund>& befunde)
 {
     const auto melden = [&](const QString& text) { befunde.append({0, {}, SepaFeld::Keins, text}); };
     bool ok = false;
@@ -57,7 +58,9 @@ QList<SepaBefund> sepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank)
 {
     const std::optional<SepaFormat> format = formatDesTexts(text);
     if (!format)
-        return {{0, {}, SepaFeld::Keins,
+        return {{0,
+                 {},
+                 SepaFeld::Keins,
                  QStringLiteral("die Nachricht ist weder im Format pain.001.002.03 noch pain.001.001.09")}};
     QList<SepaBefund> befunde = schemaPruefen(text, *format);
 
@@ -110,7 +113,7 @@ QList<SepaBefund> sepaTextPruefen(QByteArrayView text, SepaBankAuskunft* bank)
             const SepaZahlungsblock& z = n.bloecke[b];
             const QString wo = (n.bloecke.size() > 1 ? QStringLiteral("im Zahlungsblock %1").arg(b + 1)
                                                      : QStringLiteral("im Zahlungsblock"))
-                               + nachricht;
+                + nachricht;
             abgleichen(wo, z.anzahl, z.transaktionen, z.kontrollsumme, blockSummen[b], befunde);
 
             AuftraggeberDaten a;

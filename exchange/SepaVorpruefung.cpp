@@ -6,7 +6,10 @@
 namespace {
 
 // Upper-casing the ASCII letters is enough: no other Windows-1252 letter upper-cases into ASCII.
-constexpr unsigned char gross(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+constexpr unsigned char gross(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 
 } // namespace
 

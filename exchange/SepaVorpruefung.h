@@ -43,7 +43,7 @@ private:
         const char* text;
         int laenge;
         std::array<unsigned char, 16> rueckfall; // KMP failure function
-        int stand = 0;                          // characters matched so far on this line
+        int stand = 0; // characters matched so far on this line
         bool gefunden = false;
     };
     bool musterAktiv(int m) const;
@@ -51,12 +51,12 @@ private:
     void utf8Stueck(const unsigned char* p, const unsigned char* e);
 
     std::array<Muster, kMuster> m_muster;
-    int m_zeile = 0;          // index of the current line, counted up to 5
-    bool m_nachCr = false;    // the last byte was a CR: a LF now ends no further line
+    int m_zeile = 0; // index of the current line, counted up to 5
+    bool m_nachCr = false; // the last byte was a CR: a LF now ends no further line
     bool m_ende = false;
 
     bool m_utf8Pruefen;
     bool m_utf8 = true;
-    int m_folge = 0;               // continuation bytes still expected
+    int m_folge = 0; // continuation bytes still expected
     unsigned char m_min = 0x80, m_max = 0xBF; // range of the next continuation byte
 };

@@ -21,16 +21,16 @@ using Mappe::u32;
 
 // The BIFF8 records the reader takes, by the names the file format gives them.
 namespace satz {
-constexpr quint32 kBof = 0x0809;         // the start of the globals and of each sheet
+constexpr quint32 kBof = 0x0809; // the start of the globals and of each sheet
 constexpr quint32 kEof = 0x000A;
-constexpr quint32 kFilePass = 0x002F;    // the workbook is encrypted
+constexpr quint32 kFilePass = 0x002F; // the workbook is encrypted
 constexpr quint32 kDate1904 = 0x0022;
-constexpr quint32 kFormat = 0x041E;      // a number format's code
-constexpr quint32 kXf = 0x00E0;          // a cell style, with its number format
-constexpr quint32 kBoundSheet = 0x0085;  // a sheet: where its records start, its kind
-constexpr quint32 kSst = 0x00FC;         // the shared strings
-constexpr quint32 kContinue = 0x003C;    // the rest of a record longer than 8224 bytes
-constexpr quint32 kLabelSst = 0x00FD;    // a cell holding a shared string
+constexpr quint32 kFormat = 0x041E; // a number format's code
+constexpr quint32 kXf = 0x00E0; // a cell style, with its number format
+constexpr quint32 kBoundSheet = 0x0085; // a sheet: where its records start, its kind
+constexpr quint32 kSst = 0x00FC; // the shared strings
+constexpr quint32 kContinue = 0x003C; // the rest of a record longer than 8224 bytes
+constexpr quint32 kLabelSst = 0x00FD; // a cell holding a shared string
 constexpr quint32 kLabel = 0x0204;
 constexpr quint32 kRString = 0x00D6;
 constexpr quint32 kNumber = 0x0203;
@@ -38,7 +38,7 @@ constexpr quint32 kRk = 0x027E;
 constexpr quint32 kMulRk = 0x00BD;
 constexpr quint32 kBoolErr = 0x0205;
 constexpr quint32 kFormula = 0x0006;
-constexpr quint32 kString = 0x0207;      // the text result of the formula before it
+constexpr quint32 kString = 0x0207; // the text result of the formula before it
 constexpr quint32 kMergedCells = 0x00E5;
 } // namespace satz
 
@@ -48,7 +48,8 @@ constexpr quint32 kBiff8 = 0x0600;
 // The streams of a compound document, as far as the workbook needs them.
 class Verbund {
 public:
-    Verbund(QByteArrayView bytes, const QString& dateiName) : m_d(reinterpret_cast<const uchar*>(bytes.data())), m_n(quint64(bytes.size())), m_name(dateiName)
+    Verbund(QByteArrayView bytes, const QString& dateiName)
+        : m_d(reinterpret_cast<const uchar*>(bytes.data())), m_n(quint64(bytes.size())), m_name(dateiName)
     {
         if (m_n < 512)
             beschaedigt(m_name, QStringLiteral("zu kurz"));
@@ -178,7 +179,9 @@ struct Satz {
 // The records of the workbook stream, one after the other.
 class Saetze {
 public:
-    Saetze(const QByteArray& strom, quint64 anfang) : m_d(reinterpret_cast<const uchar*>(strom.constData())), m_n(quint64(strom.size())), m_p(anfang) {}
+    Saetze(const QByteArray& strom, quint64 anfang)
+        : m_d(reinterpret_cast<const uchar*>(strom.constData())), m_n(quint64(strom.size())), m_p(anfang)
+    { }
     bool naechster(Satz& s)
     {
         if (m_p + 4 > m_n)
@@ -217,8 +220,16 @@ public:
             return 0;
         return m_teile[m_t].first[m_p++];
     }
-    quint32 wort() { const quint32 a = byte(); return a | byte() << 8; }
-    quint32 doppelwort() { const quint32 a = wort(); return a | wort() << 16; }
+    quint32 wort()
+    {
+        const quint32 a = byte();
+        return a | byte() << 8;
+    }
+    quint32 doppelwort()
+    {
+        const quint32 a = wort();
+        return a | wort() << 16;
+    }
     void ueberspringen(quint64 n)
     {
         while (n > 0) {
@@ -349,7 +360,8 @@ QByteArray workbookStrom(QByteArrayView bytes, const QString& dateiName)
     if (!strom) {
         if (verbund.strom(u"Book"))
             throw VeldraFehler(QStringLiteral("Die Datei %1 ist im Format von Excel 5.0/95. Bitte in einem "
-                                              "Tabellenprogramm als .xlsx speichern und diese Datei öffnen.").arg(dateiName));
+                                              "Tabellenprogramm als .xlsx speichern und diese Datei öffnen.")
+                                   .arg(dateiName));
         beschaedigt(dateiName, QStringLiteral("keine Arbeitsmappe"));
     }
     return std::move(*strom);
@@ -360,7 +372,7 @@ struct Globale {
     bool datum1904 = false;
     std::map<quint32, QString> formatCodes;
     std::vector<quint32> stilFormate; // the number format of each cell style
-    std::vector<QString> texte;       // the shared strings
+    std::vector<QString> texte; // the shared strings
     std::optional<quint64> blattAnfang;
 
     bool istDatum(quint32 stil) const
@@ -409,7 +421,8 @@ Globale globaleLesen(const QByteArray& strom, Mappe::Speicher& speicher, const Q
         beschaedigt(dateiName, QStringLiteral("kein Anfangssatz"));
     if (u16(s.daten) != kBiff8)
         throw VeldraFehler(QStringLiteral("Die Datei %1 ist in einem älteren Excel-Format gespeichert. Bitte in einem "
-                                          "Tabellenprogramm als .xlsx speichern und diese Datei öffnen.").arg(dateiName));
+                                          "Tabellenprogramm als .xlsx speichern und diese Datei öffnen.")
+                               .arg(dateiName));
     Globale g;
     while (saetze.naechster(s) && s.typ != satz::kEof) {
         switch (s.typ) {
@@ -441,8 +454,7 @@ class Blatt {
 public:
     Blatt(const Globale& globale, Mappe::Speicher& speicher, const QString& dateiName)
         : m_globale(globale), m_speicher(speicher), m_dateiName(dateiName)
-    {
-    }
+    { }
 
     void lesen(const QByteArray& strom)
     {
@@ -459,7 +471,8 @@ public:
         MappenBlatt ergebnis;
         ergebnis.zeilen.reserve(m_zeilen.size());
         for (auto& [nummer, zeile] : m_zeilen)
-            if (std::any_of(zeile.zellen.begin(), zeile.zellen.end(), [](const MappenZelle& z) { return z.art != A::Leer; }))
+            if (std::any_of(zeile.zellen.begin(), zeile.zellen.end(),
+                            [](const MappenZelle& z) { return z.art != A::Leer; }))
                 ergebnis.zeilen.push_back(std::move(zeile));
         Mappe::verbundeneLeeren(ergebnis, std::move(m_verbunden));
         return ergebnis;
@@ -480,7 +493,8 @@ private:
                 setzen(u16(d), u16(d + 2), {A::Text, m_globale.texte[i]});
             }
             break;
-        case satz::kLabel: case satz::kRString:
+        case satz::kLabel:
+        case satz::kRString:
             if (s.laenge >= 9)
                 setzen(u16(d), u16(d + 2), {A::Text, textAus(d + 6, s.laenge - 6)});
             break;
@@ -498,8 +512,9 @@ private:
             break;
         case satz::kBoolErr:
             if (s.laenge >= 8)
-                setzen(u16(d), u16(d + 2), d[7] ? MappenZelle{A::Fehler, fehlerWert(d[6])}
-                                                 : MappenZelle{A::Wahrheitswert, d[6] ? QStringLiteral("1") : QStringLiteral("0")});
+                setzen(u16(d), u16(d + 2),
+                       d[7] ? MappenZelle{A::Fehler, fehlerWert(d[6])}
+                            : MappenZelle{A::Wahrheitswert, d[6] ? QStringLiteral("1") : QStringLiteral("0")});
             break;
         case satz::kFormula:
             if (s.laenge >= 20)

@@ -20,7 +20,7 @@ using Mappe::u16;
 using Mappe::u32;
 
 // The signatures of the zip records the reader takes.
-constexpr quint32 kZipLokalerKopf = 0x04034b50;      // before each member's data
+constexpr quint32 kZipLokalerKopf = 0x04034b50; // before each member's data
 constexpr quint32 kZipVerzeichnisEintrag = 0x02014b50;
 constexpr quint32 kZipVerzeichnisEnde = 0x06054b50;
 
@@ -148,7 +148,7 @@ struct XmlLeser {
     virtual ~XmlLeser() = default;
     virtual void anfang(const char* name, const XmlAttribute& attribute) = 0;
     virtual void ende(const char* name) = 0;
-    virtual void text(const char*, int) {}
+    virtual void text(const char*, int) { }
     bool doctype = false;
 };
 
@@ -159,10 +159,11 @@ public:
     {
         xmlSAXHandler h{};
         xmlSAXVersion(&h, 2);
-        h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**, int anzahl,
-                              int, const xmlChar** attribute) {
+        h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                              int anzahl, int, const xmlChar** attribute) {
             auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
+            static_cast<XmlLeser*>(c->_private)
+                ->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
         };
         h.endElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*) {
             auto* c = static_cast<xmlParserCtxtPtr>(ctx);
@@ -222,7 +223,8 @@ private:
     {
         if (m_leser->doctype)
             throw VeldraFehler(QStringLiteral("Die Datei %1 enthält in %2 eine Dokumenttyp-Deklaration (DOCTYPE). Eine "
-                                              "Excel-Arbeitsmappe enthält keine; die Datei wird nicht gelesen.").arg(m_dateiName, m_name));
+                                              "Excel-Arbeitsmappe enthält keine; die Datei wird nicht gelesen.")
+                                   .arg(m_dateiName, m_name));
         if (!m_ok)
             beschaedigt(m_dateiName, m_name + QStringLiteral(" ist kein gültiges XML"));
     }
@@ -237,7 +239,9 @@ private:
 // The zip's members by name, unpacked into their readers with the bounds of a workbook.
 class Teile {
 public:
-    Teile(QByteArrayView zip, const QString& dateiName) : m_zip(zip), m_dateiName(dateiName), m_verzeichnis(zipVerzeichnis(zip, dateiName)) {}
+    Teile(QByteArrayView zip, const QString& dateiName)
+        : m_zip(zip), m_dateiName(dateiName), m_verzeichnis(zipVerzeichnis(zip, dateiName))
+    { }
 
     bool hat(const QString& name) const { return m_verzeichnis.contains(name.toStdString()); }
     // False when there is no such member.
@@ -344,7 +348,7 @@ struct MappenLeser : XmlLeser {
 };
 
 struct BeziehungsLeser : XmlLeser {
-    explicit BeziehungsLeser(Mappe::Speicher& s) : speicher(s) {}
+    explicit BeziehungsLeser(Mappe::Speicher& s) : speicher(s) { }
     Mappe::Speicher& speicher;
     std::unordered_map<std::string, std::string> ziele; // Id → Target
     std::string geteilteTexte, formate;
@@ -360,11 +364,11 @@ struct BeziehungsLeser : XmlLeser {
         else if (typ.ends_with("/styles"))
             formate = ziel;
     }
-    void ende(const char*) override {}
+    void ende(const char*) override { }
 };
 
 struct TexteLeser : XmlLeser {
-    explicit TexteLeser(Mappe::Speicher& s) : speicher(s) {}
+    explicit TexteLeser(Mappe::Speicher& s) : speicher(s) { }
     Mappe::Speicher& speicher;
     std::vector<QString> texte;
     std::string aktuell;
@@ -397,7 +401,7 @@ struct TexteLeser : XmlLeser {
 };
 
 struct FormatLeser : XmlLeser {
-    explicit FormatLeser(Mappe::Speicher& s) : speicher(s) {}
+    explicit FormatLeser(Mappe::Speicher& s) : speicher(s) { }
     Mappe::Speicher& speicher;
     std::unordered_map<int, QString> codes;
     std::vector<bool> datumsStil; // by cellXfs index
@@ -455,8 +459,10 @@ struct BlattLeser : XmlLeser {
     int tiefeRph = 0;
     std::string wert;
 
-    BlattLeser(const QString& name, Mappe::Speicher& s, const std::vector<QString>& t, const std::vector<bool>& d, bool d1904)
-        : dateiName(name), speicher(s), texte(t), datumsStil(d), datum1904(d1904) {}
+    BlattLeser(const QString& name, Mappe::Speicher& s, const std::vector<QString>& t, const std::vector<bool>& d,
+               bool d1904)
+        : dateiName(name), speicher(s), texte(t), datumsStil(d), datum1904(d1904)
+    { }
 
     void zeileAbschliessen()
     {
@@ -567,15 +573,17 @@ struct BlattLeser : XmlLeser {
         if (typ == "inlineStr" || typ == "str")
             return {A::Text, zeichenEntschluesseln(wert)};
         if (typ == "b")
-            return {A::Wahrheitswert, w.trimmed() == u"1" || w.trimmed() == u"true" ? QStringLiteral("1") : QStringLiteral("0")};
+            return {A::Wahrheitswert,
+                    w.trimmed() == u"1" || w.trimmed() == u"true" ? QStringLiteral("1") : QStringLiteral("0")};
         if (typ == "e")
             return {A::Fehler, w.trimmed()};
         if (typ == "d") {
             const QDateTime zeit = QDateTime::fromString(w.trimmed(), Qt::ISODate);
             if (!zeit.isValid())
                 return {A::Fehler, w.trimmed()};
-            return {A::Datum, zeit.time() == QTime(0, 0) ? zeit.date().toString(u"dd.MM.yyyy")
-                                                         : zeit.toString(u"dd.MM.yyyy HH:mm:ss")};
+            return {A::Datum,
+                    zeit.time() == QTime(0, 0) ? zeit.date().toString(u"dd.MM.yyyy")
+                                               : zeit.toString(u"dd.MM.yyyy HH:mm:ss")};
         }
         if (w.trimmed().isEmpty())
             return {hatFormel ? A::OhneWert : A::Leer, {}};
@@ -602,9 +610,11 @@ MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
     if (!teile.lesen(QStringLiteral("xl/workbook.xml"), mappenLeser)) {
         // An OpenDocument spreadsheet is a zip too, with its kind in "mimetype".
         if (teile.hat(QStringLiteral("content.xml")) || teile.hat(QStringLiteral("mimetype")))
-            throw VeldraFehler(QStringLiteral("Die Datei %1 ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA "
-                                              "nicht. Bitte im Tabellenprogramm als Excel-Arbeitsmappe (.xlsx) speichern und "
-                                              "diese Datei öffnen.").arg(dateiName));
+            throw VeldraFehler(
+                QStringLiteral("Die Datei %1 ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA "
+                               "nicht. Bitte im Tabellenprogramm als Excel-Arbeitsmappe (.xlsx) speichern und "
+                               "diese Datei öffnen.")
+                    .arg(dateiName));
         beschaedigt(dateiName, QStringLiteral("xl/workbook.xml fehlt"));
     }
 
@@ -616,9 +626,11 @@ MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
 
     TexteLeser texte(speicher);
     teile.lesen(beziehungen.geteilteTexte.empty() ? QStringLiteral("xl/sharedStrings.xml")
-                                                  : zielPfad(beziehungen.geteilteTexte, QStringLiteral("xl")), texte);
+                                                  : zielPfad(beziehungen.geteilteTexte, QStringLiteral("xl")),
+                texte);
     FormatLeser formate(speicher);
-    teile.lesen(beziehungen.formate.empty() ? QStringLiteral("xl/styles.xml") : zielPfad(beziehungen.formate, QStringLiteral("xl")),
+    teile.lesen(beziehungen.formate.empty() ? QStringLiteral("xl/styles.xml")
+                                            : zielPfad(beziehungen.formate, QStringLiteral("xl")),
                 formate);
 
     const QString blattPfad = zielPfad(blattZiel->second, QStringLiteral("xl"));

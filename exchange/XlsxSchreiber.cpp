@@ -28,10 +28,8 @@ QString spaltenName(int spalte)
 QString bibliotheksFehler(lxw_error fehler)
 {
     switch (fehler) {
-    case LXW_ERROR_MEMORY_MALLOC_FAILED:
-        return QStringLiteral("Nicht genug Arbeitsspeicher");
-    case LXW_ERROR_CREATING_XLSX_FILE:
-        return QStringLiteral("Die Datei kann nicht angelegt werden");
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("Nicht genug Arbeitsspeicher");
+    case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("Die Datei kann nicht angelegt werden");
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
         return QStringLiteral("Eine Zwischendatei der Arbeitsmappe kann nicht geschrieben werden");
@@ -40,10 +38,8 @@ QString bibliotheksFehler(lxw_error fehler)
     case LXW_ERROR_ZIP_BAD_ZIP_FILE:
     case LXW_ERROR_ZIP_INTERNAL_ERROR:
     case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        return QStringLiteral("Die Arbeitsmappe konnte nicht gepackt werden");
-    default:
-        return QStringLiteral("Fehler %1 beim Schreiben der Arbeitsmappe").arg(int(fehler));
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("Die Arbeitsmappe konnte nicht gepackt werden");
+    default: return QStringLiteral("Fehler %1 beim Schreiben der Arbeitsmappe").arg(int(fehler));
     }
 }
 
@@ -81,8 +77,12 @@ private:
 void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, const AusgabeZeilen& zeilenGeben)
 {
     if (zeilen > kHoechsteZeilen)
-        throw VeldraFehler(QStringLiteral("Die Datei %1 wurde nicht geschrieben: %2 Zeilen sind mehr, als ein Arbeitsblatt fasst (%3).")
-                               .arg(pfad).arg(zeilen).arg(kHoechsteZeilen));
+        throw VeldraFehler(
+            QStringLiteral(
+                "Die Datei %1 wurde nicht geschrieben: %2 Zeilen sind mehr, als ein Arbeitsblatt fasst (%3).")
+                .arg(pfad)
+                .arg(zeilen)
+                .arg(kHoechsteZeilen));
     // The library writes to a path: a temporary file beside the target, put in its place when complete.
     ZwischenDatei datei(pfad);
     const QByteArray name = QFile::encodeName(datei.pfad());
@@ -99,7 +99,11 @@ void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, co
     // temporary file it wrote is removed with the ZwischenDatei.
     struct Schliessen {
         lxw_workbook* mappe;
-        ~Schliessen() { if (mappe) workbook_close(mappe); }
+        ~Schliessen()
+        {
+            if (mappe)
+                workbook_close(mappe);
+        }
     } schliessen{mappe};
 
     const QByteArray blatt8 = blattName.toUtf8();
@@ -123,8 +127,12 @@ void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, co
                 if (zelle.text.isEmpty())
                     continue;
                 if (zelle.text.size() > kHoechsteTextLaenge)
-                    throw VeldraFehler(QStringLiteral("Die Datei %1 wurde nicht geschrieben: Zeile %2, Spalte %3 enthält mehr als "
-                                                      "32.767 Zeichen, mehr als eine Zelle fasst.").arg(pfad).arg(z + 1).arg(spaltenName(int(s))));
+                    throw VeldraFehler(
+                        QStringLiteral("Die Datei %1 wurde nicht geschrieben: Zeile %2, Spalte %3 enthält mehr als "
+                                       "32.767 Zeichen, mehr als eine Zelle fasst.")
+                            .arg(pfad)
+                            .arg(z + 1)
+                            .arg(spaltenName(int(s))));
                 const QByteArray utf8 = zelle.text.toUtf8();
                 fehler = worksheet_write_string(blatt, lxw_row_t(z), spalte, utf8.constData(), nullptr);
                 break;
@@ -133,11 +141,14 @@ void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, co
                 fehler = worksheet_write_number(blatt, lxw_row_t(z), spalte, double(zelle.zahl), nullptr);
                 break;
             case AusgabeZelle::Art::Betrag:
-                fehler = worksheet_write_number(blatt, lxw_row_t(z), spalte, double(zelle.zahl) / 10000.0, betragsFormat);
+                fehler
+                    = worksheet_write_number(blatt, lxw_row_t(z), spalte, double(zelle.zahl) / 10000.0, betragsFormat);
                 break;
             }
             if (fehler != LXW_NO_ERROR)
-                throw datei.nichtGeschrieben(QStringLiteral("Zeile %1, Spalte %2: %3").arg(z + 1).arg(spaltenName(int(s)))
+                throw datei.nichtGeschrieben(QStringLiteral("Zeile %1, Spalte %2: %3")
+                                                 .arg(z + 1)
+                                                 .arg(spaltenName(int(s)))
                                                  .arg(bibliotheksFehler(fehler)));
             // Column widths from the first rows: enough to read the list when the program opens it.
             if (z < 1000) {
@@ -149,7 +160,8 @@ void xlsxSchreiben(const QString& pfad, const QString& blattName, int zeilen, co
         }
     }
     for (std::size_t s = 0; s < breiten.size(); ++s)
-        if (const lxw_error fehler = worksheet_set_column(blatt, lxw_col_t(s), lxw_col_t(s), breiten[s], nullptr); fehler != LXW_NO_ERROR)
+        if (const lxw_error fehler = worksheet_set_column(blatt, lxw_col_t(s), lxw_col_t(s), breiten[s], nullptr);
+            fehler != LXW_NO_ERROR)
             throw datei.nichtGeschrieben(bibliotheksFehler(fehler));
     schliessen.mappe = nullptr;
     if (const lxw_error fehler = workbook_close(mappe); fehler != LXW_NO_ERROR)

@@ -10,8 +10,8 @@
 struct AusgabeZelle {
     enum class Art { Text, Ganzzahl, Betrag };
     Art art = Art::Text;
-    QString text;            // Text
-    std::int64_t zahl = 0;   // Ganzzahl; Betrag: ten-thousandths, shown as "#,##0.00"
+    QString text; // Text
+    std::int64_t zahl = 0; // Ganzzahl; Betrag: ten-thousandths, shown as "#,##0.00"
 
     static AusgabeZelle alsText(QString t) { return {Art::Text, std::move(t), 0}; }
     static AusgabeZelle alsGanzzahl(std::int64_t z) { return {Art::Ganzzahl, {}, z}; }

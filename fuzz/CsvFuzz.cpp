@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const bool alsDatensatz = daten[0] & 0x80;
     const QByteArrayView bytes(reinterpret_cast<const char*>(daten) + 1, qsizetype(groesse - 1));
 
-    const QStringList ganz = datensaetze([&](const auto& jeDatensatz) { csvDatensaetzeLesen(bytes, "fuzz.csv", jeDatensatz); });
+    const QStringList ganz
+        = datensaetze([&](const auto& jeDatensatz) { csvDatensaetzeLesen(bytes, "fuzz.csv", jeDatensatz); });
     qsizetype pos = 0;
     CsvQuelle quelle;
     quelle.lesen = [&](char* ziel, qsizetype hoechstens) {
@@ -77,9 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     };
     if (daten[0] & 0x40)
         quelle.springen = [&](qint64 position) { pos = qsizetype(position); };
-    const QStringList stueckweise = datensaetze([&](const auto& jeDatensatz) {
-        csvDatensaetzeLesen(quelle, "fuzz.csv", jeDatensatz, stueck);
-    });
+    const QStringList stueckweise
+        = datensaetze([&](const auto& jeDatensatz) { csvDatensaetzeLesen(quelle, "fuzz.csv", jeDatensatz, stueck); });
     if (ganz != stueckweise)
         std::abort();
 

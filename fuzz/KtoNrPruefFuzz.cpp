@@ -31,7 +31,10 @@ std::unique_ptr<unsigned char[]> Argument(const std::uint8_t*& daten, std::size_
     return text;
 }
 
-std::string Als(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+std::string Als(const unsigned char* text)
+{
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
 
 std::uint8_t Pruefe(const std::string& konto, const std::string& blz, const std::string& methode)
 {
@@ -68,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     // Padding is part of the check: the same number with its leading zeros written out must agree.
     const std::string k = Als(konto.get());
-    if (k.size() < 10 && NurZiffern(k) && Pruefe(std::string(10 - k.size(), '0') + k, Als(blz.get()), Als(methode.get())) != ergebnis)
+    if (k.size() < 10 && NurZiffern(k)
+        && Pruefe(std::string(10 - k.size(), '0') + k, Als(blz.get()), Als(methode.get())) != ergebnis)
         std::abort();
     return 0;
 }

@@ -25,8 +25,7 @@ void pruefeListe(const MappenBlatt& blatt, bool auftraggeber)
             if (s.size() != kMappenSpalten || !Betrag::ausBetragsText(s[3]) || s[1].contains(u' ') || s[0].size() > 70
                 || s[2].size() > 11 || s[6].size() > 140)
                 std::abort();
-    } catch (const VeldraFehler&) {
-    }
+    } catch (const VeldraFehler&) { }
 }
 
 } // namespace
@@ -53,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
                 // Four places are enough to decide the cent when the fifth and later ones only add to it.
                 kurz.truncate(komma + 4);
             }
-            if (const auto gelesen = Betrag::lesen(kurz); gelesen && gelesen->alsBetragsText() != betrag->alsBetragsText())
+            if (const auto gelesen = Betrag::lesen(kurz);
+                gelesen && gelesen->alsBetragsText() != betrag->alsBetragsText())
                 std::abort();
         }
         break;
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
         const qsizetype teil = text.indexOf(u'|');
         Mappe::istDatumsFormat(text.size(), teil < 0 ? text : text.left(teil));
         if (teil >= 0)
-            if (const auto datum = Mappe::datumAusSerienzahl(text.mid(teil + 1), text.size() % 2); datum && datum->isEmpty())
+            if (const auto datum = Mappe::datumAusSerienzahl(text.mid(teil + 1), text.size() % 2);
+                datum && datum->isEmpty())
                 std::abort();
         break;
     }
@@ -87,13 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     }
     default:
         try {
-            const MappenBlatt blatt = daten[0] % 5 == 3 ? xlsxLesen(rest, QStringLiteral("f.xlsx")) : xlsLesen(rest, QStringLiteral("f.xls"));
+            const MappenBlatt blatt = daten[0] % 5 == 3 ? xlsxLesen(rest, QStringLiteral("f.xlsx"))
+                                                        : xlsLesen(rest, QStringLiteral("f.xls"));
             for (std::size_t i = 1; i < blatt.zeilen.size(); ++i)
                 if (blatt.zeilen[i].nummer <= blatt.zeilen[i - 1].nummer)
                     std::abort();
             pruefeListe(blatt, false);
-        } catch (const VeldraFehler&) {
-        }
+        } catch (const VeldraFehler&) { }
         break;
     }
     return 0;

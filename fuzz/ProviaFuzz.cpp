@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     for (const QStringList& s : saetze) {
         if (s.size() != UeberweisungsListe::kSpalten || !Betrag::ausBetragsText(s[UeberweisungsListe::BetragSpalte])
             || s[UeberweisungsListe::ID] != liste.firmenId || s[UeberweisungsListe::Verwendungszweck].isEmpty()
-            || !(s[UeberweisungsListe::Code].isEmpty() || s[UeberweisungsListe::Code] == u"SALA" || s[UeberweisungsListe::Code] == u"CBFF")
+            || !(s[UeberweisungsListe::Code].isEmpty() || s[UeberweisungsListe::Code] == u"SALA"
+                 || s[UeberweisungsListe::Code] == u"CBFF")
             || s[UeberweisungsListe::IBAN].contains(u' '))
             std::abort();
     }

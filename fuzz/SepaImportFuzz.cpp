@@ -24,7 +24,8 @@ bool xmlText(const QString& text)
             if (i + 1 == text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
                 return false;
             ++i;
-        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)) {
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF
+                   || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)) {
             return false;
         }
     }
@@ -79,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     UeberweisungsListe liste;
     liste.ueberschriftenSetzen();
-    liste.anhaengen({QStringLiteral("Vorher"), QStringLiteral("DE89370400440532013000"), QString(), QStringLiteral("9,99"),
-                     QString(), QString(), QStringLiteral("x")});
+    liste.anhaengen({QStringLiteral("Vorher"), QStringLiteral("DE89370400440532013000"), QString(),
+                     QStringLiteral("9,99"), QString(), QString(), QStringLiteral("x")});
     AuftraggeberDaten auftraggeber;
     SepaDokument d;
     try {
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         const Stand vorher = stand(liste);
         const int anzahlVorher = liste.anzahl();
         try {
-            const SepaLeseErgebnis e = sepaUebernehmen(sepaPruefen(d, QStringLiteral("fuzz.xml")), modus, liste, auftraggeber);
+            const SepaLeseErgebnis e
+                = sepaUebernehmen(sepaPruefen(d, QStringLiteral("fuzz.xml")), modus, liste, auftraggeber);
             (void)e.kontrollsummenMeldungen();
             (void)e.anzahlMeldungen(QStringLiteral("fuzz.xml"));
             // Count and total describe exactly the list.
@@ -110,9 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         } catch (const VeldraFehler&) {
             // Refused: nothing of the file was taken.
             const Stand nachher = stand(liste);
-            pruefen(nachher.zeilen == vorher.zeilen && nachher.summe == vorher.summe && nachher.status0 == vorher.status0
-                    && nachher.status1 == vorher.status1 && nachher.status3 == vorher.status3
-                    && nachher.geaendert == vorher.geaendert);
+            pruefen(nachher.zeilen == vorher.zeilen && nachher.summe == vorher.summe
+                    && nachher.status0 == vorher.status0 && nachher.status1 == vorher.status1
+                    && nachher.status3 == vorher.status3 && nachher.geaendert == vorher.geaendert);
         }
     }
     return 0;

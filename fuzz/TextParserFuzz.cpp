@@ -2,9 +2,9 @@
 // transfer lists have their own reader and target), the INI reader and the Bundesbank bank code file. The
 // first byte picks the reader.
 #include "bankcodes/BLZImport.h"
+#include "platform/GridFuncs.h"
 #include "platform/IniDatei.h"
 #include "platform/VeldraFehler.h"
-#include "platform/GridFuncs.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                 std::abort();
             break;
         }
-        default:
-            blzDateiLesen(inhalt, QStringLiteral("fuzz.txt"));
-            break;
+        default: blzDateiLesen(inhalt, QStringLiteral("fuzz.txt")); break;
         }
     } catch (const VeldraFehler&) {
         // a German message for bad input is the expected outcome

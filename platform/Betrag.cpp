@@ -75,9 +75,9 @@ std::optional<Betrag> Betrag::ausBetragsText(QStringView text)
     text = text.trimmed();
     qsizetype i = 0;
     std::int64_t ganz = 0;
-    int stellen = 0;      // integer digits read
-    int gruppe = 0;       // digits since the last thousands point (or the start)
-    bool punkt = false;   // a thousands point was read
+    int stellen = 0; // integer digits read
+    int gruppe = 0; // digits since the last thousands point (or the start)
+    bool punkt = false; // a thousands point was read
     for (; i < text.size() && text[i] != u','; ++i) {
         const char16_t c = text[i].unicode();
         if (c == u'.') {
@@ -191,7 +191,7 @@ QString Betrag::alsSepaText() const
     std::uint64_t cent;
     aufCentGerundet(m_wert, negativ, cent);
     return (negativ && cent != 0 ? QStringLiteral("-") : QString()) + QString::number(cent / 100) + u'.'
-           + QString::number(cent % 100).rightJustified(2, u'0');
+        + QString::number(cent % 100).rightJustified(2, u'0');
 }
 
 bool Betrag::addieren(Betrag b)

@@ -10,7 +10,12 @@
 class Betrag {
 public:
     constexpr Betrag() = default;
-    static constexpr Betrag ausZehntausendsteln(std::int64_t wert) { Betrag b; b.m_wert = wert; return b; }
+    static constexpr Betrag ausZehntausendsteln(std::int64_t wert)
+    {
+        Betrag b;
+        b.m_wert = wert;
+        return b;
+    }
     static constexpr Betrag ausCent(std::int64_t cent) { return ausZehntausendsteln(cent * 100); }
 
     // German decimal notation: optional blanks around, optional sign, digits, at most one ",";

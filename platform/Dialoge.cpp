@@ -46,9 +46,18 @@ std::optional<QString> SkriptDialoge::naechsterText()
     return std::nullopt;
 }
 
-void SkriptDialoge::fehler(const QString& text, int hilfeKontext) { m_protokoll.push_back(eintrag("fehler", text, hilfeKontext)); }
-void SkriptDialoge::information(const QString& text) { m_protokoll.push_back(eintrag("information", text)); }
-void SkriptDialoge::meldung(const QString& text) { m_protokoll.push_back(eintrag("meldung", text)); }
+void SkriptDialoge::fehler(const QString& text, int hilfeKontext)
+{
+    m_protokoll.push_back(eintrag("fehler", text, hilfeKontext));
+}
+void SkriptDialoge::information(const QString& text)
+{
+    m_protokoll.push_back(eintrag("information", text));
+}
+void SkriptDialoge::meldung(const QString& text)
+{
+    m_protokoll.push_back(eintrag("meldung", text));
+}
 
 bool SkriptDialoge::frage(const QString& text, int hilfeKontext)
 {
@@ -92,7 +101,8 @@ void SkriptDialoge::dateiDialog(const DateiDialog& d, bool speichern)
     m_protokoll.push_back(e);
 }
 
-std::optional<QString> SkriptDialoge::eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag)
+std::optional<QString> SkriptDialoge::eingabe(const QString& titel, const QString& aufforderung,
+                                              const QString& vorschlag)
 {
     m_protokoll.push_back(eintrag("eingabe", aufforderung, 0, vorschlag, 0, titel));
     return naechsterText();
@@ -136,7 +146,10 @@ std::optional<QString> SkriptDialoge::ordnerWaehlen(const QString& titel, const 
     return naechsterText();
 }
 
-void SkriptDialoge::hilfe(int kontext) { m_protokoll.push_back(eintrag("hilfe", QString(), kontext)); }
+void SkriptDialoge::hilfe(int kontext)
+{
+    m_protokoll.push_back(eintrag("hilfe", QString(), kontext));
+}
 
 bool SkriptDialoge::dateiAnzeigen(const QString& pfad)
 {

@@ -17,14 +17,13 @@ struct DateiDialog {
                 QString vorschlag_ = {}, QString art_ = {})
         : titel(std::move(titel_)), filterListe(std::move(filterListe_)), filterIndex(filterIndex_),
           standardEndung(std::move(standardEndung_)), vorschlag(std::move(vorschlag_)), art(std::move(art_))
-    {
-    }
+    { }
     QString titel;
-    QString filterListe;     // "Beschreibung|*.xml|..." as the commands name them
-    int filterIndex = 1;     // counted from 1
-    QString standardEndung;  // without dot
-    QString vorschlag;       // proposed file name (save) or folder
-    QString art;             // kind of file whose folder is remembered; empty: by standardEndung
+    QString filterListe; // "Beschreibung|*.xml|..." as the commands name them
+    int filterIndex = 1; // counted from 1
+    QString standardEndung; // without dot
+    QString vorschlag; // proposed file name (save) or folder
+    QString art; // kind of file whose folder is remembered; empty: by standardEndung
 };
 
 // Where a file dialog starts: in the folder last used for its kind of file (lists, SEPA files, bank code
@@ -32,7 +31,7 @@ struct DateiDialog {
 // name with the ending of what is saved ("liste2b.csv" becomes "liste2b.xml" for a SEPA file).
 class DialogOrdner {
 public:
-    explicit DialogOrdner(QString standardOrdner) : m_standard(std::move(standardOrdner)) {}
+    explicit DialogOrdner(QString standardOrdner) : m_standard(std::move(standardOrdner)) { }
     struct Start {
         QString ordner;
         QString datei; // only the name; empty for none
@@ -56,7 +55,7 @@ enum class Entscheidung { Speichern, Verwerfen, Abbrechen };
 
 class Dialoge {
 public:
-    explicit Dialoge(QString standardOrdner = {}) : m_ordner(std::move(standardOrdner)) {}
+    explicit Dialoge(QString standardOrdner = {}) : m_ordner(std::move(standardOrdner)) { }
     virtual ~Dialoge() = default;
 
     // Where the file dialogs start, per kind of file.
@@ -78,7 +77,8 @@ public:
     // Findings to read and copy (the list check): a summary, then one line each.
     virtual void befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen) = 0;
     // Input box; empty optional when cancelled.
-    virtual std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) = 0;
+    virtual std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag)
+        = 0;
     virtual std::optional<QString> dateiOeffnen(const DateiDialog& dialog) = 0;
     virtual QStringList dateienOeffnen(const DateiDialog& dialog) = 0;
     // Asks before overwriting an existing file.
@@ -99,8 +99,9 @@ protected:
 class SkriptDialoge : public Dialoge {
 public:
     struct Eintrag {
-        QString art;   // "fehler", "information", "meldung", "frage", "eingabe", "oeffnen", "speichern", "ordner", "hilfe", "anzeigen"
-        QString text;  // message, prompt or dialog title
+        QString
+            art; // "fehler", "information", "meldung", "frage", "eingabe", "oeffnen", "speichern", "ordner", "hilfe", "anzeigen"
+        QString text; // message, prompt or dialog title
         int hilfeKontext = 0;
         QString vorschlag;
         int filterIndex = 0;
@@ -110,7 +111,7 @@ public:
         bool vorgabeNein = false; // a question whose default button is "Nein"
     };
 
-    SkriptDialoge() : Dialoge(QDir::homePath()) {}
+    SkriptDialoge() : Dialoge(QDir::homePath()) { }
 
     // Ja to a question; to the question before unsaved work is lost, true is "Verwerfen", false "Abbrechen".
     void antworte(bool ja) { m_antworten.emplace_back(ja); }
@@ -135,7 +136,8 @@ public:
     Entscheidung speichernFrage(const QString& text) override;
     // Recorded as a "liste" with the summary as its text.
     void befundListe(const QString& titel, const QString& zusammenfassung, const QStringList& zeilen) override;
-    std::optional<QString> eingabe(const QString& titel, const QString& aufforderung, const QString& vorschlag) override;
+    std::optional<QString> eingabe(const QString& titel, const QString& aufforderung,
+                                   const QString& vorschlag) override;
     // The file dialogs start and remember their folders as the program's do.
     std::optional<QString> dateiOeffnen(const DateiDialog& dialog) override;
     QStringList dateienOeffnen(const DateiDialog& dialog) override;

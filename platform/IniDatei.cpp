@@ -8,14 +8,20 @@
 
 namespace {
 
-bool gleich(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool gleich(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool inAnfuehrungszeichen(QStringView wert)
 {
     return wert.size() >= 2 && (wert.front() == u'"' || wert.front() == u'\'') && wert.back() == wert.front();
 }
 
-bool hatZeilenumbruch(QStringView text) { return text.contains(u'\r') || text.contains(u'\n'); }
+bool hatZeilenumbruch(QStringView text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
 
 } // namespace
 
@@ -147,13 +153,16 @@ bool IniDatei::schalter(QStringView abschnitt, QStringView schluessel, bool vorg
 void IniDatei::setzeText(QStringView abschnitt, QStringView schluessel, const QString& wert)
 {
     if (hatZeilenumbruch(wert))
-        throw VeldraFehler(QStringLiteral("Der Wert für „%1“ enthält einen Zeilenumbruch und kann nicht in die INI-Datei geschrieben werden.")
-                               .arg(schluessel.toString()));
+        throw VeldraFehler(
+            QStringLiteral(
+                "Der Wert für „%1“ enthält einen Zeilenumbruch und kann nicht in die INI-Datei geschrieben werden.")
+                .arg(schluessel.toString()));
     const QStringView name = schluessel.trimmed();
     const QStringView bereich = abschnitt.trimmed();
     if (name.isEmpty() || name.contains(u'=') || name.startsWith(u'[') || name.startsWith(u';') || name.startsWith(u'#')
         || hatZeilenumbruch(name) || bereich.isEmpty() || bereich.contains(u']') || hatZeilenumbruch(bereich))
-        throw VeldraFehler(QStringLiteral("„%1“ in [%2] ist kein gültiger Name für einen INI-Eintrag.").arg(schluessel.toString(), abschnitt.toString()));
+        throw VeldraFehler(QStringLiteral("„%1“ in [%2] ist kein gültiger Name für einen INI-Eintrag.")
+                               .arg(schluessel.toString(), abschnitt.toString()));
 
     // Reading takes blanks at the ends and enclosing quotes away; quotes around such a value keep it whole.
     const bool schuetzen = wert != QStringView(wert).trimmed() || inAnfuehrungszeichen(wert);

@@ -22,7 +22,8 @@ Betrag StrToBetrag(const QString& text)
 
 QString betragsFehler(const QString& text)
 {
-    return QStringLiteral("'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)").arg(wertFuerMeldung(text));
+    return QStringLiteral("'%1' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)")
+        .arg(wertFuerMeldung(text));
 }
 
 Betrag betragsText(const QString& text)

@@ -8,12 +8,10 @@ bool istSteuerzeichen(char16_t c)
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
         return true;
     switch (QChar::category(char32_t(c))) {
-    case QChar::Other_Format:       // bidirectional overrides and the like
+    case QChar::Other_Format: // bidirectional overrides and the like
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
     }
 }
 
@@ -33,7 +31,7 @@ void anhaengen(QString& ziel, QStringView wert)
             case u'\t': ziel += QStringLiteral("\\t"); break;
             default:
                 ziel += (c < 0x100 ? QStringLiteral("\\x") : QStringLiteral("\\u"))
-                        + QString::number(c, 16).toUpper().rightJustified(c < 0x100 ? 2 : 4, u'0');
+                    + QString::number(c, 16).toUpper().rightJustified(c < 0x100 ? 2 : 4, u'0');
             }
             continue;
         }

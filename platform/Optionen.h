@@ -5,15 +5,15 @@
 // The options file "VELDRA.ini": the five entry switches, the working directory, the SEPA format and the two
 // internet settings. Read once at start-up, written only by "Optionen speichern".
 struct Optionen {
-    bool bicAutomatisch = true;        // [Eingeben] BICautomatisch
+    bool bicAutomatisch = true; // [Eingeben] BICautomatisch
     bool ueberweisungsvermerk = false; // [Eingeben] Überweisungsvermerk
-    bool purposeCode = true;           // [Eingeben] PurposeCode
-    bool ibanPruefung = true;          // [Eingeben] IBANPruefung
-    bool bicPruefung = true;           // [Eingeben] BICPruefung
-    QString pfad;                      // [Allgemein] Pfad: the working directory
+    bool purposeCode = true; // [Eingeben] PurposeCode
+    bool ibanPruefung = true; // [Eingeben] IBANPruefung
+    bool bicPruefung = true; // [Eingeben] BICPruefung
+    QString pfad; // [Allgemein] Pfad: the working directory
     QString sepaFormat = QStringLiteral("pain.001.002.03"); // [Allgemein] SEPAFormat: the format of new SEPA files
-    QString webseite;                  // [Internet] Webseite
-    QString updateServer;              // [Internet] UpdateServer
+    QString webseite; // [Internet] Webseite
+    QString updateServer; // [Internet] UpdateServer
 
     // A missing file, section or key gives the default; standardPfad is the working directory then.
     // A file that exists but cannot be read throws VeldraFehler.

@@ -38,7 +38,8 @@ Sitzung Sitzung::laden(const QString& datei, QString* fehler)
         QJsonParseError f;
         const QJsonDocument d = QJsonDocument::fromJson(dateiLesen(datei), &f);
         if (!d.isObject())
-            throw VeldraFehler(QStringLiteral("Die Datei %1 ist beschädigt und wird beim Beenden neu geschrieben.").arg(datei));
+            throw VeldraFehler(
+                QStringLiteral("Die Datei %1 ist beschädigt und wird beim Beenden neu geschrieben.").arg(datei));
         const QJsonObject o = d.object();
         s.auftraggeber = ausObjekt(o.value(QStringLiteral("Auftraggeber")).toObject());
         s.ordner = ausObjekt(o.value(QStringLiteral("Ordner")).toObject());

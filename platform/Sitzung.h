@@ -8,8 +8,8 @@
 // and the order of the recipient store. Written when the program ends, read when it starts.
 struct Sitzung {
     std::map<QString, QString> auftraggeber; // by field name ("Name", "Ort", "IBAN", …)
-    std::map<QString, QString> ordner;       // by kind of file ("listen", "sepa", "pdf", …)
-    QString empfaengerSortierung;            // the field the recipient store is sorted by
+    std::map<QString, QString> ordner; // by kind of file ("listen", "sepa", "pdf", …)
+    QString empfaengerSortierung; // the field the recipient store is sorted by
 
     // A missing file gives an empty state. A file that cannot be read or is damaged does too, and fehler (when
     // given) says why: the state is a convenience, never a reason not to start.

@@ -6,7 +6,8 @@ const QString kLeer;
 constexpr int kStandardBreite = 64;
 } // namespace
 
-StringTabelle::StringTabelle() : m_zellen(2), m_breiten(5, kStandardBreite), m_messer(&kStandardMesser) {}
+StringTabelle::StringTabelle() : m_zellen(2), m_breiten(5, kStandardBreite), m_messer(&kStandardMesser)
+{ }
 
 void StringTabelle::setzeZeilen(int anzahl)
 {

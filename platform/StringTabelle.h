@@ -42,7 +42,11 @@ public:
 
     // Whoever shows the table is told once a routine has finished changing it.
     void setzeBeobachter(std::function<void()> beobachter) { m_beobachter = std::move(beobachter); }
-    void aenderungMelden() const { if (m_beobachter) m_beobachter(); }
+    void aenderungMelden() const
+    {
+        if (m_beobachter)
+            m_beobachter();
+    }
 
 private:
     std::vector<QStringList> m_zellen;

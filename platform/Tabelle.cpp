@@ -21,7 +21,7 @@ constexpr char16_t latin1Basis[64] = {
 // That is the German dictionary order, and a typed "muller" or "Mül" finds "Müller".
 class FaltLeser {
 public:
-    explicit FaltLeser(QStringView text) : m_p(text.utf16()), m_ende(text.utf16() + text.size()) {}
+    explicit FaltLeser(QStringView text) : m_p(text.utf16()), m_ende(text.utf16() + text.size()) { }
 
     int naechstes()
     {
@@ -78,8 +78,14 @@ QString gefaltet(QStringView text)
     return ergebnis;
 }
 
-bool istZahlenfeld(FeldTyp typ) { return typ != FeldTyp::Text; }
-bool istGanzzahlfeld(FeldTyp typ) { return typ == FeldTyp::Ganzzahl || typ == FeldTyp::AutoInc; }
+bool istZahlenfeld(FeldTyp typ)
+{
+    return typ != FeldTyp::Text;
+}
+bool istGanzzahlfeld(FeldTyp typ)
+{
+    return typ == FeldTyp::Ganzzahl || typ == FeldTyp::AutoInc;
+}
 
 // Never leaves half a surrogate pair at the cut.
 QString aufBreite(const QString& text, int breite)
@@ -121,7 +127,8 @@ Tabelle::Tabelle(TabellenDefinition definition)
         const FeldDefinition& f = m_felder[i];
         if (f.name.isEmpty() || (f.typ == FeldTyp::Text && f.breite <= 0)
             || feldSuchen(f.name).value_or(int(i)) != int(i))
-            throw VeldraFehler(QStringLiteral("Die Tabelle %1 hat eine ungültige Felddefinition „%2“.").arg(m_name, f.name));
+            throw VeldraFehler(
+                QStringLiteral("Die Tabelle %1 hat eine ungültige Felddefinition „%2“.").arg(m_name, f.name));
     }
     if (m_felder.isEmpty())
         throw VeldraFehler(QStringLiteral("Die Tabelle %1 hat keine Felder.").arg(m_name));
@@ -220,12 +227,11 @@ std::int32_t Tabelle::ganzzahl(QAnyStringView feldname) const
     const int f = feldNummer(feldname);
     const Wert* w = aktuellerWert(f);
     switch (m_felder[f].typ) {
-    case FeldTyp::Text:
-        return w ? StrToInt(std::get<QString>(*w)) : 0;
+    case FeldTyp::Text: return w ? StrToInt(std::get<QString>(*w)) : 0;
     case FeldTyp::Waehrung:
-        throw VeldraFehler(QStringLiteral("Das Feld %1 der Tabelle %2 ist ein Betrag, keine Ganzzahl.").arg(m_felder[f].name, m_name));
-    default:
-        return w ? std::int32_t(std::get<std::int64_t>(*w)) : 0;
+        throw VeldraFehler(
+            QStringLiteral("Das Feld %1 der Tabelle %2 ist ein Betrag, keine Ganzzahl.").arg(m_felder[f].name, m_name));
+    default: return w ? std::int32_t(std::get<std::int64_t>(*w)) : 0;
     }
 }
 
@@ -236,12 +242,9 @@ QString Tabelle::text(QAnyStringView feldname) const
     if (!w)
         return {};
     switch (m_felder[f].typ) {
-    case FeldTyp::Text:
-        return std::get<QString>(*w);
-    case FeldTyp::Waehrung:
-        return Betrag::ausZehntausendsteln(std::get<std::int64_t>(*w)).kuerzesteForm();
-    default:
-        return QString::number(std::get<std::int64_t>(*w));
+    case FeldTyp::Text: return std::get<QString>(*w);
+    case FeldTyp::Waehrung: return Betrag::ausZehntausendsteln(std::get<std::int64_t>(*w)).kuerzesteForm();
+    default: return QString::number(std::get<std::int64_t>(*w));
     }
 }
 
@@ -252,12 +255,9 @@ Betrag Tabelle::betrag(QAnyStringView feldname) const
     if (!w)
         return {};
     switch (m_felder[f].typ) {
-    case FeldTyp::Text:
-        return StrToBetrag(std::get<QString>(*w));
-    case FeldTyp::Waehrung:
-        return Betrag::ausZehntausendsteln(std::get<std::int64_t>(*w));
-    default:
-        return Betrag::ausZehntausendsteln(std::get<std::int64_t>(*w) * 10000);
+    case FeldTyp::Text: return StrToBetrag(std::get<QString>(*w));
+    case FeldTyp::Waehrung: return Betrag::ausZehntausendsteln(std::get<std::int64_t>(*w));
+    default: return Betrag::ausZehntausendsteln(std::get<std::int64_t>(*w) * 10000);
     }
 }
 
@@ -322,14 +322,9 @@ void Tabelle::setzeGanzzahl(QAnyStringView feldname, std::int32_t wert)
     int f = 0;
     Wert& w = pufferWert(feldname, &f);
     switch (m_felder[f].typ) {
-    case FeldTyp::Text:
-        w = aufBreite(QString::number(wert), m_felder[f].breite);
-        break;
-    case FeldTyp::Waehrung:
-        w = std::int64_t(wert) * 10000;
-        break;
-    default:
-        w = std::int64_t(wert);
+    case FeldTyp::Text: w = aufBreite(QString::number(wert), m_felder[f].breite); break;
+    case FeldTyp::Waehrung: w = std::int64_t(wert) * 10000; break;
+    default: w = std::int64_t(wert);
     }
     m_gesetzt[f] = true;
 }
@@ -339,14 +334,9 @@ void Tabelle::setzeText(QAnyStringView feldname, const QString& wert)
     int f = 0;
     Wert& w = pufferWert(feldname, &f);
     switch (m_felder[f].typ) {
-    case FeldTyp::Text:
-        w = aufBreite(wert, m_felder[f].breite);
-        break;
-    case FeldTyp::Waehrung:
-        w = StrToBetrag(wert).zehntausendstel();
-        break;
-    default:
-        w = std::int64_t(StrToInt(wert));
+    case FeldTyp::Text: w = aufBreite(wert, m_felder[f].breite); break;
+    case FeldTyp::Waehrung: w = StrToBetrag(wert).zehntausendstel(); break;
+    default: w = std::int64_t(StrToInt(wert));
     }
     m_gesetzt[f] = true;
 }
@@ -356,14 +346,11 @@ void Tabelle::setzeBetrag(QAnyStringView feldname, Betrag wert)
     int f = 0;
     Wert& w = pufferWert(feldname, &f);
     switch (m_felder[f].typ) {
-    case FeldTyp::Text:
-        w = aufBreite(wert.kuerzesteForm(), m_felder[f].breite);
-        break;
-    case FeldTyp::Waehrung:
-        w = wert.zehntausendstel();
-        break;
+    case FeldTyp::Text: w = aufBreite(wert.kuerzesteForm(), m_felder[f].breite); break;
+    case FeldTyp::Waehrung: w = wert.zehntausendstel(); break;
     default:
-        throw VeldraFehler(QStringLiteral("Das Feld %1 der Tabelle %2 ist eine Ganzzahl und nimmt keinen Betrag auf.").arg(m_felder[f].name, m_name));
+        throw VeldraFehler(QStringLiteral("Das Feld %1 der Tabelle %2 ist eine Ganzzahl und nimmt keinen Betrag auf.")
+                               .arg(m_felder[f].name, m_name));
     }
     m_gesetzt[f] = true;
 }
@@ -379,8 +366,7 @@ void Tabelle::post()
             if (m_naechsteNummer > std::numeric_limits<std::int32_t>::max())
                 throw VeldraFehler(QStringLiteral("Die Tabelle %1 kann keine weiteren Nummern vergeben.").arg(m_name));
             m_puffer[f] = m_naechsteNummer++;
-        }
-        else
+        } else
             m_naechsteNummer = std::max(m_naechsteNummer, std::get<std::int64_t>(m_puffer[f]) + 1);
     }
 
@@ -388,7 +374,8 @@ void Tabelle::post()
     int zeile = m_pufferZeile;
     if (eingefuegt) {
         zeile = m_zeilen;
-        m_werte.insert(m_werte.end(), std::make_move_iterator(m_puffer.begin()), std::make_move_iterator(m_puffer.end()));
+        m_werte.insert(m_werte.end(), std::make_move_iterator(m_puffer.begin()),
+                       std::make_move_iterator(m_puffer.end()));
         ++m_zeilen;
     } else {
         // The cursor cannot have moved while editing (moving posts), so the record is the current one.
@@ -558,23 +545,23 @@ QStringList Tabelle::sortierung() const
 void Tabelle::naechsterTreffer(const QString& schluessel)
 {
     if (m_sortFelder.empty())
-        throw VeldraFehler(QStringLiteral("Die Tabelle %1 ist nach keinem Feld sortiert; eine Suche ist nicht möglich.").arg(m_name));
+        throw VeldraFehler(
+            QStringLiteral("Die Tabelle %1 ist nach keinem Feld sortiert; eine Suche ist nicht möglich.").arg(m_name));
     const int f = m_sortFelder.front();
     switch (m_felder[f].typ) {
-    case FeldTyp::Text:
-        break;
+    case FeldTyp::Text: break;
     case FeldTyp::Waehrung:
         if (schluessel.trimmed().isEmpty())
             return naechsterTreffer(std::numeric_limits<std::int64_t>::min());
         return naechsterTreffer(StrToBetrag(schluessel).zehntausendstel());
-    default:
-        return naechsterTreffer(zahlenSchluessel(schluessel));
+    default: return naechsterTreffer(zahlenSchluessel(schluessel));
     }
 
     offenesPosten();
-    const auto stelle = std::lower_bound(m_sicht.begin(), m_sicht.end(), schluessel, [this, f](int zeile, const QString& s) {
-        return textVergleich(std::get<QString>(wertIn(zeile, f)), s) < 0;
-    });
+    const auto stelle
+        = std::lower_bound(m_sicht.begin(), m_sicht.end(), schluessel, [this, f](int zeile, const QString& s) {
+              return textVergleich(std::get<QString>(wertIn(zeile, f)), s) < 0;
+          });
     m_pos = int(stelle - m_sicht.begin());
     m_eof = stelle == m_sicht.end();
     m_bof = m_sicht.empty();
@@ -586,7 +573,8 @@ void Tabelle::naechsterTreffer(const QString& schluessel)
 void Tabelle::naechsterTreffer(std::int64_t zahl)
 {
     if (m_sortFelder.empty())
-        throw VeldraFehler(QStringLiteral("Die Tabelle %1 ist nach keinem Feld sortiert; eine Suche ist nicht möglich.").arg(m_name));
+        throw VeldraFehler(
+            QStringLiteral("Die Tabelle %1 ist nach keinem Feld sortiert; eine Suche ist nicht möglich.").arg(m_name));
     const int f = m_sortFelder.front();
     if (!istZahlenfeld(m_felder[f].typ))
         return naechsterTreffer(QString::number(zahl));

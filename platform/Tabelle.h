@@ -2,10 +2,10 @@
 
 #include "platform/Betrag.h"
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QAnyStringView>
 #include <QStringView>
 
 #include <cstdint>
@@ -22,8 +22,8 @@
 
 enum class FeldTyp {
     Ganzzahl, // 32-bit integer
-    AutoInc,  // 32-bit integer the table numbers on insert unless the caller sets it
-    Text,     // cut to its width when stored
+    AutoInc, // 32-bit integer the table numbers on insert unless the caller sets it
+    Text, // cut to its width when stored
     Waehrung, // Betrag
 };
 
@@ -37,10 +37,22 @@ struct FeldDefinition {
 
 // The fields of a table definition, as the definitions of the stores write them.
 namespace Feld {
-inline FeldDefinition ganzzahl(const char* name) { return {QString::fromLatin1(name), FeldTyp::Ganzzahl, 0}; }
-inline FeldDefinition autoInc(const char* name) { return {QString::fromLatin1(name), FeldTyp::AutoInc, 0}; }
-inline FeldDefinition text(const char* name, int breite) { return {QString::fromLatin1(name), FeldTyp::Text, breite}; }
-inline FeldDefinition waehrung(const char* name) { return {QString::fromLatin1(name), FeldTyp::Waehrung, 0}; }
+inline FeldDefinition ganzzahl(const char* name)
+{
+    return {QString::fromLatin1(name), FeldTyp::Ganzzahl, 0};
+}
+inline FeldDefinition autoInc(const char* name)
+{
+    return {QString::fromLatin1(name), FeldTyp::AutoInc, 0};
+}
+inline FeldDefinition text(const char* name, int breite)
+{
+    return {QString::fromLatin1(name), FeldTyp::Text, breite};
+}
+inline FeldDefinition waehrung(const char* name)
+{
+    return {QString::fromLatin1(name), FeldTyp::Waehrung, 0};
+}
 } // namespace Feld
 
 struct TabellenDefinition {
@@ -51,7 +63,7 @@ struct TabellenDefinition {
 enum class TabellenZustand { Anzeigen, Einfuegen, Bearbeiten };
 
 enum class TabellenEreignis {
-    Daten,    // records, their order or the filter changed: a grid shows everything anew
+    Daten, // records, their order or the filter changed: a grid shows everything anew
     Position, // only the current record moved
 };
 
@@ -106,7 +118,7 @@ public:
     void post();
     void abbrechen();
     void loeschen(); // the current record; while inserting it only drops the new one
-    void leeren();   // every record, filter or not; numbering goes on
+    void leeren(); // every record, filter or not; numbering goes on
 
     // Field names separated by ";", e.g. "BLZ" or "Name;ID"; empty text: the order of insertion.
     // Stable: records with equal keys keep the order in which they were inserted. Numbers and amounts
@@ -187,12 +199,15 @@ private:
     TabellenZustand m_zustand = TabellenZustand::Anzeigen;
     std::vector<Wert> m_puffer;
     std::vector<bool> m_gesetzt; // auto-increment fields the caller set in the buffer
-    int m_pufferZeile = -1;      // the row being edited
+    int m_pufferZeile = -1; // the row being edited
 
     std::int64_t m_naechsteNummer = 1;
     bool m_geaendert = false;
 
-    struct Anmeldung { int kennung; Beobachter beobachter; };
+    struct Anmeldung {
+        int kennung;
+        Beobachter beobachter;
+    };
     std::vector<Anmeldung> m_beobachter;
     int m_naechsteKennung = 1;
     int m_angehalten = 0;

@@ -65,9 +65,9 @@ QString spalten(int anzahl)
 void treiberPruefen(const QString& pfad)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht verarbeitet werden: Der SQLite-Treiber von Qt fehlt.").arg(pfad));
+        throw VeldraFehler(
+            QStringLiteral("Die Datei %1 kann nicht verarbeitet werden: Der SQLite-Treiber von Qt fehlt.").arg(pfad));
 }
-
 
 } // namespace
 
@@ -99,11 +99,14 @@ void TabellenDatei::speichern(const Tabelle& tabelle, const QString& pfad)
             throw fehlschlag(db.lastError().text());
 
         ausfuehren(QStringLiteral("CREATE TABLE tabelle (schluessel TEXT PRIMARY KEY, wert TEXT NOT NULL)"));
-        ausfuehren(QStringLiteral("CREATE TABLE felder (nr INTEGER PRIMARY KEY, name TEXT NOT NULL, typ TEXT NOT NULL, breite INTEGER NOT NULL)"));
+        ausfuehren(QStringLiteral("CREATE TABLE felder (nr INTEGER PRIMARY KEY, name TEXT NOT NULL, typ TEXT NOT NULL, "
+                                  "breite INTEGER NOT NULL)"));
         QStringList spaltenDefinitionen;
         for (int f = 0; f < felder; ++f)
-            spaltenDefinitionen << QStringLiteral("f%1 %2 NOT NULL").arg(f).arg(
-                tabelle.m_felder[f].typ == FeldTyp::Text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER"));
+            spaltenDefinitionen << QStringLiteral("f%1 %2 NOT NULL")
+                                       .arg(f)
+                                       .arg(tabelle.m_felder[f].typ == FeldTyp::Text ? QStringLiteral("TEXT")
+                                                                                     : QStringLiteral("INTEGER"));
         ausfuehren(QStringLiteral("CREATE TABLE datensaetze (%1)").arg(spaltenDefinitionen.join(QLatin1Char(','))));
 
         auto vorbereiten = [&](const QString& sql) {
@@ -137,7 +140,8 @@ void TabellenDatei::speichern(const Tabelle& tabelle, const QString& pfad)
         QStringList platzhalter;
         for (int f = 0; f < felder; ++f)
             platzhalter << QStringLiteral("?");
-        vorbereiten(QStringLiteral("INSERT INTO datensaetze (%1) VALUES (%2)").arg(spalten(felder), platzhalter.join(QLatin1Char(','))));
+        vorbereiten(QStringLiteral("INSERT INTO datensaetze (%1) VALUES (%2)")
+                        .arg(spalten(felder), platzhalter.join(QLatin1Char(','))));
         for (int z = 0; z < tabelle.m_zeilen; ++z) {
             for (int f = 0; f < felder; ++f) {
                 const Tabelle::Wert& w = tabelle.wertIn(z, f);
@@ -161,7 +165,8 @@ void TabellenDatei::speichern(const Tabelle& tabelle, const QString& pfad)
 TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString& pfad)
 {
     auto abgelehnt = [&](const QString& grund) {
-        return VeldraFehler(QStringLiteral("Die Datei %1 kann nicht als Tabelle %2 geladen werden. %3").arg(pfad, tabelle.m_name, grund));
+        return VeldraFehler(QStringLiteral("Die Datei %1 kann nicht als Tabelle %2 geladen werden. %3")
+                                .arg(pfad, tabelle.m_name, grund));
     };
     const QString keineTabellendatei = QStringLiteral("Sie ist keine Tabellendatei dieses Programms.");
 
@@ -191,9 +196,8 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
         throw abgelehnt(QStringLiteral("Sie kann nicht geöffnet werden: %1").arg(db.lastError().text()));
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    auto beschaedigt = [&](const QString& was) {
-        return abgelehnt(QStringLiteral("Sie ist beschädigt (%1).").arg(was));
-    };
+    auto beschaedigt
+        = [&](const QString& was) { return abgelehnt(QStringLiteral("Sie ist beschädigt (%1).").arg(was)); };
 
     if (!q.exec(QStringLiteral("SELECT schluessel, wert FROM tabelle"))) {
         // A database without our tables is someone else's; one SQLite cannot read is damaged.
@@ -230,16 +234,26 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
     const QList<FeldDefinition>& felder = tabelle.m_felder;
     const QString passtNicht = QStringLiteral("Ihre Felder passen nicht zu dieser Tabelle: ");
     if (dateiFelder.size() != felder.size())
-        throw abgelehnt(passtNicht + QStringLiteral("Die Datei hat %1 Felder, die Tabelle %2.").arg(dateiFelder.size()).arg(felder.size()));
+        throw abgelehnt(
+            passtNicht
+            + QStringLiteral("Die Datei hat %1 Felder, die Tabelle %2.").arg(dateiFelder.size()).arg(felder.size()));
     for (qsizetype f = 0; f < felder.size(); ++f) {
         const FeldDefinition& d = dateiFelder[f];
         const FeldDefinition& t = felder[f];
         if (d.name != t.name)
-            throw abgelehnt(passtNicht + QStringLiteral("Feld %1 heißt in der Datei „%2“ statt „%3“.").arg(f + 1).arg(d.name, t.name));
+            throw abgelehnt(
+                passtNicht
+                + QStringLiteral("Feld %1 heißt in der Datei „%2“ statt „%3“.").arg(f + 1).arg(d.name, t.name));
         if (d.typ != t.typ)
-            throw abgelehnt(passtNicht + QStringLiteral("Das Feld „%1“ ist in der Datei vom Typ %2 statt %3.").arg(t.name, typText(d.typ), typText(t.typ)));
+            throw abgelehnt(passtNicht
+                            + QStringLiteral("Das Feld „%1“ ist in der Datei vom Typ %2 statt %3.")
+                                  .arg(t.name, typText(d.typ), typText(t.typ)));
         if (t.typ == FeldTyp::Text && d.breite != t.breite)
-            throw abgelehnt(passtNicht + QStringLiteral("Das Feld „%1“ hat in der Datei die Breite %2 statt %3.").arg(t.name).arg(d.breite).arg(t.breite));
+            throw abgelehnt(passtNicht
+                            + QStringLiteral("Das Feld „%1“ hat in der Datei die Breite %2 statt %3.")
+                                  .arg(t.name)
+                                  .arg(d.breite)
+                                  .arg(t.breite));
     }
 
     Inhalt inhalt;
@@ -247,7 +261,8 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
     std::int64_t hoechsteNummer = 0;
     // Room for all records at once: growing a vector of a million values step by step costs more than reading them.
     if (q.exec(QStringLiteral("SELECT count(*) FROM datensaetze")) && q.next())
-        inhalt.werte.reserve(std::size_t(std::clamp<qlonglong>(q.value(0).toLongLong(), 0, 10'000'000)) * std::size_t(anzahl));
+        inhalt.werte.reserve(std::size_t(std::clamp<qlonglong>(q.value(0).toLongLong(), 0, 10'000'000))
+                             * std::size_t(anzahl));
     if (!q.exec(QStringLiteral("SELECT %1 FROM datensaetze ORDER BY rowid").arg(spalten(anzahl))))
         throw beschaedigt(q.lastError().text());
     while (q.next()) {
@@ -257,7 +272,9 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
             const QVariant v = q.value(f);
             const FeldTyp typ = felder[f].typ;
             const auto ungueltig = [&]() {
-                return beschaedigt(QStringLiteral("Datensatz %1, Feld „%2“ hat einen ungültigen Wert").arg(inhalt.zeilen + 1).arg(felder[f].name));
+                return beschaedigt(QStringLiteral("Datensatz %1, Feld „%2“ hat einen ungültigen Wert")
+                                       .arg(inhalt.zeilen + 1)
+                                       .arg(felder[f].name));
             };
             if (typ == FeldTyp::Text) {
                 if (v.typeId() != QMetaType::QString)

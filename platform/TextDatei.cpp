@@ -56,31 +56,20 @@ QString systemGrund(int fehlerNummer)
 {
     switch (fehlerNummer) {
     case EACCES:
-    case EPERM:
-        return QStringLiteral("Zugriff verweigert");
+    case EPERM: return QStringLiteral("Zugriff verweigert");
     case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Datenträger voll");
+    case EDQUOT: return QStringLiteral("Datenträger voll");
     case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("Ordner nicht gefunden");
-    case EROFS:
-        return QStringLiteral("Datenträger ist schreibgeschützt");
-    case EFBIG:
-        return QStringLiteral("Datei zu groß");
-    case ENAMETOOLONG:
-        return QStringLiteral("Dateiname zu lang");
-    case EISDIR:
-        return QStringLiteral("Das ist ein Ordner");
-    case EIO:
-        return QStringLiteral("Ein-/Ausgabefehler des Datenträgers");
+    case ENOTDIR: return QStringLiteral("Ordner nicht gefunden");
+    case EROFS: return QStringLiteral("Datenträger ist schreibgeschützt");
+    case EFBIG: return QStringLiteral("Datei zu groß");
+    case ENAMETOOLONG: return QStringLiteral("Dateiname zu lang");
+    case EISDIR: return QStringLiteral("Das ist ein Ordner");
+    case EIO: return QStringLiteral("Ein-/Ausgabefehler des Datenträgers");
     case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Zu viele offene Dateien");
-    case ENOMEM:
-        return QStringLiteral("Nicht genug Arbeitsspeicher");
-    default:
-        return QStringLiteral("Systemfehler %1").arg(fehlerNummer);
+    case ENFILE: return QStringLiteral("Zu viele offene Dateien");
+    case ENOMEM: return QStringLiteral("Nicht genug Arbeitsspeicher");
+    default: return QStringLiteral("Systemfehler %1").arg(fehlerNummer);
     }
 }
 
@@ -90,7 +79,7 @@ namespace {
 // an English text.
 class Deskriptor {
 public:
-    explicit Deskriptor(int fd = -1) : m_fd(fd) {}
+    explicit Deskriptor(int fd = -1) : m_fd(fd) { }
     ~Deskriptor() { schliessen(); }
     Deskriptor(const Deskriptor&) = delete;
     Deskriptor& operator=(const Deskriptor&) = delete;
@@ -141,7 +130,7 @@ EingabeDatei::EingabeDatei(const QString& pfad) : m_pfad(pfad)
     Deskriptor datei(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC));
     if (datei.fd() < 0)
         throw nichtGeoeffnet(pfad, errno);
-    struct stat info {};
+    struct stat info { };
     if (::fstat(datei.fd(), &info) != 0)
         throw nichtGeoeffnet(pfad, errno);
     if (S_ISDIR(info.st_mode))
@@ -180,11 +169,13 @@ QByteArray dateiLesen(const QString& pfad, qint64 hoechstens)
     if (pfad.startsWith(QStringLiteral(":/"))) {
         QFile eingebaut(pfad);
         if (!eingebaut.open(QIODevice::ReadOnly))
-            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(pfad, QStringLiteral("Datei nicht gefunden")));
+            throw VeldraFehler(QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.")
+                                   .arg(pfad, QStringLiteral("Datei nicht gefunden")));
         return eingebaut.readAll();
     }
     EingabeDatei datei(pfad);
-    const auto zuGross = [&] { return VeldraFehler(QStringLiteral("Die Datei %1 ist zu groß oder beschädigt.").arg(pfad)); };
+    const auto zuGross
+        = [&] { return VeldraFehler(QStringLiteral("Die Datei %1 ist zu groß oder beschädigt.").arg(pfad)); };
     if (hoechstens >= 0 && datei.groesse() > hoechstens)
         throw zuGross();
     QByteArray inhalt;
@@ -209,8 +200,9 @@ VeldraFehler nichtErstellt(const QString& pfad, int nummer)
 
 VeldraFehler nichtGeschrieben(const QString& pfad, const QString& grund)
 {
-    return VeldraFehler(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2. Eine vorhandene Datei bleibt unverändert.")
-                            .arg(pfad, grund));
+    return VeldraFehler(
+        QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2. Eine vorhandene Datei bleibt unverändert.")
+            .arg(pfad, grund));
 }
 
 VeldraFehler nichtGeschrieben(const QString& pfad, int nummer)
@@ -252,10 +244,12 @@ void resteEntfernen(const QFileInfo& ziel)
         if (name.size() != praefix.size() + 6 || !name.startsWith(praefix))
             continue;
         const QByteArrayView endung = name.sliced(praefix.size());
-        if (!std::all_of(endung.begin(), endung.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(endung.begin(), endung.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
             continue;
-        Deskriptor rest(::openat(::dirfd(verzeichnis), eintrag->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-        struct stat info {};
+        Deskriptor rest(
+            ::openat(::dirfd(verzeichnis), eintrag->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat info { };
         if (rest.fd() < 0 || ::fstat(rest.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
             || jetzt - info.st_mtime < 3 || ::flock(rest.fd(), LOCK_EX | LOCK_NB) != 0)
             continue;
@@ -273,7 +267,9 @@ int zwischendateiAnlegen(const QString& pfad, QString& ziel, QByteArray& vorlage
     const QFileInfo info(ziel);
     // Renaming over a folder or a device would destroy it; only ordinary files are replaced.
     if (info.exists() && !info.isFile())
-        throw VeldraFehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.").arg(pfad));
+        throw VeldraFehler(
+            QStringLiteral("Die Datei %1 kann nicht erstellt werden. Unter diesem Namen steht keine gewöhnliche Datei.")
+                .arg(pfad));
     resteEntfernen(info);
     vorlage = QFile::encodeName(info.absolutePath() + u'/' + u'.' + info.fileName()) + ".XXXXXX";
     Deskriptor datei(::mkostemp(vorlage.data(), O_CLOEXEC));
@@ -281,7 +277,7 @@ int zwischendateiAnlegen(const QString& pfad, QString& ziel, QByteArray& vorlage
         throw nichtErstellt(pfad, errno);
     ::flock(datei.fd(), LOCK_EX | LOCK_NB);
     // mkostemp makes the file private; the target keeps its mode, a new file gets the usual one.
-    struct stat alt {};
+    struct stat alt { };
     mode_t modus;
     if (::stat(QFile::encodeName(ziel).constData(), &alt) == 0) {
         modus = alt.st_mode & 07777;
@@ -303,7 +299,8 @@ void ueberZielBenennen(const QString& pfad, const QString& ziel, const QByteArra
 {
     if (::rename(vorlage.constData(), QFile::encodeName(ziel).constData()) != 0)
         throw nichtGeschrieben(pfad, errno);
-    Deskriptor ordner(::open(QFile::encodeName(QFileInfo(ziel).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Deskriptor ordner(
+        ::open(QFile::encodeName(QFileInfo(ziel).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (ordner.fd() >= 0)
         ::fsync(ordner.fd());
 }
@@ -337,7 +334,7 @@ void ZwischenDatei::uebernehmen()
 
 QString ZwischenDatei::schreibGrund() const
 {
-    struct statvfs platz {};
+    struct statvfs platz { };
     if (::fstatvfs(m_fd, &platz) == 0) {
         // root may write into the blocks kept back for it; anyone else may not.
         const unsigned long long frei = (::geteuid() == 0 ? platz.f_bfree : platz.f_bavail) * platz.f_frsize;
@@ -346,7 +343,7 @@ QString ZwischenDatei::schreibGrund() const
     }
     // A limit set on file sizes (ulimit -f) is the cause when a library fails under one: which of its files ran into
     // it, the one beside the target or one of the library's own, the library does not say.
-    struct rlimit grenze {};
+    struct rlimit grenze { };
     if (::getrlimit(RLIMIT_FSIZE, &grenze) == 0 && grenze.rlim_cur != RLIM_INFINITY)
         return systemGrund(EFBIG);
     return {};
@@ -371,7 +368,11 @@ void dateiSchreiben(const QString& pfad, const std::function<void(const DateiTei
     struct Aufraeumen {
         const char* name;
         bool aktiv = true;
-        ~Aufraeumen() { if (aktiv) ::unlink(name); }
+        ~Aufraeumen()
+        {
+            if (aktiv)
+                ::unlink(name);
+        }
     } aufraeumen{vorlage.constData()};
     const auto nichtGeschrieben = [&](int nummer) { return ::nichtGeschrieben(pfad, nummer); };
 

@@ -8,7 +8,8 @@
 class VeldraFehler : public std::exception {
 public:
     explicit VeldraFehler(QString meldung, int hilfeKontext = 0)
-        : m_meldung(std::move(meldung)), m_utf8(m_meldung.toUtf8()), m_hilfeKontext(hilfeKontext) {}
+        : m_meldung(std::move(meldung)), m_utf8(m_meldung.toUtf8()), m_hilfeKontext(hilfeKontext)
+    { }
 
     const QString& meldung() const noexcept { return m_meldung; }
     int hilfeKontext() const noexcept { return m_hilfeKontext; }

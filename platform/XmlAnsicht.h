@@ -16,7 +16,7 @@ public:
 
     // Edited by hand since its text was last set, loaded or saved: then it holds something not yet in a file.
     virtual bool bearbeitet() const { return false; }
-    virtual void alsGespeichertMarkieren() {}
+    virtual void alsGespeichertMarkieren() { }
 
     QByteArray zeilenumbruch() const { return m_umbruch; }
     void setzeZeilenumbruch(QByteArray umbruch) { m_umbruch = std::move(umbruch); }

@@ -39,7 +39,9 @@ ListenBetraege betraegePruefen(const UeberweisungsListe& liste, const QString& w
         const std::optional<Betrag> betrag = Betrag::ausBetragsText(text);
         if (!betrag) {
             if (++anzahlFehler <= kGezeigteFehler)
-                fehler << QStringLiteral("Datensatz %1 (%2): %3").arg(d).arg(wertFuerMeldung(zelle(liste, L::Empfaenger, d)), betragsFehler(text));
+                fehler << QStringLiteral("Datensatz %1 (%2): %3")
+                              .arg(d)
+                              .arg(wertFuerMeldung(zelle(liste, L::Empfaenger, d)), betragsFehler(text));
             ergebnis.betraege.push_back(Betrag());
             continue;
         }
@@ -47,8 +49,10 @@ ListenBetraege betraegePruefen(const UeberweisungsListe& liste, const QString& w
         zuGross = !ergebnis.summe.addieren(*betrag) || zuGross;
     }
     if (anzahlFehler > 0) {
-        QString meldung = QStringLiteral("%1, denn %2:\n").arg(wozu, anzahlFehler == 1 ? QStringLiteral("ein Betrag ist ungültig")
-                                                                                       : QStringLiteral("%1 Beträge sind ungültig").arg(anzahlFehler));
+        QString meldung = QStringLiteral("%1, denn %2:\n")
+                              .arg(wozu,
+                                   anzahlFehler == 1 ? QStringLiteral("ein Betrag ist ungültig")
+                                                     : QStringLiteral("%1 Beträge sind ungültig").arg(anzahlFehler));
         meldung += fehler.join(u'\n');
         if (anzahlFehler > kGezeigteFehler)
             meldung += QStringLiteral("\n… und %1 weitere.").arg(anzahlFehler - kGezeigteFehler);
@@ -70,8 +74,9 @@ QStringList ueberweisungslisteTextZeilen(const UeberweisungsListe& liste, const 
     zeilen.reserve(6 + 4 * liste.anzahl());
     for (int d = 1; d <= liste.anzahl(); ++d) {
         zeilen << zelle(liste, L::Empfaenger, d);
-        zeilen << QStringLiteral("IBAN: ") + zelle(liste, L::IBAN, d) + QStringLiteral(", BIC: ") + zelle(liste, L::BIC, d)
-                      + QString(9, u' ') + TextAuffuellen(zelle(liste, L::BetragSpalte, d), 10, u' ', true);
+        zeilen << QStringLiteral("IBAN: ") + zelle(liste, L::IBAN, d) + QStringLiteral(", BIC: ")
+                + zelle(liste, L::BIC, d) + QString(9, u' ')
+                + TextAuffuellen(zelle(liste, L::BetragSpalte, d), 10, u' ', true);
         const QString& code = zelle(liste, L::Code, d);
         zeilen << (code.isEmpty() ? QString() : code + u' ') + zelle(liste, L::Verwendungszweck, d);
         zeilen << QString();
@@ -97,7 +102,8 @@ QStringList begleitzettelZeilen(int anzahl, Betrag summe, const AuftraggeberDate
         ortZeile += QString(78 - ortZeile.size(), u'.');
 
     QStringList z;
-    z << leer << leer << leer << QStringLiteral("         Sepa - Begleitzettel") << leer << QStringLiteral("         Gutschriften");
+    z << leer << leer << leer << QStringLiteral("         Sepa - Begleitzettel") << leer
+      << QStringLiteral("         Gutschriften");
     z << leer << leer << leer << leer;
     z << feld("Payment-Information:", a.paymentInfoId) << leer;
     z << feld("Erstellungsdatum:", heute.toString(QStringLiteral("dd.MM.yyyy"))) << leer;
@@ -174,8 +180,8 @@ private:
         m_seiten.emplace_back();
         m_y = kOben;
         m_S = m_P - 2 * L;
-        m_seiten.back().texte.push_back({m_xSeite, m_y, QStringLiteral("Seite %1").arg(m_seiten.size()), kBerichtSchrift,
-                                         Ausrichtung::Rechts, std::nullopt});
+        m_seiten.back().texte.push_back({m_xSeite, m_y, QStringLiteral("Seite %1").arg(m_seiten.size()),
+                                         kBerichtSchrift, Ausrichtung::Rechts, std::nullopt});
         m_y = kOben + L;
         m_zeilenAufSeite = 0;
     }
@@ -194,7 +200,8 @@ private:
 } // namespace
 
 DruckDokument ueberweisungslisteLayout(const UeberweisungsListe& liste, const AuftraggeberDaten& a,
-                                       const ListenBetraege& betraege, const Seitenmass& seite, const DruckMesser& messer)
+                                       const ListenBetraege& betraege, const Seitenmass& seite,
+                                       const DruckMesser& messer)
 {
     constexpr int x = 140;
     const DruckSchrift& schrift = kBerichtSchrift;
@@ -215,7 +222,8 @@ DruckDokument ueberweisungslisteLayout(const UeberweisungsListe& liste, const Au
     // Heading block.
     const QStringList kopf{QStringLiteral("Sepa - Überweisungsliste - Ausführungsdatum: ") + a.ausfuehrungsDatum,
                            QStringLiteral("Auftraggeber: ") + a.name + QStringLiteral(", ") + a.ort,
-                           QStringLiteral("IBAN: ") + IBANFormatieren(a.iban, true) + QStringLiteral(",  BIC: ") + a.bic,
+                           QStringLiteral("IBAN: ") + IBANFormatieren(a.iban, true) + QStringLiteral(",  BIC: ")
+                               + a.bic,
                            QStringLiteral("Payment Information ID: ") + a.paymentInfoId};
     for (const QString& zeile : kopf)
         for (const QString& stueck : umbrochen(zeile)) {
@@ -307,8 +315,8 @@ DruckDokument begleitzettelLayout(const QStringList& zeilen, const Seitenmass& s
         }
         // The value goes on below itself, in the value column.
         const QString einzug(wertSpalte, u' ');
-        const QStringList stuecke =
-            textUmbrechen(zeile.mid(wertSpalte), breite - messer.breite(einzug, schrift), schrift, messer);
+        const QStringList stuecke
+            = textUmbrechen(zeile.mid(wertSpalte), breite - messer.breite(einzug, schrift), schrift, messer);
         for (qsizetype i = 0; i < stuecke.size(); ++i)
             setze((i == 0 ? zeile.left(wertSpalte) : einzug) + stuecke[i]);
     }
@@ -322,7 +330,8 @@ bool ueberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDate
     liste.SummeBerechnen(true); // the status bar shows the total printed
     DruckAuftrag auftrag(ziel);
     const QtDruckMesser messer;
-    return auftrag.drucken(ueberweisungslisteLayout(liste, auftraggeber, betraege, auftrag.seitenmass(false), messer), fortschritt);
+    return auftrag.drucken(ueberweisungslisteLayout(liste, auftraggeber, betraege, auftrag.seitenmass(false), messer),
+                           fortschritt);
 }
 
 bool begleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
@@ -336,7 +345,8 @@ bool begleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& au
     return auftrag.drucken(begleitzettelLayout(zeilen, auftrag.seitenmass(false), messer), fortschritt);
 }
 
-void ueberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad)
+void ueberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
+                                 const QString& pfad)
 {
     dateiSchreiben(pfad, zeilenAlsWin1252(ueberweisungslisteTextZeilen(liste, auftraggeber)));
 }
@@ -372,9 +382,12 @@ void PopBegleitSaveClick(Bericht bericht, UeberweisungsListe& liste, const Auftr
     const bool zettel = bericht == Bericht::Begleitzettel;
     if (zettel)
         betraegePruefen(liste, QStringLiteral("Der Begleitzettel wird nicht gespeichert"));
-    const auto datei = dialoge.dateiSpeichern({zettel ? QStringLiteral("Begleitzettel speichern")
-                                                      : QStringLiteral("Überweisungsliste speichern"),
-                                               kSpeichernFilter, 3, QStringLiteral("txt"), {}});
+    const auto datei = dialoge.dateiSpeichern(
+        {zettel ? QStringLiteral("Begleitzettel speichern") : QStringLiteral("Überweisungsliste speichern"),
+         kSpeichernFilter,
+         3,
+         QStringLiteral("txt"),
+         {}});
     if (!datei || datei->isEmpty())
         return;
     if (zettel)

@@ -40,7 +40,8 @@ inline const DruckSchrift kBegleitzettelSchrift{QStringLiteral("Courier New"), 4
 // did, and also wherever the next line would leave the printable area; long texts wrap, an over-long IBAN gets a
 // line of its own, amounts too wide for their place are set smaller.
 DruckDokument ueberweisungslisteLayout(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
-                                       const ListenBetraege& betraege, const Seitenmass& seite, const DruckMesser& messer);
+                                       const ListenBetraege& betraege, const Seitenmass& seite,
+                                       const DruckMesser& messer);
 
 // The printed cover sheet: one line every 6 mm; a line too long for the page goes on below, under its value.
 DruckDokument begleitzettelLayout(const QStringList& zeilen, const Seitenmass& seite, const DruckMesser& messer);
@@ -51,7 +52,8 @@ bool ueberweisungslisteDrucken(UeberweisungsListe& liste, const AuftraggeberDate
                                const DruckFortschritt& fortschritt = {});
 bool begleitzettelDrucken(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const DruckZiel& ziel,
                           const QDate& heute = QDate::currentDate(), const DruckFortschritt& fortschritt = {});
-void ueberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad);
+void ueberweisungslisteSpeichern(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
+                                 const QString& pfad);
 void begleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& pfad,
                             const QDate& heute = QDate::currentDate());
 
@@ -60,7 +62,8 @@ void begleitzettelSpeichern(UeberweisungsListe& liste, const AuftraggeberDaten& 
 void ActUebListeDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& drucker,
                       Dialoge& dialoge, const DruckFortschritt& fortschritt = {});
 void ActBeglZettelDruck(UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber, const QString& drucker,
-                        Dialoge& dialoge, const QDate& heute = QDate::currentDate(), const DruckFortschritt& fortschritt = {});
+                        Dialoge& dialoge, const QDate& heute = QDate::currentDate(),
+                        const DruckFortschritt& fortschritt = {});
 // "Überweisungsliste speichern" and "Begleitzettel speichern": the save dialog (title as the entry, "txt",
 // the filter "Textdateien"), then the file.
 enum class Bericht { Ueberweisungsliste, Begleitzettel };

@@ -1,7 +1,7 @@
 #include "printing/DatenbankDruck.h"
 
-#include "platform/Tabelle.h"
 #include "platform/StringTabelle.h"
+#include "platform/Tabelle.h"
 
 namespace {
 
@@ -15,14 +15,20 @@ std::vector<Spalte> spalten(DatenbankTabelle art)
 {
     switch (art) {
     case DatenbankTabelle::Auftraggeber:
-        return {{"ID", "ID"}, {"Auftraggeber", "Name"}, {"Ort", "Ort"}, {"IBAN", "IBAN"}, {"BIC", "BIC"}, {"Gläubiger-ID", "GlaubID"}};
+        return {{"ID", "ID"},     {"Auftraggeber", "Name"}, {"Ort", "Ort"},
+                {"IBAN", "IBAN"}, {"BIC", "BIC"},           {"Gläubiger-ID", "GlaubID"}};
     case DatenbankTabelle::Empfaenger:
-        return {{"ID", "ID"}, {"Empfänger", "Name"}, {"IBAN", "IBAN"}, {"BIC", "BIC"}, {"Betrag", "Betrag"},
-                {"Verwendungszweck", "VerwZweck"}, {"Verw.-Code", "VersCode"}};
-    case DatenbankTabelle::Favoriten:
-        break;
+        return {{"ID", "ID"},
+                {"Empfänger", "Name"},
+                {"IBAN", "IBAN"},
+                {"BIC", "BIC"},
+                {"Betrag", "Betrag"},
+                {"Verwendungszweck", "VerwZweck"},
+                {"Verw.-Code", "VersCode"}};
+    case DatenbankTabelle::Favoriten: break;
     }
-    return {{"BLZ", "BLZ"}, {"BIC", "BIC"}, {"Bezeichnung", "Bez"}, {"Kurzbezeichnung", "BezKurz"}, {"PLZ", "PLZ"}, {"Ort", "Ort"}};
+    return {{"BLZ", "BLZ"}, {"BIC", "BIC"}, {"Bezeichnung", "Bez"}, {"Kurzbezeichnung", "BezKurz"},
+            {"PLZ", "PLZ"}, {"Ort", "Ort"}};
 }
 
 } // namespace
@@ -85,7 +91,8 @@ TPrintStringGrid tabellenDrucker(const QString& titel)
     return d;
 }
 
-bool datenbankDrucken(const Tabelle& tabelle, DatenbankTabelle art, const DruckZiel& ziel, const DruckFortschritt& fortschritt)
+bool datenbankDrucken(const Tabelle& tabelle, DatenbankTabelle art, const DruckZiel& ziel,
+                      const DruckFortschritt& fortschritt)
 {
     const StringTabelle gitter = datenbankGitter(tabelle, art);
     return datenbankDrucker(art).Print({gitter}, ziel, fortschritt);

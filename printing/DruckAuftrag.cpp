@@ -1,14 +1,14 @@
 #include "printing/DruckAuftrag.h"
 
+#include "VeldraVersion.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "printing/QtDruckMesser.h"
-#include "VeldraVersion.h"
 
 #include <QFile>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -22,7 +22,7 @@ namespace {
 // Paints one page in hundredths of a millimetre; the painter's transform turns them into device pixels.
 class SeitenMaler {
 public:
-    explicit SeitenMaler(QPainter& maler) : m_maler(maler) {}
+    explicit SeitenMaler(QPainter& maler) : m_maler(maler) { }
 
     void malen(const DruckSeite& seite)
     {
@@ -70,8 +70,8 @@ private:
         const QPointF grundlinie(links * f, (t.y + m_messer.oberlaenge(t.schrift)) * f);
         // Clipping costs a clip path per text in a PDF: only where the text does not fit its cell.
         const bool abschneiden = t.ausschnitt
-                                 && (links < t.ausschnitt->left() || links + breite > t.ausschnitt->x() + t.ausschnitt->width()
-                                     || t.y < t.ausschnitt->top() || t.y + t.schrift.hoehe > t.ausschnitt->y() + t.ausschnitt->height());
+            && (links < t.ausschnitt->left() || links + breite > t.ausschnitt->x() + t.ausschnitt->width()
+                || t.y < t.ausschnitt->top() || t.y + t.schrift.hoehe > t.ausschnitt->y() + t.ausschnitt->height());
         if (abschneiden) {
             m_maler.save();
             const QRect& a = *t.ausschnitt;
@@ -155,14 +155,16 @@ void DruckAuftrag::einrichten(const DruckZiel& ziel)
         m_datei = std::make_unique<ZwischenDatei>(ziel.pdfDatei);
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(m_datei->pfad());
-        p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                    QPageLayout::Millimeter));
         return;
     }
     if (ziel.drucker.isEmpty() || ziel.drucker == kPdfDrucker)
         throw VeldraFehler(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
     if (QPrinterInfo::printerInfo(ziel.drucker).isNull())
         throw VeldraFehler(QStringLiteral("Der Drucker „%1“ ist nicht vorhanden. Bitte auf der Seite „Optionen“ einen "
-                                          "anderen Drucker wählen.").arg(ziel.drucker));
+                                          "anderen Drucker wählen.")
+                               .arg(ziel.drucker));
     p.setOutputFormat(QPrinter::NativeFormat);
     p.setPrinterName(ziel.drucker);
     if (!p.isValid())
@@ -186,7 +188,8 @@ QString DruckAuftrag::fehlerText(const QString& was) const
             return m_datei->nichtGeschrieben(grund).meldung();
     if (m_ziel.istPdf())
         return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2. Eine vorhandene Datei bleibt "
-                              "unverändert.").arg(m_ziel.pdfDatei, was);
+                              "unverändert.")
+            .arg(m_ziel.pdfDatei, was);
     return QStringLiteral("Drucken auf „%1“ ist fehlgeschlagen: %2.").arg(m_ziel.drucker, was);
 }
 

@@ -55,7 +55,8 @@ QStringList textUmbrechen(const QString& text, double breite, const DruckSchrift
     return zeilen;
 }
 
-DruckSchrift schriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer)
+DruckSchrift schriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift,
+                              const DruckMesser& messer)
 {
     const double noetig = messer.breite(text, schrift);
     if (noetig <= breite || noetig <= 0)
@@ -81,7 +82,11 @@ QStringList seiteBeschreiben(const DruckSeite& seite)
 {
     QStringList zeilen;
     for (const DruckRechteck& r : seite.rechtecke) {
-        QString z = QStringLiteral("R %1 %2 %3 %4").arg(r.rechteck.x()).arg(r.rechteck.y()).arg(r.rechteck.width()).arg(r.rechteck.height());
+        QString z = QStringLiteral("R %1 %2 %3 %4")
+                        .arg(r.rechteck.x())
+                        .arg(r.rechteck.y())
+                        .arg(r.rechteck.width())
+                        .arg(r.rechteck.height());
         if (r.fuellung)
             z += QStringLiteral(" #%1").arg(*r.fuellung, 6, 16, QLatin1Char('0'));
         if (!r.rahmen)
@@ -98,9 +103,17 @@ QStringList seiteBeschreiben(const DruckSeite& seite)
     }
     for (const DruckText& t : seite.texte) {
         const char a = t.ausrichtung == Ausrichtung::Links ? 'L' : t.ausrichtung == Ausrichtung::Rechts ? 'R' : 'M';
-        QString z = QStringLiteral("T %1 %2 %3 %4 '%5'").arg(t.x).arg(t.y).arg(QLatin1Char(a)).arg(schriftText(t.schrift), t.text);
+        QString z = QStringLiteral("T %1 %2 %3 %4 '%5'")
+                        .arg(t.x)
+                        .arg(t.y)
+                        .arg(QLatin1Char(a))
+                        .arg(schriftText(t.schrift), t.text);
         if (t.ausschnitt)
-            z += QStringLiteral(" [%1 %2 %3 %4]").arg(t.ausschnitt->x()).arg(t.ausschnitt->y()).arg(t.ausschnitt->width()).arg(t.ausschnitt->height());
+            z += QStringLiteral(" [%1 %2 %3 %4]")
+                     .arg(t.ausschnitt->x())
+                     .arg(t.ausschnitt->y())
+                     .arg(t.ausschnitt->width())
+                     .arg(t.ausschnitt->height());
         zeilen << z;
     }
     return zeilen;

@@ -106,7 +106,8 @@ public:
 QStringList textUmbrechen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer);
 
 // The same font, as large as it may be for the text to fit the width, but not larger than the font itself.
-DruckSchrift schriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift, const DruckMesser& messer);
+DruckSchrift schriftEinpassen(const QString& text, double breite, const DruckSchrift& schrift,
+                              const DruckMesser& messer);
 
 // One line per element, for tests and for looking at a layout: "T x y L|R|M name/hoehe[/fett] 'text'",
 // "R x y w h [fuellung] [rahmen]", "L x1 y1 x2 y2", "P x1 y1 x2 y2 ...".

@@ -1,7 +1,7 @@
 #include "printing/PrintStringGrid.h"
 
-#include "printing/QtDruckMesser.h"
 #include "platform/StringTabelle.h"
+#include "printing/QtDruckMesser.h"
 
 #include <cmath>
 #include <memory>
@@ -79,7 +79,8 @@ DruckSeite seiteBauen(const Geometrie& g, int seitenIndex)
     if (!e.HeaderCenter.isEmpty())
         s.texte.push_back({W / 2, kopfOben, ersetzt(e.HeaderCenter), g.kopf, Ausrichtung::Mitte, std::nullopt});
     if (!e.HeaderRight.isEmpty())
-        s.texte.push_back({W - e.MarginRight, kopfOben, ersetzt(e.HeaderRight), g.kopf, Ausrichtung::Rechts, std::nullopt});
+        s.texte.push_back(
+            {W - e.MarginRight, kopfOben, ersetzt(e.HeaderRight), g.kopf, Ausrichtung::Rechts, std::nullopt});
     const int D = e.MarginTop - (e.MarginTop / 2 + e.HeaderFontHeight);
     if (e.HeaderFrame) {
         const int l = e.MarginLeft - 1, r = W - e.MarginRight + 1, u = e.MarginTop, o = e.MarginTop / 2 - 2 * D;
@@ -151,7 +152,8 @@ DruckSeite seiteBauen(const Geometrie& g, int seitenIndex)
     if (!e.FooterCenter.isEmpty())
         s.texte.push_back({W / 2, fussOben, ersetzt(e.FooterCenter), g.fuss, Ausrichtung::Mitte, std::nullopt});
     if (!e.FooterRight.isEmpty())
-        s.texte.push_back({W - e.MarginRight, fussOben, ersetzt(e.FooterRight), g.fuss, Ausrichtung::Rechts, std::nullopt});
+        s.texte.push_back(
+            {W - e.MarginRight, fussOben, ersetzt(e.FooterRight), g.fuss, Ausrichtung::Rechts, std::nullopt});
     return s;
 }
 
@@ -248,6 +250,7 @@ bool TPrintStringGrid::Print(const DruckGitter& gitter, const DruckZiel& ziel, c
 {
     DruckAuftrag auftrag(ziel);
     const QtDruckMesser messer;
-    const DruckDokument dokument = Layout(gitter, [&](bool quer) { return auftrag.seitenmass(quer); }, messer);
+    const DruckDokument dokument = Layout(
+        gitter, [&](bool quer) { return auftrag.seitenmass(quer); }, messer);
     return auftrag.drucken(dokument, fortschritt);
 }

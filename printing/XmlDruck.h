@@ -8,7 +8,7 @@
 struct XmlDruckEinstellungen {
     bool hervorheben = false;
     bool zeilennummern = false; // "Zeilennummern drucken"
-    bool umbruch = true;        // "Zeilenumbruch"
+    bool umbruch = true; // "Zeilenumbruch"
 
     bool operator==(const XmlDruckEinstellungen&) const = default;
 };

@@ -4,9 +4,9 @@
 #include "bankcodes/BLZSuche.h"
 #include "platform/Meldungswert.h"
 #include "platform/Optionen.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
 #include "platform/Win1252.h"
+#include "stores/SpeicherTabellen.h"
 #include "transfers/Feldgrenzen.h"
 #include "transfers/TextRoutinen.h"
 
@@ -60,7 +60,8 @@ Bankdaten bankdaten(const std::vector<DatapacketWert>& zeile, int blzFeld, int k
     else if (b.kontoNr.isEmpty())
         b.grund = QStringLiteral("die Kontonummer fehlt");
     else if (!NurZiffern(b.kontoNr) || b.kontoNr.size() > 10)
-        b.grund = QStringLiteral("die Kontonummer '%1' besteht nicht aus höchstens zehn Ziffern").arg(wertFuerMeldung(b.kontoNr));
+        b.grund = QStringLiteral("die Kontonummer '%1' besteht nicht aus höchstens zehn Ziffern")
+                      .arg(wertFuerMeldung(b.kontoNr));
     return b;
 }
 
@@ -96,16 +97,12 @@ void uebernehmen(const Tabelle& quelle, Tabelle& ziel)
         ziel.einfuegen();
         for (int f = 0; f < felder.size(); ++f) {
             switch (felder[f].typ) {
-            case FeldTyp::Text:
-                ziel.setzeText(felder[f].name, quelle.textIn(r, f));
-                break;
+            case FeldTyp::Text: ziel.setzeText(felder[f].name, quelle.textIn(r, f)); break;
             case FeldTyp::Waehrung:
                 ziel.setzeBetrag(felder[f].name, Betrag::ausZehntausendsteln(quelle.zahlIn(r, f)));
                 break;
             case FeldTyp::Ganzzahl:
-            case FeldTyp::AutoInc:
-                ziel.setzeGanzzahl(felder[f].name, std::int32_t(quelle.zahlIn(r, f)));
-                break;
+            case FeldTyp::AutoInc: ziel.setzeGanzzahl(felder[f].name, std::int32_t(quelle.zahlIn(r, f))); break;
             }
         }
         ziel.post();
@@ -118,8 +115,8 @@ void uebernehmen(const Tabelle& quelle, Tabelle& ziel)
 
 // The names the log uses for the two stores.
 struct Art {
-    QString kaldron;  // "KALDRON-Empfänger-Datenbank"
-    QString veldra;   // "VELDRA-Empfänger-Datenbank"
+    QString kaldron; // "KALDRON-Empfänger-Datenbank"
+    QString veldra; // "VELDRA-Empfänger-Datenbank"
     QString altDatei, neueDatei;
     TabellenDefinition (*definition)();
     const QList<DatapacketTabelle::ErwartetesFeld>& (*felder)();
@@ -162,7 +159,9 @@ void eineDatei(const Art& art, const QString& verzeichnis, BLZVerzeichnis& blz, 
     p << art.kaldron + QStringLiteral(" erfolgreich in ") + art.veldra + QStringLiteral(" konvertiert");
     if (ergebnis.uebernommen < ergebnis.gelesen) {
         p << QStringLiteral("%1 von %2 Datensätzen übernommen, %3 übersprungen")
-                 .arg(ergebnis.uebernommen).arg(ergebnis.gelesen).arg(ergebnis.gelesen - ergebnis.uebernommen);
+                 .arg(ergebnis.uebernommen)
+                 .arg(ergebnis.gelesen)
+                 .arg(ergebnis.gelesen - ergebnis.uebernommen);
         e.uebersprungen += ergebnis.gelesen - ergebnis.uebernommen;
     }
     bool gespeichert = false;
@@ -188,9 +187,9 @@ void eineDatei(const Art& art, const QString& verzeichnis, BLZVerzeichnis& blz, 
 const QList<DatapacketTabelle::ErwartetesFeld>& clDatEmpfAltFelder()
 {
     static const QList<DatapacketTabelle::ErwartetesFeld> felder = {
-        {"ID", E::AutoInc},         {"Empfaenger", E::Text},    {"BLZ", E::Ganzzahl},       {"KtoNr", E::Text},
-        {"Betrag", E::Geld},        {"Text", E::Text},          {"VerwZweck1", E::Text},    {"VerwZweck2", E::Text},
-        {"VerwZweck3", E::Text},    {"VerwZweck4", E::Text},    {"VerwZweck5", E::Text},    {"VerwZweck6", E::Text},
+        {"ID", E::AutoInc},      {"Empfaenger", E::Text}, {"BLZ", E::Ganzzahl},    {"KtoNr", E::Text},
+        {"Betrag", E::Geld},     {"Text", E::Text},       {"VerwZweck1", E::Text}, {"VerwZweck2", E::Text},
+        {"VerwZweck3", E::Text}, {"VerwZweck4", E::Text}, {"VerwZweck5", E::Text}, {"VerwZweck6", E::Text},
         {"Nummer", E::Ganzzahl},
     };
     return felder;
@@ -215,11 +214,11 @@ struct Grundfelder {
 // The frame both conversions share: the field list checked, the table's notifications held, and per row the
 // bank data checked, then ID, name, IBAN and BIC. pruefen may refuse a row for a reason of its own (before
 // anything is looked up), fuellen sets the table's other fields.
-AltdatenErgebnis konvertieren(const DatapacketTabelle& alt, const QList<DatapacketTabelle::ErwartetesFeld>& felder,
-                              const Grundfelder& f, Tabelle& ziel, BLZVerzeichnis& verzeichnis,
-                              const std::function<QString(const std::vector<DatapacketWert>&)>& pruefen,
-                              const std::function<void(const std::vector<DatapacketWert>&, const QString& name,
-                                                       QStringList& protokoll)>& fuellen)
+AltdatenErgebnis konvertieren(
+    const DatapacketTabelle& alt, const QList<DatapacketTabelle::ErwartetesFeld>& felder, const Grundfelder& f,
+    Tabelle& ziel, BLZVerzeichnis& verzeichnis,
+    const std::function<QString(const std::vector<DatapacketWert>&)>& pruefen,
+    const std::function<void(const std::vector<DatapacketWert>&, const QString& name, QStringList& protokoll)>& fuellen)
 {
     alt.feldlistePruefen(felder);
     AltdatenErgebnis e;
@@ -271,16 +270,19 @@ AltdatenErgebnis empfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& z
                 zweck += u' ' + teil;
         }
         if (zweck.size() > kVerwZweckBreite) {
-            protokoll << QStringLiteral("Verwendungszweck von Empfänger ") + wertFuerMeldung(name) + QStringLiteral(" gekürzt");
+            protokoll << QStringLiteral("Verwendungszweck von Empfänger ") + wertFuerMeldung(name)
+                    + QStringLiteral(" gekürzt");
             zweck.truncate(kVerwZweckBreite);
         }
         ziel.setzeText("VerwZweck", zweck);
         const QString schluessel = text(zeile, eText).left(2);
-        ziel.setzeText("VersCode", schluessel == u"53" ? QStringLiteral("SALA")
-                                   : schluessel == u"54" ? QStringLiteral("CBFF")
-                                                         : QString());
+        ziel.setzeText("VersCode",
+                       schluessel == u"53"       ? QStringLiteral("SALA")
+                           : schluessel == u"54" ? QStringLiteral("CBFF")
+                                                 : QString());
     };
-    return konvertieren(alt, clDatEmpfAltFelder(), {eNummer, eEmpfaenger, eBLZ, eKtoNr}, ziel, verzeichnis, pruefen, fuellen);
+    return konvertieren(alt, clDatEmpfAltFelder(), {eNummer, eEmpfaenger, eBLZ, eKtoNr}, ziel, verzeichnis, pruefen,
+                        fuellen);
 }
 
 AltdatenErgebnis auftraggeberKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis)
@@ -307,16 +309,24 @@ KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& verzeichnis, B
     // good. It waits, and runs at the first start that finds the directory.
     if (!blz.geladen) {
         e.verzeichnisFehlt = true;
-        e.protokoll << QStringLiteral("Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...") << kOhneVerzeichnisText;
+        e.protokoll << QStringLiteral("Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...")
+                    << kOhneVerzeichnisText;
         return e;
     }
 
-    const Art empfaenger{QStringLiteral("KALDRON-Empfänger-Datenbank"), QStringLiteral("VELDRA-Empfänger-Datenbank"),
-                         kKaldronEmpfDatei, QStringLiteral("VELDRA_EmpfDB.bin"), &Tabellen::ClDataSetEmpf,
-                         &clDatEmpfAltFelder, &empfaengerKonvertieren};
+    const Art empfaenger{QStringLiteral("KALDRON-Empfänger-Datenbank"),
+                         QStringLiteral("VELDRA-Empfänger-Datenbank"),
+                         kKaldronEmpfDatei,
+                         QStringLiteral("VELDRA_EmpfDB.bin"),
+                         &Tabellen::ClDataSetEmpf,
+                         &clDatEmpfAltFelder,
+                         &empfaengerKonvertieren};
     const Art auftraggeber{QStringLiteral("KALDRON-Auftraggeber-Datenbank"),
-                           QStringLiteral("VELDRA-Auftraggeber-Datenbank"), kKaldronAuftrDatei,
-                           QStringLiteral("VELDRA_AuftrDB.bin"), &Tabellen::ClDataSetAuftr, &clDatAuftrAltFelder,
+                           QStringLiteral("VELDRA-Auftraggeber-Datenbank"),
+                           kKaldronAuftrDatei,
+                           QStringLiteral("VELDRA_AuftrDB.bin"),
+                           &Tabellen::ClDataSetAuftr,
+                           &clDatAuftrAltFelder,
                            &auftraggeberKonvertieren};
     e.protokoll << QStringLiteral("Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...")
                 << QStringLiteral("Suche KALDRON-Empfänger-Datenbank...");

@@ -29,8 +29,8 @@ const QList<DatapacketTabelle::ErwartetesFeld>& clDatAuftrAltFelder();
 // when it has none), remittance lines joined and cut to 140, purpose code from the text key.
 // The field list is checked first (VeldraFehler naming the file).
 struct AltdatenErgebnis {
-    int gelesen = 0;      // records of the legacy table
-    int uebernommen = 0;  // records converted
+    int gelesen = 0; // records of the legacy table
+    int uebernommen = 0; // records converted
     QStringList protokoll;
 };
 AltdatenErgebnis empfaengerKonvertieren(const DatapacketTabelle& alt, Tabelle& ziel, BLZVerzeichnis& verzeichnis);
@@ -48,17 +48,19 @@ inline const QString kOhneVerzeichnisText = QStringLiteral(
     "Die KALDRON-Datenbanken werden erst übernommen, wenn das Bankleitzahlenverzeichnis eingelesen ist, denn ohne es "
     "erhielte jeder Empfänger dauerhaft den BIC „unbekannt!!“. Bitte zuerst die Bankleitzahlendatei einlesen.");
 struct KonvertierungsErgebnis {
-    QStringList protokoll;   // empty: nothing was due
-    bool verzeichnisFehlt = false; // due, but no bank code directory is loaded: nothing converted (kOhneVerzeichnisText)
-    bool fehler = false;     // a legacy file could not be read or a store not saved
-    int uebersprungen = 0;   // records skipped
+    QStringList protokoll; // empty: nothing was due
+    bool verzeichnisFehlt
+        = false; // due, but no bank code directory is loaded: nothing converted (kOhneVerzeichnisText)
+    bool fehler = false; // a legacy file could not be read or a store not saved
+    int uebersprungen = 0; // records skipped
     bool empfGefuellt = false, auftrGefuellt = false; // the store got records
     bool ausgefuehrt() const { return !protokoll.isEmpty(); }
 };
 // speichern writes a store file (Tabelle::speichern when empty; tests put a failing one in).
 using TabelleSpeichern = std::function<void(Tabelle&, const QString&)>;
 KonvertierungsErgebnis AlteDatenbankenKonvertieren(const QString& arbeitsverzeichnis, BLZVerzeichnis& verzeichnis,
-                                                   Tabelle& empf, Tabelle& auftr, const TabelleSpeichern& speichern = {});
+                                                   Tabelle& empf, Tabelle& auftr,
+                                                   const TabelleSpeichern& speichern = {});
 
 // The log lines appended to the XML view (as Windows-1252 text, one a line).
 void protokollAnhaengen(XmlAnsicht& ansicht, const QStringList& zeilen);

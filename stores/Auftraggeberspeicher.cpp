@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kName = Feldgrenze::Name, kOrt = Feldgrenze::Ort, kIban = Feldgrenze::IBANGespeichert, kBic = Feldgrenze::BIC,
-              kGlaeubigerId = Feldgrenze::GlaeubigerId;
+constexpr int kName = Feldgrenze::Name, kOrt = Feldgrenze::Ort, kIban = Feldgrenze::IBANGespeichert,
+              kBic = Feldgrenze::BIC, kGlaeubigerId = Feldgrenze::GlaeubigerId;
 constexpr int kGezeigt = 20;
 
 void speichern(Tabelle& auftr, const AuftraggeberZeile& a)
@@ -31,7 +31,10 @@ void speichern(Tabelle& auftr, const AuftraggeberZeile& a)
 QString passtNicht(const AuftraggeberZeile& a)
 {
     const auto zuLang = [](const QString& was, const QString& text, int hoechstens) {
-        return QStringLiteral("%1 %2 hat %3 Zeichen, gespeichert werden höchstens %4").arg(was, text).arg(text.size()).arg(hoechstens);
+        return QStringLiteral("%1 %2 hat %3 Zeichen, gespeichert werden höchstens %4")
+            .arg(was, text)
+            .arg(text.size())
+            .arg(hoechstens);
     };
     if (a.name.size() > kName)
         return zuLang(QStringLiteral("Der Name"), a.name, kName);
@@ -125,7 +128,9 @@ std::vector<AuftraggeberZeile> auftraggeberCsvLesen(QByteArrayView inhalt, const
             return;
         }
         if (a.glaeubigerId.size() > kGlaeubigerId) {
-            melden(QStringLiteral("Die Gläubiger-ID %1 ist zu lang (höchstens %2 Zeichen)").arg(a.glaeubigerId).arg(kGlaeubigerId));
+            melden(QStringLiteral("Die Gläubiger-ID %1 ist zu lang (höchstens %2 Zeichen)")
+                       .arg(a.glaeubigerId)
+                       .arg(kGlaeubigerId));
             return;
         }
         if (const QString grund = passtNicht(a); !grund.isEmpty()) {
@@ -135,8 +140,9 @@ std::vector<AuftraggeberZeile> auftraggeberCsvLesen(QByteArrayView inhalt, const
         zeilen.push_back(std::move(a));
     });
     if (anzahlFehler > 0) {
-        QString meldung = QStringLiteral("Die Datei %1 wurde nicht importiert, kein Auftraggeber wurde übernommen:\n").arg(dateiName)
-                          + fehler.join(u'\n');
+        QString meldung = QStringLiteral("Die Datei %1 wurde nicht importiert, kein Auftraggeber wurde übernommen:\n")
+                              .arg(dateiName)
+            + fehler.join(u'\n');
         if (anzahlFehler > kGezeigt)
             meldung += QStringLiteral("\n… und %1 weitere").arg(anzahlFehler - kGezeigt);
         throw VeldraFehler(meldung);
@@ -146,7 +152,8 @@ std::vector<AuftraggeberZeile> auftraggeberCsvLesen(QByteArrayView inhalt, const
 
 int auftraggeberCsvImportieren(Tabelle& auftr, Dialoge& dialoge)
 {
-    const auto datei = dialoge.dateiOeffnen({QStringLiteral("csv - Datei importieren"), kOeffnenFilter, 2, QStringLiteral("csv"), {}});
+    const auto datei = dialoge.dateiOeffnen(
+        {QStringLiteral("csv - Datei importieren"), kOeffnenFilter, 2, QStringLiteral("csv"), {}});
     if (!datei)
         return 0;
     const std::vector<AuftraggeberZeile> zeilen = auftraggeberCsvLesen(dateiLesen(*datei), *datei);

@@ -33,7 +33,7 @@ constexpr quint32 kAenderungLoeschen = 2;
 
 struct Parameter {
     QString name;
-    int typ = 0;   // the whole type word
+    int typ = 0; // the whole type word
     int groesse = 0;
     QByteArrayView wert; // fixed: size bytes; varying: the payload; array: the elements
     quint32 elemente = 0;
@@ -41,7 +41,7 @@ struct Parameter {
 
 class Leser {
 public:
-    Leser(QByteArrayView d, const QString& datei) : m_d(d), m_datei(datei) {}
+    Leser(QByteArrayView d, const QString& datei) : m_d(d), m_datei(datei) { }
 
     [[noreturn]] void kaputt(const QString& was) const { fehler(m_datei, was); }
 
@@ -145,8 +145,9 @@ QString typName(const DatapacketFeld& f)
 void artBestimmen(DatapacketFeld& f, int typWort, const QString& datei)
 {
     const auto nicht = [&] {
-        fehler(datei, QStringLiteral("das Feld '%1' hat einen Typ, den VELDRA nicht lesen kann (%2%3)")
-                          .arg(wertFuerMeldung(f.name), typName(f), f.variabel ? QStringLiteral(", variabel") : QString()));
+        fehler(datei,
+               QStringLiteral("das Feld '%1' hat einen Typ, den VELDRA nicht lesen kann (%2%3)")
+                   .arg(wertFuerMeldung(f.name), typName(f), f.variabel ? QStringLiteral(", variabel") : QString()));
     };
     // Nested tables, arrays and other composite fields have a layout of their own; no KALDRON table has them.
     if (typWort & 0xFF80)
@@ -197,8 +198,7 @@ void artBestimmen(DatapacketFeld& f, int typWort, const QString& datei)
             nicht();
         f.art = f.subtyp.compare(u"Text", Qt::CaseInsensitive) == 0 ? DatapacketArt::Memo : DatapacketArt::Binaer;
         return;
-    default:
-        nicht();
+    default: nicht();
     }
 }
 
@@ -266,30 +266,31 @@ void DatapacketTabelle::feldlistePruefen(const QList<ErwartetesFeld>& erwartet) 
             const int woanders = feldNummer(name);
             if (woanders < 0)
                 fehler(dateiName, QStringLiteral("das Feld '%1' fehlt").arg(name));
-            fehler(dateiName, QStringLiteral("das Feld '%1' steht an Stelle %2, erwartet an Stelle %3")
-                                  .arg(name).arg(woanders + 1).arg(i + 1));
+            fehler(dateiName,
+                   QStringLiteral("das Feld '%1' steht an Stelle %2, erwartet an Stelle %3")
+                       .arg(name)
+                       .arg(woanders + 1)
+                       .arg(i + 1));
         }
         const DatapacketFeld& f = felder[i];
         bool passt = false;
         switch (erwartet[i].art) {
         case Erwartet::AutoInc:
-        case Erwartet::Ganzzahl:
-            passt = f.art == DatapacketArt::Ganzzahl && f.typCode == 1 && f.groesse <= 4;
-            break;
-        case Erwartet::Text:
-            passt = f.art == DatapacketArt::Text;
-            break;
-        case Erwartet::Geld:
-            passt = f.art == DatapacketArt::Gleitkomma;
-            break;
+        case Erwartet::Ganzzahl: passt = f.art == DatapacketArt::Ganzzahl && f.typCode == 1 && f.groesse <= 4; break;
+        case Erwartet::Text: passt = f.art == DatapacketArt::Text; break;
+        case Erwartet::Geld: passt = f.art == DatapacketArt::Gleitkomma; break;
         }
         if (!passt)
-            fehler(dateiName, QStringLiteral("das Feld '%1' ist kein passender Typ (%2), erwartet %3")
-                                  .arg(name, typName(f), artName(erwartet[i].art)));
+            fehler(dateiName,
+                   QStringLiteral("das Feld '%1' ist kein passender Typ (%2), erwartet %3")
+                       .arg(name, typName(f), artName(erwartet[i].art)));
     }
     if (felder.size() > std::size_t(erwartet.size()))
-        fehler(dateiName, QStringLiteral("die Datei hat %1 Felder, erwartet %2 (zusätzlich '%3')")
-                              .arg(felder.size()).arg(erwartet.size()).arg(wertFuerMeldung(felder[erwartet.size()].name)));
+        fehler(dateiName,
+               QStringLiteral("die Datei hat %1 Felder, erwartet %2 (zusätzlich '%3')")
+                   .arg(felder.size())
+                   .arg(erwartet.size())
+                   .arg(wertFuerMeldung(felder[erwartet.size()].name)));
 }
 
 QString DatapacketTabelle::alsText(int zeile, int feld) const
@@ -303,11 +304,12 @@ QString DatapacketTabelle::alsText(int zeile, int feld) const
         if (f.typCode == 2 && f.groesse == 8)
             return QString::number(quint64(w.zahl));
         return QString::number(w.zahl);
-    case DatapacketArt::Wahrheit:
-        return w.zahl ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    case DatapacketArt::Wahrheit: return w.zahl ? QStringLiteral("Ja") : QStringLiteral("Nein");
     case DatapacketArt::Gleitkomma: {
         if (!std::isfinite(w.gleit))
-            return std::isnan(w.gleit) ? QStringLiteral("NaN") : w.gleit > 0 ? QStringLiteral("+unendlich") : QStringLiteral("-unendlich");
+            return std::isnan(w.gleit) ? QStringLiteral("NaN")
+                : w.gleit > 0          ? QStringLiteral("+unendlich")
+                                       : QStringLiteral("-unendlich");
         // Money as the conversion takes it, other numbers with every digit a double holds.
         if (const std::optional<Betrag> b = f.geld() ? altBetrag(w.gleit) : std::nullopt)
             return b->alsBetragsText();
@@ -331,10 +333,8 @@ QString DatapacketTabelle::alsText(int zeile, int feld) const
         return d.toString(QStringLiteral("dd.MM.yyyy")) + u' ' + t.toString(QStringLiteral("HH:mm:ss"));
     }
     case DatapacketArt::Text:
-    case DatapacketArt::Memo:
-        return w.text;
-    case DatapacketArt::Binaer:
-        return QStringLiteral("(Binärdaten)");
+    case DatapacketArt::Memo: return w.text;
+    case DatapacketArt::Binaer: return QStringLiteral("(Binärdaten)");
     }
     return {};
 }
@@ -408,7 +408,8 @@ DatapacketTabelle datapacketLesen(QByteArrayView daten, const QString& dateiName
     }
     if ((flags & 2) && datenBeginn != l.pos())
         l.kaputt(QStringLiteral("die Daten sollen bei Byte %1 beginnen, die Feldbeschreibungen enden bei Byte %2")
-                     .arg(datenBeginn).arg(l.pos()));
+                     .arg(datenBeginn)
+                     .arg(l.pos()));
 
     // Rows. Each takes at least its status byte and its null bits, which bounds the count before anything
     // is reserved.
@@ -449,7 +450,8 @@ DatapacketTabelle datapacketLesen(QByteArrayView daten, const QString& dateiName
                 const quint64 laenge = kleineZahl(l.roh(f.groesse));
                 if (laenge > quint64(l.rest()))
                     kaputtesFeld(QStringLiteral("gibt eine Länge von %1 Bytes an, die Datei hat nur noch %2")
-                                     .arg(laenge).arg(l.rest()));
+                                     .arg(laenge)
+                                     .arg(l.rest()));
                 b = l.roh(qsizetype(laenge));
             } else {
                 if (l.rest() < f.groesse)
@@ -462,28 +464,18 @@ DatapacketTabelle datapacketLesen(QByteArrayView daten, const QString& dateiName
             case DatapacketArt::Ganzzahl:
                 w.zahl = f.typCode == 2 ? std::int64_t(kleineZahl(b)) : mitVorzeichen(kleineZahl(b), f.groesse);
                 break;
-            case DatapacketArt::Wahrheit:
-                w.zahl = kleineZahl(b) != 0;
-                break;
+            case DatapacketArt::Wahrheit: w.zahl = kleineZahl(b) != 0; break;
             case DatapacketArt::Datum:
-            case DatapacketArt::Zeit:
-                w.zahl = mitVorzeichen(kleineZahl(b), 4);
-                break;
+            case DatapacketArt::Zeit: w.zahl = mitVorzeichen(kleineZahl(b), 4); break;
             case DatapacketArt::Gleitkomma:
-            case DatapacketArt::Zeitstempel:
-                w.gleit = alsDouble(b);
-                break;
+            case DatapacketArt::Zeitstempel: w.gleit = alsDouble(b); break;
             case DatapacketArt::Text:
                 if (f.typCode == 10 && b.size() % 2)
                     kaputtesFeld(QStringLiteral("hat eine ungerade Länge für UTF-16-Text"));
                 w.text = textAus(f, b);
                 break;
-            case DatapacketArt::Memo:
-                w.text = ausWin1252(b);
-                break;
-            case DatapacketArt::Binaer:
-                w.zahl = b.size();
-                break;
+            case DatapacketArt::Memo: w.text = ausWin1252(b); break;
+            case DatapacketArt::Binaer: w.zahl = b.size(); break;
             }
         }
     }
@@ -498,7 +490,9 @@ DatapacketTabelle datapacketLesen(QByteArrayView daten, const QString& dateiName
         const quint32 zeile = protokoll[i], frueher = protokoll[i + 1], art = protokoll[i + 2];
         if (zeile < 1 || zeile > zeilenAnzahl || frueher > zeilenAnzahl || frueher == zeile)
             l.kaputt(QStringLiteral("das Änderungsprotokoll nennt die Zeilen %1 und %2, die Datei hat %3 Zeilen")
-                         .arg(zeile).arg(frueher).arg(zeilenAnzahl));
+                         .arg(zeile)
+                         .arg(frueher)
+                         .arg(zeilenAnzahl));
         if (art & kAenderungLoeschen)
             weg[zeile - 1] = true;
         if (frueher != 0) {

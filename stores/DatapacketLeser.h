@@ -22,26 +22,26 @@
 
 // The kinds of value a field delivers.
 enum class DatapacketArt {
-    Ganzzahl,    // signed or unsigned integer, 1 to 8 bytes
-    Gleitkomma,  // IEEE double (also money) or single
-    Wahrheit,    // boolean
-    Datum,       // day number, day 1 = 0001-01-01
-    Zeit,        // milliseconds since midnight
+    Ganzzahl, // signed or unsigned integer, 1 to 8 bytes
+    Gleitkomma, // IEEE double (also money) or single
+    Wahrheit, // boolean
+    Datum, // day number, day 1 = 0001-01-01
+    Zeit, // milliseconds since midnight
     Zeitstempel, // milliseconds since 0001-01-01 00:00 minus one day, stored as a double
-    Text,        // 8-bit text (Windows-1252) or UTF-16
-    Memo,        // a BLOB with the subtype "Text": Windows-1252 text
-    Binaer,      // bytes
+    Text, // 8-bit text (Windows-1252) or UTF-16
+    Memo, // a BLOB with the subtype "Text": Windows-1252 text
+    Binaer, // bytes
 };
 
 struct DatapacketFeld {
     QString name;
     DatapacketArt art = DatapacketArt::Ganzzahl;
-    int typCode = 0;      // the base type code of the file (1 integer, 4 float, 9 string, …)
-    int groesse = 0;      // bytes of a fixed value; for varying fields the width of the length prefix
+    int typCode = 0; // the base type code of the file (1 integer, 4 float, 9 string, …)
+    int groesse = 0; // bytes of a fixed value; for varying fields the width of the length prefix
     bool variabel = false;
-    int attribute = 0;    // 0x02 read-only (auto-increment), 0x04 required, …
-    QString subtyp;       // "Money", "Autoinc", "Text", "Binary", …; empty when none
-    int breite = 0;       // the WIDTH parameter; 0 when none
+    int attribute = 0; // 0x02 read-only (auto-increment), 0x04 required, …
+    QString subtyp; // "Money", "Autoinc", "Text", "Binary", …; empty when none
+    int breite = 0; // the WIDTH parameter; 0 when none
     bool autoInc() const { return subtyp.compare(u"Autoinc", Qt::CaseInsensitive) == 0; }
     bool geld() const { return subtyp.compare(u"Money", Qt::CaseInsensitive) == 0; }
 };
@@ -50,8 +50,8 @@ struct DatapacketFeld {
 // only their length (in zahl): nothing here shows their bytes.
 struct DatapacketWert {
     std::int64_t zahl = 0; // integers, booleans (0/1), dates, times, length of binary data
-    double gleit = 0;      // floats and time stamps
-    QString text;          // texts and memos
+    double gleit = 0; // floats and time stamps
+    QString text; // texts and memos
     bool istNull = true;
 };
 

@@ -13,7 +13,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-
 namespace {
 
 const QString kKennung = QStringLiteral("VELDRA-SepaProtokoll");
@@ -67,7 +66,8 @@ void oeffnen(SqliteVerbindung& v, const QString& pfad, const QString& was)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw VeldraFehler(QStringLiteral("Das Protokoll der erstellten SEPA-Dateien %1 %2: Der SQLite-Treiber von Qt "
-                                          "fehlt.").arg(pfad, was));
+                                          "fehlt.")
+                               .arg(pfad, was));
     if (!v.db().open())
         werfen(pfad, v.db().lastError(), was);
 }
@@ -86,16 +86,20 @@ Zustand zustandPruefen(QSqlDatabase& db, const QString& pfad, const QString& was
     tabellen.remove(QStringLiteral("sqlite_sequence"));
     if (tabellen.isEmpty())
         return Zustand::Leer;
-    const QString fremd = QStringLiteral("Das Protokoll der erstellten SEPA-Dateien %1 %2: Die Datei ist kein Protokoll "
-                                         "von VELDRA.").arg(pfad, was);
+    const QString fremd
+        = QStringLiteral("Das Protokoll der erstellten SEPA-Dateien %1 %2: Die Datei ist kein Protokoll "
+                         "von VELDRA.")
+              .arg(pfad, was);
     if (!tabellen.contains(QStringLiteral("kennung")) || !tabellen.contains(QStringLiteral("dateien")))
         throw ProtokollBeschaedigt(fremd);
     ausfuehren(q, QStringLiteral("SELECT art, version FROM kennung"), pfad, was);
     if (!q.next() || q.value(0).toString() != kKennung)
         throw ProtokollBeschaedigt(fremd);
     if (q.value(1).toInt() > kVersion)
-        throw VeldraFehler(QStringLiteral("Das Protokoll der erstellten SEPA-Dateien %1 %2: Es stammt von einer neueren "
-                                          "Fassung von VELDRA.").arg(pfad, was));
+        throw VeldraFehler(
+            QStringLiteral("Das Protokoll der erstellten SEPA-Dateien %1 %2: Es stammt von einer neueren "
+                           "Fassung von VELDRA.")
+                .arg(pfad, was));
     return Zustand::Unseres;
 }
 
@@ -135,8 +139,7 @@ bool seitenBeschaedigt(QSqlDatabase& db)
 
 DateiProtokoll::DateiProtokoll(const QString& arbeitsverzeichnis)
     : m_pfad(QFileInfo(dateiImArbeitsverzeichnis(arbeitsverzeichnis, kDatei)).absoluteFilePath())
-{
-}
+{ }
 
 std::vector<ProtokollEintrag> DateiProtokoll::abfragen(const QString& bedingung, const QVariantList& werte,
                                                        bool mitSchluesseln, int hoechstens) const
@@ -201,10 +204,12 @@ std::vector<ProtokollEintrag> DateiProtokoll::eintraegeMitSchluesseln(const QDat
     return abfragen(QStringLiteral("utc_ms >= ?"), {seit.toMSecsSinceEpoch()}, true);
 }
 
-std::optional<ProtokollEintrag> DateiProtokoll::mitFingerabdruck(const QByteArray& fingerabdruck, const QDateTime& seit) const
+std::optional<ProtokollEintrag> DateiProtokoll::mitFingerabdruck(const QByteArray& fingerabdruck,
+                                                                 const QDateTime& seit) const
 {
-    std::vector<ProtokollEintrag> e = abfragen(QStringLiteral("fingerabdruck = ? AND utc_ms >= ?"),
-                                               {QString::fromLatin1(fingerabdruck), seit.toMSecsSinceEpoch()}, false, 1);
+    std::vector<ProtokollEintrag> e
+        = abfragen(QStringLiteral("fingerabdruck = ? AND utc_ms >= ?"),
+                   {QString::fromLatin1(fingerabdruck), seit.toMSecsSinceEpoch()}, false, 1);
     if (e.empty())
         return std::nullopt;
     return std::move(e.front());
@@ -281,7 +286,8 @@ QString DateiProtokoll::beschaedigtesAufbewahren(const QDateTime& jetzt)
     QLockFile sperre(m_pfad + QStringLiteral(".sperre"));
     if (!sperre.tryLock(kWarteMs))
         throw VeldraFehler(QStringLiteral("Das beschädigte Protokoll der erstellten SEPA-Dateien %1 kann nicht "
-                                          "beiseitegelegt werden: Ein anderes Programm hält es.").arg(m_pfad));
+                                          "beiseitegelegt werden: Ein anderes Programm hält es.")
+                               .arg(m_pfad));
     if (!QFileInfo::exists(m_pfad))
         return {};
     try {
@@ -300,11 +306,13 @@ QString DateiProtokoll::beschaedigtesAufbewahren(const QDateTime& jetzt)
         aufbewahrt = basis + QStringLiteral("-%1").arg(n);
     if (!QFile::rename(m_pfad, aufbewahrt))
         throw VeldraFehler(QStringLiteral("Das beschädigte Protokoll der erstellten SEPA-Dateien %1 konnte nicht "
-                                          "umbenannt werden.").arg(m_pfad));
+                                          "umbenannt werden.")
+                               .arg(m_pfad));
     // SQLite's own journal of the damaged file belongs to it: left here, it would be played into the new one.
     for (const char* endung : {"-journal", "-wal", "-shm"})
         if (QFileInfo::exists(m_pfad + QLatin1String(endung)))
             QFile::rename(m_pfad + QLatin1String(endung), aufbewahrt + QLatin1String(endung));
     return QStringLiteral("Das Protokoll der erstellten SEPA-Dateien %1 war beschädigt und wurde als %2 aufbewahrt; "
-                          "ein neues wurde begonnen.").arg(m_pfad, aufbewahrt);
+                          "ein neues wurde begonnen.")
+        .arg(m_pfad, aufbewahrt);
 }

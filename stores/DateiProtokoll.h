@@ -15,18 +15,18 @@
 
 // One SEPA file made in the working directory, as the journal keeps it.
 struct ProtokollEintrag {
-    qint64 nummer = 0;        // in the order of entry
-    QDateTime zeitpunkt;      // when the file was complete, in the zone it was made in
-    QString benutzer;         // the login name
-    QString datei;            // the full path
-    QString format;           // "pain.001.002.03", "pain.001.001.09"
+    qint64 nummer = 0; // in the order of entry
+    QDateTime zeitpunkt; // when the file was complete, in the zone it was made in
+    QString benutzer; // the login name
+    QString datei; // the full path
+    QString format; // "pain.001.002.03", "pain.001.001.09"
     QString msgId;
-    QString ausfuehrung;      // dd.MM.yyyy
+    QString ausfuehrung; // dd.MM.yyyy
     QString auftraggeber;
     QString auftraggeberIban;
     int anzahl = 0;
     Betrag summe;
-    QByteArray sha256;        // of the file's bytes, hex
+    QByteArray sha256; // of the file's bytes, hex
     QByteArray fingerabdruck; // of its transfers, hex
     std::vector<std::uint64_t> schluessel; // the transfers' keys, ascending; read only for the guard
 };

@@ -1,20 +1,18 @@
 #include "stores/Datenbestand.h"
 
+#include "bankcodes/BLZTabellen.h"
 #include "platform/Dialoge.h"
 #include "platform/Optionen.h"
-#include "bankcodes/BLZTabellen.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 Datenbestand::Datenbestand()
-    : fav(Tabellen::ClDataSetFav()), empf(Tabellen::ClDataSetEmpf()),
-      auftr(Tabellen::ClDataSetAuftr())
-{
-}
+    : fav(Tabellen::ClDataSetFav()), empf(Tabellen::ClDataSetEmpf()), auftr(Tabellen::ClDataSetAuftr())
+{ }
 
 bool Datenbestand::tabelleLaden(Tabelle& tabelle, const QString& pfad, const char* sortierung, const Melden& fehler)
 {
@@ -29,8 +27,9 @@ bool Datenbestand::tabelleLaden(Tabelle& tabelle, const QString& pfad, const cha
         return true;
     } catch (const VeldraFehler& f) {
         m_beschaedigt.insert(QFileInfo(pfad).absoluteFilePath());
-        fehler(f.meldung() + QStringLiteral("\n\nVELDRA arbeitet ohne diese Daten weiter; die Datei wird "
-                                                     "nicht überschrieben."));
+        fehler(f.meldung()
+               + QStringLiteral("\n\nVELDRA arbeitet ohne diese Daten weiter; die Datei wird "
+                                "nicht überschrieben."));
         return false;
     }
 }
@@ -61,11 +60,12 @@ bool Datenbestand::tabelleSpeichern(Tabelle& tabelle, const QString& pfad, const
     try {
         const QString absolut = QFileInfo(pfad).absoluteFilePath();
         if (m_beschaedigt.contains(absolut) && QFileInfo::exists(absolut)) {
-            const QString aufbewahrt =
-                absolut + QStringLiteral(".beschaedigt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            const QString aufbewahrt = absolut + QStringLiteral(".beschaedigt-")
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
             if (!QFile::rename(absolut, aufbewahrt))
                 throw VeldraFehler(QStringLiteral("Die beschädigte Datei %1 konnte nicht umbenannt werden; die Tabelle "
-                                                  "wurde nicht gespeichert.").arg(absolut));
+                                                  "wurde nicht gespeichert.")
+                                       .arg(absolut));
             m_beschaedigt.remove(absolut);
             hinweis(QStringLiteral("Die beschädigte Datei %1 wurde als %2 aufbewahrt.").arg(absolut, aufbewahrt));
         }

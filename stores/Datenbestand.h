@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bankcodes/BLZVerzeichnis.h"
-#include "platform/Tabelle.h"
 #include "platform/StringTabelle.h"
+#include "platform/Tabelle.h"
 
 #include <QSet>
 #include <QString>

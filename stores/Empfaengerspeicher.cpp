@@ -17,13 +17,20 @@ constexpr int kName = Feldgrenze::Name, kIban = Feldgrenze::IBANGespeichert, kBi
 QString passtNicht(const QString& name, const QString& iban, const QString& bic, const QString& zweck)
 {
     if (name.size() > kName)
-        return QStringLiteral("Der Name hat %1 Zeichen; die Empfängerdatenbank nimmt höchstens %2.").arg(name.size()).arg(kName);
+        return QStringLiteral("Der Name hat %1 Zeichen; die Empfängerdatenbank nimmt höchstens %2.")
+            .arg(name.size())
+            .arg(kName);
     if (iban.size() > kIban)
-        return QStringLiteral("Die IBAN %1 hat %2 Stellen; die Empfängerdatenbank nimmt höchstens %3.").arg(wertFuerMeldung(iban)).arg(iban.size()).arg(kIban);
+        return QStringLiteral("Die IBAN %1 hat %2 Stellen; die Empfängerdatenbank nimmt höchstens %3.")
+            .arg(wertFuerMeldung(iban))
+            .arg(iban.size())
+            .arg(kIban);
     if (bic.size() > kBic)
         return QStringLiteral("Die BIC %1 hat mehr als %2 Stellen.").arg(wertFuerMeldung(bic)).arg(kBic);
     if (zweck.size() > kZweck)
-        return QStringLiteral("Der Verwendungszweck hat %1 Zeichen; die Empfängerdatenbank nimmt höchstens %2.").arg(zweck.size()).arg(kZweck);
+        return QStringLiteral("Der Verwendungszweck hat %1 Zeichen; die Empfängerdatenbank nimmt höchstens %2.")
+            .arg(zweck.size())
+            .arg(kZweck);
     return {};
 }
 

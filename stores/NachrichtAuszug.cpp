@@ -23,7 +23,7 @@ qsizetype finde(const QByteArray& t, QByteArrayView muster, qsizetype ab, qsizet
 struct Stelle {
     qsizetype anfang = -1; // first byte of the value, -1 when the element was not found
     qsizetype laenge = 0;
-    qsizetype ende = -1;   // where the next search may go on
+    qsizetype ende = -1; // where the next search may go on
     bool gefunden() const { return anfang >= 0; }
 };
 
@@ -61,7 +61,11 @@ QString lesbar(QByteArrayView wert)
 {
     QByteArray b = wert.trimmed().toByteArray();
     if (b.contains('&')) {
-        b.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+        b.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&apos;", "'")
+            .replace("&amp;", "&");
     }
     return ausWin1252(b);
 }
@@ -95,10 +99,20 @@ std::uint64_t sipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten
     std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0, v1 = 0x646f72616e646f6dULL ^ k1;
     std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0, v3 = 0x7465646279746573ULL ^ k1;
     const auto runde = [&] {
-        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+        v0 += v1;
+        v1 = rotl(v1, 13);
+        v1 ^= v0;
+        v0 = rotl(v0, 32);
+        v2 += v3;
+        v3 = rotl(v3, 16);
+        v3 ^= v2;
+        v0 += v3;
+        v3 = rotl(v3, 21);
+        v3 ^= v0;
+        v2 += v1;
+        v1 = rotl(v1, 17);
+        v1 ^= v2;
+        v2 = rotl(v2, 32);
     };
     const qsizetype n = daten.size();
     const qsizetype ganz = n - n % 8;
@@ -219,7 +233,8 @@ NachrichtAuszug nachrichtAuszugLesen(const QByteArray& t)
         const QByteArrayView ibanText = ansicht(t, iban).trimmed();
         const QByteArrayView zweckText = ansicht(t, zweck);
         u.schluessel = b ? ueberweisungsSchluessel(ibanText, cent, zweckText)
-                         : ueberweisungsSchluessel(ibanText, cent, QByteArray(zweckText.toByteArray() + '\0' + betragText.toByteArray()));
+                         : ueberweisungsSchluessel(
+                             ibanText, cent, QByteArray(zweckText.toByteArray() + '\0' + betragText.toByteArray()));
         if (name.gefunden()) {
             u.nameAnfang = name.anfang;
             u.nameLaenge = name.laenge;

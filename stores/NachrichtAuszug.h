@@ -21,14 +21,14 @@ struct NachrichtAuszug {
         qsizetype nameLaenge = 0;
     };
 
-    QByteArray text;          // the message (shared, not copied): the names are read from it when asked for
-    QString format;           // "pain.001.002.03" or "pain.001.001.09", from the namespace
+    QByteArray text; // the message (shared, not copied): the names are read from it when asked for
+    QString format; // "pain.001.002.03" or "pain.001.001.09", from the namespace
     QString msgId;
-    QString ausfuehrung;      // dd.MM.yyyy
+    QString ausfuehrung; // dd.MM.yyyy
     QString auftraggeber;
     QString auftraggeberIban;
-    int anzahl = 0;           // NbOfTxs as the file states it (else the transfers found)
-    Betrag summe;             // CtrlSum as the file states it (else the sum of the amounts found)
+    int anzahl = 0; // NbOfTxs as the file states it (else the transfers found)
+    Betrag summe; // CtrlSum as the file states it (else the sum of the amounts found)
     std::vector<Ueberweisung> ueberweisungen; // in the order of the file: transfer r at r - 1
 
     // The creditor's name of transfer r (from 1), as the file carries it.

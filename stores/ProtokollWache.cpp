@@ -66,8 +66,8 @@ private:
 
 QString wann(const QDateTime& zeitpunkt)
 {
-    return QStringLiteral("am %1 um %2").arg(zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")),
-                                             zeitpunkt.toString(QStringLiteral("HH:mm")));
+    return QStringLiteral("am %1 um %2")
+        .arg(zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")), zeitpunkt.toString(QStringLiteral("HH:mm")));
 }
 
 // The name the user gave the file, quoted as every outside value is.
@@ -153,7 +153,8 @@ QString ueberschneidungText(const std::vector<Ueberschneidung>& teilweise, const
                              namen.join(QStringLiteral(", ")));
     }
     if (teilweise.size() > kDateienImText)
-        absaetze << QStringLiteral("Weitere Datensätze stehen in %1 weiteren Dateien.").arg(teilweise.size() - kDateienImText);
+        absaetze << QStringLiteral("Weitere Datensätze stehen in %1 weiteren Dateien.")
+                        .arg(teilweise.size() - kDateienImText);
     return absaetze.join(QStringLiteral("\n"));
 }
 
@@ -217,8 +218,8 @@ bool ProtokollWache::vorDemSchreiben(const QByteArray& nachricht, const Ueberwei
     if (befund.gleich)
         return dialoge.frageVorgabeNein(gleicheDateiText(*befund.gleich) + u' ' + trotzdem, kHilfeKontext);
     if (!befund.teilweise.empty())
-        return dialoge.frageVorgabeNein(ueberschneidungText(befund.teilweise, neu, liste) + QStringLiteral("\n\n") + trotzdem,
-                                        kHilfeKontext);
+        return dialoge.frageVorgabeNein(
+            ueberschneidungText(befund.teilweise, neu, liste) + QStringLiteral("\n\n") + trotzdem, kHilfeKontext);
     return true;
 }
 

@@ -18,7 +18,7 @@ inline constexpr int kWacheTage = 30;
 
 // An earlier file that already holds some of the transfers about to be written.
 struct Ueberschneidung {
-    ProtokollEintrag eintrag;     // without its keys
+    ProtokollEintrag eintrag; // without its keys
     std::vector<int> datensaetze; // the records of the new message (from 1) that it holds, ascending
 };
 
@@ -69,7 +69,7 @@ class ProtokollWache : public SepaDateiWache {
 public:
     static constexpr int kHilfeKontext = 3001;
 
-    explicit ProtokollWache(QString arbeitsverzeichnis) : m_verzeichnis(std::move(arbeitsverzeichnis)) {}
+    explicit ProtokollWache(QString arbeitsverzeichnis) : m_verzeichnis(std::move(arbeitsverzeichnis)) { }
 
     bool vorDemSchreiben(const QByteArray& nachricht, const UeberweisungsListe* liste, Dialoge& dialoge) override;
     void geschrieben(const QString& datei, Dialoge& dialoge) override;

@@ -12,9 +12,9 @@ inline TabellenDefinition ClDataSetEmpf()
 {
     using namespace Feld;
     return {QStringLiteral("ClDataSetEmpf"),
-            {autoInc("Index"), ganzzahl("ID"), text("Name", Feldgrenze::Name), text("IBAN", Feldgrenze::IBANGespeichert),
-             text("BIC", Feldgrenze::BIC), waehrung("Betrag"), text("VerwZweck", Feldgrenze::Verwendungszweck),
-             text("VersCode", Feldgrenze::Code)}};
+            {autoInc("Index"), ganzzahl("ID"), text("Name", Feldgrenze::Name),
+             text("IBAN", Feldgrenze::IBANGespeichert), text("BIC", Feldgrenze::BIC), waehrung("Betrag"),
+             text("VerwZweck", Feldgrenze::Verwendungszweck), text("VersCode", Feldgrenze::Code)}};
 }
 
 // The originators, "VELDRA_AuftrDB.bin".

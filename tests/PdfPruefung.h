@@ -39,8 +39,9 @@ inline QString seitengroesse(const QString& datei)
 inline QString text(const QString& datei, int seite)
 {
     const QString s = QString::number(seite);
-    return ausfuehren(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), s, QStringLiteral("-l"), s, datei,
-                                                    QStringLiteral("-")});
+    return ausfuehren(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QStringLiteral("-f"), s, QStringLiteral("-l"), s, datei, QStringLiteral("-")});
 }
 
 // The lines of a page's text, trailing blanks and empty lines dropped.
@@ -65,16 +66,20 @@ struct Wort {
 inline QList<Wort> woerter(const QString& datei, int seite)
 {
     const QString s = QString::number(seite);
-    const QString html = ausfuehren(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), s, QStringLiteral("-l"), s, datei,
-                                                                  QStringLiteral("-")});
-    static const QRegularExpression muster(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QString html = ausfuehren(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-f"), s, QStringLiteral("-l"), s, datei, QStringLiteral("-")});
+    static const QRegularExpression muster(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Wort> ergebnis;
     for (auto it = muster.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         QString text = m.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-        ergebnis.append({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        ergebnis.append({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
     }
     return ergebnis;
 }

@@ -45,7 +45,8 @@ QDate naechsterBankarbeitstag(QDate ab)
 QString wochentagUndDatum(QDate datum)
 {
     static const char* const tage[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
-    return QString::fromUtf8(tage[datum.dayOfWeek() - 1]) + QStringLiteral(", ") + datum.toString(QStringLiteral("dd.MM.yyyy"));
+    return QString::fromUtf8(tage[datum.dayOfWeek() - 1]) + QStringLiteral(", ")
+        + datum.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString AusfuehrungsBefund::frage() const
@@ -57,9 +58,11 @@ std::optional<AusfuehrungsBefund> ausfuehrungsdatumPruefen(QDate datum, QDate he
 {
     const QString text = datum.toString(QStringLiteral("dd.MM.yyyy"));
     if (datum < heute)
-        return AusfuehrungsBefund{QStringLiteral("Der %1 liegt in der Vergangenheit.").arg(text), naechsterBankarbeitstag(heute)};
+        return AusfuehrungsBefund{QStringLiteral("Der %1 liegt in der Vergangenheit.").arg(text),
+                                  naechsterBankarbeitstag(heute)};
     if (!istBankarbeitstag(datum))
-        return AusfuehrungsBefund{QStringLiteral("Der %1 ist kein Bankarbeitstag.").arg(text), naechsterBankarbeitstag(datum)};
+        return AusfuehrungsBefund{QStringLiteral("Der %1 ist kein Bankarbeitstag.").arg(text),
+                                  naechsterBankarbeitstag(datum)};
     return std::nullopt;
 }
 

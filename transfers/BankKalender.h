@@ -16,7 +16,7 @@ QDate naechsterBankarbeitstag(QDate ab);
 
 // What is wrong with an execution date, and the date offered instead.
 struct AusfuehrungsBefund {
-    QString grund;  // "Der 25.12.2026 ist kein Bankarbeitstag."
+    QString grund; // "Der 25.12.2026 ist kein Bankarbeitstag."
     QDate vorschlag;
     // "Der 25.12.2026 ist kein Bankarbeitstag. Auf Montag, 28.12.2026 verschieben?"
     QString frage() const;

@@ -1,9 +1,9 @@
 #include "transfers/Dateneingabe.h"
 
 #include "platform/Dialoge.h"
+#include "platform/GridFuncs.h"
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
-#include "platform/GridFuncs.h"
 #include "transfers/Feldgrenzen.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/TextRoutinen.h"
@@ -100,7 +100,9 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
             } else {
                 e.fokus = EingabeFeld::BIC;
             }
-        } else if (m_dialoge.frage(QStringLiteral("Die BLZ ") + wertFuerMeldung(blz) + QStringLiteral(" gibt es nicht. Trotzdem übernehmen?"), 1003)) {
+        } else if (m_dialoge.frage(QStringLiteral("Die BLZ ") + wertFuerMeldung(blz)
+                                       + QStringLiteral(" gibt es nicht. Trotzdem übernehmen?"),
+                                   1003)) {
             // Reached only with the IBAN check switched off: the check itself reports an unknown bank code.
             e.bankKlartext = QStringLiteral("unbekannte Bank");
             e.fokus = EingabeFeld::BIC;
@@ -129,8 +131,7 @@ EnterErgebnis Dateneingabe::enter(EingabeFeld feld, const EingabeFelder& felder,
             e.fokus = EingabeFeld::Uebernahme;
         break;
 
-    default:
-        break;
+    default: break;
     }
     return e;
 }

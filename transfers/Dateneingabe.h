@@ -25,11 +25,11 @@ int eingabeHilfeKontext(EingabeFeld feld);
 
 // The switches of the group "Daten eingeben".
 struct EingabeSchalter {
-    bool bicAutomatisch = true;  // ChkUebBICauto
+    bool bicAutomatisch = true; // ChkUebBICauto
     bool vermerkErhalten = false; // ChkUebVermErhalt
     bool purposeErhalten = true; // ChkUebPurpErhalt
-    bool ibanPruefen = true;     // ChkUebIBANpruef
-    bool bicPruefen = true;      // ChkUebBICpruef
+    bool ibanPruefen = true; // ChkUebIBANpruef
+    bool bicPruefen = true; // ChkUebBICpruef
 };
 
 // What the IBAN step needs from the bank data; the window answers from the bank code directory.
@@ -51,9 +51,9 @@ public:
 // What an Enter step leaves for the window; unset texts stay as they are.
 struct EnterErgebnis {
     EingabeFeld fokus = EingabeFeld::Keins;
-    std::optional<QString> bic;          // LabEdiUebBIC
+    std::optional<QString> bic; // LabEdiUebBIC
     std::optional<QString> bankKlartext; // LabBankKlartext
-    bool ibanOkZeigen = false;           // BtnIBANok
+    bool ibanOkZeigen = false; // BtnIBANok
 };
 
 // Menu entries of the list's context menu and the cancel button.
@@ -61,16 +61,16 @@ struct EingabeMenue {
     bool zeileLoeschen = true;
     bool zeileEditieren = true;
     bool editierenAbbrechen = false; // also BtnEditAbbruch visible
-    bool alleSpeichern = false;      // "Alle in Empfängerdatenbank speichern"
+    bool alleSpeichern = false; // "Alle in Empfängerdatenbank speichern"
     bool suchenErsetzen = true;
 };
 
 // Result of "Datensatz übernehmen".
 struct UebernahmeErgebnis {
     bool uebernommen = false;
-    int zeile = -1;               // the row written
+    int zeile = -1; // the row written
     EingabeFeld fokus = EingabeFeld::Keins;
-    EingabeFelder felder;         // the fields for the next record (only when taken)
+    EingabeFelder felder; // the fields for the next record (only when taken)
 };
 
 // The IBAN text that a paste puts into the IBAN field: without blanks (and other white space), upper case,
@@ -79,7 +79,7 @@ QString ibanAusZwischenablage(const QString& text);
 
 class Dateneingabe {
 public:
-    Dateneingabe(UeberweisungsListe& liste, Dialoge& dialoge) : m_liste(liste), m_dialoge(dialoge) {}
+    Dateneingabe(UeberweisungsListe& liste, Dialoge& dialoge) : m_liste(liste), m_dialoge(dialoge) { }
 
     bool editModus() const { return m_editZeile > 0; }
     int editZeile() const { return m_editZeile; }
@@ -88,7 +88,8 @@ public:
     // Enter in one of the five entry text fields: checks it and says where the focus goes. Errors and the
     // question about an unknown bank code go through the dialogs. A bank code that is no number makes the
     // directory lookup throw the conversion error.
-    EnterErgebnis enter(EingabeFeld feld, const EingabeFelder& felder, const EingabeSchalter& schalter, BankAuskunft& bank);
+    EnterErgebnis enter(EingabeFeld feld, const EingabeFelder& felder, const EingabeSchalter& schalter,
+                        BankAuskunft& bank);
 
     // "Datensatz übernehmen": checks (with the IBAN check of the IBAN field's Enter when that is switched on),
     // then appends the record or replaces the row under edit. An amount that is no German notation, zero or more

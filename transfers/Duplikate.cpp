@@ -9,7 +9,10 @@
 
 namespace {
 
-char16_t gross(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+char16_t gross(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
 
 // Two hashes of the same values under different seeds: independent enough that equal pairs mean equal values.
 constexpr std::size_t kSaat1 = 0x9e3779b97f4a7c15ull, kSaat2 = 0xc2b2ae3d27d4eb4full;
@@ -29,10 +32,12 @@ QString DuplikatGruppe::text() const
     }
     if (datensaetze.size() > gezeigt)
         nummern += QStringLiteral(" und %1 weitere").arg(datensaetze.size() - gezeigt);
-    return QStringLiteral("Datensätze %1 sind gleich (%2, %3).").arg(nummern, wertFuerMeldung(empfaenger), wertFuerMeldung(betrag));
+    return QStringLiteral("Datensätze %1 sind gleich (%2, %3).")
+        .arg(nummern, wertFuerMeldung(empfaenger), wertFuerMeldung(betrag));
 }
 
-void DuplikatSammler::hinzufuegen(int nr, QStringView empfaenger, QStringView iban, QStringView betrag, QStringView zweck)
+void DuplikatSammler::hinzufuegen(int nr, QStringView empfaenger, QStringView iban, QStringView betrag,
+                                  QStringView zweck)
 {
     // The IBAN without blanks and in capitals; a German one fits the buffer, anything longer goes through a copy.
     char16_t puffer[40];
@@ -79,24 +84,27 @@ std::vector<DuplikatGruppe> DuplikatSammler::gruppen()
     std::vector<DuplikatGruppe> ergebnis;
     for (std::size_t von = 0; von < m_eintraege.size();) {
         std::size_t bis = von + 1;
-        while (bis < m_eintraege.size() && m_eintraege[bis].h1 == m_eintraege[von].h1 && m_eintraege[bis].h2 == m_eintraege[von].h2)
+        while (bis < m_eintraege.size() && m_eintraege[bis].h1 == m_eintraege[von].h1
+               && m_eintraege[bis].h2 == m_eintraege[von].h2)
             ++bis;
         if (bis - von > 1) {
             const Eintrag& erster = m_eintraege[von];
             DuplikatGruppe g;
             for (std::size_t i = von; i < bis; ++i)
                 g.datensaetze.push_back(m_eintraege[i].nr);
-            g.empfaenger = QString(reinterpret_cast<const QChar*>(m_texte.data() + erster.text), qsizetype(erster.nameLaenge));
+            g.empfaenger
+                = QString(reinterpret_cast<const QChar*>(m_texte.data() + erster.text), qsizetype(erster.nameLaenge));
             g.betrag = !erster.istBetrag
-                           ? QString(reinterpret_cast<const QChar*>(m_texte.data() + erster.text + erster.nameLaenge),
-                                     qsizetype(erster.betragLaenge))
-                           : Betrag::ausZehntausendsteln(erster.betrag).alsBetragsText();
+                ? QString(reinterpret_cast<const QChar*>(m_texte.data() + erster.text + erster.nameLaenge),
+                          qsizetype(erster.betragLaenge))
+                : Betrag::ausZehntausendsteln(erster.betrag).alsBetragsText();
             ergebnis.push_back(std::move(g));
         }
         von = bis;
     }
-    std::sort(ergebnis.begin(), ergebnis.end(),
-              [](const DuplikatGruppe& a, const DuplikatGruppe& b) { return a.datensaetze.front() < b.datensaetze.front(); });
+    std::sort(ergebnis.begin(), ergebnis.end(), [](const DuplikatGruppe& a, const DuplikatGruppe& b) {
+        return a.datensaetze.front() < b.datensaetze.front();
+    });
     return ergebnis;
 }
 
@@ -120,5 +128,5 @@ QString duplikateFrage(const std::vector<DuplikatGruppe>& gruppen)
     if (gruppen.size() > hoechstens)
         zeilen.append(QStringLiteral("… und %1 weitere").arg(gruppen.size() - hoechstens));
     return zeilen.join(u'\n') + (gruppen.size() == 1 ? QStringLiteral(" ") : QStringLiteral("\n"))
-           + QStringLiteral("Trotzdem erstellen?");
+        + QStringLiteral("Trotzdem erstellen?");
 }

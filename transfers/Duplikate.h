@@ -13,8 +13,8 @@
 // sources may hold it.
 struct DuplikatGruppe {
     std::vector<int> datensaetze; // 1..N, ascending; at least two
-    QString empfaenger;           // of the first
-    QString betrag;               // the amount as a German amount text
+    QString empfaenger; // of the first
+    QString betrag; // the amount as a German amount text
     // "Datensätze 12 und 57 sind gleich (Erika Mustermann, 1.234,50)."
     QString text() const;
 };
@@ -32,8 +32,8 @@ public:
 private:
     struct Eintrag {
         std::uint64_t h1, h2;
-        std::int64_t betrag;   // ten-thousandths, when the cell is an amount
-        std::size_t text;      // where the name (and an amount that is none) start in m_texte
+        std::int64_t betrag; // ten-thousandths, when the cell is an amount
+        std::size_t text; // where the name (and an amount that is none) start in m_texte
         int nr;
         std::uint32_t nameLaenge, betragLaenge; // the amount cell as it stands, when it is no amount
         bool istBetrag;

@@ -21,7 +21,7 @@ inline constexpr int AuftraggeberIBANEingabe = 27;
 inline constexpr int IBANGespeichert = 22;
 
 // Only in the program and its stores.
-inline constexpr int ID = 8;            // the number under which a recipient or originator is stored
+inline constexpr int ID = 8; // the number under which a recipient or originator is stored
 inline constexpr int Ort = 20;
 inline constexpr int GlaeubigerId = 18; // the originator store's field
 

@@ -23,9 +23,18 @@ constexpr std::array<Land, 40> kLaender{{
 }};
 constexpr Land kVatikan{u'V', u'A', 22};
 
-bool gross(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool klein(char16_t c) { return c >= u'a' && c <= u'z'; }
-bool ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool gross(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+bool klein(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+bool ziffer(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -94,12 +103,9 @@ QString ibanBefundText(IbanBefund befund, QStringView iban)
     const QString land = ohneBlanks.left(2);
     ohneBlanks = wertFuerMeldung(ohneBlanks);
     switch (befund) {
-    case IbanBefund::Ok:
-        return {};
-    case IbanBefund::Leer:
-        return QStringLiteral("IBAN fehlt");
-    case IbanBefund::Kleinbuchstaben:
-        return QStringLiteral("IBAN %1 enthält Kleinbuchstaben").arg(ohneBlanks);
+    case IbanBefund::Ok: return {};
+    case IbanBefund::Leer: return QStringLiteral("IBAN fehlt");
+    case IbanBefund::Kleinbuchstaben: return QStringLiteral("IBAN %1 enthält Kleinbuchstaben").arg(ohneBlanks);
     case IbanBefund::Zeichen:
         return QStringLiteral("IBAN %1 enthält andere Zeichen als Buchstaben und Ziffern").arg(ohneBlanks);
     case IbanBefund::Land:
@@ -110,8 +116,7 @@ QString ibanBefundText(IbanBefund befund, QStringView iban)
             .arg(ohneBlanks)
             .arg(laenge)
             .arg(ibanLaengeDesLandes(land));
-    case IbanBefund::Pruefziffer:
-        return QStringLiteral("IBAN %1: die Prüfziffer ist falsch").arg(ohneBlanks);
+    case IbanBefund::Pruefziffer: return QStringLiteral("IBAN %1: die Prüfziffer ist falsch").arg(ohneBlanks);
     }
     return {};
 }

@@ -11,12 +11,12 @@ int ibanLaengeDesLandes(QStringView laenderkennzeichen);
 
 enum class IbanBefund {
     Ok,
-    Leer,              // nothing but blanks
-    Kleinbuchstaben,   // lower-case letters (the bank takes capitals only)
-    Zeichen,           // characters other than letters and digits
-    Land,              // country code unknown or outside the SEPA area
-    Laenge,            // length does not fit the country
-    Pruefziffer,       // MOD 97 does not come out at 1
+    Leer, // nothing but blanks
+    Kleinbuchstaben, // lower-case letters (the bank takes capitals only)
+    Zeichen, // characters other than letters and digits
+    Land, // country code unknown or outside the SEPA area
+    Laenge, // length does not fit the country
+    Pruefziffer, // MOD 97 does not come out at 1
 };
 
 // The first thing wrong with the IBAN, in the order of the enumeration.

@@ -34,7 +34,7 @@ QString sepaNichtGespeichertText(const QList<SepaBefund>& befunde)
 {
     return QStringLiteral("Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie ablehnen (%1 Fehler):\n\n")
                .arg(befunde.size())
-           + befundeText(befunde);
+        + befundeText(befunde);
 }
 
 QString sepaDateiErstellen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,

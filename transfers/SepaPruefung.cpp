@@ -9,9 +9,18 @@
 
 namespace {
 
-bool gross(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool klein(char16_t c) { return c >= u'a' && c <= u'z'; }
-bool ziffer(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool gross(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+bool klein(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+bool ziffer(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Whether something other than blanks is left once the text is cleaned for the message.
 bool bleibtNachReinigung(QStringView text)
@@ -74,8 +83,8 @@ void ibanPruefen(QStringView iban, SepaFeld feld, SepaBankAuskunft* bank, const 
         if (c != u' ' && n < 34)
             z[n++] = c.unicode();
     if (n == 22 && z[0] == u'D' && z[1] == u'E' && !bank->blzBekannt(QStringView(z + 4, 8)))
-        melden(feld, QStringLiteral("BLZ %1 der IBAN ist nicht im Bankleitzahlenverzeichnis")
-                         .arg(QStringView(z + 4, 8)));
+        melden(feld,
+               QStringLiteral("BLZ %1 der IBAN ist nicht im Bankleitzahlenverzeichnis").arg(QStringView(z + 4, 8)));
 }
 
 void laengePruefen(QStringView text, int hoechstens, const QString& was, SepaFeld feld, const BefundMelden& melden)
@@ -98,7 +107,7 @@ bool codeForm(QStringView code)
 bool idZeichen(char16_t c)
 {
     return gross(c) || klein(c) || ziffer(c) || c == u' ' || c == u'+' || c == u'?' || c == u'/' || c == u'-'
-           || c == u':' || c == u'(' || c == u')' || c == u'.' || c == u',' || c == u'\'';
+        || c == u':' || c == u'(' || c == u')' || c == u'.' || c == u',' || c == u'\'';
 }
 
 } // namespace
@@ -129,16 +138,19 @@ void datensatzPruefen(const DatensatzSicht& s, SepaBankAuskunft* bank, const Bef
     } else if (betrag->zehntausendstel() <= 0) {
         melden(SepaFeld::Betrag, QStringLiteral("Betrag muss größer als 0,00 sein"));
     } else if (*betrag > kHoechstbetrag) {
-        melden(SepaFeld::Betrag, QStringLiteral("Betrag %1 ist größer als 999.999.999,99").arg(betrag->alsBetragsText()));
+        melden(SepaFeld::Betrag,
+               QStringLiteral("Betrag %1 ist größer als 999.999.999,99").arg(betrag->alsBetragsText()));
     }
 
     if (!s.code.isEmpty() && !codeForm(s.code))
-        melden(SepaFeld::Code, QStringLiteral("Verw.-Code '%1' ist ungültig (vier Großbuchstaben)").arg(wertFuerMeldung(s.code)));
+        melden(SepaFeld::Code,
+               QStringLiteral("Verw.-Code '%1' ist ungültig (vier Großbuchstaben)").arg(wertFuerMeldung(s.code)));
 
     if (!bleibtNachReinigung(s.zweck))
         melden(SepaFeld::Verwendungszweck, QStringLiteral("Verwendungszweck fehlt"));
     else
-        laengePruefen(s.zweck, Feldgrenze::Verwendungszweck, QStringLiteral("Verwendungszweck"), SepaFeld::Verwendungszweck, melden);
+        laengePruefen(s.zweck, Feldgrenze::Verwendungszweck, QStringLiteral("Verwendungszweck"),
+                      SepaFeld::Verwendungszweck, melden);
 }
 
 void auftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
@@ -153,38 +165,42 @@ void auftraggeberPruefen(const AuftraggeberDaten& a, const BefundMelden& melden)
     // An empty ID is filled by the writer; a given one must fit the bank's identification rules once cleaned.
     if (!a.paymentInfoId.isEmpty()) {
         const QString pid = UmlauteErsetzen(SepaZeichenFiltern(a.paymentInfoId));
-        laengePruefen(pid, Feldgrenze::PaymentInfoId, QStringLiteral("Payment-Information-ID"), SepaFeld::PaymentInfoId, melden);
+        laengePruefen(pid, Feldgrenze::PaymentInfoId, QStringLiteral("Payment-Information-ID"), SepaFeld::PaymentInfoId,
+                      melden);
         QString fremd;
         for (QChar c : pid)
             if (!idZeichen(c.unicode()) && !fremd.contains(c))
                 fremd += c;
         if (!fremd.isEmpty())
             melden(SepaFeld::PaymentInfoId,
-                   QStringLiteral("Payment-Information-ID enthält Zeichen, die die Bank nicht annimmt: %1").arg(wertFuerMeldung(fremd)));
+                   QStringLiteral("Payment-Information-ID enthält Zeichen, die die Bank nicht annimmt: %1")
+                       .arg(wertFuerMeldung(fremd)));
         if (pid.trimmed().isEmpty())
             melden(SepaFeld::PaymentInfoId, QStringLiteral("Payment-Information-ID fehlt"));
     }
     const QString code = verwendungszweckCode(a.purposeText);
     if (!code.isEmpty() && !codeForm(code))
         melden(SepaFeld::Kategorie,
-               QStringLiteral("Verwendungszweck-Code der Zahlung '%1' ist ungültig (vier Großbuchstaben)").arg(wertFuerMeldung(code)));
+               QStringLiteral("Verwendungszweck-Code der Zahlung '%1' ist ungültig (vier Großbuchstaben)")
+                   .arg(wertFuerMeldung(code)));
 }
 
 QList<SepaBefund> sepaBefunde(const UeberweisungsListe& liste, const AuftraggeberDaten& auftraggeber,
                               SepaBankAuskunft* bank)
 {
     QList<SepaBefund> befunde;
-    auftraggeberPruefen(auftraggeber, [&](SepaFeld feld, const QString& text) {
-        befunde.append({0, {}, feld, text});
-    });
+    auftraggeberPruefen(auftraggeber, [&](SepaFeld feld, const QString& text) { befunde.append({0, {}, feld, text}); });
     const StringTabelle& t = liste.tabelle;
     using S = UeberweisungsListe::Spalte;
     for (int r = 1; r <= liste.anzahl(); ++r) {
-        const DatensatzSicht satz{t.zelle(S::Empfaenger, r), t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
+        const DatensatzSicht satz{t.zelle(S::Empfaenger, r),   t.zelle(S::IBAN, r), t.zelle(S::BIC, r),
                                   t.zelle(S::BetragSpalte, r), t.zelle(S::Code, r), t.zelle(S::Verwendungszweck, r)};
-        datensatzPruefen(satz, bank, [&](SepaFeld feld, const QString& text) {
-            befunde.append({r, t.zelle(S::Empfaenger, r), feld, text});
-        }, auftraggeber.format);
+        datensatzPruefen(
+            satz, bank,
+            [&](SepaFeld feld, const QString& text) {
+                befunde.append({r, t.zelle(S::Empfaenger, r), feld, text});
+            },
+            auftraggeber.format);
     }
     return befunde;
 }
@@ -223,7 +239,8 @@ int bicsErgaenzbar(const UeberweisungsListe& liste, SepaBankAuskunft& bank)
     int anzahl = 0;
     QString puffer;
     for (int r = 1; r <= liste.anzahl(); ++r)
-        if (const QStringView blz = blzFuerBIC(liste.tabelle, r, puffer); !blz.isEmpty() && !bank.bicZurBlz(blz).isEmpty())
+        if (const QStringView blz = blzFuerBIC(liste.tabelle, r, puffer);
+            !blz.isEmpty() && !bank.bicZurBlz(blz).isEmpty())
             ++anzahl;
     return anzahl;
 }
@@ -252,6 +269,7 @@ int bicsErgaenzen(UeberweisungsListe& liste, SepaBankAuskunft& bank)
 
 QString bicsErgaenzenFrage(int anzahl)
 {
-    return anzahl == 1 ? QStringLiteral("1 Datensatz ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?")
-                       : QStringLiteral("%1 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?").arg(anzahl);
+    return anzahl == 1
+        ? QStringLiteral("1 Datensatz ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?")
+        : QStringLiteral("%1 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?").arg(anzahl);
 }

@@ -16,10 +16,10 @@
 // refuses to save a file while any finding stands; the list check shows the same findings.
 
 struct SepaBefund {
-    int datensatz = 0;  // 1..N; 0 for the originator and general data
+    int datensatz = 0; // 1..N; 0 for the originator and general data
     QString empfaenger; // the recipient as the list holds it
     SepaFeld feld = SepaFeld::Keins;
-    QString text;       // "BIC fehlt"
+    QString text; // "BIC fehlt"
     // "Datensatz 17 (Erika Mustermann): BIC fehlt", "Auftraggeber: BIC fehlt".
     QString zeile() const;
 };

@@ -37,7 +37,8 @@ xmlSchemaPtr schema(SepaFormat format)
     if (format == SepaFormat::Pain00100109) {
         static xmlSchemaPtr neu = schemaLesen(veldra_pain_001_001_09_xsd, veldra_pain_001_001_09_xsd_groesse);
         if (!neu)
-            throw VeldraFehler(QStringLiteral("Das Schema der SEPA-Datei (pain.001.001.09) kann nicht gelesen werden."));
+            throw VeldraFehler(
+                QStringLiteral("Das Schema der SEPA-Datei (pain.001.001.09) kann nicht gelesen werden."));
         return neu;
     }
     if (!alt)
@@ -148,8 +149,10 @@ std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
     xmlSchemaSetValidStructuredErrors(kontext, strukturierterFehler, &sammler);
     // The parser reports through the thread's handler; it is ours for the duration.
     xmlSetStructuredErrorFunc(&sammler, strukturierterFehler);
-    xmlParserInputBufferPtr eingabe = xmlParserInputBufferCreateIO(stueckeLesen, nullptr, &stuecke, XML_CHAR_ENCODING_NONE);
-    const int ergebnis = eingabe ? xmlSchemaValidateStream(kontext, eingabe, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
+    xmlParserInputBufferPtr eingabe
+        = xmlParserInputBufferCreateIO(stueckeLesen, nullptr, &stuecke, XML_CHAR_ENCODING_NONE);
+    const int ergebnis
+        = eingabe ? xmlSchemaValidateStream(kontext, eingabe, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (ergebnis != 0 && sammler.fehler.empty())
         sammler.fehler.push_back({0, XML_FROM_SCHEMASV, -1}); // refused without a reason: never let it pass
@@ -160,8 +163,8 @@ std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
 // own that the schema takes exactly when it takes those lines of the whole.
 struct Teil {
     Stuecke stuecke;
-    int bisZeile = 0;    // lines 1..bisZeile are the same in the whole message
-    int versatz = 0;     // later lines are that much further down in the whole
+    int bisZeile = 0; // lines 1..bisZeile are the same in the whole message
+    int versatz = 0; // later lines are that much further down in the whole
 };
 
 int zeileImGanzen(int zeile, const void* teil)
@@ -240,7 +243,9 @@ QList<SepaBefund> befunde(std::vector<Roh> roh, const ErstellteNachricht* nachri
     // The header stands in both halves: what it holds is said once.
     std::stable_sort(roh.begin(), roh.end(), [](const Roh& x, const Roh& y) { return x.zeile < y.zeile; });
     roh.erase(std::unique(roh.begin(), roh.end(),
-                          [](const Roh& x, const Roh& y) { return x.zeile == y.zeile && x.code == y.code && x.domain == y.domain; }),
+                          [](const Roh& x, const Roh& y) {
+                              return x.zeile == y.zeile && x.code == y.code && x.domain == y.domain;
+                          }),
               roh.end());
     QList<SepaBefund> ergebnis;
     for (const Roh& r : roh) {

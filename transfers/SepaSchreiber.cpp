@@ -1,12 +1,12 @@
 #include "transfers/SepaSchreiber.h"
 
+#include "VeldraVersion.h"
 #include "platform/Konvertierung.h"
 #include "platform/Win1252.h"
 #include "transfers/Feldgrenzen.h"
 #include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/VerwendungszweckCodes.h"
-#include "VeldraVersion.h"
 
 #include <QRandomGenerator>
 #include <QVarLengthArray>
@@ -112,7 +112,7 @@ void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
 
 class Zeilen {
 public:
-    Zeilen(Puffer& puffer, ErstellteNachricht& nachricht) : m_puffer(puffer), m_nachricht(nachricht) {}
+    Zeilen(Puffer& puffer, ErstellteNachricht& nachricht) : m_puffer(puffer), m_nachricht(nachricht) { }
 
     // The record the following lines belong to (0: header, payment information and closing).
     void datensatz(int r)
@@ -135,7 +135,8 @@ public:
         m_puffer.bytes(inhalt);
         m_puffer.bytes(zu);
     }
-    void elementText(int blanks, QByteArrayView auf, QStringView inhalt, QByteArrayView zu, SepaFeld feld = SepaFeld::Keins)
+    void elementText(int blanks, QByteArrayView auf, QStringView inhalt, QByteArrayView zu,
+                     SepaFeld feld = SepaFeld::Keins)
     {
         anfang(blanks, feld);
         m_puffer.bytes(auf);
@@ -235,7 +236,8 @@ void kontoUndZweckSchreiben(Zeilen& z, const StringTabelle& t, int r)
         z.zeile(7, "</Purp>");
     }
     z.zeile(7, "<RmtInf>");
-    z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), Feldgrenze::Verwendungszweck, "</Ustrd>", SepaFeld::Verwendungszweck);
+    z.elementGereinigt(9, "<Ustrd>", t.zelle(S::Verwendungszweck, r), Feldgrenze::Verwendungszweck, "</Ustrd>",
+                       SepaFeld::Verwendungszweck);
     z.zeile(7, "</RmtInf>");
     z.zeile(5, "</CdtTrfTxInf>");
 }
@@ -252,20 +254,32 @@ void schlussSchreiben(Zeilen& z)
 // What sets the two layouts apart; everything else they write alike. ISO version 09 is written in the German
 // banks' subset; its indentation follows the nesting (no reader counts lines in that layout).
 struct Layout {
-    QByteArrayView dokument;  // the Document element with the namespace of the format
-    bool summeImKopf;         // CtrlSum in the group header too
-    bool datumMitDt;          // ReqdExctnDt holds the date in a Dt element
+    QByteArrayView dokument; // the Document element with the namespace of the format
+    bool summeImKopf; // CtrlSum in the group header too
+    bool datumMitDt; // ReqdExctnDt holds the date in a Dt element
     QByteArrayView bicAuf, bicZu; // the element of a BIC
-    bool ohneBic;             // IBAN-only: an empty originator BIC becomes NOTPROVIDED, a record's leaves the agent out
-    int betragEinzug;         // the indentation of the instructed amount
+    bool ohneBic; // IBAN-only: an empty originator BIC becomes NOTPROVIDED, a record's leaves the agent out
+    int betragEinzug; // the indentation of the instructed amount
 };
 
 constexpr Layout kLayout0203{
-    .dokument = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)",
-    .summeImKopf = false, .datumMitDt = false, .bicAuf = "<BIC>", .bicZu = "</BIC>", .ohneBic = false, .betragEinzug = 7};
+    .dokument
+    = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.002.03 pain.001.002.03.xsd">)",
+    .summeImKopf = false,
+    .datumMitDt = false,
+    .bicAuf = "<BIC>",
+    .bicZu = "</BIC>",
+    .ohneBic = false,
+    .betragEinzug = 7};
 constexpr Layout kLayout09{
-    .dokument = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)",
-    .summeImKopf = true, .datumMitDt = true, .bicAuf = "<BICFI>", .bicZu = "</BICFI>", .ohneBic = true, .betragEinzug = 9};
+    .dokument
+    = R"(<Document xmlns="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:iso:std:iso:20022:tech:xsd:pain.001.001.09 pain.001.001.09.xsd">)",
+    .summeImKopf = true,
+    .datumMitDt = true,
+    .bicAuf = "<BICFI>",
+    .bicZu = "</BICFI>",
+    .ohneBic = true,
+    .betragEinzug = 9};
 
 void schreiben(Zeilen& z, const Schreibdaten& d, const Layout& l)
 {
@@ -408,12 +422,12 @@ QString DatumZeitText(int modus, const QString& datum, QTime uhrzeit)
     const QString jahr = QString::number(d.year());
     switch (modus) {
     case 1:
-        return jahr + zwei(d.month()) + zwei(d.day()) + zwei(uhrzeit.hour()) + zwei(uhrzeit.minute()) + zwei(uhrzeit.second());
+        return jahr + zwei(d.month()) + zwei(d.day()) + zwei(uhrzeit.hour()) + zwei(uhrzeit.minute())
+            + zwei(uhrzeit.second());
     case 2:
         return jahr + u'-' + zwei(d.month()) + u'-' + zwei(d.day()) + u'T' + zwei(uhrzeit.hour()) + u':'
-               + zwei(uhrzeit.minute()) + u':' + zwei(uhrzeit.second()) + QStringLiteral(".000Z");
-    default:
-        return jahr + u'-' + zwei(d.month()) + u'-' + zwei(d.day());
+            + zwei(uhrzeit.minute()) + u':' + zwei(uhrzeit.second()) + QStringLiteral(".000Z");
+    default: return jahr + u'-' + zwei(d.month()) + u'-' + zwei(d.day());
     }
 }
 
@@ -424,10 +438,12 @@ QString erstellungsZeitpunkt(const QDateTime& jetzt)
         return zeit + u'Z';
     const int versatz = jetzt.offsetFromUtc();
     const int minuten = std::abs(versatz) / 60;
-    return zeit + (versatz < 0 ? u'-' : u'+') + QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QChar(u'0')).arg(minuten % 60, 2, 10, QChar(u'0'));
+    return zeit + (versatz < 0 ? u'-' : u'+')
+        + QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QChar(u'0')).arg(minuten % 60, 2, 10, QChar(u'0'));
 }
 
-ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht, const QDateTime& jetzt)
+ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht,
+                                 const QDateTime& jetzt)
 {
     const QTime uhrzeit = jetzt.time();
     const int n = liste.anzahl();
@@ -479,6 +495,7 @@ SepaZeilenHerkunft ErstellteNachricht::herkunft(int zeile) const
         h.feld = felder[std::size_t(zeile)];
     if (datensatzAnfang.empty() || zeile < datensatzAnfang.front() || zeile >= schluss)
         return h;
-    h.datensatz = int(std::upper_bound(datensatzAnfang.begin(), datensatzAnfang.end(), zeile) - datensatzAnfang.begin());
+    h.datensatz
+        = int(std::upper_bound(datensatzAnfang.begin(), datensatzAnfang.end(), zeile) - datensatzAnfang.begin());
     return h;
 }

@@ -26,13 +26,13 @@ QString erstellungsZeitpunkt(const QDateTime& jetzt);
 
 // The message as ActCreateSepa wrote it into the view.
 struct ErstellteNachricht {
-    QByteArray text;                         // the view's text (lines joined by "\n")
-    std::vector<SepaFeld> felder;            // per line (from 0): the field it carries
-    std::vector<int> datensatzAnfang;        // the first line of record r at r - 1
-    int schluss = 0;                         // the first line after the last record
+    QByteArray text; // the view's text (lines joined by "\n")
+    std::vector<SepaFeld> felder; // per line (from 0): the field it carries
+    std::vector<int> datensatzAnfang; // the first line of record r at r - 1
+    int schluss = 0; // the first line after the last record
     // The record (0 for header and closing) and the field of a line (from 0).
     SepaZeilenHerkunft herkunft(int zeile) const;
-    Betrag kontrollsumme;                    // the sum of the instructed amounts written
+    Betrag kontrollsumme; // the sum of the instructed amounts written
     SepaFormat format = SepaFormat::Pain00100203;
 };
 
@@ -45,4 +45,4 @@ struct ErstellteNachricht {
 // of the list is one. A date that is no date stops the writer with the conversion error; the view then keeps
 // the lines written so far.
 ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
-                            const QDateTime& jetzt = QDateTime::currentDateTime());
+                                 const QDateTime& jetzt = QDateTime::currentDateTime());

@@ -98,7 +98,10 @@ struct Bereich {
     char16_t von, bis;
 };
 constexpr Bereich kBereiche[] = {{0x00C0, 0x024F}, {0x1E00, 0x1EFF}};
-constexpr int kBereichGroesse(const Bereich& b) { return b.bis - b.von + 1; }
+constexpr int kBereichGroesse(const Bereich& b)
+{
+    return b.bis - b.von + 1;
+}
 constexpr int kEintraege = kBereichGroesse(kBereiche[0]) + kBereichGroesse(kBereiche[1]);
 
 struct Ersatz {
@@ -133,9 +136,9 @@ const std::array<Ersatz, kEintraege>& ersatzTabelle()
 
 bool sepaZeichenErlaubt(char16_t c)
 {
-    return c == u' ' || (c >= u'0' && c <= u'9') || asciiBuchstabe(c) || (c >= 91 && c <= 96) || c == u'('
-           || c == u')' || c == u'+' || c == u',' || c == u'-' || c == u'.' || c == u'/' || c == u':' || c == u'?'
-           || c == u'\'' || c == u'&';
+    return c == u' ' || (c >= u'0' && c <= u'9') || asciiBuchstabe(c) || (c >= 91 && c <= 96) || c == u'(' || c == u')'
+        || c == u'+' || c == u',' || c == u'-' || c == u'.' || c == u'/' || c == u':' || c == u'?' || c == u'\''
+        || c == u'&';
 }
 
 const char* sepaZeichenErsatz(char16_t c)

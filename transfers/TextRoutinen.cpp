@@ -36,15 +36,15 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
             ++stuecke;
             imStueck = 0;
         }
-        const qsizetype laenge =
-            zeichen[i].isHighSurrogate() && i + 1 < zeichen.size() && zeichen[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype laenge
+            = zeichen[i].isHighSurrogate() && i + 1 < zeichen.size() && zeichen[i + 1].isLowSurrogate() ? 2 : 1;
         ergebnis += zeichen.sliced(i, laenge);
         i += laenge;
         ++imStueck;
     }
     // The six pieces are a German IBAN's; one of another country of the SEPA area ends with its last character.
     const bool auslaendisch = zeichen.size() >= 2 && !zeichen.startsWith(u"DE", Qt::CaseInsensitive)
-                              && ibanLaengeDesLandes(zeichen.first(2).toString().toUpper()) > 0;
+        && ibanLaengeDesLandes(zeichen.first(2).toString().toUpper()) > 0;
     for (; stuecke < 6 && !auslaendisch; ++stuecke)
         ergebnis += u' ';
     return ergebnis;

@@ -1,17 +1,18 @@
 #include "transfers/UeberweisungsListe.h"
 
 #include "platform/Dialoge.h"
-#include "platform/Konvertierung.h"
 #include "platform/GridFuncs.h"
+#include "platform/Konvertierung.h"
 #include "transfers/TextRoutinen.h"
 
 const QString UeberweisungsListe::kStatusFeld2 = QStringLiteral("SEPA-Überweisungen pain.001.002.03");
 
 const QStringList& UeberweisungsListe::ueberschriften()
 {
-    static const QStringList texte = {QStringLiteral("Empfänger"), QStringLiteral("IBAN"), QStringLiteral("BIC"),
-                                      QStringLiteral("Betrag"), QStringLiteral("ID"), QStringLiteral("Verw.-Code"),
-                                      QStringLiteral("Verwendungszweck")};
+    static const QStringList texte
+        = {QStringLiteral("Empfänger"),       QStringLiteral("IBAN"), QStringLiteral("BIC"),
+           QStringLiteral("Betrag"),          QStringLiteral("ID"),   QStringLiteral("Verw.-Code"),
+           QStringLiteral("Verwendungszweck")};
     return texte;
 }
 

@@ -90,4 +90,5 @@ Betrag betragAusText(const QString& text);
 // with "Speichern" (the default: the list is saved first), "Verwerfen" and "Abbrechen". True when the list may go:
 // unchanged, saved, or let go.
 bool aenderungenVerwerfen(const UeberweisungsListe& liste, Dialoge& dialoge);
-inline const QString kListeGeaendertFrage = QStringLiteral("Die Überweisungsliste wurde geändert. Änderungen speichern?");
+inline const QString kListeGeaendertFrage
+    = QStringLiteral("Die Überweisungsliste wurde geändert. Änderungen speichern?");

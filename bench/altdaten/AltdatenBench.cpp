@@ -1,11 +1,11 @@
 // The conversion of the predecessor's recipient file: 100,000 legacy recipients read, and read and converted
 // (IBAN, BIC from a directory of 20,000 banks, remittance lines joined) into a store; goal under 1 s.
 #include "../../tests/stores/DatapacketSchreiber.h"
-#include "bankcodes/BLZVerzeichnis.h"
 #include "bankcodes/BLZTabellen.h"
-#include "stores/SpeicherTabellen.h"
+#include "bankcodes/BLZVerzeichnis.h"
 #include "platform/TextDatei.h"
 #include "stores/AltdatenKonvertierung.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +19,10 @@ constexpr int kBanken = 20'000;
 QTemporaryDir* g_dir = nullptr;
 BLZVerzeichnis* g_blz = nullptr;
 
-QString pfad(const QString& name) { return g_dir->filePath(name); }
+QString pfad(const QString& name)
+{
+    return g_dir->filePath(name);
+}
 
 void vorbereiten()
 {

@@ -34,8 +34,9 @@ QByteArray bundesbankDatei(std::vector<QString>& blzListe)
         const QString bez = QStringLiteral("Bank Nummer %1 für Überweisungen").arg(i);
         QString z = (i % 500 == 499 ? QStringLiteral("00000000") : QString::number(blz)) + (filiale ? u'2' : u'1')
             + bez.leftJustified(58) + QStringLiteral("%1").arg(10000 + i % 89999, 5, 10, QLatin1Char('0'))
-            + QStringLiteral("Großstadt am Fluss").leftJustified(35) + QStringLiteral("Bank %1").arg(i).leftJustified(27)
-            + QStringLiteral("12345") + (filiale ? QString(11, u' ') : QStringLiteral("BANKDEFF%1").arg(i % 1000, 3, 10, QLatin1Char('0')))
+            + QStringLiteral("Großstadt am Fluss").leftJustified(35)
+            + QStringLiteral("Bank %1").arg(i).leftJustified(27) + QStringLiteral("12345")
+            + (filiale ? QString(11, u' ') : QStringLiteral("BANKDEFF%1").arg(i % 1000, 3, 10, QLatin1Char('0')))
             + QString::fromLatin1(kMethoden[blz % 10]) + QStringLiteral("000001U0") + QStringLiteral("00000000");
         datei += z.toLatin1();
         datei += "\r\n";

@@ -21,7 +21,10 @@ int main(int argc, char** argv)
     const int n = std::atoi(argv[1]);
     const bool fehler = argc > 3 && std::strcmp(argv[3], "--fehler") == 0;
     const bool ohneZweck = argc > 3 && std::strcmp(argv[3], "--ohne-zweck") == 0;
-    const struct { const char* blz; const char* bic; } banken[] = {
+    const struct {
+        const char* blz;
+        const char* bic;
+    } banken[] = {
         {"10000000", "MARKDEF1100"}, {"10010123", "QNTODEB2XXX"}, {"10010178", "REVODEB2XXX"},
         {"10010200", "TRZODEB2XXX"}, {"10010300", "KLRNDEBEXXX"},
     };
@@ -35,11 +38,19 @@ int main(int argc, char** argv)
         if (fehler && i % 100 == 0)
             pruef = pruef == u"02" ? QStringLiteral("03") : QStringLiteral("02");
         const QString iban = QStringLiteral("DE") + pruef + QString::fromLatin1(b.blz) + konto;
-        const QString zweck = ohneZweck ? QString() : QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i);
+        const QString zweck
+            = ohneZweck ? QString() : QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i);
         const QString zeile = QStringLiteral("%1 %2;%3;%4;%5.%6,%7;%8;%9;%10\r\n")
-                                  .arg(QString::fromUtf8(namen[i % 5])).arg(i).arg(iban).arg(QLatin1String(b.bic))
-                                  .arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar(u'0')).arg(i % 100, 2, 10, QChar(u'0'))
-                                  .arg(i % 7).arg(i % 3 ? QString() : QStringLiteral("SALA")).arg(zweck);
+                                  .arg(QString::fromUtf8(namen[i % 5]))
+                                  .arg(i)
+                                  .arg(iban)
+                                  .arg(QLatin1String(b.bic))
+                                  .arg(i % 9 + 1)
+                                  .arg(i % 1000, 3, 10, QChar(u'0'))
+                                  .arg(i % 100, 2, 10, QChar(u'0'))
+                                  .arg(i % 7)
+                                  .arg(i % 3 ? QString() : QStringLiteral("SALA"))
+                                  .arg(zweck);
         csv += inWin1252(zeile);
     }
     dateiSchreiben(QString::fromLocal8Bit(argv[2]), csv);

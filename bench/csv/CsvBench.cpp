@@ -26,7 +26,8 @@ QString pfad(int art)
 // UTF-8 with byte-order mark. Written in pieces, so that the peak memory measured is the reader's.
 void erzeugen()
 {
-    const char* namen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
+    const char* namen[]
+        = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
     QFile win(pfad(0)), utf8(pfad(1)), ohneBom(pfad(2));
     if (!win.open(QIODevice::WriteOnly) || !utf8.open(QIODevice::WriteOnly) || !ohneBom.open(QIODevice::WriteOnly))
         qFatal("Messdateien nicht anlegbar");
@@ -35,10 +36,16 @@ void erzeugen()
     for (int i = 1; i <= kDatensaetze; ++i) {
         const QString name = QString::fromUtf8(namen[i % 5]) + u' ' + QString::number(i);
         stueck += i % 10 == 0 ? QStringLiteral("\"%1; \"\"Filiale\"\"\"").arg(name) : name;
-        stueck += QStringLiteral(";DE89 3704 0044 0532 %1 00;COBADEFFXXX;%2.%3,%4;%5;%6;Gehalt %7 Personalnummer %8\r\n")
-                      .arg(i % 10000, 4, 10, QChar('0')).arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0'))
-                      .arg(i % 100, 2, 10, QChar('0')).arg(i % 7).arg(i % 3 ? QString() : QStringLiteral("SALA"))
-                      .arg(i % 12 + 1).arg(i);
+        stueck
+            += QStringLiteral(";DE89 3704 0044 0532 %1 00;COBADEFFXXX;%2.%3,%4;%5;%6;Gehalt %7 Personalnummer %8\r\n")
+                   .arg(i % 10000, 4, 10, QChar('0'))
+                   .arg(i % 9 + 1)
+                   .arg(i % 1000, 3, 10, QChar('0'))
+                   .arg(i % 100, 2, 10, QChar('0'))
+                   .arg(i % 7)
+                   .arg(i % 3 ? QString() : QStringLiteral("SALA"))
+                   .arg(i % 12 + 1)
+                   .arg(i);
         if (i % 10000 == 0 || i == kDatensaetze) {
             utf8.write(stueck.toUtf8());
             ohneBom.write(stueck.toUtf8());

@@ -188,7 +188,7 @@ void KtoblzcheckMischung(benchmark::State& state)
 class Tabelle : public benchmark::ConsoleReporter {
 public:
     // Coloured only on a terminal, so that scripts can read the lines.
-    Tabelle() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    Tabelle() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) { }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {

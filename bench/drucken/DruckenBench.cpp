@@ -1,9 +1,9 @@
 // Printing to PDF: the transfer list report of 10,000 records and the recipient database of 100,000 records,
 // each with the fonts embedded, as "PDF-Datei" writes them.
-#include "stores/SpeicherTabellen.h"
 #include "platform/Tabelle.h"
 #include "printing/Berichte.h"
 #include "printing/DatenbankDruck.h"
+#include "stores/SpeicherTabellen.h"
 #include "transfers/AuftraggeberDaten.h"
 #include "transfers/UeberweisungsListe.h"
 
@@ -36,18 +36,21 @@ AuftraggeberDaten auftraggeber()
     return a;
 }
 
-const char* const kNamen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
+const char* const kNamen[]
+    = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
 
 void BM_UeberweisungslisteAlsPdf(benchmark::State& state)
 {
     UeberweisungsListe liste;
     liste.ueberschriftenSetzen();
     for (int i = 1; i <= state.range(0); ++i)
-        liste.anhaengen({QStringLiteral("%1 %2").arg(QString::fromUtf8(kNamen[i % 5])).arg(i),
-                         QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')), QStringLiteral("COBADEFFXXX"),
-                         QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
-                         QStringLiteral("0"), i % 3 ? QString() : QStringLiteral("SALA"),
-                         QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
+        liste.anhaengen(
+            {QStringLiteral("%1 %2").arg(QString::fromUtf8(kNamen[i % 5])).arg(i),
+             QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')),
+             QStringLiteral("COBADEFFXXX"),
+             QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
+             QStringLiteral("0"), i % 3 ? QString() : QStringLiteral("SALA"),
+             QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
     const QString pdf = g_dir->filePath("liste.pdf");
     for (auto _ : state)
         ueberweisungslisteDrucken(liste, auftraggeber(), {kPdfDrucker, pdf});

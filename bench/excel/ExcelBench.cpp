@@ -7,9 +7,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <xlsxwriter.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -25,21 +25,31 @@ void maxRss(benchmark::State& state)
 
 void listeFuellen(UeberweisungsListe& liste)
 {
-    const char* namen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
+    const char* namen[]
+        = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
     liste.ueberschriftenSetzen();
     StringTabelle& t = liste.tabelle;
     t.setzeZeilen(kDatensaetze + 1);
     for (int i = 1; i <= kDatensaetze; ++i)
-        t.setzeZeile(i, {QString::fromUtf8(namen[i % 5]) + u' ' + QString::number(i),
-                         QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')), QStringLiteral("COBADEFFXXX"),
-                         QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
-                         QString::number(i % 7), i % 3 ? QString() : QStringLiteral("SALA"),
-                         QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
+        t.setzeZeile(
+            i,
+            {QString::fromUtf8(namen[i % 5]) + u' ' + QString::number(i),
+             QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')),
+             QStringLiteral("COBADEFFXXX"),
+             QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
+             QString::number(i % 7), i % 3 ? QString() : QStringLiteral("SALA"),
+             QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
     liste.SummeBerechnen(true);
 }
 
-QString mappenPfad() { return g_dir->filePath("liste.xlsx"); }
-QString proviaPfad() { return g_dir->filePath("bsl.txt"); }
+QString mappenPfad()
+{
+    return g_dir->filePath("liste.xlsx");
+}
+QString proviaPfad()
+{
+    return g_dir->filePath("bsl.txt");
+}
 
 QString zeile(std::initializer_list<std::pair<int, QString>> felder)
 {
@@ -57,16 +67,26 @@ void proviaErzeugen()
     for (int i = 0; i < kDatensaetze; ++i) {
         if (i % 40 == 0) { // a page of 40 payments: heading, separator, column header
             if (i > 0)
-                z << "" << "" << QStringLiteral("\fBanksammelliste Seite %1").arg(i / 40 + 1) << "";
-            z << trenner << zeile({{15, "Name1"}, {46, "Name2"}}) << "BIC IBAN" << "Schl Text Betrag";
+                z << ""
+                  << "" << QStringLiteral("\fBanksammelliste Seite %1").arg(i / 40 + 1) << "";
+            z << trenner << zeile({{15, "Name1"}, {46, "Name2"}}) << "BIC IBAN"
+              << "Schl Text Betrag";
         }
         z << zeile({{15, QStringLiteral("Müller %1").arg(i)}, {46, "Jürgen"}})
           << zeile({{43, "COBADEFFXXX"}, {61, "DE89370400440532013000"}})
-          << zeile({{4, i % 2 ? "53" : "54"}, {12, "Lohn"}, {40, QStringLiteral("Personalnummer %1").arg(i)},
-                    {128, QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0'))}})
+          << zeile({{4, i % 2 ? "53" : "54"},
+                    {12, "Lohn"},
+                    {40, QStringLiteral("Personalnummer %1").arg(i)},
+                    {128,
+                     QStringLiteral("%1.%2,%3")
+                         .arg(i % 9 + 1)
+                         .arg(i % 1000, 3, 10, QChar('0'))
+                         .arg(i % 100, 2, 10, QChar('0'))}})
           << trenner;
     }
-    z << "" << "   *** Summe ***" << "";
+    z << ""
+      << "   *** Summe ***"
+      << "";
     dateiSchreiben(proviaPfad(), inWin1252(z.join("\r\n")));
 }
 
@@ -109,14 +129,16 @@ void BM_XlsxLesenGeteilteTexte(benchmark::State& state)
         lxw_workbook* m = workbook_new(QFile::encodeName(pfad).constData());
         lxw_worksheet* b = workbook_add_worksheet(m, "Lohn");
         for (int i = 0; i < kDatensaetze; ++i) {
-            worksheet_write_string(b, lxw_row_t(i), 0, QStringLiteral("Müller, Hans %1").arg(i).toUtf8().constData(), nullptr);
+            worksheet_write_string(b, lxw_row_t(i), 0, QStringLiteral("Müller, Hans %1").arg(i).toUtf8().constData(),
+                                   nullptr);
             worksheet_write_string(b, lxw_row_t(i), 1, "DE89370400440532013000", nullptr);
             worksheet_write_string(b, lxw_row_t(i), 2, "COBADEFFXXX", nullptr);
             worksheet_write_number(b, lxw_row_t(i), 3, 1234.56 + i % 100, nullptr);
             worksheet_write_number(b, lxw_row_t(i), 4, i % 7, nullptr);
             if (i % 3 == 0)
                 worksheet_write_string(b, lxw_row_t(i), 5, "SALA", nullptr);
-            worksheet_write_string(b, lxw_row_t(i), 6, QStringLiteral("Gehalt Personalnummer %1").arg(i).toUtf8().constData(), nullptr);
+            worksheet_write_string(b, lxw_row_t(i), 6,
+                                   QStringLiteral("Gehalt Personalnummer %1").arg(i).toUtf8().constData(), nullptr);
         }
         if (workbook_close(m) != LXW_NO_ERROR)
             state.SkipWithError("Mappe nicht geschrieben");

@@ -40,10 +40,11 @@ void vorbereiten()
     std::vector<QStringList> zeilen;
     zeilen.reserve(kDatensaetze);
     for (int i = 1; i <= kDatensaetze; ++i)
-        zeilen.push_back({QStringLiteral("Empfänger %1").arg(i),
-                          QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')), "COBADEFFXXX",
-                          QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
-                          "0", "", QStringLiteral("Gehalt Dezember Personalnummer %1").arg(i)});
+        zeilen.push_back(
+            {QStringLiteral("Empfänger %1").arg(i),
+             QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')), "COBADEFFXXX",
+             QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
+             "0", "", QStringLiteral("Gehalt Dezember Personalnummer %1").arg(i)});
     liste.anhaengenAlle(std::move(zeilen));
     AuftraggeberDaten a;
     a.name = "Stadtwerke Beispielstadt GmbH";
@@ -66,9 +67,10 @@ void vorbereiten()
         e.msgId = QStringLiteral("MES-ID-%1").arg(f);
         e.anzahl = kJeDatei;
         for (int k = 0; k < kJeDatei; ++k)
-            e.schluessel.push_back(f + 1 == kDateien ? neu.ueberweisungen[std::size_t(k)].schluessel
-                                                     : ueberweisungsSchluessel("DE02120300000000202051", f * 100000 + k,
-                                                                               QByteArray("Lohn ") + QByteArray::number(f)));
+            e.schluessel.push_back(f + 1 == kDateien
+                                       ? neu.ueberweisungen[std::size_t(k)].schluessel
+                                       : ueberweisungsSchluessel("DE02120300000000202051", f * 100000 + k,
+                                                                 QByteArray("Lohn ") + QByteArray::number(f)));
         std::sort(e.schluessel.begin(), e.schluessel.end());
         e.fingerabdruck = fingerabdruck(e.schluessel);
         e.sha256 = QByteArray(64, '0');

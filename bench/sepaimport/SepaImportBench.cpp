@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 #include <cstdio>
+#include <libxml/parser.h>
 #include <sys/resource.h>
 
 namespace {
@@ -17,22 +17,28 @@ namespace {
 constexpr int kDatensaetze = 100000;
 QTemporaryDir* g_dir;
 
-QString pfad(const char* name) { return g_dir->filePath(QString::fromLatin1(name)); }
+QString pfad(const char* name)
+{
+    return g_dir->filePath(QString::fromLatin1(name));
+}
 
 // The files as our writer makes them; the one-line file and the container are the same message without line breaks.
 void dateienErzeugen()
 {
-    const char* namen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayse", "Weiß, Jürgen", "Rentenversicherung Süd"};
+    const char* namen[]
+        = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayse", "Weiß, Jürgen", "Rentenversicherung Süd"};
     UeberweisungsListe liste;
     liste.ueberschriftenSetzen();
     liste.tabelle.setzeZeilen(kDatensaetze + 1);
     for (int i = 1; i <= kDatensaetze; ++i)
-        liste.tabelle.setzeZeile(i, {QStringLiteral("%1 %2").arg(QString::fromUtf8(namen[i % 5])).arg(i),
-                                     QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')),
-                                     QStringLiteral("COBADEFFXXX"),
-                                     QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
-                                     QString::number(i % 7), i % 3 ? QString() : QStringLiteral("SALA"),
-                                     QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
+        liste.tabelle.setzeZeile(
+            i,
+            {QStringLiteral("%1 %2").arg(QString::fromUtf8(namen[i % 5])).arg(i),
+             QStringLiteral("DE89 3704 0044 0532 %1 00").arg(i % 10000, 4, 10, QChar('0')),
+             QStringLiteral("COBADEFFXXX"),
+             QStringLiteral("%1.%2,%3").arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0')),
+             QString::number(i % 7), i % 3 ? QString() : QStringLiteral("SALA"),
+             QStringLiteral("Gehalt %1 Personalnummer %2").arg(i % 12 + 1).arg(i)});
     liste.zeigeAnzahl();
     AuftraggeberDaten a;
     a.name = "Stadtwerke Beispielstadt GmbH";
@@ -81,9 +87,18 @@ void importieren(benchmark::State& state, const char* name)
     maxRss(state);
 }
 
-void BM_SepaImportZeilen(benchmark::State& state) { importieren(state, "zeilen.xml"); }
-void BM_SepaImportEineZeile(benchmark::State& state) { importieren(state, "einzeilig.xml"); }
-void BM_SepaImportContainer(benchmark::State& state) { importieren(state, "container.xml"); }
+void BM_SepaImportZeilen(benchmark::State& state)
+{
+    importieren(state, "zeilen.xml");
+}
+void BM_SepaImportEineZeile(benchmark::State& state)
+{
+    importieren(state, "einzeilig.xml");
+}
+void BM_SepaImportContainer(benchmark::State& state)
+{
+    importieren(state, "container.xml");
+}
 
 // The reader alone, without list and view: where the time of the import goes.
 void BM_SepaDokumentLesen(benchmark::State& state)
@@ -119,7 +134,8 @@ void BM_SepaUebernehmen(benchmark::State& state)
         UeberweisungsListe liste;
         liste.ueberschriftenSetzen();
         AuftraggeberDaten a;
-        benchmark::DoNotOptimize(sepaUebernehmen(sepaPruefen(d, "einzeilig.xml"), ImportModus::Ersetzen, liste, a).gelesen());
+        benchmark::DoNotOptimize(
+            sepaUebernehmen(sepaPruefen(d, "einzeilig.xml"), ImportModus::Ersetzen, liste, a).gelesen());
     }
 }
 

@@ -2,12 +2,12 @@
 // Empfängerdatenbank speichern" with a list of 100,000 records (goal for each: under 1 s), and a search landing
 // in a bank code directory of 20,000 records, typed into the bank code page (goal: under 5 ms).
 #include "app/HauptFenster.h"
+#include "bankcodes/BLZTabellen.h"
 #include "exchange/CsvDatei.h"
 #include "platform/Dialoge.h"
-#include "bankcodes/BLZTabellen.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,10 @@ constexpr int kDatensaetze = 100000;
 constexpr int kBanken = 20000;
 QTemporaryDir* g_dir;
 
-QString pfad(const char* name) { return g_dir->filePath(QString::fromLatin1(name)); }
+QString pfad(const char* name)
+{
+    return g_dir->filePath(QString::fromLatin1(name));
+}
 
 void maxRss(benchmark::State& state)
 {
@@ -39,14 +42,22 @@ void maxRss(benchmark::State& state)
 void datenErzeugen()
 {
     dateiSchreiben(pfad("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(g_dir->path()) + "\r\n");
-    const char* namen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayse", "Weiß, Jürgen", "Rentenversicherung Süd"};
+    const char* namen[]
+        = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayse", "Weiß, Jürgen", "Rentenversicherung Süd"};
     QStringList zeilen = {"Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck"};
     zeilen.reserve(kDatensaetze + 1);
     for (int i = 1; i <= kDatensaetze; ++i)
-        zeilen << QStringLiteral("%1 %2;DE89 3704 0044 0532 %3 00;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
-                      .arg(QString::fromUtf8(namen[i % 5])).arg(i).arg(i % 10000, 4, 10, QChar('0'))
-                      .arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0'))
-                      .arg(i % 7).arg(i % 3 ? QString() : QStringLiteral("SALA")).arg(i % 12 + 1);
+        zeilen << QStringLiteral(
+                      "%1 %2;DE89 3704 0044 0532 %3 00;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
+                      .arg(QString::fromUtf8(namen[i % 5]))
+                      .arg(i)
+                      .arg(i % 10000, 4, 10, QChar('0'))
+                      .arg(i % 9 + 1)
+                      .arg(i % 1000, 3, 10, QChar('0'))
+                      .arg(i % 100, 2, 10, QChar('0'))
+                      .arg(i % 7)
+                      .arg(i % 3 ? QString() : QStringLiteral("SALA"))
+                      .arg(i % 12 + 1);
     dateiSchreiben(pfad("liste.csv"), zeilenAlsWin1252(zeilen));
 
     Tabelle empf(Tabellen::ClDataSetEmpf());
@@ -90,7 +101,11 @@ struct Fenster {
         QApplication::processEvents();
         dialoge.leeren(); // the start tells of the help file, which the benchmark does not bring
     }
-    template <typename T> T* kind(const char* name) { return fenster.findChild<T*>(QString::fromLatin1(name)); }
+    template <typename T>
+    T* kind(const char* name)
+    {
+        return fenster.findChild<T*>(QString::fromLatin1(name));
+    }
 };
 
 void BM_AlleEintraegeVerwendenImFenster(benchmark::State& state)
@@ -148,8 +163,9 @@ void BM_BLZSucheLandenImFenster(benchmark::State& state)
     Fenster f;
     f.kind<QTabWidget>("PageControl1")->setCurrentIndex(HauptFenster::kSeiteBankleitzahlen);
     const char* feld = state.range(0) == 0 ? "LabEdiBLZSuch" : "LabEdiBezSuch";
-    const QStringList texte = state.range(0) == 0 ? QStringList{"50000000", "12345678", "80004000", "30000000"}
-                                                   : QStringList{"Volksbank Nummer 1999", "Spar", "Volksbank Nummer 7", "Sparkasse Nummer 9"};
+    const QStringList texte = state.range(0) == 0
+        ? QStringList{"50000000", "12345678", "80004000", "30000000"}
+        : QStringList{"Volksbank Nummer 1999", "Spar", "Volksbank Nummer 7", "Sparkasse Nummer 9"};
     suchen(f, feld, texte[0]);
     int i = 0;
     for (auto _ : state)

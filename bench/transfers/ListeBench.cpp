@@ -23,19 +23,33 @@ namespace {
 constexpr int kDatensaetze = 100000;
 QTemporaryDir* g_dir;
 
-QString csvPfad() { return g_dir->filePath("liste.csv"); }
-QString xmlPfad() { return g_dir->filePath("lohn.xml"); }
+QString csvPfad()
+{
+    return g_dir->filePath("liste.csv");
+}
+QString xmlPfad()
+{
+    return g_dir->filePath("lohn.xml");
+}
 
 void csvErzeugen()
 {
-    const char* namen[] = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
+    const char* namen[]
+        = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
     QStringList zeilen = {"Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck"};
     zeilen.reserve(kDatensaetze + 1);
     for (int i = 1; i <= kDatensaetze; ++i)
-        zeilen << QStringLiteral("%1 %2;DE89 3704 0044 0532 %3 00;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
-                      .arg(QString::fromUtf8(namen[i % 5])).arg(i).arg(i % 10000, 4, 10, QChar('0'))
-                      .arg(i % 9 + 1).arg(i % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0'))
-                      .arg(i % 7).arg(i % 3 ? QString() : QStringLiteral("SALA")).arg(i % 12 + 1);
+        zeilen << QStringLiteral(
+                      "%1 %2;DE89 3704 0044 0532 %3 00;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
+                      .arg(QString::fromUtf8(namen[i % 5]))
+                      .arg(i)
+                      .arg(i % 10000, 4, 10, QChar('0'))
+                      .arg(i % 9 + 1)
+                      .arg(i % 1000, 3, 10, QChar('0'))
+                      .arg(i % 100, 2, 10, QChar('0'))
+                      .arg(i % 7)
+                      .arg(i % 3 ? QString() : QStringLiteral("SALA"))
+                      .arg(i % 12 + 1);
     dateiSchreiben(csvPfad(), zeilenAlsWin1252(zeilen));
 }
 
@@ -99,7 +113,8 @@ void BM_SepaMitPruefung(benchmark::State& state)
     for (int r = 1; r <= liste.anzahl(); ++r) {
         const QString konto = QStringLiteral("0532%1").arg(r % 1000000, 6, 10, QChar('0'));
         liste.tabelle.setzeZelle(UeberweisungsListe::IBAN, r,
-                                 QStringLiteral("DE") + IBANPruefziffer(QStringLiteral("37040044"), konto) + "37040044" + konto);
+                                 QStringLiteral("DE") + IBANPruefziffer(QStringLiteral("37040044"), konto) + "37040044"
+                                     + konto);
     }
     SpeicherXmlAnsicht ansicht;
     for (auto _ : state) {

@@ -7,17 +7,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A line of the Bundesbank file with the fields at their positions (168 characters).
 inline QByteArray bbZeile(const char* blz, const QString& kurz = "Testbank", const char* bic = "TESTDEFFXXX",
                           const char* pz = "09", const char* nach = "00000000")
 {
     const QString z = QString::fromLatin1(blz).leftJustified(8, u' ', true) + u'1'
-        + QStringLiteral("Testbank").leftJustified(58) + QStringLiteral("12345") + QStringLiteral("Ort").leftJustified(35)
-        + kurz.leftJustified(27, u' ', true) + QStringLiteral("00000") + QString::fromLatin1(bic).leftJustified(11, u' ', true)
-        + QString::fromLatin1(pz).leftJustified(2, u' ', true) + QStringLiteral("000001U0")
-        + QString::fromLatin1(nach).leftJustified(8, u' ', true);
+        + QStringLiteral("Testbank").leftJustified(58) + QStringLiteral("12345")
+        + QStringLiteral("Ort").leftJustified(35) + kurz.leftJustified(27, u' ', true) + QStringLiteral("00000")
+        + QString::fromLatin1(bic).leftJustified(11, u' ', true) + QString::fromLatin1(pz).leftJustified(2, u' ', true)
+        + QStringLiteral("000001U0") + QString::fromLatin1(nach).leftJustified(8, u' ', true);
     return z.toLatin1();
 }
 

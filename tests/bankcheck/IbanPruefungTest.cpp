@@ -9,7 +9,7 @@
 
 namespace {
 
-class Pruefung : public MitVerzeichnis {};
+class Pruefung : public MitVerzeichnis { };
 
 // The fixture's Commerzbank account that passes its method 13, and one that does not.
 const QString kGutesKonto = "0532013000";
@@ -19,7 +19,10 @@ QString falschesKonto()
         if (!digitor::KtoNrPruefen(QString::number(k), "37040044", "13"))
             return "0" + QString::number(k);
 }
-QString iban(const QString& blz, const QString& konto) { return "DE" + IBANPruefziffer(blz, konto) + blz + konto; }
+QString iban(const QString& blz, const QString& konto)
+{
+    return "DE" + IBANPruefziffer(blz, konto) + blz + konto;
+}
 
 } // namespace
 
@@ -41,7 +44,8 @@ TEST_F(Pruefung, IBANPruefenDerReiheNach)
         {"AT62 1904 3002 3457 3201", true, "IBAN AT621904300234573201: die Prüfziffer ist falsch"},
         {"AT89370400440532013000", true, "IBAN AT89370400440532013000 hat 22 statt 20 Stellen"},
         {"NO93 8601 1117 947", true, "ok"},
-        {"XX89370400440532013000", true, "IBAN XX89370400440532013000: das Länderkennzeichen XX gehört nicht zum SEPA-Raum"},
+        {"XX89370400440532013000", true,
+         "IBAN XX89370400440532013000: das Länderkennzeichen XX gehört nicht zum SEPA-Raum"},
         {"DE88370400440532013000", true, "Die IBAN-Prüfziffer 88 ist falsch"},
         {"de89370400440532013000", true, "ok"}, // the country is compared upper-cased
         {"DE89370400440532013000", true, "ok"},
@@ -68,12 +72,12 @@ TEST_F(Pruefung, IBANPruefenDerReiheNach)
 TEST_F(Pruefung, BICpasstZurBLZ)
 {
     EXPECT_TRUE(BICpasstZurBLZ("37040044", "COBADEFFXXX", verzeichnis));
-    EXPECT_TRUE(BICpasstZurBLZ("37040044", "", verzeichnis));         // the branch without a BIC
+    EXPECT_TRUE(BICpasstZurBLZ("37040044", "", verzeichnis)); // the branch without a BIC
     EXPECT_TRUE(BICpasstZurBLZ("20041111", "COBADEHDXXX", verzeichnis)); // on the second record
     EXPECT_FALSE(BICpasstZurBLZ("37040044", "cobadeffxxx", verzeichnis));
     EXPECT_FALSE(BICpasstZurBLZ("37040044", "COBADEFF", verzeichnis));
     EXPECT_FALSE(BICpasstZurBLZ("37040044", "COBADEBBXXX", verzeichnis)); // another bank's
-    EXPECT_FALSE(BICpasstZurBLZ("37040045", "", verzeichnis));            // past the end of the table
+    EXPECT_FALSE(BICpasstZurBLZ("37040045", "", verzeichnis)); // past the end of the table
     EXPECT_FALSE(BICpasstZurBLZ("20000000", "COBADEHDXXX", verzeichnis)); // lands on the next bank code
 }
 
@@ -103,26 +107,67 @@ TEST_F(Pruefung, EnterImBLZFeld)
         BankFeld fokus;
         std::optional<QString> blzText, klartext;
     } faelle[] = {
-        {"zu kurz", "3704004", amTag, {}, {"fehler:Bankleitzahl fehlt oder kürzer als 8 Stellen"}, BankFeld::BLZ, {}, {}},
+        {"zu kurz",
+         "3704004",
+         amTag,
+         {},
+         {"fehler:Bankleitzahl fehlt oder kürzer als 8 Stellen"},
+         BankFeld::BLZ,
+         {},
+         {}},
         {"bekannt", "37040044", amTag, {}, {}, BankFeld::KtoNr, {}, "Commerzbank Köln"},
-        {"unbekannt, Nein", "37040045", amTag, {false}, {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"},
-         BankFeld::BLZ, "", {}},
-        {"unbekannt, Ja", "37040045", amTag, {true}, {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"},
-         BankFeld::KtoNr, {}, {}},
-        {"ohne Nachfolger, vorbei", "50010060", danach, {true},
+        {"unbekannt, Nein",
+         "37040045",
+         amTag,
+         {false},
+         {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"},
+         BankFeld::BLZ,
+         "",
+         {}},
+        {"unbekannt, Ja",
+         "37040045",
+         amTag,
+         {true},
+         {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?"},
+         BankFeld::KtoNr,
+         {},
+         {}},
+        {"ohne Nachfolger, vorbei",
+         "50010060",
+         danach,
+         {true},
          {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?",
           "information:Die BLZ 50010060 wurde zum 03.03.2025\nohne Nachfolge-BLZ gelöscht."},
-         BankFeld::KtoNr, {}, {}},
-        {"ohne Nachfolger, heute", "50010060", amTag, {true},
+         BankFeld::KtoNr,
+         {},
+         {}},
+        {"ohne Nachfolger, heute",
+         "50010060",
+         amTag,
+         {true},
          {"frage:Diese Bankleitzahl gibt es nicht. Trotzdem übernehmen?",
           "information:Die BLZ 50010060 wird zum 03.03.2025\nohne Nachfolge-BLZ gelöscht."},
-         BankFeld::KtoNr, {}, {}},
-        {"Nachfolger übernommen", "13061088", vorher, {true},
-         {"frage:Die BLZ 13061088 wird zum 03.03.2025 durch\nNachfolge-BLZ 13061078 ersetzt. Nachfolge-BLZ übernehmen?"},
-         BankFeld::KtoNr, "13061078", "nicht in BLZ-DB"},
-        {"Nachfolger abgelehnt", "13061088", danach, {false},
-         {"frage:Die BLZ 13061088 wurde zum 03.03.2025 durch\nNachfolge-BLZ 13061078 ersetzt. Nachfolge-BLZ übernehmen?"},
-         BankFeld::BLZ, {}, "VB u Raiffbk -alt-"},
+         BankFeld::KtoNr,
+         {},
+         {}},
+        {"Nachfolger übernommen",
+         "13061088",
+         vorher,
+         {true},
+         {"frage:Die BLZ 13061088 wird zum 03.03.2025 durch\nNachfolge-BLZ 13061078 ersetzt. Nachfolge-BLZ "
+          "übernehmen?"},
+         BankFeld::KtoNr,
+         "13061078",
+         "nicht in BLZ-DB"},
+        {"Nachfolger abgelehnt",
+         "13061088",
+         danach,
+         {false},
+         {"frage:Die BLZ 13061088 wurde zum 03.03.2025 durch\nNachfolge-BLZ 13061078 ersetzt. Nachfolge-BLZ "
+          "übernehmen?"},
+         BankFeld::BLZ,
+         {},
+         "VB u Raiffbk -alt-"},
     };
     for (const Fall& f : faelle) {
         SkriptDialoge d;
@@ -235,17 +280,22 @@ TEST_F(Pruefung, ListePruefenNenntJedenBefund)
     EXPECT_EQ(e.befunde, 8);
     EXPECT_EQ(e.zusammenfassung(), "8 Befunde in 5 Datensätzen:");
     const QString dreissig = QStringLiteral("Datensatz 2 (Ein Name von dreißig Zeichen!!): ");
-    EXPECT_EQ(e.zeilen.join(u'\n').toStdString(),
-              QStringList({
-                  dreissig + "IBAN AT48370400440532013000 falsch - die ersten beiden Stellen müssen DE lauten",
-                  dreissig + "IBAN AT48 3704 0044 0532 0130 00 falsch - die Prüfziffer 48 ist falsch - korrekt ist 89",
-                  dreissig + "BIC cobadeffxxx enthält Kleinbuchstaben", // what the writer refuses, too
-                  "Datensatz 3 (Prüfziffer): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
-                  "Datensatz 3 (Prüfziffer): BIC COBADEFF passt nicht zur Bankleitzahl 37040044",
-                  "Datensatz 4 (Unbekannt): BLZ 37040045 - die BLZ ist nicht in der Bankleitzahlen-Datenbank",
-                  "Datensatz 4 (Unbekannt): BIC COBADEFFXXX passt nicht zur Bankleitzahl 37040045",
-                  "Datensatz 5 (Konto): Kto.Nr. " + falsch + " - die Kontonummer ist wahrscheinlich falsch",
-              }).join(u'\n').toStdString());
+    EXPECT_EQ(
+        e.zeilen.join(u'\n').toStdString(),
+        QStringList(
+            {
+                dreissig + "IBAN AT48370400440532013000 falsch - die ersten beiden Stellen müssen DE lauten",
+                dreissig + "IBAN AT48 3704 0044 0532 0130 00 falsch - die Prüfziffer 48 ist falsch - korrekt ist 89",
+                dreissig + "BIC cobadeffxxx enthält Kleinbuchstaben", // what the writer refuses, too
+                "Datensatz 3 (Prüfziffer): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - "
+                "korrekt ist 89",
+                "Datensatz 3 (Prüfziffer): BIC COBADEFF passt nicht zur Bankleitzahl 37040044",
+                "Datensatz 4 (Unbekannt): BLZ 37040045 - die BLZ ist nicht in der Bankleitzahlen-Datenbank",
+                "Datensatz 4 (Unbekannt): BIC COBADEFFXXX passt nicht zur Bankleitzahl 37040045",
+                "Datensatz 5 (Konto): Kto.Nr. " + falsch + " - die Kontonummer ist wahrscheinlich falsch",
+            })
+            .join(u'\n')
+            .toStdString());
 
     // Without a directory only what the record itself shows is checked.
     verzeichnis.geladen = false;
@@ -274,22 +324,26 @@ TEST_F(Pruefung, ListeOhneBefundeLeerOderAbgebrochen)
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 5, "12.50");
     l.tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 5, QString(141, u'x'));
     e = ActPruefeIBANBICExecute(l, verzeichnis, SepaFormat::Pain00100203, kAktuell);
-    EXPECT_EQ(e.zeilen.join(u'\n').toStdString(),
-              QStringList({
-                  "Datensatz 1 (A): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89",
-                  // a good IBAN of another SEPA country is none: "B" has no line
-                  "Datensatz 3 (C): IBAN DE8937040044053201300X falsch - nach DE dürfen nur Ziffern folgen",
-                  "Datensatz 4 (D): IBAN DE893704004405320130001 hat 23 statt 22 Stellen",
-                  "Datensatz 5 (E): BIC 'unbekannt!!' ist ungültig",
-                  "Datensatz 5 (E): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)",
-                  "Datensatz 5 (E): Verwendungszweck hat 141 Zeichen, erlaubt sind 140",
-              }).join(u'\n').toStdString());
+    EXPECT_EQ(
+        e.zeilen.join(u'\n').toStdString(),
+        QStringList({
+                        "Datensatz 1 (A): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - "
+                        "korrekt ist 89",
+                        // a good IBAN of another SEPA country is none: "B" has no line
+                        "Datensatz 3 (C): IBAN DE8937040044053201300X falsch - nach DE dürfen nur Ziffern folgen",
+                        "Datensatz 4 (D): IBAN DE893704004405320130001 hat 23 statt 22 Stellen",
+                        "Datensatz 5 (E): BIC 'unbekannt!!' ist ungültig",
+                        "Datensatz 5 (E): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)",
+                        "Datensatz 5 (E): Verwendungszweck hat 141 Zeichen, erlaubt sind 140",
+                    })
+            .join(u'\n')
+            .toStdString());
 }
 
 TEST_F(Pruefung, ListeNenntDuplikateVeraltetesVerzeichnisUndNimmtIn09FehlendeBICs)
 {
-    UeberweisungsListe l = liste({{"A", "DE89 3704 0044 0532 0130 00", ""},
-                                  {"B", "DE89370400440532013000", "COBADEFFXXX"}});
+    UeberweisungsListe l
+        = liste({{"A", "DE89 3704 0044 0532 0130 00", ""}, {"B", "DE89370400440532013000", "COBADEFFXXX"}});
     verzeichnis.versionsInfo = QStringLiteral("Bankleitzahlendatenbank Stand 01.06.2026");
     // pain.001.002.03 wants the BIC; both records are one payment.
     ListenPruefErgebnis e = ActPruefeIBANBICExecute(l, verzeichnis, SepaFormat::Pain00100203, QDate(2026, 9, 1));

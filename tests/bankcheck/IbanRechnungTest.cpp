@@ -17,7 +17,10 @@ QString referenz(const QString& ziffern)
     const int r = 98 - int(n % 97);
     return QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
 }
-QString referenzPruefziffer(const QString& blz, const QString& konto10) { return referenz(blz + konto10 + "131400"); }
+QString referenzPruefziffer(const QString& blz, const QString& konto10)
+{
+    return referenz(blz + konto10 + "131400");
+}
 
 QString konvertierungsFehler(const std::function<void()>& f)
 {
@@ -55,7 +58,8 @@ TEST(IBANPruefziffer, GleichDerGrosszahlRechnung)
         QString k;
         for (int s = 0; s < n; ++s)
             k += QChar(u'0' + int(i % 7 == 0 ? 9 : zufall() % 10));
-        ASSERT_EQ(IBANPruefziffer(b, k), referenzPruefziffer(b, TextAuffuellen(k, 10, u'0', true))) << b.toStdString() << " " << k.toStdString();
+        ASSERT_EQ(IBANPruefziffer(b, k), referenzPruefziffer(b, TextAuffuellen(k, 10, u'0', true)))
+            << b.toStdString() << " " << k.toStdString();
     }
 }
 
@@ -71,7 +75,7 @@ TEST(IBANPruefziffer, KurzeLangeUndFalscheStuecke)
         const char* meldung;
     } faelle[] = {
         {"3704004A", "532013000", "'59A' ist kein gültiger Integerwert"}, // the running value, then the bad character
-        {"A7040044", "532013000", "'A7' ist kein gültiger Integerwert"},  // the first piece
+        {"A7040044", "532013000", "'A7' ist kein gültiger Integerwert"}, // the first piece
         {"37040044", "53201300X", "'21X' ist kein gültiger Integerwert"},
         {"3704 044", "532013000", "'18 ' ist kein gültiger Integerwert"},
         {"37040044", "-53201300", "'23-' ist kein gültiger Integerwert"},
@@ -80,7 +84,7 @@ TEST(IBANPruefziffer, KurzeLangeUndFalscheStuecke)
         EXPECT_EQ(konvertierungsFehler([&] { IBANPruefziffer(f.blz, f.konto); }), f.meldung) << f.blz << " " << f.konto;
 }
 
-class IBANausBLZ : public MitVerzeichnis {};
+class IBANausBLZ : public MitVerzeichnis { };
 
 TEST_F(IBANausBLZ, InstitutsregelnDerReiheNach)
 {
@@ -89,18 +93,26 @@ TEST_F(IBANausBLZ, InstitutsregelnDerReiheNach)
         const char* konto;
         const char* iban;
     } faelle[] = {
-        {"37040044", "532013000", "DE89370400440532013000"},  // no rule
+        {"37040044", "532013000", "DE89370400440532013000"}, // no rule
         {"10010010", "2", "DE09100100100000000002"},
-        {"10040000", "1234567", "DE68100400000123456700"},    // fourth digit 4: two places left
-        {"10080000", "1234567", ""},                          // fourth digit 8 likewise (checked below)
-        {"10040000", "12345678", "DE" "xx" "10040000" "0012345678"}, // eight digits: no "000" in front
+        {"10040000", "1234567", "DE68100400000123456700"}, // fourth digit 4: two places left
+        {"10080000", "1234567", ""}, // fourth digit 8 likewise (checked below)
+        {"10040000", "12345678",
+         "DE"
+         "xx"
+         "10040000"
+         "0012345678"}, // eight digits: no "000" in front
         {"35020030", "1234567890", "DE83360200301234567890"}, // bank code taken over
         {"36220030", "1234567890", "DE83360200301234567890"},
         {"36520030", "1234567890", "DE83360200301234567890"},
         {"25050299", "1234567890", "DE54250501801234567890"},
         {"51210800", "1230456789", "DE22512108000123456789"}, // fourth digit 0 moves to the front
-        {"51210800", "1234567890", "DE" "xx" "51210800" "1234567890"},
-        {"62220000", "1", "DE96500604000000011404"},          // always the same IBAN
+        {"51210800", "1234567890",
+         "DE"
+         "xx"
+         "51210800"
+         "1234567890"},
+        {"62220000", "1", "DE96500604000000011404"}, // always the same IBAN
         {"62220000", "999999", "DE96500604000000011404"},
     };
     for (const Fall& f : faelle) {

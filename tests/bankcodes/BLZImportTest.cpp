@@ -34,8 +34,9 @@ struct Satz {
 
 void PrintTo(const Satz& s, std::ostream* os)
 {
-    *os << s.id << "|" << s.blz << "|" << QStringList{s.bez, s.bezKurz, s.plz, s.ort, s.bic, s.pzKto, s.pzIban}.join('|').toStdString()
-        << "|" << s.nachBlz;
+    *os << s.id << "|" << s.blz << "|"
+        << QStringList{s.bez, s.bezKurz, s.plz, s.ort, s.bic, s.pzKto, s.pzIban}.join('|').toStdString() << "|"
+        << s.nachBlz;
 }
 
 std::vector<Satz> saetze(Tabelle& t)
@@ -66,19 +67,22 @@ protected:
 TEST_F(BLZImport, FixtureWirdGelesenGeschnittenUndNachBLZGeordnet)
 {
     std::vector<int> fortschritt;
-    const int anzahl = blzImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path(),
-                                      [&](int p) { fortschritt.push_back(p); });
+    const int anzahl
+        = blzImportieren(verzeichnis, kDaten + "blz-klein.txt", dir.path(), [&](int p) { fortschritt.push_back(p); });
     // Eight lines, one of them the skipped "00000000" line: the count is of records, not lines.
     EXPECT_EQ(anzahl, 7);
     const std::vector<Satz> erwartet = {
         // IDs are line numbers, so the skipped line 2 leaves a gap; bank codes of two lines keep file order.
         {1, 10000000, "Bundesbank", "BBk Berlin", "10591", "Berlin", "MARKDEF1100", "09", "", 0},
-        {5, 10040000, "Commerzbank, Filiale Berlin 1", "Commerzbank Fil. Ber", "10891", "Berlin", "COBADEBBXXX", "13", "", 0},
-        {8, 13061088, "Raiffeisenbank Wismar -alt-", "VB u Raiffbk -alt-", "23952", "Wismar", "GENODEF1HWR", "32", "", 13061078},
+        {5, 10040000, "Commerzbank, Filiale Berlin 1", "Commerzbank Fil. Ber", "10891", "Berlin", "COBADEBBXXX", "13",
+         "", 0},
+        {8, 13061088, "Raiffeisenbank Wismar -alt-", "VB u Raiffbk -alt-", "23952", "Wismar", "GENODEF1HWR", "32", "",
+         13061078},
         // Name of 58 characters kept whole, short name of 27 cut to 20, place of 35 cut to 29; no BIC is empty.
         {6, 20041111, "Eine Bank mit einem sehr langen Namen, der die Spalte ganz", "Kurzname mit 27 Zeic", "25449",
          "Ortsname mit fünfunddreißig Z", "", "13", "", 0},
-        {7, 20041111, "Commerzbank - GF comdirect", "Commerzbank - GF com", "25449", "Quickborn", "COBADEHDXXX", "13", "", 0},
+        {7, 20041111, "Commerzbank - GF comdirect", "Commerzbank - GF com", "25449", "Quickborn", "COBADEHDXXX", "13",
+         "", 0},
         {3, 37040044, "Commerzbank", "Commerzbank Köln", "50447", "Köln", "COBADEFFXXX", "13", "", 0},
         {4, 37040044, "Commerzbank", "Commerzbank Brühl Rh", "50321", "Brühl", "", "13", "", 0},
     };
@@ -130,9 +134,12 @@ TEST_F(BLZImport, FehlschlagLaesstTabelleUndDateiUnberuehrt)
         {"leere Datei", "", "enthält keine Bankleitzahlen"},
         {"nur Leerzeilen", "\r\n\r\n", "enthält keine Bankleitzahlen"},
         {"nur übersprungene Zeilen", bbZeile("00000000"), "enthält keine Bankleitzahlen"},
-        {"BLZ keine Zahl", bbZeile("10000000") + "\r\n" + bbZeile("1000000X"), "Zeile 2: '1000000X' ist kein gültiger Integerwert"},
-        {"kurze Zeile", bbZeile("10000000") + "\r\n" + bbZeile("20000000").left(120), "Zeile 2: '' ist kein gültiger Integerwert"},
-        {"Leerzeile mitten drin", bbZeile("10000000") + "\r\n\r\n" + bbZeile("20000000"), "Zeile 2: '' ist kein gültiger Integerwert"},
+        {"BLZ keine Zahl", bbZeile("10000000") + "\r\n" + bbZeile("1000000X"),
+         "Zeile 2: '1000000X' ist kein gültiger Integerwert"},
+        {"kurze Zeile", bbZeile("10000000") + "\r\n" + bbZeile("20000000").left(120),
+         "Zeile 2: '' ist kein gültiger Integerwert"},
+        {"Leerzeile mitten drin", bbZeile("10000000") + "\r\n\r\n" + bbZeile("20000000"),
+         "Zeile 2: '' ist kein gültiger Integerwert"},
         {"Nachfolger keine Zahl", bbZeile("10000000", "B", "O", "K", "X", "09", "0000 00X"), "Zeile 1: '0000 00X'"},
     };
     for (const Fall& f : faelle) {
@@ -217,15 +224,19 @@ TEST_F(BLZImport, BundesbankDateiDerReferenz)
 TEST_F(BLZImport, LoeschungenAusDerBundesbankDatei)
 {
     const std::pair<const char*, QDate> namen[] = {
-        {"blz_2026_06.txt", QDate(2026, 6, 1)}, {"/pfad/blz_2020_04_20.txt", QDate(2020, 4, 20)},
-        {"BLZ-2025-12.TXT", QDate(2025, 12, 1)}, {"bankleitzahlen.txt", QDate()}, {"blz_2026_13.txt", QDate()},
+        {"blz_2026_06.txt", QDate(2026, 6, 1)},
+        {"/pfad/blz_2020_04_20.txt", QDate(2020, 4, 20)},
+        {"BLZ-2025-12.TXT", QDate(2025, 12, 1)},
+        {"bankleitzahlen.txt", QDate()},
+        {"blz_2026_13.txt", QDate()},
     };
     for (const auto& [name, datum] : namen)
         EXPECT_EQ(blzAusgabeDatum(QString::fromUtf8(name)), datum) << name;
 
     // Two lines of one deleted bank code, one with a successor, one kept.
-    QByteArray datei = bbZeile("10000000") + "\r\n" + bbZeile("20000000", "Weg", "Ort", "Weg", "WEGXDEFFXXX", "09", "30000000") + "\r\n"
-                       + bbZeile("20000000", "Weg Filiale") + "\r\n" + bbZeile("30000000") + "\r\n";
+    QByteArray datei = bbZeile("10000000") + "\r\n"
+        + bbZeile("20000000", "Weg", "Ort", "Weg", "WEGXDEFFXXX", "09", "30000000") + "\r\n"
+        + bbZeile("20000000", "Weg Filiale") + "\r\n" + bbZeile("30000000") + "\r\n";
     // The change flag stands at position 159: D for the two lines of 20000000.
     qsizetype start = 0;
     for (int zeile = 0; zeile < 4; ++zeile) {

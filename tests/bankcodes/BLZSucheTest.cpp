@@ -47,16 +47,16 @@ TEST(BLZSuche, LandetAufDemErstenEintragAbDemText)
         bool amEnde = false;
     } faelle[] = {
         {u"Bez", "Deutsche", "Deutsche Bank Berlin"},
-        {u"Bez", "deu", "Deutsche Bank Berlin"},        // case does not count
-        {u"Bez", "arz", "Ärztebank München"},           // umlauts as their base letter
+        {u"Bez", "deu", "Deutsche Bank Berlin"}, // case does not count
+        {u"Bez", "arz", "Ärztebank München"}, // umlauts as their base letter
         {u"Bez", "Ärm", "Ärmelbank"},
-        {u"BIC", "COBA", "Commerzbank Köln Filiale"},  // the empty BICs sort first
-        {u"BLZ", "37040044", "Commerzbank Köln"},       // the first record of the bank code
-        {u"BLZ", "37040045", "Postbank ohne BIC"},      // absent: the next higher bank code
-        {u"BLZ", "3704", "Deutsche Bank Berlin"},       // a partial bank code is a small number
+        {u"BIC", "COBA", "Commerzbank Köln Filiale"}, // the empty BICs sort first
+        {u"BLZ", "37040044", "Commerzbank Köln"}, // the first record of the bank code
+        {u"BLZ", "37040045", "Postbank ohne BIC"}, // absent: the next higher bank code
+        {u"BLZ", "3704", "Deutsche Bank Berlin"}, // a partial bank code is a small number
         {u"PLZ", "24", "Ärmelbank"},
         {u"Ort", "Ort 5", "Commerzbank Köln"},
-        {u"Bez", "zzz", "Postbank ohne BIC", true},     // past the end: the last record
+        {u"Bez", "zzz", "Postbank ohne BIC", true}, // past the end: the last record
     };
     for (const auto& f : faelle) {
         tabelleDurchsuchen(t, QStringView(f.feld), f.text);

@@ -30,9 +30,9 @@ TEST_F(Verzeichnis, NachschlagenIstNaechsterTrefferNachBLZ)
     } faelle[] = {
         {"37040044", true, 37040044, "COBADEFFXXX"}, // first of two records
         {"20041111", true, 20041111, ""},
-        {"20000000", false, 20041111, ""},           // the next one up
-        {"99999999", false, 37040044, ""},           // past the end: on the last record
-        {"1234", false, 10000000, "MARKDEF1100"},     // a partial code is a small number
+        {"20000000", false, 20041111, ""}, // the next one up
+        {"99999999", false, 37040044, ""}, // past the end: on the last record
+        {"1234", false, 10000000, "MARKDEF1100"}, // a partial code is a small number
         {"", false, 10000000, "MARKDEF1100"},
         {"037040044", false, 37040044, "COBADEFFXXX"}, // same number, other text: not found
     };

@@ -4,14 +4,17 @@
 
 TEST(VerzeichnisAlter, DreiMonateNachDemStand)
 {
-    struct Fall { QDate stand, heute; bool veraltet; };
+    struct Fall {
+        QDate stand, heute;
+        bool veraltet;
+    };
     const Fall faelle[] = {
-        {QDate(2026, 6, 1), QDate(2026, 9, 1), false},   // exactly three months: still current
+        {QDate(2026, 6, 1), QDate(2026, 9, 1), false}, // exactly three months: still current
         {QDate(2026, 6, 1), QDate(2026, 9, 2), true},
-        {QDate(2026, 3, 9), QDate(2026, 6, 8), false},   // the day before the next edition is due
+        {QDate(2026, 3, 9), QDate(2026, 6, 8), false}, // the day before the next edition is due
         {QDate(2025, 11, 30), QDate(2026, 2, 28), false}, // the month ends earlier: its last day
         {QDate(2025, 11, 30), QDate(2026, 3, 1), true},
-        {QDate(2026, 12, 1), QDate(2026, 11, 1), false},  // a date ahead of today is no reason
+        {QDate(2026, 12, 1), QDate(2026, 11, 1), false}, // a date ahead of today is no reason
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(verzeichnisVeraltet(f.stand, f.heute), f.veraltet)

@@ -27,9 +27,10 @@ TEST(AltdatenCli, ZeigtEineDateiAlsTabelle)
 
     Lauf e = veldraCli({"altdaten", datei});
     EXPECT_EQ(e.code, 0) << e.fehler.toStdString();
-    EXPECT_EQ(e.aus, "AIndex;ANummer;AName;AOrt;ABLZ;AKtoNr\n"
-                     "1;7;\"Müller; Söhne\";Köln;37040044;532013000\n"
-                     "2;;\"Ohne \"\"Nummer\"\"\";;10040000;\n");
+    EXPECT_EQ(e.aus,
+              "AIndex;ANummer;AName;AOrt;ABLZ;AKtoNr\n"
+              "1;7;\"Müller; Söhne\";Köln;37040044;532013000\n"
+              "2;;\"Ohne \"\"Nummer\"\"\";;10040000;\n");
 
     dateiSchreiben(datei, w.bytes().chopped(1));
     e = veldraCli({"altdaten", datei});
@@ -59,25 +60,28 @@ TEST(AltdatenCli, KonvertierenEinmal)
     Lauf l = veldraCli({"konvertieren", "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 1);
     EXPECT_EQ(l.aus, "");
-    EXPECT_EQ(l.fehler, "Die KALDRON-Datenbanken werden erst übernommen, wenn das Bankleitzahlenverzeichnis eingelesen ist, "
-                        "denn ohne es erhielte jeder Empfänger dauerhaft den BIC „unbekannt!!“. Bitte zuerst die "
-                        "Bankleitzahlendatei einlesen. (veldra-cli blz-import BUNDESBANKDATEI --arbeitsverzeichnis "
-                        + dir.path() + ")\n");
+    EXPECT_EQ(l.fehler,
+              "Die KALDRON-Datenbanken werden erst übernommen, wenn das Bankleitzahlenverzeichnis eingelesen ist, "
+              "denn ohne es erhielte jeder Empfänger dauerhaft den BIC „unbekannt!!“. Bitte zuerst die "
+              "Bankleitzahlendatei einlesen. (veldra-cli blz-import BUNDESBANKDATEI --arbeitsverzeichnis "
+                  + dir.path() + ")\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("VELDRA_EmpfDB.bin")));
 
-    const Lauf import = veldraCli({"blz-import", VELDRA_TESTDATEN "/bankdaten/blz-klein.txt", "--arbeitsverzeichnis", dir.path()});
+    const Lauf import
+        = veldraCli({"blz-import", VELDRA_TESTDATEN "/bankdaten/blz-klein.txt", "--arbeitsverzeichnis", dir.path()});
     ASSERT_EQ(import.code, 0) << import.fehler.toStdString();
     l = veldraCli({"konvertieren", "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 0) << l.fehler.toStdString();
-    EXPECT_EQ(l.aus, "Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...\n"
-                     "Suche KALDRON-Empfänger-Datenbank...\n"
-                     "KALDRON-Empfänger-Datenbank gefunden\n"
-                     "Konvertiere in VELDRA-Empfänger-Datenbank...\n"
-                     "KALDRON-Empfänger-Datenbank erfolgreich in VELDRA-Empfänger-Datenbank konvertiert\n"
-                     "VELDRA-Empfänger-Datenbank gespeichert\n"
-                     "Suche KALDRON-Auftraggeber-Datenbank...\n"
-                     "KALDRON-Auftraggeber-Datenbank nicht gefunden\n"
-                     "Konvertierungsvorgang abgeschlossen\n");
+    EXPECT_EQ(l.aus,
+              "Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...\n"
+              "Suche KALDRON-Empfänger-Datenbank...\n"
+              "KALDRON-Empfänger-Datenbank gefunden\n"
+              "Konvertiere in VELDRA-Empfänger-Datenbank...\n"
+              "KALDRON-Empfänger-Datenbank erfolgreich in VELDRA-Empfänger-Datenbank konvertiert\n"
+              "VELDRA-Empfänger-Datenbank gespeichert\n"
+              "Suche KALDRON-Auftraggeber-Datenbank...\n"
+              "KALDRON-Auftraggeber-Datenbank nicht gefunden\n"
+              "Konvertierungsvorgang abgeschlossen\n");
     EXPECT_EQ(veldraCli({"altdaten", dir.filePath("VELDRA_EmpfDB.bin")}).code, 1); // our own file form is not this one
 
     l = veldraCli({"konvertieren", "--arbeitsverzeichnis", dir.path()});
@@ -93,11 +97,15 @@ TEST(AltdatenCli, KonvertierenEinmal)
     empfaengerFelder(w2);
     empfaengerZeile(w2, e, 1);
     dateiSchreiben(zweites.filePath("NEmpfaenger.bin"), w2.bytes());
-    ASSERT_EQ(veldraCli({"blz-import", VELDRA_TESTDATEN "/bankdaten/blz-klein.txt", "--arbeitsverzeichnis", zweites.path()}).code, 0);
+    ASSERT_EQ(
+        veldraCli({"blz-import", VELDRA_TESTDATEN "/bankdaten/blz-klein.txt", "--arbeitsverzeichnis", zweites.path()})
+            .code,
+        0);
     l = veldraCli({"konvertieren", "--arbeitsverzeichnis", zweites.path()});
     EXPECT_EQ(l.code, 2);
     EXPECT_TRUE(l.aus.contains("Datensatz 1 (Erika Mustermann) nicht übernommen: die Kontonummer '12345678901' besteht "
-                               "nicht aus höchstens zehn Ziffern\n")) << l.aus.toStdString();
+                               "nicht aus höchstens zehn Ziffern\n"))
+        << l.aus.toStdString();
     EXPECT_EQ(veldraCli({"konvertieren", "--unbekannt"}).code, 1);
     l = veldraCli({"konvertieren", "--arbeitsverzeichnis", zweites.filePath("fehlt")});
     EXPECT_EQ(l.code, 1);

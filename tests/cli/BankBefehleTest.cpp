@@ -1,6 +1,6 @@
 #include "platform/TextDatei.h"
-#include "transfers/BankKalender.h"
 #include "tests/hilfe/CliLauf.h"
+#include "transfers/BankKalender.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,7 +77,8 @@ TEST_F(BankBefehle, IbanUndIbanPruefen)
         {"AT61 1904 3002 3457 3201", "ok\n"},
         {"AT61 1904 3002 3457 3201 0", "IBAN AT6119043002345732010 hat 21 statt 20 Stellen\n"},
         {"FR14 2004 1010 0505 0001 3M02 606", "ok\n"},
-        {"TR33 0006 1005 1978 6457 8413 26", "IBAN TR330006100519786457841326: das Länderkennzeichen TR gehört nicht zum SEPA-Raum\n"},
+        {"TR33 0006 1005 1978 6457 8413 26",
+         "IBAN TR330006100519786457841326: das Länderkennzeichen TR gehört nicht zum SEPA-Raum\n"},
     };
     for (const auto& [iban, antwort] : faelle) {
         e = veldraCli(imVerzeichnis({"iban-pruefen", iban}));
@@ -99,14 +100,19 @@ TEST_F(BankBefehle, SepaErstellenMitVerzeichnis)
 {
     const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
     const QString unbekannt = veldraCli(imVerzeichnis({"iban", "37040045", "532013000"})).aus.trimmed();
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "M\xfcller;DE89 3704 0044 0532 0130 00;;1,00;0;;Lohn\r\n");
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "M\xfcller;DE89 3704 0044 0532 0130 00;;1,00;0;;Lohn\r\n");
     // A bank working day, so that no date warning joins stderr on a weekend.
-    const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
-                                      "--ausfuehrung", naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy")};
+    const QStringList auftraggeber
+        = {"--auftraggeber", "S",
+           "--iban",         "DE02120300000000202051",
+           "--bic",          "BYLADEM1001",
+           "--ausfuehrung",  naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy")};
     Lauf e = veldraCli(imVerzeichnis(QStringList{"sepa-erstellen", liste, "-o", ziel} + auftraggeber));
     EXPECT_EQ(e.code, 1);
-    EXPECT_TRUE(e.fehler.startsWith("Hinweis: 1 Datensatz ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n"))
+    EXPECT_TRUE(e.fehler.startsWith(
+        "Hinweis: 1 Datensatz ohne BIC; --bic-ergaenzen ergänzt sie aus dem Bankleitzahlenverzeichnis.\n"))
         << e.fehler.toStdString();
     EXPECT_TRUE(e.fehler.endsWith("Datensatz 1 (Müller): BIC fehlt\n")) << e.fehler.toStdString();
     EXPECT_FALSE(QFile::exists(ziel));
@@ -116,29 +122,36 @@ TEST_F(BankBefehle, SepaErstellenMitVerzeichnis)
     EXPECT_EQ(e.fehler, "Hinweis: 1 BIC aus dem Bankleitzahlenverzeichnis ergänzt.\n");
     EXPECT_TRUE(dateiLesen(ziel).contains("<BIC>COBADEFFXXX</BIC>"));
 
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "M\xfcller;" + unbekannt.toLatin1() + ";COBADEFFXXX;1,00;0;;Lohn\r\n");
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "M\xfcller;"
+                       + unbekannt.toLatin1() + ";COBADEFFXXX;1,00;0;;Lohn\r\n");
     e = veldraCli(imVerzeichnis(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("neu.xml")} + auftraggeber));
     EXPECT_EQ(e.code, 1);
-    EXPECT_TRUE(e.fehler.endsWith("Datensatz 1 (Müller): BLZ 37040045 der IBAN ist nicht im Bankleitzahlenverzeichnis\n"))
+    EXPECT_TRUE(
+        e.fehler.endsWith("Datensatz 1 (Müller): BLZ 37040045 der IBAN ist nicht im Bankleitzahlenverzeichnis\n"))
         << e.fehler.toStdString();
 }
 
 TEST_F(BankBefehle, PruefenDerListe)
 {
     const QString liste = dir.filePath("liste.csv");
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "M\xfcller;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1,00;0;;Lohn\r\n");
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "M\xfcller;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1,00;0;;Lohn\r\n");
     Lauf e = veldraCli(imVerzeichnis({"pruefen", liste}));
     EXPECT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Keine Fehler gefunden.\n");
 
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "M\xfcller;DE88 3704 0044 0532 0130 00;COBADEFF;1,00;0;;Lohn\r\n");
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "M\xfcller;DE88 3704 0044 0532 0130 00;COBADEFF;1,00;0;;Lohn\r\n");
     e = veldraCli(imVerzeichnis({"pruefen", liste}));
     EXPECT_EQ(e.code, 2);
-    EXPECT_EQ(e.aus, "Datensatz 1 (Müller): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89\n"
-                     "Datensatz 1 (Müller): BIC COBADEFF passt nicht zur Bankleitzahl 37040044\n");
+    EXPECT_EQ(e.aus,
+              "Datensatz 1 (Müller): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt "
+              "ist 89\n"
+              "Datensatz 1 (Müller): BIC COBADEFF passt nicht zur Bankleitzahl 37040044\n");
 
     // Without a directory only the IBANs are checked, and the user is told so.
     QTemporaryDir leer;
@@ -155,13 +168,16 @@ TEST_F(BankBefehle, PruefenDerListe)
     EXPECT_TRUE(e.fehler.startsWith("Hinweis: Die erste Zeile der Datei ")) << e.fehler.toStdString();
 
     // An amount not in German notation is a finding of its record; the check goes on.
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "M\xfcller;DE89 3704 0044 0532 0130 00;COBADEFFXXX;12.50;0;;Lohn\r\n"
-                          "Zweiter;DE88 3704 0044 0532 0130 00;COBADEFFXXX;1,00;0;;Lohn\r\n");
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "M\xfcller;DE89 3704 0044 0532 0130 00;COBADEFFXXX;12.50;0;;Lohn\r\n"
+                   "Zweiter;DE88 3704 0044 0532 0130 00;COBADEFFXXX;1,00;0;;Lohn\r\n");
     e = veldraCli(imVerzeichnis({"pruefen", liste}));
     EXPECT_EQ(e.code, 2);
-    EXPECT_EQ(e.aus, "Datensatz 1 (Müller): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n"
-                     "Datensatz 2 (Zweiter): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt ist 89\n");
+    EXPECT_EQ(e.aus,
+              "Datensatz 1 (Müller): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n"
+              "Datensatz 2 (Zweiter): IBAN DE88 3704 0044 0532 0130 00 falsch - die Prüfziffer 88 ist falsch - korrekt "
+              "ist 89\n");
 
     e = veldraCli(imVerzeichnis({"pruefen", dir.filePath("fehlt.csv")}));
     EXPECT_EQ(e.code, 1);

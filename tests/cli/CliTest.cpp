@@ -1,6 +1,6 @@
 #include "platform/TextDatei.h"
-#include "transfers/BankKalender.h"
 #include "tests/hilfe/CliLauf.h"
+#include "transfers/BankKalender.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,12 +33,14 @@ TEST(Cli, SepaErstellenWieDasProgramm)
 {
     QTemporaryDir dir;
     const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "M\xfcller & S\xf6hne;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;PENS;Rente\r\n"
-                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
-    const Ergebnis e = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "Stadtwerke Köln", "--iban",
-                            "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung", "02.02.2024", "--pid",
-                            "LOHN-1", "--purpose", "SALA (Löhne und Gehälter)", "--arbeitsverzeichnis", dir.path()});
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "M\xfcller & S\xf6hne;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;PENS;Rente\r\n"
+                   "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
+    const Ergebnis e
+        = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "Stadtwerke Köln", "--iban",
+                     "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung", "02.02.2024", "--pid", "LOHN-1",
+                     "--purpose", "SALA (Löhne und Gehälter)", "--arbeitsverzeichnis", dir.path()});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Anzahl Datensätze: 2\nKontrollsumme: 1234.55\n");
     const QByteArray datei = dateiLesen(ziel);
@@ -51,8 +53,11 @@ TEST(Cli, SepaErstellenWieDasProgramm)
     EXPECT_EQ(datei.split('\n').size(), 38 + 3 + 2 * 24 + 3 + 3);
 
     // A bare code stands for its entry; the date defaults to today. (The same payments again: --erneut.)
-    EXPECT_EQ(veldraCli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS", "--auftraggeber", "S", "--iban",
-                   "DE02120300000000202051", "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--erneut"}).code, 0);
+    EXPECT_EQ(
+        veldraCli({"sepa-erstellen", liste, "-o", ziel, "--purpose", "PENS", "--auftraggeber", "S", "--iban",
+                   "DE02120300000000202051", "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--erneut"})
+            .code,
+        0);
     EXPECT_TRUE(dateiLesen(ziel).contains("<Cd>PENS</Cd>\r\n       </CtgyPurp>"));
     EXPECT_TRUE(dateiLesen(ziel).contains(QDate::currentDate().toString("yyyy-MM-dd").toLatin1()));
 }
@@ -62,18 +67,21 @@ TEST(Cli, BefundeStattDatei)
 {
     QTemporaryDir dir;
     const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "Erika Mustermann;DE89 3704 0044 0532 0130 00;;1,00;0;;Rente\r\n"
-                          "B&B;DE02120300000000202051;BYLA<EM1001;0,05;0;SA&A;x\r\n");
-    const Ergebnis e = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
-                            "--bic", "BYLADEM1001&", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "Erika Mustermann;DE89 3704 0044 0532 0130 00;;1,00;0;;Rente\r\n"
+                   "B&B;DE02120300000000202051;BYLA<EM1001;0,05;0;SA&A;x\r\n");
+    const Ergebnis e
+        = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
+                     "--bic", "BYLADEM1001&", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.aus, "");
-    EXPECT_EQ(e.fehler, "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (4 Fehler):\n"
-                        "Auftraggeber: BIC 'BYLADEM1001&' ist ungültig\n"
-                        "Datensatz 1 (Erika Mustermann): BIC fehlt\n"
-                        "Datensatz 2 (B&B): BIC 'BYLA<EM1001' ist ungültig\n"
-                        "Datensatz 2 (B&B): Verw.-Code 'SA&A' ist ungültig (vier Großbuchstaben)\n");
+    EXPECT_EQ(e.fehler,
+              "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (4 Fehler):\n"
+              "Auftraggeber: BIC 'BYLADEM1001&' ist ungültig\n"
+              "Datensatz 1 (Erika Mustermann): BIC fehlt\n"
+              "Datensatz 2 (B&B): BIC 'BYLA<EM1001' ist ungültig\n"
+              "Datensatz 2 (B&B): Verw.-Code 'SA&A' ist ungültig (vier Großbuchstaben)\n");
     EXPECT_FALSE(QFile::exists(ziel));
 }
 
@@ -89,8 +97,10 @@ TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;zehn\r\n");
     e = veldraCli({"sepa-erstellen", liste, "-o", ziel});
     EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.fehler, "Die Datei " + liste + " wurde nicht geöffnet: 1 Zeile ohne gültigen Betrag.\n"
-                        "Zeile 2: 'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n");
+    EXPECT_EQ(e.fehler,
+              "Die Datei " + liste
+                  + " wurde nicht geöffnet: 1 Zeile ohne gültigen Betrag.\n"
+                    "Zeile 2: 'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n");
     EXPECT_FALSE(QFile::exists(ziel));
 
     dateiSchreiben(liste, "k;i;b;Betrag\r\nA;DE89370400440532013000;X;1,00\r\n");
@@ -110,15 +120,19 @@ TEST(Cli, ErsteZeileOhneUeberschriftIstEinDatensatz)
     QTemporaryDir dir;
     const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
     // UTF-8 from a spreadsheet: no heading, a quoted name holding ";", a blank line at the end.
-    dateiSchreiben(liste, "\"Nowak; \xc5\x81ukasz\";DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;SALA;Lohn\r\n"
-                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n;;;;;;\r\n");
-    const Ergebnis e = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
-                            "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
+    dateiSchreiben(liste,
+                   "\"Nowak; \xc5\x81ukasz\";DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;SALA;Lohn\r\n"
+                   "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n;;;;;;\r\n");
+    const Ergebnis e
+        = veldraCli({"sepa-erstellen", liste, "-o", ziel, "--auftraggeber", "S", "--iban", "DE02120300000000202051",
+                     "--bic", "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Anzahl Datensätze: 2\nKontrollsumme: 1234.55\n");
-    EXPECT_EQ(e.fehler, "Hinweis: Die erste Zeile der Datei " + liste + " ist keine Überschrift, sondern ein Datensatz "
-                        "(„Nowak; Łukasz“, IBAN DE89 3704 0044 0532 0130 00, Betrag 1.234,50); sie wurde als Datensatz "
-                        "übernommen.\n");
+    EXPECT_EQ(e.fehler,
+              "Hinweis: Die erste Zeile der Datei " + liste
+                  + " ist keine Überschrift, sondern ein Datensatz "
+                    "(„Nowak; Łukasz“, IBAN DE89 3704 0044 0532 0130 00, Betrag 1.234,50); sie wurde als Datensatz "
+                    "übernommen.\n");
     EXPECT_TRUE(dateiLesen(ziel).contains("<IBAN>DE89370400440532013000</IBAN>"));
 }
 
@@ -127,12 +141,14 @@ TEST(Cli, Format09)
 {
     QTemporaryDir dir;
     const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "M\xfcller;DE89 3704 0044 0532 0130 00;;1.234,50;0;PENS;Rente\r\n"
-                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
-    const QStringList auftraggeber = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--arbeitsverzeichnis",
-                                      dir.path(), "--ausfuehrung", arbeitstag()};
-    Ergebnis e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--format", "pain.001.001.09"} + auftraggeber);
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "M\xfcller;DE89 3704 0044 0532 0130 00;;1.234,50;0;PENS;Rente\r\n"
+                   "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n");
+    const QStringList auftraggeber = {"--auftraggeber",       "S",        "--iban",        "DE02120300000000202051",
+                                      "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", arbeitstag()};
+    Ergebnis e
+        = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--format", "pain.001.001.09"} + auftraggeber);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.fehler, "");
     const QByteArray datei = dateiLesen(ziel);
@@ -143,18 +159,21 @@ TEST(Cli, Format09)
     // lesen takes it back like any SEPA file.
     e = veldraCli({"lesen", ziel, "-o", dir.filePath("zurueck.csv")});
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
-    EXPECT_TRUE(dateiLesen(dir.filePath("zurueck.csv")).contains("Mueller;DE89370400440532013000;;1.234,50;;PENS;Rente\r\n"));
+    EXPECT_TRUE(
+        dateiLesen(dir.filePath("zurueck.csv")).contains("Mueller;DE89370400440532013000;;1.234,50;;PENS;Rente\r\n"));
 
     // The old format still wants every BIC; so does the list check unless told the format.
     e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("alt.xml")} + auftraggeber);
     EXPECT_EQ(e.code, 1);
     EXPECT_TRUE(e.fehler.contains("Datensatz 1 (Müller): BIC fehlt")) << e.fehler.toStdString();
-    EXPECT_EQ(veldraCli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()}).aus, "Datensatz 1 (Müller): BIC fehlt\n");
+    EXPECT_EQ(veldraCli({"pruefen", liste, "--arbeitsverzeichnis", dir.path()}).aus,
+              "Datensatz 1 (Müller): BIC fehlt\n");
     e = veldraCli({"pruefen", liste, "--format", "pain.001.001.09", "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(e.code, 0) << e.fehler.toStdString();
     EXPECT_EQ(e.aus, "Keine Fehler gefunden.\n");
 
-    e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("x.xml"), "--format", "pain.001.003.03"} + auftraggeber);
+    e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", dir.filePath("x.xml"), "--format", "pain.001.003.03"}
+                  + auftraggeber);
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.fehler, "Unbekanntes SEPA-Format: pain.001.003.03 (möglich: pain.001.002.03, pain.001.001.09)\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("x.xml")));
@@ -166,26 +185,34 @@ TEST(Cli, AusfuehrungsdatumUndDuplikate)
 {
     QTemporaryDir dir;
     const QString liste = dir.filePath("liste.csv"), ziel = dir.filePath("lohn.xml");
-    dateiSchreiben(liste, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                          "Erika Mustermann;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;;Gehalt\r\n"
-                          "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n"
-                          "Erika Mustermann;DE89370400440532013000;COBADEFFXXX;1234,50;0;;Gehalt\r\n");
+    dateiSchreiben(liste,
+                   "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                   "Erika Mustermann;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,50;0;;Gehalt\r\n"
+                   "B;DE02120300000000202051;BYLADEM1001;0,05;0;;x\r\n"
+                   "Erika Mustermann;DE89370400440532013000;COBADEFFXXX;1234,50;0;;Gehalt\r\n");
     // Christmas of next year: always ahead, always closed.
     const QDate feiertag(QDate::currentDate().year() + 1, 12, 25);
     const QDate naechster = naechsterBankarbeitstag(feiertag);
-    const QStringList angaben = {"--auftraggeber", "S", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
-                                 "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", feiertag.toString("dd.MM.yyyy")};
+    const QStringList angaben
+        = {"--auftraggeber",       "S",        "--iban",        "DE02120300000000202051",       "--bic", "BYLADEM1001",
+           "--arbeitsverzeichnis", dir.path(), "--ausfuehrung", feiertag.toString("dd.MM.yyyy")};
     Ergebnis e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel} + angaben);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
-    EXPECT_EQ(e.fehler, "Warnung: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Nächster "
-                        "Bankarbeitstag: " + wochentagUndDatum(naechster) + " (--naechster-bankarbeitstag).\n"
-                        "Warnung: Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
+    EXPECT_EQ(e.fehler,
+              "Warnung: Der " + feiertag.toString("dd.MM.yyyy")
+                  + " ist kein Bankarbeitstag. Nächster "
+                    "Bankarbeitstag: "
+                  + wochentagUndDatum(naechster)
+                  + " (--naechster-bankarbeitstag).\n"
+                    "Warnung: Datensätze 1 und 3 sind gleich (Erika Mustermann, 1.234,50).\n");
     EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + feiertag.toString("yyyy-MM-dd")).toLatin1()));
 
     e = veldraCli(QStringList{"sepa-erstellen", liste, "-o", ziel, "--naechster-bankarbeitstag", "--erneut"} + angaben);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
-    EXPECT_TRUE(e.fehler.startsWith("Hinweis: Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. "
-                                    "Ausführungsdatum verschoben auf " + wochentagUndDatum(naechster) + ".\n"))
+    EXPECT_TRUE(e.fehler.startsWith("Hinweis: Der " + feiertag.toString("dd.MM.yyyy")
+                                    + " ist kein Bankarbeitstag. "
+                                      "Ausführungsdatum verschoben auf "
+                                    + wochentagUndDatum(naechster) + ".\n"))
         << e.fehler.toStdString();
     EXPECT_TRUE(dateiLesen(ziel).contains(("<ReqdExctnDt>" + naechster.toString("yyyy-MM-dd")).toLatin1()));
 

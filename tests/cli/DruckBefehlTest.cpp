@@ -11,14 +11,17 @@ namespace {
 using Ergebnis = testhilfe::CliLauf;
 using testhilfe::veldraCli;
 
-const QStringList kAuftraggeber{"--auftraggeber", "Stadtwerke Kiel GmbH", "--ort", "Kiel", "--iban", "DE02 1203 0000 0000 2020 51",
-                                "--bic", "BYLADEM1001", "--pid", "LOHN-2024-01", "--ausfuehrung", "31.01.2024"};
+const QStringList kAuftraggeber{
+    "--auftraggeber", "Stadtwerke Kiel GmbH", "--ort", "Kiel",         "--iban",        "DE02 1203 0000 0000 2020 51",
+    "--bic",          "BYLADEM1001",          "--pid", "LOHN-2024-01", "--ausfuehrung", "31.01.2024"};
 
 QString listeSchreiben(const QTemporaryDir& dir, int datensaetze)
 {
     QByteArray csv = "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n";
     for (int i = 1; i <= datensaetze; ++i)
-        csv += QStringLiteral("M\u00fcller %1;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,56;0;SALA;Lohn 03/2024\r\n").arg(i).toLatin1();
+        csv += QStringLiteral("M\u00fcller %1;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.234,56;0;SALA;Lohn 03/2024\r\n")
+                   .arg(i)
+                   .toLatin1();
     const QString pfad = dir.filePath("liste.csv");
     dateiSchreiben(pfad, csv);
     return pfad;
@@ -53,12 +56,15 @@ TEST(DruckBefehl, BerichtUndBegleitzettel)
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
     const QByteArray z = dateiLesen(text);
     EXPECT_EQ(z.count("\r\n"), 39);
-    EXPECT_TRUE(z.contains("         Anzahl \xdc" "berweisungen:  20\r\n"));
-    EXPECT_TRUE(z.contains("         Erstellungsdatum:      " + QDate::currentDate().toString("dd.MM.yyyy").toLatin1() + "\r\n"));
+    EXPECT_TRUE(z.contains("         Anzahl \xdc"
+                           "berweisungen:  20\r\n"));
+    EXPECT_TRUE(z.contains("         Erstellungsdatum:      " + QDate::currentDate().toString("dd.MM.yyyy").toLatin1()
+                           + "\r\n"));
     EXPECT_TRUE(z.contains("         Kiel, den              ....."));
     e = veldraCli(QStringList{"drucken", liste, "--bericht", "--text", "-o", text} + kAuftraggeber);
     ASSERT_EQ(e.code, 0) << e.fehler.toStdString();
-    EXPECT_TRUE(dateiLesen(text).startsWith("Sepa - \xdc" "berweisungsliste - Ausf\xfchrungsdatum: 31.01.2024\r\n"
+    EXPECT_TRUE(dateiLesen(text).startsWith("Sepa - \xdc"
+                                            "berweisungsliste - Ausf\xfchrungsdatum: 31.01.2024\r\n"
                                             "Auftraggeber: Stadtwerke Kiel GmbH, Kiel\r\n"));
 }
 
@@ -66,9 +72,9 @@ TEST(DruckBefehl, FalscheAufrufe)
 {
     QTemporaryDir dir;
     const QString liste = listeSchreiben(dir, 1);
-    for (const QStringList& argumente : {QStringList{"drucken", liste, "-o", "x.pdf"},                          // neither
+    for (const QStringList& argumente : {QStringList{"drucken", liste, "-o", "x.pdf"}, // neither
                                          QStringList{"drucken", liste, "--bericht", "--begleitzettel", "-o", "x.pdf"},
-                                         QStringList{"drucken", liste, "--bericht"},                            // no -o
+                                         QStringList{"drucken", liste, "--bericht"}, // no -o
                                          QStringList{"drucken", liste, "--bericht", "-o", "x.pdf", "--farbe"}}) {
         const Ergebnis e = veldraCli(argumente);
         EXPECT_EQ(e.code, 1) << argumente.join(' ').toStdString();

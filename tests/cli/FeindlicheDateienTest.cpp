@@ -30,7 +30,8 @@ void ordentlich(const Lauf& l, const std::string& was)
         for (const QString& zeile : text.split(u'\n')) {
             EXPECT_LE(zeile.size(), 400) << was << ": " << zeile.left(100).toStdString();
             for (QChar c : zeile)
-                ASSERT_FALSE(c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) << was << ": " << zeile.left(100).toStdString();
+                ASSERT_FALSE(c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+                    << was << ": " << zeile.left(100).toStdString();
         }
     }
 }
@@ -47,7 +48,7 @@ QByteArray zeileMit(int nr, const QByteArray& betrag)
 {
     const QByteArray r = QByteArray::number(nr);
     return "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>Erika</t></is></c><c r=\"B" + r
-           + "\" t=\"inlineStr\"><is><t>DE89370400440532013000</t></is></c><c r=\"D" + r + "\">" + betrag + "</c></row>";
+        + "\" t=\"inlineStr\"><is><t>DE89370400440532013000</t></is></c><c r=\"D" + r + "\">" + betrag + "</c></row>";
 }
 
 // A DOCTYPE whose entity would make the amount of row 1.
@@ -82,9 +83,9 @@ struct Feindlich {
     const char* was;
     QString name;
     std::function<QByteArray()> inhalt;
-    QStringList befehl;  // the file goes after the command's name
+    QStringList befehl; // the file goes after the command's name
     int code;
-    QString meldung;     // a line of stderr, %1 the file; empty: only the general rules
+    QString meldung; // a line of stderr, %1 the file; empty: only the general rules
 };
 
 } // namespace
@@ -96,25 +97,32 @@ TEST(FeindlicheDateien, JedeEinSatzUndIhrExitCode)
     const QStringList pruefen{"pruefen"}, erstellen{"sepa-erstellen", "-o", ziel};
     const QString zuGross = QStringLiteral("Die Datei %1 ist zu groß oder beschädigt.");
     const auto doctype = [&](const QByteArray& teilName) {
-        return Feindlich{"DOCTYPE", "dt.xlsx", [=] {
+        return Feindlich{"DOCTYPE",
+                         "dt.xlsx",
+                         [=] {
                              auto t = mappe(zeileMit(1, "<v>&amt;</v>"));
                              helfer::teil(t, teilName).inhalt = mitDoctype(helfer::teil(t, teilName).inhalt);
                              return helfer::zipTeile(t);
                          },
-                         erstellen, 1,
+                         erstellen,
+                         1,
                          "Die Datei %1 enthält in " + QString::fromLatin1(teilName)
-                             + " eine Dokumenttyp-Deklaration (DOCTYPE). Eine Excel-Arbeitsmappe enthält keine; die Datei wird nicht gelesen."};
+                             + " eine Dokumenttyp-Deklaration (DOCTYPE). Eine Excel-Arbeitsmappe enthält keine; die "
+                               "Datei wird nicht gelesen."};
     };
     const std::vector<Feindlich> faelle = {
         // 600 MB of shared text claimed by a few bytes: refused before a byte is unpacked.
-        {"Bombe in den geteilten Texten", "bombe.xlsx", [] {
+        {"Bombe in den geteilten Texten", "bombe.xlsx",
+         [] {
              auto t = mappe(zeileMit(1, "<v>1</v>"));
              helfer::teil(t, "xl/sharedStrings.xml").packen = true;
              helfer::teil(t, "xl/sharedStrings.xml").angegeben = qint64(600) << 20;
              return helfer::zipTeile(t);
-         }, pruefen, 1, zuGross},
+         },
+         pruefen, 1, zuGross},
         // The sheet claims a kilobyte and unpacks to megabytes: stopped while unpacking.
-        {"Bombe im Blatt, Größe gelogen", "blatt.xlsx", [] {
+        {"Bombe im Blatt, Größe gelogen", "blatt.xlsx",
+         [] {
              QByteArray zeilen;
              for (int i = 1; i <= 60000; ++i)
                  zeilen += zeileMit(i, "<v>1</v>");
@@ -122,45 +130,67 @@ TEST(FeindlicheDateien, JedeEinSatzUndIhrExitCode)
              helfer::teil(t, "xl/worksheets/sheet1.xml").packen = true;
              helfer::teil(t, "xl/worksheets/sheet1.xml").angegeben = 1000;
              return helfer::zipTeile(t);
-         }, erstellen, 1, zuGross},
+         },
+         erstellen, 1, zuGross},
         {"Strom einer .xls", "strom.xls", xlsMitRiesenstrom, erstellen, 1, zuGross},
         // A field of 50 MB: the record is not held, the reading stops at its line.
-        {"Feld von 50 MB", "feld.csv", [] {
-             return kKopf + QByteArray(50 << 20, 'A') + ";DE89370400440532013000;COBADEFFXXX;1,00;0;;x\r\n";
-         }, erstellen, 1, "Die Datei %1 wurde nicht gelesen: Der Datensatz in Zeile 2 ist länger als 1 MB; so lange Felder hat keine Überweisungsliste."},
-        {"Feld von 50 MB, geprüft", "feld.csv", [] {
-             return kKopf + "A;DE89370400440532013000;COBADEFFXXX;1,00;0;;" + QByteArray(50 << 20, 'x') + "\r\n";
-         }, pruefen, 1, "Die Datei %1 wurde nicht gelesen: Der Datensatz in Zeile 2 ist länger als 1 MB; so lange Felder hat keine Überweisungsliste."},
+        {"Feld von 50 MB", "feld.csv",
+         [] { return kKopf + QByteArray(50 << 20, 'A') + ";DE89370400440532013000;COBADEFFXXX;1,00;0;;x\r\n"; },
+         erstellen, 1,
+         "Die Datei %1 wurde nicht gelesen: Der Datensatz in Zeile 2 ist länger als 1 MB; so lange Felder hat keine "
+         "Überweisungsliste."},
+        {"Feld von 50 MB, geprüft", "feld.csv",
+         [] { return kKopf + "A;DE89370400440532013000;COBADEFFXXX;1,00;0;;" + QByteArray(50 << 20, 'x') + "\r\n"; },
+         pruefen, 1,
+         "Die Datei %1 wurde nicht gelesen: Der Datensatz in Zeile 2 ist länger als 1 MB; so lange Felder hat keine "
+         "Überweisungsliste."},
         // 50 MB in one shared text of a workbook: a cell holds 32,767 characters, the row is named.
-        {"Text von 50 MB im Arbeitsblatt", "text.xlsx", [] {
-             auto t = mappe("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>DE89370400440532013000</t></is></c>"
+        {"Text von 50 MB im Arbeitsblatt", "text.xlsx",
+         [] {
+             auto t = mappe("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" "
+                            "t=\"inlineStr\"><is><t>DE89370400440532013000</t></is></c>"
                             "<c r=\"D1\"><v>1</v></c></row>",
                             "<si><t>" + QByteArray(50 << 20, 'A') + "</t></si>");
              helfer::teil(t, "xl/sharedStrings.xml").packen = true;
              return helfer::zipTeile(t);
-         }, erstellen, 1, "Zeile 1: Spalte A enthält mehr als 32.767 Zeichen, mehr als eine Zelle fasst"},
+         },
+         erstellen, 1, "Zeile 1: Spalte A enthält mehr als 32.767 Zeichen, mehr als eine Zelle fasst"},
         doctype("xl/workbook.xml"),
         doctype("xl/_rels/workbook.xml.rels"),
         doctype("xl/sharedStrings.xml"),
         doctype("xl/worksheets/sheet1.xml"),
-        {"OpenDocument", "liste.ods", [] {
-             return helfer::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<office:document-content/>"}});
-         }, erstellen, 1,
-         "Die Datei %1 ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA nicht. Bitte im Tabellenprogramm als "
+        {"OpenDocument", "liste.ods",
+         [] {
+             return helfer::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                 {"content.xml", "<office:document-content/>"}});
+         },
+         erstellen, 1,
+         "Die Datei %1 ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA nicht. Bitte im "
+         "Tabellenprogramm als "
          "Excel-Arbeitsmappe (.xlsx) speichern und diese Datei öffnen."},
-        {"Betrag 1e300", "gross.xlsx", [] { return helfer::zipTeile(mappe(zeileMit(1, "<v>1e300</v>"))); }, erstellen, 1,
-         "Zeile 1: 1,0E+300 ist kein gültiger Betrag"},
-        {"Betrag 1e300, geprüft", "gross.xlsx", [] { return helfer::zipTeile(mappe(zeileMit(1, "<v>1e300</v>"))); }, pruefen, 2, {}},
+        {"Betrag 1e300", "gross.xlsx", [] { return helfer::zipTeile(mappe(zeileMit(1, "<v>1e300</v>"))); }, erstellen,
+         1, "Zeile 1: 1,0E+300 ist kein gültiger Betrag"},
+        {"Betrag 1e300, geprüft",
+         "gross.xlsx",
+         [] { return helfer::zipTeile(mappe(zeileMit(1, "<v>1e300</v>"))); },
+         pruefen,
+         2,
+         {}},
         // Control characters of a file are shown, never done.
-        {"Steuerzeichen", "steuer.csv", [] { return kKopf + "\x1b[2J\x07;DE89;X;\x1b[31m12.50;0;;x\r\n"; }, erstellen, 1,
-         "Zeile 2: '\\x1B[31m12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"},
+        {"Steuerzeichen", "steuer.csv", [] { return kKopf + "\x1b[2J\x07;DE89;X;\x1b[31m12.50;0;;x\r\n"; }, erstellen,
+         1, "Zeile 2: '\\x1B[31m12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"},
         {"Zufall .csv", "z.csv", [] { return zufall(1, 1 << 16); }, erstellen, 1, {}},
         {"Zufall .xlsx", "z.xlsx", [] { return zufall(2, 1 << 16); }, pruefen, -1, {}},
         {"Zufall .xls", "z.xls", [] { return zufall(3, 1 << 16); }, erstellen, 1, {}},
         {"Zufall .txt", "z.txt", [] { return zufall(4, 1 << 16); }, pruefen, -1, {}},
         {"Zufall als Arbeitsmappe", "pk.xlsx", [] { return "PK\x03\x04" + zufall(5, 1 << 16); }, erstellen, 1,
          "Die Datei %1 ist keine lesbare Excel-Arbeitsmappe (kein Inhaltsverzeichnis)."},
-        {"Zufall als .xls", "cd.xls", [] { return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + zufall(6, 1 << 16); }, erstellen, 1, {}},
+        {"Zufall als .xls",
+         "cd.xls",
+         [] { return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + zufall(6, 1 << 16); },
+         erstellen,
+         1,
+         {}},
         {"Zufall .xml", "z.xml", [] { return zufall(7, 1 << 16); }, {"lesen"}, 1, {}},
     };
     for (const Feindlich& f : faelle) {
@@ -179,7 +209,8 @@ TEST(FeindlicheDateien, JedeEinSatzUndIhrExitCode)
         }
         if (!f.meldung.isEmpty()) {
             EXPECT_TRUE(l.fehler.split(u'\n').contains(QString(f.meldung).replace(QStringLiteral("%1"), pfad)))
-                << f.was << "\n" << l.fehler.toStdString();
+                << f.was << "\n"
+                << l.fehler.toStdString();
         }
         EXPECT_FALSE(QFile::exists(ziel)) << f.was;
         QFile::remove(pfad);
@@ -226,8 +257,9 @@ TEST(FeindlicheDateien, FalscheNamenUndOrdner)
         const QString aus = dir.filePath(QString::fromLatin1(name));
         const Lauf l = veldraCli({"lesen", fehlt, "-o", aus});
         EXPECT_EQ(l.code, 1) << name;
-        EXPECT_EQ(l.fehler, "Die Liste wird nur als csv-Datei (.csv) oder Excel-Arbeitsmappe (.xlsx) gespeichert, nicht als "
-                                + aus + ". Es wurde nichts gelesen und nichts geschrieben.\n");
+        EXPECT_EQ(l.fehler,
+                  "Die Liste wird nur als csv-Datei (.csv) oder Excel-Arbeitsmappe (.xlsx) gespeichert, nicht als "
+                      + aus + ". Es wurde nichts gelesen und nichts geschrieben.\n");
         EXPECT_FALSE(QFile::exists(aus));
     }
 
@@ -252,19 +284,21 @@ TEST(FeindlicheDateien, PruefenNenntJedenDatensatzEinerArbeitsmappe)
     zeilen += zeileMit(3, "<v>12.5</v>");
     zeilen += "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>Hans</t></is></c><c r=\"B4\" t=\"e\"><v>#REF!</v></c>"
               "<c r=\"D4\" s=\"1\"><v>45000</v></c></row>";
-    dateiSchreiben(pfad, helfer::xlsx("<sheetData>" + zeilen + "</sheetData>", {},
-                                      "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>"));
+    dateiSchreiben(pfad,
+                   helfer::xlsx("<sheetData>" + zeilen + "</sheetData>", {},
+                                "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>"));
     const Lauf l = veldraCli({"pruefen", pfad, "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 2) << l.fehler.toStdString();
-    EXPECT_EQ(l.aus, "Datensatz 1 (Erika): 1,0E+300 ist kein gültiger Betrag\n"
-                     "Datensatz 1 (Erika): BIC fehlt\n"
-                     "Datensatz 1 (Erika): Verwendungszweck fehlt\n"
-                     "Datensatz 2 (Erika): BIC fehlt\n"
-                     "Datensatz 2 (Erika): Verwendungszweck fehlt\n"
-                     "Datensatz 3 (Hans): Spalte B enthält den Fehlerwert #REF!\n"
-                     "Datensatz 3 (Hans): Spalte D enthält das Datum 15.03.2023, keinen Betrag\n"
-                     "Datensatz 3 (Hans): BIC fehlt\n"
-                     "Datensatz 3 (Hans): Verwendungszweck fehlt\n");
+    EXPECT_EQ(l.aus,
+              "Datensatz 1 (Erika): 1,0E+300 ist kein gültiger Betrag\n"
+              "Datensatz 1 (Erika): BIC fehlt\n"
+              "Datensatz 1 (Erika): Verwendungszweck fehlt\n"
+              "Datensatz 2 (Erika): BIC fehlt\n"
+              "Datensatz 2 (Erika): Verwendungszweck fehlt\n"
+              "Datensatz 3 (Hans): Spalte B enthält den Fehlerwert #REF!\n"
+              "Datensatz 3 (Hans): Spalte D enthält das Datum 15.03.2023, keinen Betrag\n"
+              "Datensatz 3 (Hans): BIC fehlt\n"
+              "Datensatz 3 (Hans): Verwendungszweck fehlt\n");
 }
 
 // A file-size limit (ulimit -f) ends nothing by signal: the write fails with a German sentence, and no temporary
@@ -277,15 +311,16 @@ TEST(FeindlicheDateien, DateigroessenGrenze)
     for (int i = 0; i < 2000; ++i)
         csv += "Erika Mustermann;DE89370400440532013000;COBADEFFXXX;1,00;0;;Lohn " + QByteArray::number(i) + "\r\n";
     dateiSchreiben(liste, csv);
-    const QStringList auftraggeber{"--auftraggeber", "Firma", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001",
-                                   "--arbeitsverzeichnis", dir.path()};
+    const QStringList auftraggeber{"--auftraggeber",         "Firma",   "--iban",
+                                   "DE02120300000000202051", "--bic",   "BYLADEM1001",
+                                   "--arbeitsverzeichnis",   dir.path()};
     ASSERT_EQ(veldraCli(QStringList{"sepa-erstellen", liste, "-o", gross} + auftraggeber).code, 0);
     const auto grenze = [] {
         rlimit r{4 * 1024, 4 * 1024};
         setrlimit(RLIMIT_FSIZE, &r);
     };
-    const QString xml = dir.filePath("lohn.xml"), xlsx = dir.filePath("liste.xlsx"), csvZiel = dir.filePath("zurueck.csv"),
-                  pdf = dir.filePath("liste.pdf");
+    const QString xml = dir.filePath("lohn.xml"), xlsx = dir.filePath("liste.xlsx"),
+                  csvZiel = dir.filePath("zurueck.csv"), pdf = dir.filePath("liste.pdf");
     const std::pair<QStringList, QString> faelle[] = {
         {QStringList{"sepa-erstellen", liste, "-o", xml, "--erneut"} + auftraggeber, xml}, // the same payments again
         {{"lesen", gross, "-o", xlsx}, xlsx},
@@ -297,8 +332,10 @@ TEST(FeindlicheDateien, DateigroessenGrenze)
         const Lauf l = veldraCli(argumente, grenze);
         ordentlich(l, ziel.toStdString());
         EXPECT_EQ(l.code, 1) << l.fehler.toStdString();
-        EXPECT_TRUE(l.fehler.endsWith("Die Datei " + ziel + " konnte nicht geschrieben werden. Datei zu groß. Eine vorhandene "
-                                      "Datei bleibt unverändert.\n")) << l.fehler.toStdString();
+        EXPECT_TRUE(l.fehler.endsWith("Die Datei " + ziel
+                                      + " konnte nicht geschrieben werden. Datei zu groß. Eine vorhandene "
+                                        "Datei bleibt unverändert.\n"))
+            << l.fehler.toStdString();
         EXPECT_FALSE(QFile::exists(ziel));
     }
     QStringList uebrig = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -316,16 +353,19 @@ TEST(FeindlicheDateien, DreiProzesseDreiKennungen)
     std::vector<std::unique_ptr<QProcess>> laeufe;
     for (int i = 0; i < 3; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(VELDRA_CLI), {"sepa-erstellen", liste, "-o", dir.filePath(QStringLiteral("lohn%1.xml").arg(i)),
-                                              "--auftraggeber", "Firma", "--iban", "DE02120300000000202051", "--bic",
-                                              "BYLADEM1001", "--arbeitsverzeichnis", dir.path(), "--erneut"});
+        p->start(QStringLiteral(VELDRA_CLI),
+                 {"sepa-erstellen", liste, "-o", dir.filePath(QStringLiteral("lohn%1.xml").arg(i)), "--auftraggeber",
+                  "Firma", "--iban", "DE02120300000000202051", "--bic", "BYLADEM1001", "--arbeitsverzeichnis",
+                  dir.path(), "--erneut"});
         laeufe.push_back(std::move(p));
     }
     QSet<QByteArray> msgIds, pmtInfIds;
-    const QRegularExpression msgId("<MsgId>(MES-ID-\\d{17}-[A-Z0-9]{6})</MsgId>"), pmtInfId("<PmtInfId>(\\d{17}-[A-Z0-9]{6})</PmtInfId>");
+    const QRegularExpression msgId("<MsgId>(MES-ID-\\d{17}-[A-Z0-9]{6})</MsgId>"),
+        pmtInfId("<PmtInfId>(\\d{17}-[A-Z0-9]{6})</PmtInfId>");
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(laeufe[std::size_t(i)]->waitForFinished(60000));
-        ASSERT_EQ(laeufe[std::size_t(i)]->exitCode(), 0) << laeufe[std::size_t(i)]->readAllStandardError().toStdString();
+        ASSERT_EQ(laeufe[std::size_t(i)]->exitCode(), 0)
+            << laeufe[std::size_t(i)]->readAllStandardError().toStdString();
         const QString datei = QString::fromLatin1(dateiLesen(dir.filePath(QStringLiteral("lohn%1.xml").arg(i))));
         const auto m = msgId.match(datei), p = pmtInfId.match(datei);
         ASSERT_TRUE(m.hasMatch() && p.hasMatch()) << datei.left(600).toStdString();

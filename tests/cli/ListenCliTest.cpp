@@ -24,7 +24,8 @@ QString zeile(std::initializer_list<std::pair<int, QString>> felder)
     return z;
 }
 
-const QStringList kAuftraggeber{"--iban", "DE02120300000000202051", "--bic", "BYLADEM1001", "--ausfuehrung", "02.02.2024"};
+const QStringList kAuftraggeber{"--iban",      "DE02120300000000202051", "--bic",
+                                "BYLADEM1001", "--ausfuehrung",          "02.02.2024"};
 
 } // namespace
 
@@ -37,12 +38,16 @@ TEST(ListenCli, ArbeitsmappeAusDerSepaDateiWirdWiederGelesen)
     EXPECT_TRUE(dateiLesen(mappe).startsWith("PK"));
 
     // The second record has no BIC: the bank's check names it as it came back from the workbook.
-    l = cli(QStringList{"sepa-erstellen", mappe, "-o", ziel, "--auftraggeber", "Versorgungswerk", "--arbeitsverzeichnis", dir.path()} + kAuftraggeber);
+    l = cli(QStringList{"sepa-erstellen", mappe, "-o", ziel, "--auftraggeber", "Versorgungswerk",
+                        "--arbeitsverzeichnis", dir.path()}
+            + kAuftraggeber);
     EXPECT_EQ(l.code, 1);
     // The date lies in the past: a warning comes first.
     EXPECT_TRUE(l.fehler.starts_with("Warnung: Der 02.02.2024 liegt in der Vergangenheit.")) << l.fehler;
-    EXPECT_TRUE(l.fehler.ends_with("\nDie SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (1 Fehler):\n"
-                                   "Datensatz 2 (Zoë Ørsted): BIC fehlt\n")) << l.fehler;
+    EXPECT_TRUE(
+        l.fehler.ends_with("\nDie SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (1 Fehler):\n"
+                           "Datensatz 2 (Zoë Ørsted): BIC fehlt\n"))
+        << l.fehler;
 
     l = cli({"pruefen", mappe, "--arbeitsverzeichnis", dir.path()});
     EXPECT_EQ(l.code, 2) << l.fehler;
@@ -59,7 +64,8 @@ TEST(ListenCli, AuftraggeberzeileDerArbeitsmappe)
         for (const QString& text : zeilen[z])
             zellen.push_back(AusgabeZelle::alsText(text));
     });
-    Lauf l = cli({"sepa-erstellen", mappe, "-o", ziel, "--auftraggeber-zeile", "--ausfuehrung", "02.02.2024", "--arbeitsverzeichnis", dir.path()});
+    Lauf l = cli({"sepa-erstellen", mappe, "-o", ziel, "--auftraggeber-zeile", "--ausfuehrung", "02.02.2024",
+                  "--arbeitsverzeichnis", dir.path()});
     ASSERT_EQ(l.code, 0) << l.fehler;
     EXPECT_EQ(l.aus, "Anzahl Datensätze: 1\nKontrollsumme: 12.50\n");
     EXPECT_TRUE(dateiLesen(ziel).contains("<Nm>Stadtwerke Koeln</Nm>"));
@@ -83,13 +89,25 @@ TEST(ListenCli, ProviaBanksammelliste)
     QTemporaryDir dir;
     const QString liste = dir.filePath("bsl.txt"), ziel = dir.filePath("lohn.xml");
     const QString trenner(136, u'-');
-    const QStringList z{zeile({{1, " PR "}, {9, "0042"}, {16, "Stadtwerke Köln GmbH"}}), "", "", "",
+    const QStringList z{zeile({{1, " PR "}, {9, "0042"}, {16, "Stadtwerke Köln GmbH"}}),
+                        "",
+                        "",
+                        "",
                         zeile({{43, "BYLADEM1001"}, {61, "DE02120300000000202051"}}),
-                        trenner, zeile({{15, "Name1"}}), "BIC IBAN", "Schl",
-                        zeile({{15, "Müller"}, {46, "Jürgen"}}), zeile({{43, "COBADEFFXXX"}, {61, "DE89370400440532013000"}}),
-                        zeile({{4, "53"}, {12, "Lohn"}, {128, "1.234,56"}}), trenner, "", "   *** Summe ***", zeile({{128, "1.234,56"}})};
+                        trenner,
+                        zeile({{15, "Name1"}}),
+                        "BIC IBAN",
+                        "Schl",
+                        zeile({{15, "Müller"}, {46, "Jürgen"}}),
+                        zeile({{43, "COBADEFFXXX"}, {61, "DE89370400440532013000"}}),
+                        zeile({{4, "53"}, {12, "Lohn"}, {128, "1.234,56"}}),
+                        trenner,
+                        "",
+                        "   *** Summe ***",
+                        zeile({{128, "1.234,56"}})};
     dateiSchreiben(liste, inWin1252(z.join("\r\n")));
-    Lauf l = cli({"sepa-erstellen", liste, "-o", ziel, "--ausfuehrung", "02.02.2024", "--arbeitsverzeichnis", dir.path()});
+    Lauf l
+        = cli({"sepa-erstellen", liste, "-o", ziel, "--ausfuehrung", "02.02.2024", "--arbeitsverzeichnis", dir.path()});
     ASSERT_EQ(l.code, 0) << l.fehler;
     EXPECT_EQ(l.aus, "Anzahl Datensätze: 1\nKontrollsumme: 1234.56\n");
     const QByteArray xml = dateiLesen(ziel);

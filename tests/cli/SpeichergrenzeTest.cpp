@@ -54,20 +54,23 @@ TEST(Speichergrenze, FeindlicheDateienBleibenKlein)
     QTemporaryDir dir;
     // 300 MB of text in one cell, packed to a few hundred kilobytes: read without ever being held.
     const QString text = dir.filePath("text.xlsx");
-    auto teile = helfer::xlsxTeile("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"D1\"><v>1</v></c></row></sheetData>",
-                                   "<si><t>" + QByteArray(300 << 20, 'A') + "</t></si>");
+    auto teile = helfer::xlsxTeile(
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"D1\"><v>1</v></c></row></sheetData>",
+        "<si><t>" + QByteArray(300 << 20, 'A') + "</t></si>");
     for (helfer::ZipTeil& t : teile)
         t.packen = true;
     dateiSchreiben(text, helfer::zipTeile(teile));
     Lauf l = begrenzt({"pruefen", text, "--arbeitsverzeichnis", dir.path()});
     EXPECT_FALSE(l.abgestuerzt);
     EXPECT_EQ(l.code, 2) << l.fehler.toStdString();
-    EXPECT_TRUE(l.aus.startsWith("Datensatz 1 (ohne Empfänger): Spalte A enthält mehr als 32.767 Zeichen, mehr als eine Zelle fasst\n"))
+    EXPECT_TRUE(l.aus.startsWith(
+        "Datensatz 1 (ohne Empfänger): Spalte A enthält mehr als 32.767 Zeichen, mehr als eine Zelle fasst\n"))
         << l.aus.left(300).toStdString();
 
     // A field of 50 MB in a CSV list.
     const QString feld = dir.filePath("feld.csv");
-    dateiSchreiben(feld, "Empf\xe4nger;IBAN;BIC;Betrag\r\n" + QByteArray(50 << 20, 'A') + ";DE89370400440532013000;X;1,00\r\n");
+    dateiSchreiben(
+        feld, "Empf\xe4nger;IBAN;BIC;Betrag\r\n" + QByteArray(50 << 20, 'A') + ";DE89370400440532013000;X;1,00\r\n");
     l = begrenzt({"sepa-erstellen", feld, "-o", dir.filePath("x.xml"), "--arbeitsverzeichnis", dir.path()});
     EXPECT_FALSE(l.abgestuerzt);
     EXPECT_EQ(l.code, 1);
@@ -88,7 +91,9 @@ TEST(Speichergrenze, ZuWenigSpeicherIstEinSatz)
     const Lauf l = begrenzt({"blz-import", riesig, "--arbeitsverzeichnis", dir.path()});
     EXPECT_FALSE(l.abgestuerzt);
     EXPECT_EQ(l.code, 1);
-    EXPECT_EQ(l.fehler, "Die Datei " + riesig + " konnte nicht verarbeitet werden. Der Arbeitsspeicher reicht nicht aus. "
-                                                "Es wurde nichts geschrieben.\n");
+    EXPECT_EQ(l.fehler,
+              "Die Datei " + riesig
+                  + " konnte nicht verarbeitet werden. Der Arbeitsspeicher reicht nicht aus. "
+                    "Es wurde nichts geschrieben.\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"blz_2026_06.txt"});
 }

@@ -20,7 +20,10 @@ struct Zuordnung {
 // Every code next to the method function of the same name, written out independently of the table.
 std::vector<Zuordnung> AlleCodes()
 {
-#define Z(code) {#code, Methode##code}
+#define Z(code)                                                                                                        \
+    {                                                                                                                  \
+#code, Methode##code                                                                                           \
+    }
 #define ZEHN(z) Z(z##0), Z(z##1), Z(z##2), Z(z##3), Z(z##4), Z(z##5), Z(z##6), Z(z##7), Z(z##8), Z(z##9)
     return {ZEHN(0), ZEHN(1), ZEHN(2), ZEHN(3), ZEHN(4), ZEHN(5), ZEHN(6), ZEHN(7), ZEHN(8), ZEHN(9),
             ZEHN(A), ZEHN(B), ZEHN(C), ZEHN(D), Z(E0),   Z(E1),   Z(E2),   Z(E3),   Z(E4)};
@@ -83,8 +86,13 @@ TEST(Dispatch, KeineZweiCodesTeilenSichEineMethode)
 TEST(Dispatch, UngueltigeCodesGebenNull)
 {
     // Ten zeros and 0009290701 pass method 00 and most others; the codes below must refuse them all the same.
-    for (const std::string& code : std::vector<std::string>{"E5", "E9", "F0", "Z9", "a0", "e4", "c6", "A", "E", "1A", "AA", "A-", "", " 0",
-                                   "0 ", "-0", "+5", "\xC4" "0", std::string("\0" "0", 2)}) {
+    for (const std::string& code : std::vector<std::string>{"E5", "E9", "F0", "Z9", "a0", "e4", "c6", "A", "E", "1A",
+                                                            "AA", "A-", "", " 0", "0 ", "-0", "+5",
+                                                            "\xC4"
+                                                            "0",
+                                                            std::string("\0"
+                                                                        "0",
+                                                                        2)}) {
         EXPECT_EQ(MethodenIndex(code), -1) << code;
         EXPECT_FALSE(Pruefe("0000000000", code)) << code;
         EXPECT_FALSE(Pruefe("9290701", code)) << code;
@@ -141,8 +149,9 @@ TEST(Dispatch, KontonummernMitFremdenZeichenOderZuLangGebenNull)
 {
     // Even the methods without a check refuse what is no account number.
     for (const std::string code : {"09", "12", "00"}) {
-        for (const std::string& konto : std::vector<std::string>{"00000000000", "12345678901", "929 0701", "9290701 ", "929-0701", "92907O1",
-                                        "x", std::string("9290701\0", 8)}) {
+        for (const std::string& konto :
+             std::vector<std::string>{"00000000000", "12345678901", "929 0701", "9290701 ", "929-0701", "92907O1", "x",
+                                      std::string("9290701\0", 8)}) {
             EXPECT_FALSE(Pruefe(konto, code)) << code << " " << konto;
         }
     }

@@ -55,18 +55,14 @@ int GewichteteSumme(const std::array<std::uint8_t, N>& text, std::string_view ge
 int Reduzieren(int summe, Reduktion reduktion)
 {
     switch (reduktion) {
-    case Reduktion::Roh:
-        return summe;
-    case Reduktion::Komplement10:
-        return (10 - summe % 10) % 10;
+    case Reduktion::Roh: return summe;
+    case Reduktion::Komplement10: return (10 - summe % 10) % 10;
     case Reduktion::Komplement11: {
         const int wert = 11 - summe % 11;
         return wert >= 10 ? 0 : wert;
     }
-    case Reduktion::Komplement7:
-        return (7 - summe % 7) % 7;
-    case Reduktion::Komplement9:
-        return (9 - summe % 9) % 9;
+    case Reduktion::Komplement7: return (7 - summe % 7) % 7;
+    case Reduktion::Komplement9: return (9 - summe % 9) % 9;
     }
     return summe;
 }
@@ -156,8 +152,8 @@ bool Methode87(const Konto& k)
         }
         return false;
     };
-    return varianteA() || Summe(k.text, 9, "23456", false, Reduktion::Komplement11) == z(10) ||
-           Summe(k.text, 9, "23456", false, Reduktion::Komplement7) == z(10) || Methode32(k);
+    return varianteA() || Summe(k.text, 9, "23456", false, Reduktion::Komplement11) == z(10)
+        || Summe(k.text, 9, "23456", false, Reduktion::Komplement7) == z(10) || Methode32(k);
 }
 
 bool Methode24(const Konto& k)
@@ -253,8 +249,8 @@ TEST(FruehereForm, Transformation)
 TEST(FruehereForm, EserPruefziffer)
 {
     // Eight digits of several kinds, a letter among them, too short, too long, empty.
-    const std::string bankleitzahlen[] = {"13051172", "94580730", "56224154", "10000000", "99999999",
-                                          "1305117A", "1305117",  "130511720", ""};
+    const std::string bankleitzahlen[]
+        = {"13051172", "94580730", "56224154", "10000000", "99999999", "1305117A", "1305117", "130511720", ""};
     std::mt19937_64 zufall(53);
     for (int i = 0; i < 300000; ++i) {
         Kontotext k = ZufallsKonto(zufall);

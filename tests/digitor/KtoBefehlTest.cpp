@@ -51,12 +51,13 @@ TEST(KtoBefehl, FalscherAufrufMeldetSichAufDeutsch)
 
 TEST(KtoBefehl, StapelAntwortetZeileFuerZeileInDerReihenfolge)
 {
-    const Lauf lauf = Kto({"--stdin"}, "00\t9290701\t\n"
-                                       "00\t9290702\t\n"
-                                       "52\t43001500\t13051172\r\n" // CR LF
-                                       "52\t43001500\t\n"           // bank code empty
-                                       "09\t123\n"                  // bank code field missing
-                                       "A0\t0000000001\t");         // last line without line end
+    const Lauf lauf = Kto({"--stdin"},
+                          "00\t9290701\t\n"
+                          "00\t9290702\t\n"
+                          "52\t43001500\t13051172\r\n" // CR LF
+                          "52\t43001500\t\n" // bank code empty
+                          "09\t123\n" // bank code field missing
+                          "A0\t0000000001\t"); // last line without line end
     EXPECT_EQ(lauf.aus, "1\n0\n1\n0\n1\n1\n");
     EXPECT_EQ(lauf.code, 0);
     EXPECT_EQ(lauf.fehler, "");
@@ -71,11 +72,12 @@ TEST(KtoBefehl, LeereEingabeGibtNichtsAus)
 
 TEST(KtoBefehl, FalscheZeilenWerdenGemeldetUndMitNullBeantwortet)
 {
-    const Lauf lauf = Kto({"--stdin"}, "00\t9290701\t\n"
-                                       "\n"
-                                       "00 9290701\n"
-                                       "00\t9290701\t1\t2\n"
-                                       "00\t9290701\n");
+    const Lauf lauf = Kto({"--stdin"},
+                          "00\t9290701\t\n"
+                          "\n"
+                          "00 9290701\n"
+                          "00\t9290701\t1\t2\n"
+                          "00\t9290701\n");
     EXPECT_EQ(lauf.aus, "1\n0\n0\n0\n1\n") << "one answer per line keeps the answers in line with the input";
     EXPECT_EQ(lauf.code, 1);
     EXPECT_NE(lauf.fehler.find("Zeile 2: erwartet wird METHODE<Tab>KONTONR<Tab>BLZ"), std::string::npos) << lauf.fehler;

@@ -51,7 +51,8 @@ TEST(Routinen, GewichteteSummeMitQuersummen)
     EXPECT_EQ(GewichteteSumme(k, "212121212", Richtung::VonRechts, kStandardStart, true, Reduktion::Roh), 5);
     EXPECT_EQ(GewichteteSumme(k, "212121212", Richtung::VonRechts, kStandardStart, false, Reduktion::Roh), 14);
     const Kontotext neun = K("9999999990");
-    EXPECT_EQ(GewichteteSumme(neun, "212121212", Richtung::VonRechts, kStandardStart, true, Reduktion::Roh), 5 * 9 + 4 * 9);
+    EXPECT_EQ(GewichteteSumme(neun, "212121212", Richtung::VonRechts, kStandardStart, true, Reduktion::Roh),
+              5 * 9 + 4 * 9);
     // Products up to 90: weight 10 on digit 9 gives 90, counted as 9.
     EXPECT_EQ(GewichteteSumme(K("0000000090"), "A", Richtung::VonRechts, kStandardStart, true, Reduktion::Roh), 9);
 }
@@ -89,7 +90,8 @@ TEST(Routinen, OhneNullenZaehltDieSignifikantenStellen)
 
 TEST(Routinen, KtoNrAuffuellenFuelltVorneMitNullen)
 {
-    for (const std::string& konto : std::vector<std::string>{"", "7", "12", "123", "1234", "12345", "1234567", "12345678", "123456789", "1234567890"}) {
+    for (const std::string& konto : std::vector<std::string>{"", "7", "12", "123", "1234", "12345", "1234567",
+                                                             "12345678", "123456789", "1234567890"}) {
         Kontotext k{};
         ASSERT_TRUE(KtoNrAuffuellen(konto, k)) << konto;
         EXPECT_EQ(Text(k), std::string(10 - konto.size(), '0') + konto);
@@ -99,8 +101,12 @@ TEST(Routinen, KtoNrAuffuellenFuelltVorneMitNullen)
 TEST(Routinen, KtoNrAuffuellenLehntAbWasKeineKontonummerIst)
 {
     const Kontotext vorher = K("5555555555");
-    for (const std::string& konto : std::vector<std::string>{"12345678901", "00000000000", "12 45", "/", ":", "123456789a", "a", "1234567-90", "-1",
-                              "+1", std::string("12\0" "4", 4), std::string("\xB9", 1), "123456789\xFF"}) {
+    for (const std::string& konto : std::vector<std::string>{"12345678901", "00000000000", "12 45", "/", ":",
+                                                             "123456789a", "a", "1234567-90", "-1", "+1",
+                                                             std::string("12\0"
+                                                                         "4",
+                                                                         4),
+                                                             std::string("\xB9", 1), "123456789\xFF"}) {
         Kontotext k = vorher;
         EXPECT_FALSE(KtoNrAuffuellen(konto, k)) << konto;
         EXPECT_EQ(k, vorher) << "untouched on failure";

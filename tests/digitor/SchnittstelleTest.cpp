@@ -93,8 +93,8 @@ TEST(Schnittstelle, LiestNurBisZurAngegebenenLaenge)
 TEST(Schnittstelle, NurNullOderEins)
 {
     std::set<int> gesehen;
-    const std::vector<std::string> konten = {"", "0", "9290701", "0009290701", "9999999999", "1234567890", "x",
-                                             std::string(255, '9')};
+    const std::vector<std::string> konten
+        = {"", "0", "9290701", "0009290701", "9999999999", "1234567890", "x", std::string(255, '9')};
     for (int a = 0; a < 256; ++a) {
         for (const char b : {'0', '4', '9', 'x'}) {
             const auto methode = Praefix(std::string{static_cast<char>(a), b});

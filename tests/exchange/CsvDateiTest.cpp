@@ -98,7 +98,8 @@ TEST_F(Csv, JedesZeichenBleibt)
     l.anhaengen({"\"Zitat\" vorn", "DE02 1203 0000 0000 2020 51", "", "2,00", "0", "SALA", "Zeile 1\r\nZeile 2"});
     l.anhaengen({" Blanks ", "DE02 1203 0000 0000 2020 51", "", "3,00", "0", "", "Ã¼ bleibt Ã¼"});
     const QByteArray bytes = csvInhalt(l);
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "Empf\xC3\xA4nger;IBAN;"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Empf\xC3\xA4nger;IBAN;"));
     EXPECT_TRUE(bytes.contains("\r\n\"\xC5\x81ukasz; Zo\xC3\xAB\";DE89")) << bytes.constData();
     EXPECT_TRUE(bytes.contains(";\"Gehalt \"\"Januar\"\"\"\r\n")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\r\n\"\"\"Zitat\"\" vorn\";")) << bytes.constData();
@@ -169,10 +170,13 @@ TEST_F(Csv, ErsteZeileMitDatenWirdGefragt)
     dialoge.antworte(false);
     EXPECT_EQ(PopSCVoeffnen(l, dialoge), pfad);
     ASSERT_EQ(dialoge.texte("frage").size(), 1);
-    EXPECT_EQ(dialoge.texte("frage")[0],
-              "Die erste Zeile der Datei " + pfad + " sieht nicht wie eine Überschrift aus, sondern wie ein Datensatz: "
+    EXPECT_EQ(
+        dialoge.texte("frage")[0],
+        "Die erste Zeile der Datei " + pfad
+            + " sieht nicht wie eine Überschrift aus, sondern wie ein Datensatz: "
               "„A“, IBAN DE89370400440532013000, Betrag 12,50.\n\nAls Datensatz übernehmen?\nJa: Die Zeile wird ein "
-              "Datensatz, die Liste erhält die üblichen Spaltenüberschriften.\nNein: Die Zeile wird die Überschrift der Liste.");
+              "Datensatz, die Liste erhält die üblichen Spaltenüberschriften.\nNein: Die Zeile wird die Überschrift "
+              "der Liste.");
     EXPECT_EQ(l.tabelle.spalten(), 6);
     EXPECT_EQ(l.tabelle.zeile(0).join(u'|'), "A|DE89370400440532013000|X|12,50||"); // the heading is not regrouped
     EXPECT_EQ(l.statusFeld(0), "Anzahl Datensätze: 1");
@@ -191,8 +195,10 @@ TEST_F(Csv, ErsteZeileMitDatenWirdGefragt)
 
     // Without a dialog (veldra-cli) it is a record, and the caller is told.
     UeberweisungsListe cli;
-    EXPECT_EQ(csvLaden(cli, pfad), "Die erste Zeile der Datei " + pfad + " ist keine Überschrift, sondern ein Datensatz "
-                                   "(„A“, IBAN DE89370400440532013000, Betrag 12,50); sie wurde als Datensatz übernommen.");
+    EXPECT_EQ(csvLaden(cli, pfad),
+              "Die erste Zeile der Datei " + pfad
+                  + " ist keine Überschrift, sondern ein Datensatz "
+                    "(„A“, IBAN DE89370400440532013000, Betrag 12,50); sie wurde als Datensatz übernommen.");
     EXPECT_EQ(cli.anzahl(), 2);
     EXPECT_EQ(csvLaden(cli, datei("kopf.csv", "k;IBAN;c;Betrag\r\nA;DE89370400440532013000;X;12,50\r\n")), "");
     EXPECT_EQ(cli.statusFeld(1), "Summe Betrag: 12,50");

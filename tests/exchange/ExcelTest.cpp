@@ -1,14 +1,14 @@
-#include "tests/GtestQt.h"
 #include "MappenHelfer.h"
+#include "tests/GtestQt.h"
 
 #include "exchange/ExcelDatei.h"
 #include "exchange/XlsLeser.h"
 #include "exchange/XlsxLeser.h"
 #include "exchange/XlsxSchreiber.h"
 #include "platform/Tabelle.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <xlsxwriter.h>
 
@@ -44,8 +44,14 @@ MappenZeile zeile(int nummer, std::initializer_list<MappenZelle> zellen)
     return z;
 }
 
-MappenZelle text(const char* t) { return {A::Text, QString::fromUtf8(t)}; }
-MappenZelle zahl(const char* t) { return {A::Zahl, QString::fromLatin1(t)}; }
+MappenZelle text(const char* t)
+{
+    return {A::Text, QString::fromUtf8(t)};
+}
+MappenZelle zahl(const char* t)
+{
+    return {A::Zahl, QString::fromLatin1(t)};
+}
 
 MappenZeile datensatz(int nummer, MappenZelle betrag, const char* iban = "DE02120300000000202051")
 {
@@ -95,16 +101,10 @@ TEST(MappeUmsetzen, ZahlenWerdenAufCentGerundetTexteFolgenDerBetragsregel)
         MappenZelle zelle;
         const char* betrag;
     } faelle[] = {
-        {zahl("1234.5"), "1.234,50"},
-        {zahl("1.005"), "1,01"},    // halves away from zero on the digits the file holds, not on the double
-        {zahl("2.675"), "2,68"},
-        {zahl("0.125"), "0,13"},
-        {zahl("0.1249999"), "0,12"},
-        {zahl("1.5E3"), "1.500,00"},
-        {zahl("1E-3"), "0,00"},
-        {zahl("999999999.99"), "999.999.999,99"},
-        {text("1.234,56"), "1.234,56"},
-        {text(" 12,5 "), "12,50"},
+        {zahl("1234.5"), "1.234,50"},   {zahl("1.005"), "1,01"}, // halves away from zero on the digits the file holds, not on the double
+        {zahl("2.675"), "2,68"},        {zahl("0.125"), "0,13"},   {zahl("0.1249999"), "0,12"},
+        {zahl("1.5E3"), "1.500,00"},    {zahl("1E-3"), "0,00"},    {zahl("999999999.99"), "999.999.999,99"},
+        {text("1.234,56"), "1.234,56"}, {text(" 12,5 "), "12,50"},
     };
     MappenBlatt blatt;
     int n = 1;
@@ -117,7 +117,8 @@ TEST(MappeUmsetzen, ZahlenWerdenAufCentGerundetTexteFolgenDerBetragsregel)
 
     // The total is the sum of the rounded amounts: 3 × 0,125 is 0,39, not 0,38.
     UeberweisungsListe l;
-    MappenListe m = mappeUmsetzen({{datensatz(1, zahl("0.125")), datensatz(2, zahl("0.125")), datensatz(3, zahl("0.125"))}}, false, "x");
+    MappenListe m = mappeUmsetzen(
+        {{datensatz(1, zahl("0.125")), datensatz(2, zahl("0.125")), datensatz(3, zahl("0.125"))}}, false, "x");
     csvListeUebernehmen(l, std::move(m.liste), true);
     EXPECT_EQ(l.summe(), Betrag::ausCent(39));
 }
@@ -137,15 +138,16 @@ TEST(MappeUmsetzen, JedeFehlerhafteZeileWirdGenanntUndNichtsUebernommen)
         zeile(9, {text("Formel"), {A::OhneWert, {}}, {}, zahl("1")}),
     };
     const QString m = meldungBei([&] { mappeUmsetzen(blatt, false, "lohn.xlsx"); });
-    EXPECT_EQ(m, "Die Datei lohn.xlsx wurde nicht geöffnet: 8 fehlerhafte Zeilen.\n"
-                 "Zeile 2: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n"
-                 "Zeile 3: Spalte D enthält das Datum 07.03.2024, keinen Betrag\n"
-                 "Zeile 4: -5 ist kein gültiger Betrag\n"
-                 "Zeile 5: Betrag fehlt\n"
-                 "Zeile 6: Spalte D enthält eine Formel ohne gespeicherten Wert (unlesbar)\n"
-                 "Zeile 7: Spalte D enthält den Fehlerwert #DIV/0!\n"
-                 "Zeile 8: 1000000000 ist kein gültiger Betrag\n"
-                 "Zeile 9: Spalte B enthält eine Formel ohne gespeicherten Wert (unlesbar)");
+    EXPECT_EQ(m,
+              "Die Datei lohn.xlsx wurde nicht geöffnet: 8 fehlerhafte Zeilen.\n"
+              "Zeile 2: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)\n"
+              "Zeile 3: Spalte D enthält das Datum 07.03.2024, keinen Betrag\n"
+              "Zeile 4: -5 ist kein gültiger Betrag\n"
+              "Zeile 5: Betrag fehlt\n"
+              "Zeile 6: Spalte D enthält eine Formel ohne gespeicherten Wert (unlesbar)\n"
+              "Zeile 7: Spalte D enthält den Fehlerwert #DIV/0!\n"
+              "Zeile 8: 1000000000 ist kein gültiger Betrag\n"
+              "Zeile 9: Spalte B enthält eine Formel ohne gespeicherten Wert (unlesbar)");
 
     // Many bad rows: one message, the first 20 and the number of the rest.
     MappenBlatt viele;
@@ -157,37 +159,48 @@ TEST(MappeUmsetzen, JedeFehlerhafteZeileWirdGenanntUndNichtsUebernommen)
     EXPECT_FALSE(lang.contains("Zeile 21"));
     EXPECT_TRUE(lang.endsWith("\n… und 5 weitere."));
 
-    EXPECT_EQ(meldungBei([&] { mappeUmsetzen({}, false, "leer.xlsx"); }), "Die Datei leer.xlsx enthält keine Überweisungen.");
+    EXPECT_EQ(meldungBei([&] { mappeUmsetzen({}, false, "leer.xlsx"); }),
+              "Die Datei leer.xlsx enthält keine Überweisungen.");
 }
 
 TEST(MappeUmsetzen, AuftraggeberzeileUeberschriftLeereZeilenUndIbans)
 {
     MappenBlatt blatt;
     blatt.zeilen = {
-        zeile(1, {text("Stadtwerke Köln GmbH"), text("Köln"), text("DE02 1203 0000 0000 2020 51"), text(" BYLADEM1001XYZ ")}),
-        zeile(2, {text("Müller"), text("DE02 1203 0000 0000 2020 51"), text(" COBADEFFXXX "), zahl("1234.5"), zahl("4711"), text("SALA"), text("März")}),
+        zeile(1,
+              {text("Stadtwerke Köln GmbH"), text("Köln"), text("DE02 1203 0000 0000 2020 51"),
+               text(" BYLADEM1001XYZ ")}),
+        zeile(2,
+              {text("Müller"), text("DE02 1203 0000 0000 2020 51"), text(" COBADEFFXXX "), zahl("1234.5"), zahl("4711"),
+               text("SALA"), text("März")}),
         zeile(3, {text("  "), {}, {}, {}}),
-        zeile(5, {text("Weiß"), text("AT611904300234573201"), {}, text("7,00"), text("0815"), {}, {A::Datum, "07.03.2024"}}),
+        zeile(
+            5,
+            {text("Weiß"), text("AT611904300234573201"), {}, text("7,00"), text("0815"), {}, {A::Datum, "07.03.2024"}}),
     };
     // With the originator row: two records, the originator's fields cut to their widths.
     const MappenListe mit = mappeUmsetzen(blatt, true, "x");
     EXPECT_EQ(mit.auftraggeber, QStringList({"Stadtwerke Köln GmbH", "Köln", "DE02120300000000202051", "BYLADEM1001"}));
     EXPECT_EQ(alsListe(blatt, true),
-              QList<QStringList>({UeberweisungsListe::ueberschriften(),
-                                  {"Müller", "DE02 1203 0000 0000 2020 51", "COBADEFFXXX", "1.234,50", "4711", "SALA", "März"},
-                                  {"Weiß", "AT61 1904 3002 3457 3201", "", "7,00", "0815", "", "07.03.2024"}}));
+              QList<QStringList>(
+                  {UeberweisungsListe::ueberschriften(),
+                   {"Müller", "DE02 1203 0000 0000 2020 51", "COBADEFFXXX", "1.234,50", "4711", "SALA", "März"},
+                   {"Weiß", "AT61 1904 3002 3457 3201", "", "7,00", "0815", "", "07.03.2024"}}));
     // IBANs are checked without their blanks: only the Austrian one is not 22 characters long.
     EXPECT_EQ(mit.ibanHinweise, QStringList{"Zeile 5: IBAN AT611904300234573201 korrigieren (muß 22-stellig sein)"});
 
     // Without it, row 1 is a record like the others: its column D holds a BIC, which is no amount.
-    EXPECT_TRUE(meldungBei([&] { mappeUmsetzen(blatt, false, "x"); })
-                    .contains("1 fehlerhafte Zeile.\nZeile 1: ' BYLADEM1001XYZ ' ist kein gültiger Betrag"));
+    EXPECT_TRUE(meldungBei([&] {
+                    mappeUmsetzen(blatt, false, "x");
+                }).contains("1 fehlerhafte Zeile.\nZeile 1: ' BYLADEM1001XYZ ' ist kein gültiger Betrag"));
 }
 
 TEST(MappeUmsetzen, DieEigeneUeberschriftWirdErkanntUndBehalten)
 {
     MappenBlatt blatt;
-    blatt.zeilen = {zeile(1, {text("Empfänger"), text("IBAN"), text("BIC"), text("Betrag (EUR)"), text("ID"), text("Verw.-Code"), text("Verwendungszweck")}),
+    blatt.zeilen = {zeile(1,
+                          {text("Empfänger"), text("IBAN"), text("BIC"), text("Betrag (EUR)"), text("ID"),
+                           text("Verw.-Code"), text("Verwendungszweck")}),
                     datensatz(2, zahl("5"))};
     const QList<QStringList> liste = alsListe(blatt);
     ASSERT_EQ(liste.size(), 2);
@@ -217,7 +230,8 @@ TEST(Xlsx, ZellenWieDieBibliothekSieSchreibt)
     const MappenBlatt blatt = xlsxLesen(bytes, "a.xlsx");
     ASSERT_EQ(blatt.zeilen.size(), 3u);
     EXPECT_EQ(blatt.zeilen[0].nummer, 1);
-    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:Müller & Söhne <GmbH>", "1:1234.5", "4:07.03.2024", "3:1", "1:6", "2:ab", ""}));
+    EXPECT_EQ(werte(blatt.zeilen[0]),
+              QStringList({"2:Müller & Söhne <GmbH>", "1:1234.5", "4:07.03.2024", "3:1", "1:6", "2:ab", ""}));
     EXPECT_EQ(blatt.zeilen[1].nummer, 3); // a merged range: its value in the top-left cell only
     EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:verbunden", "", "", "", "", "", ""}));
     EXPECT_EQ(werte(blatt.zeilen[2]), QStringList({"", "", "", "", "", "", "2:=kein Formel"}));
@@ -225,36 +239,43 @@ TEST(Xlsx, ZellenWieDieBibliothekSieSchreibt)
 
 TEST(Xlsx, InlineTexteFormelnOhneWertUndDatumssysteme)
 {
-    const QByteArray blattXml =
-        "<sheetData>"
-        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><r><t>Mül</t></r><r><t xml:space=\"preserve\">ler </t></r></is></c>"
-        "<c r=\"B2\" t=\"s\"><v>0</v></c><c r=\"D2\" s=\"1\"><v>45358</v></c><c r=\"E2\"><f>A1+1</f></c>"
-        "<c r=\"F2\" t=\"e\"><v>#N/A</v></c><c r=\"G2\" t=\"str\"><f>x</f><v>a_x000D_b</v></c></row>"
-        "<row><c t=\"inlineStr\"><is><t>ohne Bezug</t></is></c><c><v>1E2</v></c><c t=\"b\"><v>0</v></c>"
-        "<c s=\"2\"><v>0.5</v></c><c s=\"3\"><v>7</v></c></row>"
-        "</sheetData>";
+    const QByteArray blattXml
+        = "<sheetData>"
+          "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><r><t>Mül</t></r><r><t xml:space=\"preserve\">ler "
+          "</t></r></is></c>"
+          "<c r=\"B2\" t=\"s\"><v>0</v></c><c r=\"D2\" s=\"1\"><v>45358</v></c><c r=\"E2\"><f>A1+1</f></c>"
+          "<c r=\"F2\" t=\"e\"><v>#N/A</v></c><c r=\"G2\" t=\"str\"><f>x</f><v>a_x000D_b</v></c></row>"
+          "<row><c t=\"inlineStr\"><is><t>ohne Bezug</t></is></c><c><v>1E2</v></c><c t=\"b\"><v>0</v></c>"
+          "<c s=\"2\"><v>0.5</v></c><c s=\"3\"><v>7</v></c></row>"
+          "</sheetData>";
     const QByteArray texte = "<si><t>Kan</t><rPh sb=\"0\" eb=\"1\"><t>KANA</t></rPh></si>";
     const QByteArray stile = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"hh:mm\"/>"
                              "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00 &quot;Tage&quot;\"/></numFmts>"
-                             "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>";
+                             "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf "
+                             "numFmtId=\"165\"/></cellXfs>";
     const MappenBlatt blatt = xlsxLesen(helfer::xlsx(blattXml, texte, stile), "a.xlsx");
     ASSERT_EQ(blatt.zeilen.size(), 2u);
-    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:Müller ", "2:Kan", "", "4:07.03.2024", "6:", "5:#N/A", "2:a\rb"}));
+    EXPECT_EQ(werte(blatt.zeilen[0]),
+              QStringList({"2:Müller ", "2:Kan", "", "4:07.03.2024", "6:", "5:#N/A", "2:a\rb"}));
     EXPECT_EQ(blatt.zeilen[1].nummer, 3);
     EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:ohne Bezug", "1:1E2", "3:0", "4:12:00:00", "1:7", "", ""}));
 
     // A row written twice, also right after itself, is one row; its later cells win.
-    const MappenBlatt doppelt = xlsxLesen(helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
-                                                      "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>b</t></is></c></row>"
-                                                      "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>c</t></is></c></row>"
-                                                      "</sheetData>"), "a.xlsx");
+    const MappenBlatt doppelt
+        = xlsxLesen(helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                                 "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>b</t></is></c></row>"
+                                 "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>c</t></is></c></row>"
+                                 "</sheetData>"),
+                    "a.xlsx");
     ASSERT_EQ(doppelt.zeilen.size(), 2u);
     EXPECT_EQ(doppelt.zeilen[1].nummer, 3);
     EXPECT_EQ(werte(doppelt.zeilen[1]), QStringList({"2:b", "2:c", "", "", "", "", ""}));
 
     // The 1904 date system counts from 1 January 1904.
-    const MappenBlatt b1904 = xlsxLesen(helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c></row></sheetData>", {},
-                                                     stile, "<workbookPr date1904=\"1\"/>"), "a.xlsx");
+    const MappenBlatt b1904
+        = xlsxLesen(helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c></row></sheetData>", {},
+                                 stile, "<workbookPr date1904=\"1\"/>"),
+                    "a.xlsx");
     EXPECT_EQ(werte(b1904.zeilen.at(0))[0], "4:01.01.1904");
 }
 
@@ -300,29 +321,38 @@ TEST(Mappe, VerbundeneZellenWieDieLangsameReferenz)
 
 TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
 {
-    const QByteArray gut = helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", "<si><t>a</t></si>");
+    const QByteArray gut = helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>",
+                                        "<si><t>a</t></si>");
     QByteArray verschluesselt = gut;
     verschluesselt[verschluesselt.indexOf("PK\x01\x02") + 8] = 1; // the first member's "encrypted" flag
     QByteArray gross = gut;
     gross.replace(gross.indexOf("PK\x01\x02") + 24, 4, QByteArray("\xff\xff\xff\x7f", 4));
     QByteArray kreis = helfer::verbund("Workbook", QByteArray(100, 'x'));
     kreis[512 + 4] = 1; // the directory's sector follows itself
-    const QByteArray kennwortXls = helfer::verbund("Workbook", helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
-                                                                   + helfer::satz(0x002F, QByteArray(6, '\0')));
+    const QByteArray kennwortXls
+        = helfer::verbund("Workbook",
+                          helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
+                              + helfer::satz(0x002F, QByteArray(6, '\0')));
     // String tables that end before their texts do: two texts claimed and one given; a two-byte character cut in half.
     const auto mitTexttabelle = [](const QByteArray& sst) {
-        return helfer::verbund("Workbook", helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
-                                               + helfer::satz(0x00FC, sst) + helfer::satz(0x000A, {}));
+        return helfer::verbund("Workbook",
+                               helfer::satz(0x0809, QByteArray("\x00\x06\x05\x00", 4) + QByteArray(12, '\0'))
+                                   + helfer::satz(0x00FC, sst) + helfer::satz(0x000A, {}));
     };
     QByteArray sstZuWenig, sstHalbesZeichen;
     helfer::le32(sstZuWenig, 2);
     helfer::le32(sstZuWenig, 2);
     helfer::le16(sstZuWenig, 2);
-    sstZuWenig += QByteArray("\x00" "ab", 3);
+    sstZuWenig += QByteArray("\x00"
+                             "ab",
+                             3);
     helfer::le32(sstHalbesZeichen, 1);
     helfer::le32(sstHalbesZeichen, 1);
     helfer::le16(sstHalbesZeichen, 2);
-    sstHalbesZeichen += QByteArray("\x01" "a\x00" "b", 4);
+    sstHalbesZeichen += QByteArray("\x01"
+                                   "a\x00"
+                                   "b",
+                                   4);
     const struct {
         const char* fall;
         QByteArray bytes;
@@ -330,53 +360,73 @@ TEST(Xlsx, DefekteDateienWerdenMitMeldungAbgewiesen)
     } faelle[] = {
         {"leer", QByteArray(), "Die Datei m.xlsx ist keine Excel-Arbeitsmappe (.xlsx oder .xls)."},
         {"Text", "Name;IBAN\r\n", "Die Datei m.xlsx ist keine Excel-Arbeitsmappe (.xlsx oder .xls)."},
-        {"abgeschnitten", gut.left(gut.size() / 2), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (kein Inhaltsverzeichnis)."},
-        {"ohne Mappe", helfer::zip({{"word/document.xml", "<w/>"}}), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/workbook.xml fehlt)."},
-        {"kaputtes XML", helfer::xlsx("<sheetData><row>"), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist kein gültiges XML)."},
-        {"Text fehlt", helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row></sheetData>", "<si><t>a</t></si>"),
+        {"abgeschnitten", gut.left(gut.size() / 2),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (kein Inhaltsverzeichnis)."},
+        {"ohne Mappe", helfer::zip({{"word/document.xml", "<w/>"}}),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/workbook.xml fehlt)."},
+        {"kaputtes XML", helfer::xlsx("<sheetData><row>"),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist kein gültiges XML)."},
+        {"Text fehlt",
+         helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row></sheetData>",
+                      "<si><t>a</t></si>"),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (Verweis auf einen fehlenden Text)."},
         {"falscher Bezug", helfer::xlsx("<sheetData><row r=\"1\"><c r=\"11\"><v>3</v></c></row></sheetData>"),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültiger Zellbezug 11)."},
-        {"Entität", helfer::xlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&xxe;</t></is></c></row></sheetData>"),
+        {"Entität",
+         helfer::xlsx(
+             "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&xxe;</t></is></c></row></sheetData>"),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist kein gültiges XML)."},
         {"verschlüsselter Eintrag", verschluesselt, "Die Datei m.xlsx ist kennwortgeschützt."},
         {"Größe über der Grenze", gross, "Die Datei m.xlsx ist zu groß oder beschädigt."},
-        {"Größe gelogen", [] {
-             auto t = helfer::xlsxTeile("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>" + QByteArray(100000, ' '));
+        {"Größe gelogen",
+         [] {
+             auto t = helfer::xlsxTeile("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
+                                        + QByteArray(100000, ' '));
              helfer::teil(t, "xl/worksheets/sheet1.xml").packen = true;
              helfer::teil(t, "xl/worksheets/sheet1.xml").angegeben = 5000;
              return helfer::zipTeile(t);
-         }(), "Die Datei m.xlsx ist zu groß oder beschädigt."},
-        {"zu kurz entpackt", [] {
+         }(),
+         "Die Datei m.xlsx ist zu groß oder beschädigt."},
+        {"zu kurz entpackt",
+         [] {
              auto t = helfer::xlsxTeile("<sheetData/>");
              helfer::teil(t, "xl/worksheets/sheet1.xml").packen = true;
              helfer::teil(t, "xl/worksheets/sheet1.xml").angegeben = 5000;
              return helfer::zipTeile(t);
-         }(), "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist beschädigt)."},
-        {"DOCTYPE", [] {
+         }(),
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (xl/worksheets/sheet1.xml ist beschädigt)."},
+        {"DOCTYPE",
+         [] {
              auto t = helfer::xlsxTeile("<sheetData/>");
              helfer::teil(t, "xl/workbook.xml").inhalt.replace("?>", "?><!DOCTYPE a [<!ENTITY b \"c\">]>");
              return helfer::zipTeile(t);
          }(),
          "Die Datei m.xlsx enthält in xl/workbook.xml eine Dokumenttyp-Deklaration (DOCTYPE). Eine Excel-Arbeitsmappe "
          "enthält keine; die Datei wird nicht gelesen."},
-        {"OpenDocument", helfer::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
-         "Die Datei m.xlsx ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA nicht. Bitte im Tabellenprogramm "
+        {"OpenDocument",
+         helfer::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
+         "Die Datei m.xlsx ist eine OpenDocument-Tabelle (.ods); solche Dateien liest VELDRA nicht. Bitte im "
+         "Tabellenprogramm "
          "als Excel-Arbeitsmappe (.xlsx) speichern und diese Datei öffnen."},
-        {"Strom einer .xls über der Grenze", [] {
+        {"Strom einer .xls über der Grenze",
+         [] {
              QByteArray d = helfer::verbund("Workbook", QByteArray(100, 'x'));
              d.replace(512 + 512 + 128 + 120, 4, QByteArray("\x00\x00\x00\x40", 4)); // claims 1 GiB
              return d;
-         }(), "Die Datei m.xlsx ist zu groß oder beschädigt."},
-        {"kennwortgeschützte .xlsx", helfer::verbund("EncryptedPackage", QByteArray(100, 'x')), "Die Datei m.xlsx ist kennwortgeschützt."},
+         }(),
+         "Die Datei m.xlsx ist zu groß oder beschädigt."},
+        {"kennwortgeschützte .xlsx", helfer::verbund("EncryptedPackage", QByteArray(100, 'x')),
+         "Die Datei m.xlsx ist kennwortgeschützt."},
         {"kennwortgeschützte .xls", kennwortXls, "Die Datei m.xlsx ist kennwortgeschützt."},
         {"Texttabelle mit zu wenig Texten", mitTexttabelle(sstZuWenig),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (Texttabelle unvollständig)."},
         {"Texttabelle mit halbem Zeichen", mitTexttabelle(sstHalbesZeichen),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (Texttabelle unvollständig)."},
         {"Excel 95", helfer::verbund("Book", QByteArray(100, 'x')),
-         "Die Datei m.xlsx ist im Format von Excel 5.0/95. Bitte in einem Tabellenprogramm als .xlsx speichern und diese Datei öffnen."},
-        {"Sektorkette im Kreis", kreis, "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorkette)."},
+         "Die Datei m.xlsx ist im Format von Excel 5.0/95. Bitte in einem Tabellenprogramm als .xlsx speichern und "
+         "diese Datei öffnen."},
+        {"Sektorkette im Kreis", kreis,
+         "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorkette)."},
         {"Verbund kaputt", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\xff'),
          "Die Datei m.xlsx ist keine lesbare Excel-Arbeitsmappe (ungültige Sektorgröße)."},
     };
@@ -390,18 +440,23 @@ TEST(Xls, ErsteTabelleMitAllenZellartenUndLangenTexten)
 {
     const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(kDaten + "lohn.xls"), "lohn.xls");
     ASSERT_EQ(blatt.zeilen.size(), 4u);
-    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:Stadtwerke Köln", "2:Köln", "2:DE02120300000000202051", "2:BYLADEM1001", "", "", ""}));
-    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:Müller, Jürgen", "2:DE89 3704 0044 0532 0130 00", "2:COBADEFFXXX", "1:1234.5",
-                                                   "1:4711", "2:SALA", "4:07.03.2024"}));
-    EXPECT_EQ(werte(blatt.zeilen[2]), QStringList({"2:Schmidt", "2:DE02120300000000202051", "2:BYLADEM1001", "2:1.234,56", "2:0815",
-                                                   "3:1", "2:Lohn März"}));
+    EXPECT_EQ(werte(blatt.zeilen[0]),
+              QStringList({"2:Stadtwerke Köln", "2:Köln", "2:DE02120300000000202051", "2:BYLADEM1001", "", "", ""}));
+    EXPECT_EQ(werte(blatt.zeilen[1]),
+              QStringList({"2:Müller, Jürgen", "2:DE89 3704 0044 0532 0130 00", "2:COBADEFFXXX", "1:1234.5", "1:4711",
+                           "2:SALA", "4:07.03.2024"}));
+    EXPECT_EQ(werte(blatt.zeilen[2]),
+              QStringList({"2:Schmidt", "2:DE02120300000000202051", "2:BYLADEM1001", "2:1.234,56", "2:0815", "3:1",
+                           "2:Lohn März"}));
     EXPECT_EQ(blatt.zeilen[3].nummer, 5); // row 4 holds only the covered part of G3:G4
     EXPECT_EQ(werte(blatt.zeilen[3])[6], "2:nach dem langen Text"); // read after strings that ran over several records
 
     // The whole import: originator row, amounts, IDs, booleans as text.
     const MappenListe liste = mappeUmsetzen(blatt, true, "lohn.xls");
     EXPECT_EQ(liste.auftraggeber, QStringList({"Stadtwerke Köln", "Köln", "DE02120300000000202051", "BYLADEM1001"}));
-    EXPECT_EQ(liste.liste.erste, QStringList({"Müller, Jürgen", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "4711", "SALA", "07.03.2024"}));
+    EXPECT_EQ(liste.liste.erste,
+              QStringList({"Müller, Jürgen", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "4711", "SALA",
+                           "07.03.2024"}));
     EXPECT_EQ(liste.liste.datensaetze.at(0)[5], "WAHR");
     EXPECT_EQ(liste.liste.datensaetze.at(1)[3], "0,13");
 }
@@ -409,9 +464,11 @@ TEST(Xls, ErsteTabelleMitAllenZellartenUndLangenTexten)
 TEST(Xls, FormelOhneErgebnisIstKeinBetrag)
 {
     // The writer of this fixture stores an empty result for every formula: no amount, and never 0,00.
-    const QString m = meldungBei([] { mappeUmsetzen(arbeitsmappeLesen(dateiLesen(kDaten + "formel.xls"), "formel.xls"), false, "formel.xls"); });
-    EXPECT_EQ(m, "Die Datei formel.xls wurde nicht geöffnet: 1 fehlerhafte Zeile.\n"
-                 "Zeile 1: Betrag fehlt");
+    const QString m = meldungBei(
+        [] { mappeUmsetzen(arbeitsmappeLesen(dateiLesen(kDaten + "formel.xls"), "formel.xls"), false, "formel.xls"); });
+    EXPECT_EQ(m,
+              "Die Datei formel.xls wurde nicht geöffnet: 1 fehlerhafte Zeile.\n"
+              "Zeile 1: Betrag fehlt");
 }
 
 TEST(Xls, TexttabelleUeberFortsetzungssaetzeUndFormelergebnisse)
@@ -421,11 +478,17 @@ TEST(Xls, TexttabelleUeberFortsetzungssaetzeUndFormelergebnisse)
     helfer::le32(sst, 2);
     helfer::le32(sst, 2);
     helfer::le16(sst, 4);
-    sst += QByteArray("\x00" "ab", 3);
+    sst += QByteArray("\x00"
+                      "ab",
+                      3);
     QByteArray fortsetzung("\x01", 1);
-    fortsetzung += QByteArray("\xfc\x00" "d\x00", 4); // "üd"
+    fortsetzung += QByteArray("\xfc\x00"
+                              "d\x00",
+                              4); // "üd"
     helfer::le16(fortsetzung, 1);
-    fortsetzung += QByteArray("\x00" "x", 2);
+    fortsetzung += QByteArray("\x00"
+                              "x",
+                              2);
     const auto zelle = [](quint32 typ, quint32 zeile, quint32 spalte, const QByteArray& rest) {
         QByteArray d;
         helfer::le16(d, zeile);
@@ -443,7 +506,9 @@ TEST(Xls, TexttabelleUeberFortsetzungssaetzeUndFormelergebnisse)
     QByteArray global = bof + helfer::satz(0x00FC, sst) + helfer::satz(0x003C, fortsetzung);
     const int laenge = int(global.size()) + 4 + 9 + 4; // with the sheet record and the end
     helfer::le32(boundsheet, quint32(laenge));
-    boundsheet += QByteArray("\x00\x00\x01\x00" "L", 5);
+    boundsheet += QByteArray("\x00\x00\x01\x00"
+                             "L",
+                             5);
     global += helfer::satz(0x0085, boundsheet) + helfer::satz(0x000A, {});
     QByteArray formelText(8, '\0');
     formelText[6] = '\xff';
@@ -451,10 +516,13 @@ TEST(Xls, TexttabelleUeberFortsetzungssaetzeUndFormelergebnisse)
     QByteArray formelFehler = QByteArray("\x02\x00\x07\x00\x00\x00\xff\xff", 8);
     QByteArray stringSatz;
     helfer::le16(stringSatz, 2);
-    stringSatz += QByteArray("\x00" "ok", 3);
-    const QByteArray blatt = bof + zelle(0x00FD, 0, 0, sstIndex0) + zelle(0x00FD, 0, 1, sstIndex1) + zelle(0x027E, 0, 3, rk)
-                             + zelle(0x0006, 0, 4, formelText + QByteArray(6, '\0')) + helfer::satz(0x0207, stringSatz)
-                             + zelle(0x0006, 0, 5, formelFehler + QByteArray(6, '\0')) + helfer::satz(0x000A, {});
+    stringSatz += QByteArray("\x00"
+                             "ok",
+                             3);
+    const QByteArray blatt = bof + zelle(0x00FD, 0, 0, sstIndex0) + zelle(0x00FD, 0, 1, sstIndex1)
+        + zelle(0x027E, 0, 3, rk) + zelle(0x0006, 0, 4, formelText + QByteArray(6, '\0'))
+        + helfer::satz(0x0207, stringSatz) + zelle(0x0006, 0, 5, formelFehler + QByteArray(6, '\0'))
+        + helfer::satz(0x000A, {});
     const MappenBlatt b = xlsLesen(helfer::verbund("Workbook", global + blatt), "t.xls");
     ASSERT_EQ(b.zeilen.size(), 1u);
     EXPECT_EQ(werte(b.zeilen[0]), QStringList({"2:abüd", "2:x", "", "1:12.34", "2:ok", "5:#DIV/0!", ""}));
@@ -467,7 +535,8 @@ TEST(ExcelExport, ListeHinUndZurueckUnveraendert)
     QTemporaryDir dir;
     UeberweisungsListe liste;
     liste.ueberschriftenSetzen();
-    liste.anhaengen({"Müller & Söhne", "DE02 1203 0000 0000 2020 51", "BYLADEM1001", "1.234,56", "0815", "SALA", "Re.Nr.1234"});
+    liste.anhaengen(
+        {"Müller & Söhne", "DE02 1203 0000 0000 2020 51", "BYLADEM1001", "1.234,56", "0815", "SALA", "Re.Nr.1234"});
     liste.anhaengen({"=SUMME(A1)", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "0,01", "4711", "", "07.03.2024"});
     liste.anhaengen({"Weiß", "DE89 3704 0044 0532 0130 00", "", "999.999.999,99", "12-3", "PENS", "Mai 2024 <&>"});
     const QString pfad = dir.filePath("liste.xlsx");
@@ -476,8 +545,9 @@ TEST(ExcelExport, ListeHinUndZurueckUnveraendert)
     // Amounts and whole-number IDs are numbers, everything else text as it stands.
     const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(pfad), pfad);
     ASSERT_EQ(blatt.zeilen.size(), 4u);
-    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"2:Müller & Söhne", "2:DE02 1203 0000 0000 2020 51", "2:BYLADEM1001", "1:1234.56",
-                                                   "2:0815", "2:SALA", "2:Re.Nr.1234"}));
+    EXPECT_EQ(werte(blatt.zeilen[1]),
+              QStringList({"2:Müller & Söhne", "2:DE02 1203 0000 0000 2020 51", "2:BYLADEM1001", "1:1234.56", "2:0815",
+                           "2:SALA", "2:Re.Nr.1234"}));
     EXPECT_EQ(werte(blatt.zeilen[2])[0], "2:=SUMME(A1)");
     EXPECT_EQ(werte(blatt.zeilen[2])[4], "1:4711");
     EXPECT_EQ(werte(blatt.zeilen[2])[6], "2:07.03.2024");
@@ -489,7 +559,8 @@ TEST(ExcelExport, ListeHinUndZurueckUnveraendert)
     for (int z = 0; z < liste.tabelle.zeilen(); ++z)
         EXPECT_EQ(zurueck.tabelle.zeile(z), liste.tabelle.zeile(z)) << z;
     EXPECT_EQ(zurueck.summe(), liste.summe());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"liste.xlsx"}); // no temporary file left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"liste.xlsx"}); // no temporary file left
 }
 
 TEST(ExcelExport, DatenbankenMitTitelnZahlenUndFilter)
@@ -510,14 +581,18 @@ TEST(ExcelExport, DatenbankenMitTitelnZahlenUndFilter)
     tabelleAlsArbeitsmappe(empf, Datenbank::Empfaenger, pfad);
     const MappenBlatt blatt = arbeitsmappeLesen(dateiLesen(pfad), pfad);
     ASSERT_EQ(blatt.zeilen.size(), 2u);
-    EXPECT_EQ(werte(blatt.zeilen[0]), QStringList({"2:ID", "2:Empfänger", "2:IBAN", "2:BIC", "2:Betrag", "2:Verwendungszweck", "2:Verw.-zweck-Code"}));
-    EXPECT_EQ(werte(blatt.zeilen[1]), QStringList({"1:2", "2:Schmidt", "2:DE02120300000000202051", "", "1:1234.56", "", "2:0815"}));
+    EXPECT_EQ(werte(blatt.zeilen[0]),
+              QStringList(
+                  {"2:ID", "2:Empfänger", "2:IBAN", "2:BIC", "2:Betrag", "2:Verwendungszweck", "2:Verw.-zweck-Code"}));
+    EXPECT_EQ(werte(blatt.zeilen[1]),
+              QStringList({"1:2", "2:Schmidt", "2:DE02120300000000202051", "", "1:1234.56", "", "2:0815"}));
 
     Tabelle auftr(Tabellen::ClDataSetAuftr());
     tabelleAlsArbeitsmappe(auftr, Datenbank::Auftraggeber, pfad);
     const MappenBlatt titel = arbeitsmappeLesen(dateiLesen(pfad), pfad);
     ASSERT_EQ(titel.zeilen.size(), 1u);
-    EXPECT_EQ(werte(titel.zeilen[0]), QStringList({"2:ID", "2:Auftraggeber", "2:Ort", "2:IBAN", "2:BIC", "2:Gläubiger-ID", ""}));
+    EXPECT_EQ(werte(titel.zeilen[0]),
+              QStringList({"2:ID", "2:Auftraggeber", "2:Ort", "2:IBAN", "2:BIC", "2:Gläubiger-ID", ""}));
 }
 
 TEST(ExcelExport, FehlerLassenDieAlteDateiStehen)
@@ -530,12 +605,18 @@ TEST(ExcelExport, FehlerLassenDieAlteDateiStehen)
             zellen.push_back(AusgabeZelle::alsText(z == 2 ? QString(40000, u'x') : QStringLiteral("a")));
         });
     });
-    EXPECT_EQ(m, QStringLiteral("Die Datei %1 wurde nicht geschrieben: Zeile 3, Spalte A enthält mehr als 32.767 Zeichen, mehr als eine "
-                                "Zelle fasst.").arg(pfad));
+    EXPECT_EQ(
+        m,
+        QStringLiteral(
+            "Die Datei %1 wurde nicht geschrieben: Zeile 3, Spalte A enthält mehr als 32.767 Zeichen, mehr als eine "
+            "Zelle fasst.")
+            .arg(pfad));
     EXPECT_EQ(dateiLesen(pfad), "alt");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.xlsx"});
-    EXPECT_TRUE(meldungBei([&] { listeAlsArbeitsmappe(UeberweisungsListe(), dir.filePath("fehlt/x.xlsx")); })
-                    .startsWith(QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(dir.filePath("fehlt/x.xlsx"))));
+    EXPECT_TRUE(
+        meldungBei([&] {
+            listeAlsArbeitsmappe(UeberweisungsListe(), dir.filePath("fehlt/x.xlsx"));
+        }).startsWith(QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(dir.filePath("fehlt/x.xlsx"))));
 }
 
 // ---- the commands ----
@@ -544,11 +625,14 @@ TEST(ExcelBefehle, OeffnenErsetztDieListeNurWennAllesGelesenIst)
 {
     QTemporaryDir dir;
     const QString gut = dir.filePath("gut.xlsx"), schlecht = dir.filePath("schlecht.xlsx");
-    dateiSchreiben(gut, helfer::xlsx("<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>Firma</t></is></c></row>"
-                                     "<row r=\"2\"><c t=\"inlineStr\"><is><t>Meier</t></is></c><c t=\"inlineStr\"><is><t>DE0212030000000020205</t></is></c>"
-                                     "<c/><c><v>12.5</v></c></row></sheetData>"));
-    dateiSchreiben(schlecht, helfer::xlsx("<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>Meier</t></is></c><c/><c/>"
-                                          "<c t=\"inlineStr\"><is><t>12.50</t></is></c></row></sheetData>"));
+    dateiSchreiben(gut,
+                   helfer::xlsx("<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>Firma</t></is></c></row>"
+                                "<row r=\"2\"><c t=\"inlineStr\"><is><t>Meier</t></is></c><c "
+                                "t=\"inlineStr\"><is><t>DE0212030000000020205</t></is></c>"
+                                "<c/><c><v>12.5</v></c></row></sheetData>"));
+    dateiSchreiben(schlecht,
+                   helfer::xlsx("<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>Meier</t></is></c><c/><c/>"
+                                "<c t=\"inlineStr\"><is><t>12.50</t></is></c></row></sheetData>"));
     UeberweisungsListe liste;
     liste.ueberschriftenSetzen();
     liste.anhaengen({"Alt", "DE02120300000000202051", "", "1,00", "", "", ""});
@@ -618,7 +702,9 @@ TEST(ExcelBefehle, ExportFragtNachDemNamenUndOeffnetDieMappe)
     d.leeren();
     d.antworte(pfad);
     EXPECT_EQ(BtnExcel(liste, &auftr, Datenbank::Auftraggeber, d), pfad);
-    EXPECT_EQ(d.texte("information"), QStringList{QStringLiteral("Die Excel-Datei wurde gespeichert:\n%1\n\nEs wurde kein Tabellenprogramm "
-                                                                 "gefunden, das sie öffnet.").arg(pfad)});
+    EXPECT_EQ(d.texte("information"),
+              QStringList{QStringLiteral("Die Excel-Datei wurde gespeichert:\n%1\n\nEs wurde kein Tabellenprogramm "
+                                         "gefunden, das sie öffnet.")
+                              .arg(pfad)});
     EXPECT_EQ(arbeitsmappeLesen(dateiLesen(pfad), pfad).zeilen.size(), 1u);
 }

@@ -13,8 +13,16 @@
 
 namespace helfer {
 
-inline void le16(QByteArray& b, quint32 v) { b.append(char(v & 0xff)); b.append(char(v >> 8 & 0xff)); }
-inline void le32(QByteArray& b, quint32 v) { le16(b, v & 0xffff); le16(b, v >> 16); }
+inline void le16(QByteArray& b, quint32 v)
+{
+    b.append(char(v & 0xff));
+    b.append(char(v >> 8 & 0xff));
+}
+inline void le32(QByteArray& b, quint32 v)
+{
+    le16(b, v & 0xffff);
+    le16(b, v >> 16);
+}
 
 // Raw deflate, as a zip packs its members.
 inline QByteArray gepackt(const QByteArray& daten)
@@ -48,23 +56,49 @@ inline QByteArray zipTeile(const std::vector<ZipTeil>& teile)
         const QByteArray daten = t.packen ? gepackt(t.inhalt) : t.inhalt;
         const quint32 groesse = quint32(t.angegeben >= 0 ? t.angegeben : t.inhalt.size());
         const quint32 methode = t.packen ? 8 : 0;
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(t.inhalt.constData()), uInt(t.inhalt.size())));
+        const quint32 crc
+            = quint32(crc32(0, reinterpret_cast<const Bytef*>(t.inhalt.constData()), uInt(t.inhalt.size())));
         const quint32 lokal = quint32(aus.size());
-        le32(aus, 0x04034b50); le16(aus, 20); le16(aus, 0); le16(aus, methode); le32(aus, 0);
-        le32(aus, crc); le32(aus, quint32(daten.size())); le32(aus, groesse);
-        le16(aus, quint32(name.size())); le16(aus, 0);
+        le32(aus, 0x04034b50);
+        le16(aus, 20);
+        le16(aus, 0);
+        le16(aus, methode);
+        le32(aus, 0);
+        le32(aus, crc);
+        le32(aus, quint32(daten.size()));
+        le32(aus, groesse);
+        le16(aus, quint32(name.size()));
+        le16(aus, 0);
         aus += name;
         aus += daten;
-        le32(verzeichnis, 0x02014b50); le16(verzeichnis, 20); le16(verzeichnis, 20); le16(verzeichnis, 0); le16(verzeichnis, methode);
-        le32(verzeichnis, 0); le32(verzeichnis, crc); le32(verzeichnis, quint32(daten.size())); le32(verzeichnis, groesse);
-        le16(verzeichnis, quint32(name.size())); le16(verzeichnis, 0); le16(verzeichnis, 0); le16(verzeichnis, 0); le16(verzeichnis, 0);
-        le32(verzeichnis, 0); le32(verzeichnis, lokal);
+        le32(verzeichnis, 0x02014b50);
+        le16(verzeichnis, 20);
+        le16(verzeichnis, 20);
+        le16(verzeichnis, 0);
+        le16(verzeichnis, methode);
+        le32(verzeichnis, 0);
+        le32(verzeichnis, crc);
+        le32(verzeichnis, quint32(daten.size()));
+        le32(verzeichnis, groesse);
+        le16(verzeichnis, quint32(name.size()));
+        le16(verzeichnis, 0);
+        le16(verzeichnis, 0);
+        le16(verzeichnis, 0);
+        le16(verzeichnis, 0);
+        le32(verzeichnis, 0);
+        le32(verzeichnis, lokal);
         verzeichnis += name;
     }
     const quint32 start = quint32(aus.size());
     aus += verzeichnis;
-    le32(aus, 0x06054b50); le16(aus, 0); le16(aus, 0); le16(aus, quint32(teile.size())); le16(aus, quint32(teile.size()));
-    le32(aus, quint32(verzeichnis.size())); le32(aus, start); le16(aus, 0);
+    le32(aus, 0x06054b50);
+    le16(aus, 0);
+    le16(aus, 0);
+    le16(aus, quint32(teile.size()));
+    le16(aus, quint32(teile.size()));
+    le32(aus, quint32(verzeichnis.size()));
+    le32(aus, start);
+    le16(aus, 0);
     return aus;
 }
 
@@ -78,19 +112,24 @@ inline QByteArray zip(const std::vector<std::pair<QByteArray, QByteArray>>& eint
 }
 
 // The parts of a minimal .xlsx around the XML of its first worksheet.
-inline std::vector<ZipTeil> xlsxTeile(const QByteArray& blattDaten, const QByteArray& texte = {}, const QByteArray& stile = {},
-                                      const QByteArray& mappenEigenschaften = {})
+inline std::vector<ZipTeil> xlsxTeile(const QByteArray& blattDaten, const QByteArray& texte = {},
+                                      const QByteArray& stile = {}, const QByteArray& mappenEigenschaften = {})
 {
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
     const QByteArray rns = "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     const QByteArray typ = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     std::vector<ZipTeil> teile;
-    teile.push_back({"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook " + ns + " " + rns + ">" + mappenEigenschaften
-                                            + "<sheets><sheet name=\"Lohn\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                              "<sheet name=\"Anderes\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>"});
-    QByteArray rels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                      "<Relationship Id=\"rId2\" Type=\"" + typ + "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
-                      "<Relationship Id=\"rId1\" Type=\"" + typ + "worksheet\" Target=\"/xl/worksheets/sheet1.xml\"/>";
+    teile.push_back({"xl/workbook.xml",
+                     "<?xml version=\"1.0\"?><workbook " + ns + " " + rns + ">" + mappenEigenschaften
+                         + "<sheets><sheet name=\"Lohn\" sheetId=\"1\" r:id=\"rId1\"/>"
+                           "<sheet name=\"Anderes\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>"});
+    QByteArray rels = "<?xml version=\"1.0\"?><Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId2\" Type=\""
+        + typ
+        + "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+          "<Relationship Id=\"rId1\" Type=\""
+        + typ + "worksheet\" Target=\"/xl/worksheets/sheet1.xml\"/>";
     if (!texte.isEmpty()) {
         rels += "<Relationship Id=\"rId3\" Type=\"" + typ + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
         teile.push_back({"xl/sharedStrings.xml", "<sst " + ns + ">" + texte + "</sst>"});
@@ -101,7 +140,10 @@ inline std::vector<ZipTeil> xlsxTeile(const QByteArray& blattDaten, const QByteA
     }
     teile.push_back({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
     teile.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + ns + ">" + blattDaten + "</worksheet>"});
-    teile.push_back({"xl/worksheets/sheet2.xml", "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>falsch</t></is></c></row></sheetData></worksheet>"});
+    teile.push_back({"xl/worksheets/sheet2.xml",
+                     "<worksheet " + ns
+                         + "><sheetData><row r=\"1\"><c r=\"A1\" "
+                           "t=\"inlineStr\"><is><t>falsch</t></is></c></row></sheetData></worksheet>"});
     return teile;
 }
 
@@ -133,10 +175,21 @@ inline QByteArray verbund(const QString& name, QByteArray strom)
     // Sector 0: allocation table, sector 1: directory, then the stream.
     QByteArray kopf("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     kopf.append(16, '\0');
-    le16(kopf, 0x3E); le16(kopf, 3); le16(kopf, 0xFFFE); le16(kopf, 9); le16(kopf, 6);
+    le16(kopf, 0x3E);
+    le16(kopf, 3);
+    le16(kopf, 0xFFFE);
+    le16(kopf, 9);
+    le16(kopf, 6);
     kopf.append(6, '\0');
-    le32(kopf, 0); le32(kopf, 1); le32(kopf, 1); le32(kopf, 0); le32(kopf, 4096);
-    le32(kopf, 0xFFFFFFFE); le32(kopf, 0); le32(kopf, 0xFFFFFFFE); le32(kopf, 0);
+    le32(kopf, 0);
+    le32(kopf, 1);
+    le32(kopf, 1);
+    le32(kopf, 0);
+    le32(kopf, 4096);
+    le32(kopf, 0xFFFFFFFE);
+    le32(kopf, 0);
+    le32(kopf, 0xFFFFFFFE);
+    le32(kopf, 0);
     le32(kopf, 0); // the allocation table is sector 0
     for (int i = 1; i < 109; ++i)
         le32(kopf, 0xFFFFFFFF);
@@ -155,12 +208,17 @@ inline QByteArray verbund(const QString& name, QByteArray strom)
         le16(e, quint32(2 * n.size() + 2));
         e.append(char(art));
         e.append(char(1));
-        le32(e, 0xFFFFFFFF); le32(e, 0xFFFFFFFF); le32(e, kind);
+        le32(e, 0xFFFFFFFF);
+        le32(e, 0xFFFFFFFF);
+        le32(e, kind);
         e.append(36, '\0');
-        le32(e, start); le32(e, laenge); le32(e, 0);
+        le32(e, start);
+        le32(e, laenge);
+        le32(e, 0);
         return e;
     };
-    QByteArray verzeichnis = eintrag(QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0, 1) + eintrag(name, 2, 2, groesse, 0xFFFFFFFF);
+    QByteArray verzeichnis
+        = eintrag(QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0, 1) + eintrag(name, 2, 2, groesse, 0xFFFFFFFF);
     verzeichnis.append(512 - verzeichnis.size(), '\0');
     return kopf + fat + verzeichnis + strom;
 }

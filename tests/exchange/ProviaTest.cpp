@@ -31,13 +31,16 @@ const QString kTrenner = QString(136, u'-');
 
 QStringList kopfblock()
 {
-    return {zeile({{15, "Name1"}, {46, "Name2"}}), zeile({{43, "BIC"}, {61, "IBAN"}}), zeile({{1, "Schl"}, {12, "Text"}, {120, "Betrag"}})};
+    return {zeile({{15, "Name1"}, {46, "Name2"}}), zeile({{43, "BIC"}, {61, "IBAN"}}),
+            zeile({{1, "Schl"}, {12, "Text"}, {120, "Betrag"}})};
 }
 
 QStringList zahlung(const Zahlung& z)
 {
-    return {zeile({{15, z.name1}, {46, z.name2}}), zeile({{43, z.bic}, {61, z.iban}}),
-            zeile({{4, z.schluessel}, {12, z.text1}, {40, z.text2}, {120, QString(16 - z.betrag.size(), u' ') + z.betrag}})};
+    return {
+        zeile({{15, z.name1}, {46, z.name2}}), zeile({{43, z.bic}, {61, z.iban}}),
+        zeile(
+            {{4, z.schluessel}, {12, z.text1}, {40, z.text2}, {120, QString(16 - z.betrag.size(), u' ') + z.betrag}})};
 }
 
 // The list as the payroll program prints it: pages of payments, each page opened by its heading and the
@@ -45,12 +48,16 @@ QStringList zahlung(const Zahlung& z)
 QByteArray provia(const std::vector<std::vector<Zahlung>>& seiten, bool mitSumme = true, bool mitFirma = true)
 {
     QStringList z{QStringLiteral("Banksammelliste                                   Seite 1"),
-                  mitFirma ? zeile({{1, " PR "}, {9, "0042"}, {16, "Stadtwerke Köln GmbH"}}) : QStringLiteral("Firma 0042"),
-                  QString(), QStringLiteral("Bankverbindung der Firma"), QString(),
+                  mitFirma ? zeile({{1, " PR "}, {9, "0042"}, {16, "Stadtwerke Köln GmbH"}})
+                           : QStringLiteral("Firma 0042"),
+                  QString(),
+                  QStringLiteral("Bankverbindung der Firma"),
+                  QString(),
                   zeile({{43, "BYLADEM1001"}, {61, "DE02120300000000202051"}})};
     for (std::size_t s = 0; s < seiten.size(); ++s) {
         if (s > 0)
-            z << QString() << QString() << QStringLiteral("\fBanksammelliste                                   Seite %1").arg(s + 1) << QString();
+            z << QString() << QString()
+              << QStringLiteral("\fBanksammelliste                                   Seite %1").arg(s + 1) << QString();
         z << kTrenner << kopfblock();
         for (const Zahlung& zahlungen : seiten[s])
             z << zahlung(zahlungen) << kTrenner;
@@ -60,7 +67,8 @@ QByteArray provia(const std::vector<std::vector<Zahlung>>& seiten, bool mitSumme
     return inWin1252(z.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-const Zahlung kMueller{"Müller", "Jürgen", "COBADEFFXXX", "DE89370400440532013000", "53", "Lohn", "März 2024", "1.234,56"};
+const Zahlung kMueller{"Müller", "Jürgen", "COBADEFFXXX", "DE89370400440532013000",
+                       "53",     "Lohn",   "März 2024",   "1.234,56"};
 const Zahlung kSchmidt{"Schmidt", "", "BYLADEMM", "DE02120300000000202051", "54", "", "", "10,00"};
 const Zahlung kWeiss{"Weiß", "Anna", "COBADEFFXXX", "DE89370400440532013000", "51", "", "Rente", "5,00"};
 
@@ -93,11 +101,13 @@ TEST(Provia, ZahlungenUeberSeitenHinwegMitSchluesselnNamenUndTexten)
     EXPECT_EQ(p.firmenName, "Stadtwerke Köln GmbH");
     EXPECT_EQ(p.bic, "BYLADEM1001");
     EXPECT_EQ(p.iban, "DE02120300000000202051");
-    EXPECT_EQ(datensaetze(p),
-              QList<QStringList>({{"Müller, Jürgen", "DE89370400440532013000", "COBADEFFXXX", "1.234,56", "0042", "SALA", "Lohn März 2024"},
-                                  // an 8-character BIC without the blanks that pad its field; no text: "."
-                                  {"Schmidt", "DE02120300000000202051", "BYLADEMM", "10,00", "0042", "CBFF", "."},
-                                  {"Weiß, Anna", "DE89370400440532013000", "COBADEFFXXX", "5,00", "0042", "", "Rente"}}));
+    EXPECT_EQ(
+        datensaetze(p),
+        QList<QStringList>(
+            {{"Müller, Jürgen", "DE89370400440532013000", "COBADEFFXXX", "1.234,56", "0042", "SALA", "Lohn März 2024"},
+             // an 8-character BIC without the blanks that pad its field; no text: "."
+             {"Schmidt", "DE02120300000000202051", "BYLADEMM", "10,00", "0042", "CBFF", "."},
+             {"Weiß, Anna", "DE89370400440532013000", "COBADEFFXXX", "5,00", "0042", "", "Rente"}}));
 
     // Into the list: count and total, the IBANs grouped.
     UeberweisungsListe liste;
@@ -120,7 +130,9 @@ TEST(Provia, FehlerhafteDateienUndDatensaetze)
     schluessel.schluessel = "5X";
     Zahlung betrag = kWeiss;
     betrag.betrag = "12.50";
-    EXPECT_EQ(meldungBei([&] { proviaLesen(provia({{kMueller, schluessel}, {betrag}}), "bsl.txt"); }),
+    EXPECT_EQ(meldungBei([&] {
+                  proviaLesen(provia({{kMueller, schluessel}, {betrag}}), "bsl.txt");
+              }),
               "Die Datei bsl.txt wurde nicht geöffnet: 2 fehlerhafte Datensätze.\n"
               "Zeile 17 (Schmidt): Zahlungsschlüssel '5X' ist keine Zahl\n"
               "Zeile 29 (Weiß): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");

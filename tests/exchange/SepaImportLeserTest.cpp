@@ -40,7 +40,10 @@ QString name(const QByteArray& datei)
 TEST(SepaImportLeser, WerteWieSieImDokumentStehen)
 {
     // Names as they may stand in files: references, line ends, comments, child elements, CDATA, Windows-1252.
-    struct Fall { QByteArray roh; QString wert; };
+    struct Fall {
+        QByteArray roh;
+        QString wert;
+    };
     const Fall faelle[] = {
         {"M\xc3\xbcller &amp; S\xc3\xb6hne", "Müller & Söhne"},
         {"&#228;&#xE4;&lt;&gt;&quot;&apos;", "ää<>\"'"},
@@ -70,28 +73,34 @@ TEST(SepaImportLeser, WerteWieSieImDokumentStehen)
 
 TEST(SepaImportLeser, FehlerhaftesXmlMitZeileUndSpalte)
 {
-    struct Fall { QByteArray datei; QString meldung; };
-    const QString kaputt = QStringLiteral("Die Datei f.xml ist keine gültige XML-Datei: Fehler in Zeile %1, Spalte %2.");
-    const QString kurz = QStringLiteral("Die Datei f.xml ist unvollständig: sie endet in Zeile %1 mitten im XML-Dokument.");
+    struct Fall {
+        QByteArray datei;
+        QString meldung;
+    };
+    const QString kaputt
+        = QStringLiteral("Die Datei f.xml ist keine gültige XML-Datei: Fehler in Zeile %1, Spalte %2.");
+    const QString kurz
+        = QStringLiteral("Die Datei f.xml ist unvollständig: sie endet in Zeile %1 mitten im XML-Dokument.");
     const Fall faelle[] = {
         {kKopf + "offen" + kFuss.left(kFuss.size() - 14), kurz.arg(2)},
-        {kKopf + "x</Nm></Cdtr>" + kFuss, kaputt.arg(2).arg(328)},                      // end tag without start
-        {kKopf + "a &foo; b" + kFuss, kaputt.arg(2).arg(317)},                          // undeclared entity
-        {kKopf + "a & b" + kFuss, kaputt.arg(2).arg(313)},                              // bare ampersand
-        {kKopf + "a ]]> b" + kFuss, kaputt.arg(2).arg(312)},                            // "]]>" in text
-        {kKopf + "a \x01 b" + kFuss, kaputt.arg(2).arg(312)},                           // control character
-        {kKopf + "a &#1; b" + kFuss, kaputt.arg(2).arg(316)},                           // reference to one
-        {kKopf + "\xef\xbf\xbe" + kFuss, kaputt.arg(2).arg(310)},                       // U+FFFE
-        {kKopf + "<!-- a -- b -->" + kFuss, kaputt.arg(2).arg(317)},                    // "--" in a comment
-        {kKopf + "x" + kFuss + "<Noch/>", kaputt.arg(3).arg(1)},                        // second root
-        {kKopf + "x" + kFuss + "Text", kaputt.arg(3).arg(1)},                           // text after the root
+        {kKopf + "x</Nm></Cdtr>" + kFuss, kaputt.arg(2).arg(328)}, // end tag without start
+        {kKopf + "a &foo; b" + kFuss, kaputt.arg(2).arg(317)}, // undeclared entity
+        {kKopf + "a & b" + kFuss, kaputt.arg(2).arg(313)}, // bare ampersand
+        {kKopf + "a ]]> b" + kFuss, kaputt.arg(2).arg(312)}, // "]]>" in text
+        {kKopf + "a \x01 b" + kFuss, kaputt.arg(2).arg(312)}, // control character
+        {kKopf + "a &#1; b" + kFuss, kaputt.arg(2).arg(316)}, // reference to one
+        {kKopf + "\xef\xbf\xbe" + kFuss, kaputt.arg(2).arg(310)}, // U+FFFE
+        {kKopf + "<!-- a -- b -->" + kFuss, kaputt.arg(2).arg(317)}, // "--" in a comment
+        {kKopf + "x" + kFuss + "<Noch/>", kaputt.arg(3).arg(1)}, // second root
+        {kKopf + "x" + kFuss + "Text", kaputt.arg(3).arg(1)}, // text after the root
         {QByteArray(kKopf).replace("Ccy=\"EUR\"", "Ccy=\"EUR\" Ccy=\"EUR\"") + "x" + kFuss, kaputt.arg(2).arg(288)},
         {QByteArray(kKopf).replace("Ccy=\"EUR\"", "Ccy=\"E<R\"") + "x" + kFuss, kaputt.arg(2).arg(275)},
         {QByteArray(kKopf).replace("Ccy=\"EUR\"", "Ccy=EUR") + "x" + kFuss, kaputt.arg(2).arg(273)},
         {QByteArray(kKopf).replace("<Nm>Firma", "<Nm\xc3\xa4>Firma") + "x" + kFuss, kaputt.arg(2).arg(235)},
         {"<?xml version=\"1.0\"?>\n<Document>\n<Offen>\n", kurz.arg(4)},
         {"<?xml version=\"1.0\"?>", kurz.arg(1)},
-        {"<?xml version=\"1.0\"?>\n<a/>", "Die Datei f.xml enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn)."},
+        {"<?xml version=\"1.0\"?>\n<a/>",
+         "Die Datei f.xml enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn)."},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(meldung(f.datei).toStdString(), f.meldung.toStdString()) << f.datei.left(400).toStdString();
@@ -108,7 +117,8 @@ TEST(SepaImportLeser, JedesAbgeschnitteneEndeIstUnvollstaendig)
         const QByteArray teil = datei.left(n);
         EXPECT_EQ(meldung(teil).toStdString(),
                   QStringLiteral("Die Datei f.xml ist unvollständig: sie endet in Zeile %1 mitten im XML-Dokument.")
-                      .arg(teil.count('\n') + 1).toStdString())
+                      .arg(teil.count('\n') + 1)
+                      .toStdString())
             << teil.toStdString();
     }
 }
@@ -124,26 +134,33 @@ TEST(SepaImportLeser, DoctypeUndEntitaetenWerdenAbgewiesen)
     const QList<QByteArray> faelle = {
         "<?xml version=\"1.0\"?>\n<!DOCTYPE Document>\n" + QByteArray(doc).replace("&e;", "x"),
         // A billion laughs.
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE Document [<!ENTITY a \"hahahahaha\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
-        "<!ENTITY e \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n" + doc,
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Document [<!ENTITY a \"hahahahaha\"><!ENTITY b "
+        "\"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY e \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n"
+            + doc,
         // An external entity naming a local file, and a DTD from the network.
         "<?xml version=\"1.0\"?>\n<!DOCTYPE Document [<!ENTITY e SYSTEM \"file://" + geheim.toUtf8() + "\">]>\n" + doc,
         "<?xml version=\"1.0\"?>\n<!DOCTYPE Document SYSTEM \"http://127.0.0.1:9/x.dtd\">\n" + doc,
         "<?xml version=\"1.0\"?>\n<!DOCTYPE Document [<!ENTITY % p SYSTEM \"http://127.0.0.1:9/p\"> %p;]>\n" + doc,
     };
     for (const QByteArray& datei : faelle)
-        EXPECT_EQ(meldung(datei), "Die Datei f.xml enthält eine Dokumenttyp-Deklaration (DOCTYPE). Eine SEPA-Datei braucht "
-                                  "keine; da sie Inhalte nachladen oder vervielfachen kann, wird die Datei nicht gelesen.")
+        EXPECT_EQ(meldung(datei),
+                  "Die Datei f.xml enthält eine Dokumenttyp-Deklaration (DOCTYPE). Eine SEPA-Datei braucht "
+                  "keine; da sie Inhalte nachladen oder vervielfachen kann, wird die Datei nicht gelesen.")
             << datei.toStdString();
     // Without a DOCTYPE an entity is simply undeclared.
-    EXPECT_TRUE(meldung("<?xml version=\"1.0\"?>\n" + doc).startsWith("Die Datei f.xml ist keine gültige XML-Datei: Fehler in Zeile 2"));
+    EXPECT_TRUE(meldung("<?xml version=\"1.0\"?>\n" + doc)
+                    .startsWith("Die Datei f.xml ist keine gültige XML-Datei: Fehler in Zeile 2"));
 }
 
 TEST(SepaImportLeser, StueckweiseWieAmStueck)
 {
     // The checks beside the XML reader give the same answers however the bytes are cut into pieces.
-    QList<QByteArray> dateien = {"<?xml version=\"1.0\"?>\r\n<a/>", "<?xml version=\"1.0\"?>\r<a/>", "\xc3\xa4\r\n\xe2\x82",
-                                 "<?xml version=\"1.0\"?>\n1\n2\nx CONTAINER\n<hashAlgorithm>", "<?Xml Version=x",
+    QList<QByteArray> dateien = {"<?xml version=\"1.0\"?>\r\n<a/>",
+                                 "<?xml version=\"1.0\"?>\r<a/>",
+                                 "\xc3\xa4\r\n\xe2\x82",
+                                 "<?xml version=\"1.0\"?>\n1\n2\nx CONTAINER\n<hashAlgorithm>",
+                                 "<?Xml Version=x",
                                  "a\n\n\n\n\ncontainer"};
     for (const QString& name : QDir(QStringLiteral(VELDRA_TESTDATEN "/sepaimport")).entryList({"*.xml"}, QDir::Files))
         dateien << dateiLesen(QStringLiteral(VELDRA_TESTDATEN "/sepaimport/") + name);
@@ -164,10 +181,11 @@ TEST(SepaImportLeser, StueckweiseWieAmStueck)
     }
     // The reader too: values and messages, also where an encoding is switched, a Windows-1252 file read again
     // or the file breaks off.
-    const QByteArray utf7Kaputt = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Document><a></b>" + QByteArray(200, ' ')
-                                  + "\xff</Document>";
+    const QByteArray utf7Kaputt
+        = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<Document><a></b>" + QByteArray(200, ' ') + "\xff</Document>";
     dateien << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kKopf.mid(40) + "M\xfcller" + kFuss
-            << kKopf + "M\xfcller" + kFuss << kKopf + "a & b" + kFuss << kKopf + "x" << kKopf + "<!-- k" << kKopf + "&am"
+            << kKopf + "M\xfcller" + kFuss << kKopf + "a & b" + kFuss << kKopf + "x" << kKopf + "<!-- k"
+            << kKopf + "&am"
             // A stateful encoding, decoded across the pieces; a byte it does not know after an XML error.
             << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + kKopf.mid(40) + "A+AOQ-b+-c" + kFuss
             << utf7Kaputt
@@ -176,13 +194,15 @@ TEST(SepaImportLeser, StueckweiseWieAmStueck)
     for (const QByteArray& datei : dateien) {
         const QString ganz = ergebnisText([&] { return sepaDokumentLesen(datei, "f.xml"); });
         for (qsizetype stueck : {1, 3, 64})
-            EXPECT_EQ(ergebnisText([&] { return sepaDokumentLesen(datei, "f.xml", stueck); }).toStdString(), ganz.toStdString())
+            EXPECT_EQ(ergebnisText([&] { return sepaDokumentLesen(datei, "f.xml", stueck); }).toStdString(),
+                      ganz.toStdString())
                 << stueck << datei.left(100).toStdString();
     }
 
-    EXPECT_EQ(ergebnisText([&] { return sepaDokumentLesen(utf7Kaputt, "f.xml", 1); }),
-              "Fehler: Die Datei f.xml enthält Bytes, die in ihrer Zeichencodierung \u201eutf-7\u201c nicht vorkommen; sie "
-              "wurde nicht gelesen.");
+    EXPECT_EQ(
+        ergebnisText([&] { return sepaDokumentLesen(utf7Kaputt, "f.xml", 1); }),
+        "Fehler: Die Datei f.xml enthält Bytes, die in ihrer Zeichencodierung \u201eutf-7\u201c nicht vorkommen; sie "
+        "wurde nicht gelesen.");
 
     SepaVorpruefung p;
     p.weiter("<?xml version=\"1.0\"?>\n1\n2\nx CONTAINER\n<hashAlgorithm>");
@@ -200,11 +220,13 @@ TEST(SepaImportLeser, AusDerDateiWieAusDemSpeicher)
 {
     // Larger than one piece, with a byte that is no UTF-8 near the end: the reading starts again as Windows-1252.
     QByteArray gross = kKopf + "Anfang" + kFuss;
-    QByteArray tx = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">2.00</InstdAmt></Amt><Cdtr><Nm>Name</Nm></Cdtr></CdtTrfTxInf>\r\n";
+    QByteArray tx
+        = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">2.00</InstdAmt></Amt><Cdtr><Nm>Name</Nm></Cdtr></CdtTrfTxInf>\r\n";
     gross.insert(gross.indexOf("</PmtInf>"), tx.repeated(3000));
     QByteArray win1252 = gross;
     win1252.insert(win1252.indexOf("</PmtInf>"), "<CdtTrfTxInf><Cdtr><Nm>M\xfcller</Nm></Cdtr></CdtTrfTxInf>");
-    QList<QByteArray> dateien = {gross, win1252, kKopf + "x</Nm></Cdtr>" + kFuss, "<?xml version=\"1.0\"?>\n<Document>\n"};
+    QList<QByteArray> dateien
+        = {gross, win1252, kKopf + "x</Nm></Cdtr>" + kFuss, "<?xml version=\"1.0\"?>\n<Document>\n"};
     QStringList namen = {"gross.xml", "win1252.xml", "kaputt.xml", "kurz.xml"};
     for (const QString& name : QDir(QStringLiteral(VELDRA_TESTDATEN "/sepaimport")).entryList({"*.xml"}, QDir::Files)) {
         dateien << dateiLesen(QStringLiteral(VELDRA_TESTDATEN "/sepaimport/") + name);
@@ -215,7 +237,8 @@ TEST(SepaImportLeser, AusDerDateiWieAusDemSpeicher)
         const QString pfad = dir.filePath(namen[i]);
         dateiSchreiben(pfad, dateien[i]);
         EXPECT_EQ(ergebnisText([&] { return sepaDokumentAusDatei(pfad); }),
-                  ergebnisText([&] { return sepaDokumentLesen(dateien[i], pfad); })) << namen[i].toStdString();
+                  ergebnisText([&] { return sepaDokumentLesen(dateien[i], pfad); }))
+            << namen[i].toStdString();
     }
     const SepaDokument d = sepaDokumentAusDatei(dir.filePath("win1252.xml"));
     EXPECT_EQ(d.nachrichten[0].transaktionen.size(), 3002u);

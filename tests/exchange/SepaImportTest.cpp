@@ -96,13 +96,18 @@ QByteArray einzeilig(const QByteArray& datei)
 
 TEST(SepaImport, ErkennungUndLayout)
 {
-    struct Fall { QByteArray bytes; bool sepa; SepaLayout layout; };
+    struct Fall {
+        QByteArray bytes;
+        bool sepa;
+        SepaLayout layout;
+    };
     const Fall faelle[] = {
         {"<?xml version=\"1.0\"?><Document/>", true, SepaLayout::EineZeile},
         // The final line break makes a second, empty line: no longer the single-line layout.
         {"<?xml version=\"1.0\"?><Document/>\r\n", true, SepaLayout::Zeilen},
         {"  <?XML VERSION=\"1.0\"?>\n<a/>", true, SepaLayout::Zeilen},
-        {"<?xml version=\"1.0\"?>\r<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r</conxml>", true, SepaLayout::Container},
+        {"<?xml version=\"1.0\"?>\r<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r</conxml>", true,
+         SepaLayout::Container},
         // "Container" in the sixth line is too late.
         {"<?xml version=\"1.0\"?>\n1\n2\n3\n4\n<!-- Container -->", true, SepaLayout::Zeilen},
         {"<?xml  version=\"1.0\"?>\n<a/>", false, SepaLayout::Zeilen}, // the test wants "<?XML VERSION=" as it stands
@@ -123,8 +128,9 @@ TEST(SepaImport, EigeneDateiKommtVollstaendigZurueck)
     // The same message on one line and inside a container must give the same result.
     const QByteArray zeilen = dateiLesen(pfad);
     dateiSchreiben(dir.filePath("einzeilig.xml"), einzeilig(zeilen));
-    QByteArray container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r\n"
-                           "<MsgPain001>\r\n<HashValue>00</HashValue>\r\n<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
+    QByteArray container
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r\n"
+          "<MsgPain001>\r\n<HashValue>00</HashValue>\r\n<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
     container += einzeilig(zeilen).mid(einzeilig(zeilen).indexOf("<Document")) + "\r\n</MsgPain001>\r\n</conxml>";
     dateiSchreiben(dir.filePath("container.xml"), container);
 
@@ -132,13 +138,19 @@ TEST(SepaImport, EigeneDateiKommtVollstaendigZurueck)
         SCOPED_TRACE(name);
         Fenster f;
         const SepaLeseErgebnis e = f.lesen(dir.filePath(name));
-        EXPECT_EQ(e.layout, name == QStringLiteral("lohn.xml") ? SepaLayout::Zeilen
-                            : name == QStringLiteral("einzeilig.xml") ? SepaLayout::EineZeile : SepaLayout::Container);
+        EXPECT_EQ(e.layout,
+                  name == QStringLiteral("lohn.xml")            ? SepaLayout::Zeilen
+                      : name == QStringLiteral("einzeilig.xml") ? SepaLayout::EineZeile
+                                                                : SepaLayout::Container);
         EXPECT_EQ(f.liste.anzahl(), 3);
         EXPECT_EQ(f.liste.tabelle.zeilen(), 4);
-        EXPECT_EQ(f.zeile(1), QStringList({"Mueller & Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
+        EXPECT_EQ(f.zeile(1),
+                  QStringList({"Mueller & Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS",
+                               "Rente Maerz"}));
         EXPECT_EQ(f.zeile(2), QStringList({"Schmidt", "DE02120300000000202051", "", "0,05", "", "", "Lohn"}));
-        EXPECT_EQ(f.zeile(3), QStringList({"Weber", "DE12500105170648489890", "INGDDEFFXXX", "12.345.678,90", "", "SALA", "Gehalt (Januar)"}));
+        EXPECT_EQ(f.zeile(3),
+                  QStringList({"Weber", "DE12500105170648489890", "INGDDEFFXXX", "12.345.678,90", "", "SALA",
+                               "Gehalt (Januar)"}));
         EXPECT_EQ(f.auftraggeber.name, "Stadtwerke Koeln & Partner");
         EXPECT_EQ(f.auftraggeber.iban, "DE02120300000000202051");
         EXPECT_EQ(f.auftraggeber.bic, "BYLADEM1001");
@@ -166,9 +178,13 @@ TEST(SepaImport, FremdeGewohnheitenLandenInDenRichtigenSpalten)
     EXPECT_EQ(e.layout, SepaLayout::Zeilen);
     // Address blocks, an ultimate creditor, a missing creditor agent and a structured remittance
     // change nothing about the columns.
-    EXPECT_EQ(f.zeile(1), QStringList({"Anna Schmidt", "DE89370400440532013000", "COBADEFFXXX", "1.000,00", "", "SALA", "Gehalt Maerz"}));
+    EXPECT_EQ(
+        f.zeile(1),
+        QStringList({"Anna Schmidt", "DE89370400440532013000", "COBADEFFXXX", "1.000,00", "", "SALA", "Gehalt Maerz"}));
     EXPECT_EQ(f.zeile(2), QStringList({"Bernd Mueller", "DE12500105170648489890", "", "500,20", "", "", ""}));
-    EXPECT_EQ(f.zeile(3), QStringList({"Carla Weber", "DE02500105170137075030", "INGDDEFFXXX", "0,05", "", "PENS", "Betriebsrente"}));
+    EXPECT_EQ(
+        f.zeile(3),
+        QStringList({"Carla Weber", "DE02500105170137075030", "INGDDEFFXXX", "0,05", "", "PENS", "Betriebsrente"}));
     EXPECT_EQ(f.auftraggeber.name, "Baeckerei Korn GmbH");
     EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "07.03.2024");
     EXPECT_EQ(f.auftraggeber.purposeText, "SALA (Löhne und Gehälter)");
@@ -187,7 +203,8 @@ TEST(SepaImport, EinzeiligUtf8UndContainer)
     EXPECT_EQ(e.layout, SepaLayout::EineZeile);
     // The declared encoding counts: umlauts arrive as written. The first transaction has no purpose:
     // the second one's is not taken for it.
-    EXPECT_EQ(f.zeile(1), QStringList({"Jürgen Weiß", "DE89370400440532013000", "COBADEFFXXX", "812,40", "", "", "Rente März"}));
+    EXPECT_EQ(f.zeile(1),
+              QStringList({"Jürgen Weiß", "DE89370400440532013000", "COBADEFFXXX", "812,40", "", "", "Rente März"}));
     EXPECT_EQ(f.zeile(2), QStringList({"Zoë Ørsted", "DE12500105170648489890", "", "1,50", "", "PENS", "Witwenrente"}));
     EXPECT_EQ(f.auftraggeber.name, "Versorgungswerk Süd");
     EXPECT_EQ(f.auftraggeber.purposeText, "PENS (Pensionszahlungen)");
@@ -226,7 +243,8 @@ TEST(SepaImport, MehrereZahlungsbloecke)
     // N from the group header; the originator fields from the last block; the blocks' sums together.
     EXPECT_EQ(e.nachrichten[0].angegeben, 3);
     EXPECT_EQ(f.liste.anzahl(), 3);
-    EXPECT_EQ(f.zeile(3), QStringList({"Dritter", "DE02500105170137075030", "INGDDEFFXXX", "50,50", "", "PENS", "Rente B1"}));
+    EXPECT_EQ(f.zeile(3),
+              QStringList({"Dritter", "DE02500105170137075030", "INGDDEFFXXX", "50,50", "", "PENS", "Rente B1"}));
     EXPECT_EQ(f.auftraggeber.paymentInfoId, "BLOCK-B");
     EXPECT_EQ(f.auftraggeber.name, "Firma Beta");
     EXPECT_EQ(f.auftraggeber.iban, "DE75512108001245126199");
@@ -237,10 +255,11 @@ TEST(SepaImport, MehrereZahlungsbloecke)
     EXPECT_EQ(e.nachrichten[0].kontrollsumme->alsBetragsText(), "350,50");
     EXPECT_TRUE(e.kontrollsummeStimmt());
     // The blocks name different originators: the user is told whose data the fields now hold.
-    const QString hinweis = "Die Zahlungsblöcke der Datei " + fixture("mehrere-bloecke.xml") + " haben unterschiedliche "
-                            "Auftraggeberdaten (Name, IBAN, BIC oder Ausführungsdatum). Übernommen wurden die von "
-                            "Zahlungsblock 2 (Payment-Information-ID \u201eBLOCK-B\u201c, IBAN DE75512108001245126199, "
-                            "Ausführungsdatum 06.03.2024).";
+    const QString hinweis = "Die Zahlungsblöcke der Datei " + fixture("mehrere-bloecke.xml")
+        + " haben unterschiedliche "
+          "Auftraggeberdaten (Name, IBAN, BIC oder Ausführungsdatum). Übernommen wurden die von "
+          "Zahlungsblock 2 (Payment-Information-ID \u201eBLOCK-B\u201c, IBAN DE75512108001245126199, "
+          "Ausführungsdatum 06.03.2024).";
     EXPECT_EQ(e.auftraggeberHinweis, hinweis);
     f.dialoge.antworte(fixture("mehrere-bloecke.xml"));
     f.dialoge.antworte(false);
@@ -251,11 +270,18 @@ TEST(SepaImport, MehrereZahlungsbloecke)
     // Blocks that differ in nothing but their ID and purpose say nothing; one other date or BIC is enough.
     QTemporaryDir dir;
     QByteArray gleich = dateiLesen(fixture("mehrere-bloecke.xml"));
-    for (const auto& [alt, neu] : {std::pair{"Firma Alpha", "Firma Beta"}, {"2024-03-05", "2024-03-06"},
-                                   {"DE02120300000000202051", "DE75512108001245126199"}, {"BYLADEM1001", "SOGEDEFFXXX"}})
+    for (const auto& [alt, neu] : {std::pair{"Firma Alpha", "Firma Beta"},
+                                   {"2024-03-05", "2024-03-06"},
+                                   {"DE02120300000000202051", "DE75512108001245126199"},
+                                   {"BYLADEM1001", "SOGEDEFFXXX"}})
         gleich.replace(alt, neu);
-    struct Fall { const char* alt; const char* neu; bool hinweis; };
-    for (const Fall& fall : {Fall{"", "", false}, Fall{">2024-03-06<", ">2024-03-07<", true}, Fall{">SOGEDEFFXXX<", ">SOGEDEFF<", true}}) {
+    struct Fall {
+        const char* alt;
+        const char* neu;
+        bool hinweis;
+    };
+    for (const Fall& fall :
+         {Fall{"", "", false}, Fall{">2024-03-06<", ">2024-03-07<", true}, Fall{">SOGEDEFFXXX<", ">SOGEDEFF<", true}}) {
         SCOPED_TRACE(fall.neu);
         QByteArray datei = gleich;
         if (*fall.alt)
@@ -274,9 +300,14 @@ TEST(SepaImport, ContainerMitZweiNachrichten)
     const SepaImportErgebnis e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
     EXPECT_TRUE(f.dialoge.texte("fehler").isEmpty()) << f.dialoge.texte().join('|').toStdString();
     EXPECT_EQ(f.liste.anzahl(), 3);
-    EXPECT_EQ(f.zeile(1), QStringList({"Anna Schmidt", "DE89370400440532013000", "COBADEFFXXX", "100,00", "", "SALA", "Gehalt Maerz"}));
-    EXPECT_EQ(f.zeile(2), QStringList({"Bernd Mueller", "DE12500105170648489890", "", "200,00", "", "", "Gehalt Maerz"}));
-    EXPECT_EQ(f.zeile(3), QStringList({"Carla Weber", "DE02500105170137075030", "INGDDEFFXXX", "50,25", "", "PENS", "Betriebsrente"}));
+    EXPECT_EQ(
+        f.zeile(1),
+        QStringList({"Anna Schmidt", "DE89370400440532013000", "COBADEFFXXX", "100,00", "", "SALA", "Gehalt Maerz"}));
+    EXPECT_EQ(f.zeile(2),
+              QStringList({"Bernd Mueller", "DE12500105170648489890", "", "200,00", "", "", "Gehalt Maerz"}));
+    EXPECT_EQ(
+        f.zeile(3),
+        QStringList({"Carla Weber", "DE02500105170137075030", "INGDDEFFXXX", "50,25", "", "PENS", "Betriebsrente"}));
     EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 3");
     EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 350,25");
     EXPECT_EQ(f.liste.statusFeld(3), kErstelltVon + "Lohnbuero Nord");
@@ -285,10 +316,14 @@ TEST(SepaImport, ContainerMitZweiNachrichten)
     EXPECT_EQ(f.auftraggeber.iban, "DE75512108001245126199");
     EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "29.03.2024");
     EXPECT_EQ(f.auftraggeber.purposeText, "PENS (Pensionszahlungen)");
-    EXPECT_EQ(f.dialoge.texte("information"),
-              QStringList{"Die Zahlungsblöcke der Datei " + fixture("container-zwei-nachrichten.xml") + " haben unterschiedliche "
-                          "Auftraggeberdaten (Name, IBAN, BIC oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock 2 "
-                          "(Payment-Information-ID \u201eRENTE-03\u201c, IBAN DE75512108001245126199, Ausführungsdatum 29.03.2024)."});
+    EXPECT_EQ(
+        f.dialoge.texte("information"),
+        QStringList{
+            "Die Zahlungsblöcke der Datei " + fixture("container-zwei-nachrichten.xml")
+            + " haben unterschiedliche "
+              "Auftraggeberdaten (Name, IBAN, BIC oder Ausführungsdatum). Übernommen wurden die von Zahlungsblock 2 "
+              "(Payment-Information-ID \u201eRENTE-03\u201c, IBAN DE75512108001245126199, Ausführungsdatum "
+              "29.03.2024)."});
 
     // Count and control sum per message: the second announces two and carries one cent too much.
     QTemporaryDir dir;
@@ -302,10 +337,13 @@ TEST(SepaImport, ContainerMitZweiNachrichten)
     ASSERT_EQ(l.nachrichten.size(), 2u);
     EXPECT_EQ(l.gelesen(), 3);
     EXPECT_TRUE(l.nachrichten[0].kontrollsummeStimmt());
-    EXPECT_EQ(l.anzahlMeldungen(pfad), QStringList{"Die Datei " + pfad + " enthält in Nachricht 2 nur 1 der angegebenen 2 "
-                                                   "Überweisungen. Übernommen wurden die 1 vorhandenen."});
-    EXPECT_EQ(l.kontrollsummenMeldungen(), QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 50,26\n"
-                                                       "Summe importierter Datensätze: 50,25\n(Nachricht 2 von 2 der Datei)"});
+    EXPECT_EQ(l.anzahlMeldungen(pfad),
+              QStringList{"Die Datei " + pfad
+                          + " enthält in Nachricht 2 nur 1 der angegebenen 2 "
+                            "Überweisungen. Übernommen wurden die 1 vorhandenen."});
+    EXPECT_EQ(l.kontrollsummenMeldungen(),
+              QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 50,26\n"
+                          "Summe importierter Datensätze: 50,25\n(Nachricht 2 von 2 der Datei)"});
 
     // A refused amount in the second message refuses the whole file, naming the transaction by its place in the file.
     datei.replace("<InstdAmt Ccy=\"EUR\">50.25</InstdAmt>", "<InstdAmt Ccy=\"EUR\">50.251</InstdAmt>");
@@ -314,8 +352,10 @@ TEST(SepaImport, ContainerMitZweiNachrichten)
         g.lesen(pfad);
         ADD_FAILURE();
     } catch (const VeldraFehler& fehler) {
-        EXPECT_EQ(fehler.meldung(), "Die Datei " + pfad + " wurde nicht übernommen, weil eine Angabe ungültig ist:\n"
-                                    "Überweisung 3 (Carla Weber): '50.251' ist kein gültiger Betrag");
+        EXPECT_EQ(fehler.meldung(),
+                  "Die Datei " + pfad
+                      + " wurde nicht übernommen, weil eine Angabe ungültig ist:\n"
+                        "Überweisung 3 (Carla Weber): '50.251' ist kein gültiger Betrag");
     }
     EXPECT_EQ(g.liste.anzahl(), 3);
 }
@@ -325,8 +365,9 @@ TEST(SepaImport, EinCentDifferenzZeigtDieDreiZeilenUndBehaeltDieDatensaetze)
     Fenster f;
     const SepaImportErgebnis e = f.oeffnen(fixture("cent-fehler.xml"));
     EXPECT_EQ(e.dateien, QStringList{fixture("cent-fehler.xml")});
-    EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 813,89\n"
-                                                     "Summe importierter Datensätze: 813,90"});
+    EXPECT_EQ(f.dialoge.texte("fehler"),
+              QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 813,89\n"
+                          "Summe importierter Datensätze: 813,90"});
     EXPECT_EQ(f.liste.anzahl(), 2);
 
     // Also in the line layout, which never used to check.
@@ -337,7 +378,9 @@ TEST(SepaImport, EinCentDifferenzZeigtDieDreiZeilenUndBehaeltDieDatensaetze)
     Fenster g;
     const SepaLeseErgebnis l = g.lesen(dir.filePath("b.xml"));
     EXPECT_EQ(l.layout, SepaLayout::Zeilen);
-    EXPECT_EQ(l.kontrollsummenMeldungen(), QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 350,51\nSumme importierter Datensätze: 350,50"});
+    EXPECT_EQ(
+        l.kontrollsummenMeldungen(),
+        QStringList{"Fehler beim Import\nKontrollsumme lt. Sepa-Datei: 350,51\nSumme importierter Datensätze: 350,50"});
 }
 
 TEST(SepaImport, OeffnenFragtUndHaengtAn)
@@ -376,8 +419,9 @@ TEST(SepaImport, OeffnenFragtUndHaengtAn)
     f.dialoge.antworte(false);
     f.dialoge.antworte(false);
     e = ActOeffneSepa(f.liste, f.auftraggeber, f.ansicht, f.dialoge);
-    EXPECT_EQ(f.dialoge.texte("frage"), QStringList({"An bestehende Überweisungsliste anhängen?",
-                                                     "Die Überweisungsliste wurde geändert. Änderungen speichern?"}));
+    EXPECT_EQ(f.dialoge.texte("frage"),
+              QStringList({"An bestehende Überweisungsliste anhängen?",
+                           "Die Überweisungsliste wurde geändert. Änderungen speichern?"}));
     EXPECT_FALSE(e.listeErsetzt);
     EXPECT_TRUE(e.dateien.isEmpty());
     EXPECT_EQ(f.liste.anzahl(), 6);
@@ -484,16 +528,21 @@ TEST(SepaImport, MehrereDateien)
     EXPECT_EQ(f.liste.anzahl(), 2);
     EXPECT_EQ(f.liste.statusFeld(0), "Anzahl Datensätze: 2");
     EXPECT_EQ(f.liste.statusFeld(1), "Summe Betrag: 1.234,55");
-    EXPECT_EQ(f.dialoge.texte("fehler"), QStringList{"Die Datei " + dir.filePath("falsch.xml") + " wurde nicht übernommen, "
-                                                     "weil eine Angabe ungültig ist:\nÜberweisung 2 (Schmidt): '0,05' ist kein gültiger Betrag"});
+    EXPECT_EQ(
+        f.dialoge.texte("fehler"),
+        QStringList{"Die Datei " + dir.filePath("falsch.xml")
+                    + " wurde nicht übernommen, "
+                      "weil eine Angabe ungültig ist:\nÜberweisung 2 (Schmidt): '0,05' ist kein gültiger Betrag"});
 }
 
 TEST(SepaImport, KaputteOderAbgewieseneDateienLassenDieListeWieSieWar)
 {
     QTemporaryDir dir;
     const QByteArray kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>";
-    const QByteArray tx = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">%1</InstdAmt></Amt><Cdtr><Nm>%2</Nm></Cdtr></CdtTrfTxInf>";
-    auto mit = [&](const char* n, const QList<std::pair<const char*, const char*>>& txs, const char* schluss = "</PmtInf></CstmrCdtTrfInitn></Document>") {
+    const QByteArray tx
+        = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">%1</InstdAmt></Amt><Cdtr><Nm>%2</Nm></Cdtr></CdtTrfTxInf>";
+    auto mit = [&](const char* n, const QList<std::pair<const char*, const char*>>& txs,
+                   const char* schluss = "</PmtInf></CstmrCdtTrfInitn></Document>") {
         QByteArray b = kopf + n + "</NbOfTxs></GrpHdr><PmtInf><PmtInfId>P</PmtInfId>\n";
         for (const auto& [betrag, name] : txs)
             b += QString::fromLatin1(tx).arg(betrag, name).toUtf8() + "\n";
@@ -503,7 +552,7 @@ TEST(SepaImport, KaputteOderAbgewieseneDateienLassenDieListeWieSieWar)
     struct Fall {
         const char* name;
         QByteArray inhalt;
-        QString meldung;   // %1: the file's path
+        QString meldung; // %1: the file's path
     };
     const Fall faelle[] = {
         {"tag.xml", mit("1", {{"1.00", "A"}}, "</PmtInf></Document>"),
@@ -513,16 +562,21 @@ TEST(SepaImport, KaputteOderAbgewieseneDateienLassenDieListeWieSieWar)
         {"kein-pain.xml", "<?xml version=\"1.0\"?>\n<Document><CstmrDrctDbtInitn/></Document>",
          "Die Datei %1 enthält keinen SEPA-Überweisungsauftrag (CstmrCdtTrfInitn)."},
         // Counts and amounts are refused, never guessed, and the file is refused as a whole.
-        {"anzahl.xml", mit("drei", {{"1.00", "A"}}), abgewiesen + "Anzahl der Überweisungen: 'drei' ist keine gültige Zahl"},
-        {"negativ.xml", mit("-1", {{"1.00", "A"}}), abgewiesen + "Anzahl der Überweisungen: '-1' ist keine gültige Zahl"},
-        {"betrag.xml", mit("3", {{"1.00", "A"}, {"zehn", "B"}, {"2.00", "C"}}), abgewiesen + "Überweisung 2 (B): 'zehn' ist kein gültiger Betrag"},
+        {"anzahl.xml", mit("drei", {{"1.00", "A"}}),
+         abgewiesen + "Anzahl der Überweisungen: 'drei' ist keine gültige Zahl"},
+        {"negativ.xml", mit("-1", {{"1.00", "A"}}),
+         abgewiesen + "Anzahl der Überweisungen: '-1' ist keine gültige Zahl"},
+        {"betrag.xml", mit("3", {{"1.00", "A"}, {"zehn", "B"}, {"2.00", "C"}}),
+         abgewiesen + "Überweisung 2 (B): 'zehn' ist kein gültiger Betrag"},
         {"gerundet.xml", mit("2", {{"1.00", "A"}, {"12.505", "Erika Mustermann"}}),
          abgewiesen + "Überweisung 2 (Erika Mustermann): '12.505' ist kein gültiger Betrag"},
         {"leer.xml", mit("1", {{"", ""}}), abgewiesen + "Überweisung 1: '' ist kein gültiger Betrag"},
         // Beyond the announced count too: every transaction is checked.
-        {"danach.xml", mit("1", {{"1.00", "A"}, {"-2.00", "B"}}), abgewiesen + "Überweisung 2 (B): '-2.00' ist kein gültiger Betrag"},
+        {"danach.xml", mit("1", {{"1.00", "A"}, {"-2.00", "B"}}),
+         abgewiesen + "Überweisung 2 (B): '-2.00' ist kein gültiger Betrag"},
         // The list holds euros: an amount in another currency is not taken as euros.
-        {"waehrung.xml", QByteArray(mit("2", {{"1.00", "A"}, {"2.00", "B"}})).replace("Ccy=\"EUR\">2.00", "Ccy=\"CHF\">2.00"),
+        {"waehrung.xml",
+         QByteArray(mit("2", {{"1.00", "A"}, {"2.00", "B"}})).replace("Ccy=\"EUR\">2.00", "Ccy=\"CHF\">2.00"),
          abgewiesen + "Überweisung 2 (B): der Betrag ist in 'CHF', nicht in Euro"},
         {"ohne-waehrung.xml", QByteArray(mit("1", {{"1.00", "A"}})).replace(" Ccy=\"EUR\"", ""),
          abgewiesen + "Überweisung 1 (A): der Betrag nennt keine Währung"},
@@ -558,10 +612,17 @@ TEST(SepaImport, KaputteOderAbgewieseneDateienLassenDieListeWieSieWar)
 TEST(SepaImport, WenigerOderMehrUeberweisungenAlsAngegeben)
 {
     QTemporaryDir dir;
-    const QByteArray kopf = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>%1</NbOfTxs></GrpHdr><PmtInf>";
-    const QByteArray tx = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">1.00</InstdAmt></Amt><Cdtr><Nm>%1</Nm></Cdtr></CdtTrfTxInf>";
+    const QByteArray kopf
+        = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>%1</NbOfTxs></GrpHdr><PmtInf>";
+    const QByteArray tx
+        = "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">1.00</InstdAmt></Amt><Cdtr><Nm>%1</Nm></Cdtr></CdtTrfTxInf>";
     const QByteArray fuss = "</PmtInf></CstmrCdtTrfInitn></Document>";
-    struct Fall { const char* anzahl; int vorhanden; QString meldung; int gelesen; };
+    struct Fall {
+        const char* anzahl;
+        int vorhanden;
+        QString meldung;
+        int gelesen;
+    };
     const Fall faelle[] = {
         {"3", 2, "Die Datei %1 enthält nur 2 der angegebenen 3 Überweisungen. Übernommen wurden die 2 vorhandenen.", 2},
         {"1", 2, "Die Datei %1 enthält 2 Überweisungen, angegeben sind aber 1. Übernommen wurden die ersten 1.", 1},
@@ -590,11 +651,16 @@ TEST(SepaImport, AbgewieseneBetraegeWerdenAlleGezaehlt)
     QByteArray datei = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>50</NbOfTxs>"
                        "<CtrlSum>1,00</CtrlSum></GrpHdr><PmtInf><CtrlSum>x</CtrlSum>";
     for (int i = 1; i <= 50; ++i)
-        datei += QStringLiteral("<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">%1</InstdAmt></Amt><Cdtr><Nm>N%2</Nm></Cdtr></CdtTrfTxInf>")
-                     .arg(i % 2 ? QStringLiteral("1.5") : QStringLiteral("1.234,50")).arg(i).toUtf8();
+        datei
+            += QStringLiteral(
+                   "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">%1</InstdAmt></Amt><Cdtr><Nm>N%2</Nm></Cdtr></CdtTrfTxInf>")
+                   .arg(i % 2 ? QStringLiteral("1.5") : QStringLiteral("1.234,50"))
+                   .arg(i)
+                   .toUtf8();
     datei += "</PmtInf></CstmrCdtTrfInitn></Document>";
     QStringList zeilen = {"Die Datei d.xml wurde nicht übernommen, weil 27 Angaben ungültig sind:",
-                          "Kontrollsumme: '1,00' ist kein gültiger Betrag", "Zahlungsblock 1: Kontrollsumme 'x' ist kein gültiger Betrag"};
+                          "Kontrollsumme: '1,00' ist kein gültiger Betrag",
+                          "Zahlungsblock 1: Kontrollsumme 'x' ist kein gültiger Betrag"};
     for (int i = 2; i <= 36 && zeilen.size() < 21; i += 2)
         zeilen << QStringLiteral("Überweisung %1 (N%1): '1.234,50' ist kein gültiger Betrag").arg(i);
     zeilen << "… und 7 weitere.";
@@ -613,7 +679,8 @@ TEST(SepaImport, KeineSepaDateiUndUnlesbareDatei)
     f.liste.anhaengen({"Alt", "DE89370400440532013000", "", "9,99", "", "", "weg"});
     SepaImportErgebnis e;
     // The view gets the file exactly as its own loading would show it, whatever the line breaks.
-    for (const QByteArray& inhalt : {QByteArray("Hallo\r\n"), QByteArray("a\rb\r\n\nc\r"), QByteArray("x\ny"), QByteArray("")}) {
+    for (const QByteArray& inhalt :
+         {QByteArray("Hallo\r\n"), QByteArray("a\rb\r\n\nc\r"), QByteArray("x\ny"), QByteArray("")}) {
         dateiSchreiben(dir.filePath("text.xml"), inhalt);
         SpeicherXmlAnsicht vergleich;
         vergleich.dateiLaden(dir.filePath("text.xml"));
@@ -632,7 +699,8 @@ TEST(SepaImport, KeineSepaDateiUndUnlesbareDatei)
 
     f.dialoge.leeren();
     e = f.oeffnen(dir.filePath("fehlt.xml"));
-    EXPECT_TRUE(f.dialoge.texte("fehler").value(0).startsWith("Datei " + dir.filePath("fehlt.xml") + " kann nicht geöffnet werden."));
+    EXPECT_TRUE(f.dialoge.texte("fehler").value(0).startsWith("Datei " + dir.filePath("fehlt.xml")
+                                                              + " kann nicht geöffnet werden."));
     EXPECT_TRUE(e.beschriftung.isEmpty());
     EXPECT_EQ(f.ansicht.text(), "Hallo\n");
 }
@@ -641,10 +709,15 @@ TEST(SepaImport, ZeichencodierungNachDeklaration)
 {
     QTemporaryDir dir;
     auto datei = [](const QByteArray& deklaration, const QByteArray& name) {
-        return "<?xml version=\"1.0\"" + deklaration + "?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>1</NbOfTxs>"
-               "<InitgPty><Nm>" + name + "</Nm></InitgPty></GrpHdr></CstmrCdtTrfInitn></Document>";
+        return "<?xml version=\"1.0\"" + deklaration
+            + "?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs>1</NbOfTxs>"
+              "<InitgPty><Nm>"
+            + name + "</Nm></InitgPty></GrpHdr></CstmrCdtTrfInitn></Document>";
     };
-    struct Fall { QByteArray inhalt; QString ersteller; };
+    struct Fall {
+        QByteArray inhalt;
+        QString ersteller;
+    };
     const Fall faelle[] = {
         {datei(" encoding=\"UTF-8\"", "M\xC3\xBCller \xE2\x82\xAC"), "Müller €"},
         {datei("", "M\xC3\xBCller"), "Müller"},
@@ -670,24 +743,29 @@ TEST(SepaImport, ZeichencodierungNachDeklaration)
         sepaDokumentLesen(datei(" encoding=\"x-gibt-es-nicht\"", "M\xfcller"), "x.xml");
         ADD_FAILURE();
     } catch (const VeldraFehler& f) {
-        EXPECT_EQ(f.meldung(), "Die Datei x.xml ist in der Zeichencodierung \u201ex-gibt-es-nicht\u201c geschrieben, die nicht gelesen werden kann.");
+        EXPECT_EQ(f.meldung(),
+                  "Die Datei x.xml ist in der Zeichencodierung \u201ex-gibt-es-nicht\u201c geschrieben, die nicht "
+                  "gelesen werden kann.");
     }
     // A byte the declared encoding does not have is not guessed at.
     try {
         sepaDokumentLesen(datei(" encoding=\"US-ASCII\"", "M\xfcller"), "x.xml");
         ADD_FAILURE();
     } catch (const VeldraFehler& f) {
-        EXPECT_EQ(f.meldung(), "Die Datei x.xml enthält Bytes, die in ihrer Zeichencodierung \u201eus-ascii\u201c nicht vorkommen; sie wurde nicht gelesen.");
+        EXPECT_EQ(f.meldung(),
+                  "Die Datei x.xml enthält Bytes, die in ihrer Zeichencodierung \u201eus-ascii\u201c nicht vorkommen; "
+                  "sie wurde nicht gelesen.");
     }
 }
 
 TEST(SepaImport, WerteDerZeilenDateiBeschnitten)
 {
     // Header values of the line layout were always trimmed; transaction values never.
-    const QByteArray datei = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs> 1 </NbOfTxs></GrpHdr>\n"
-                             "<PmtInf><PmtInfId> P 1 </PmtInfId><PmtTpInf><CtgyPurp><Cd>XXXX</Cd></CtgyPurp></PmtTpInf>\n"
-                             "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\"> 1.00 </InstdAmt></Amt><Cdtr><Nm>Name </Nm></Cdtr></CdtTrfTxInf>"
-                             "</PmtInf></CstmrCdtTrfInitn></Document>";
+    const QByteArray datei
+        = "<?xml version=\"1.0\"?>\n<Document><CstmrCdtTrfInitn><GrpHdr><NbOfTxs> 1 </NbOfTxs></GrpHdr>\n"
+          "<PmtInf><PmtInfId> P 1 </PmtInfId><PmtTpInf><CtgyPurp><Cd>XXXX</Cd></CtgyPurp></PmtTpInf>\n"
+          "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\"> 1.00 </InstdAmt></Amt><Cdtr><Nm>Name </Nm></Cdtr></CdtTrfTxInf>"
+          "</PmtInf></CstmrCdtTrfInitn></Document>";
     const SepaDokument d = sepaDokumentLesen(datei, "x.xml");
     Fenster f;
     sepaUebernehmen(sepaPruefen(d, "x.xml"), ImportModus::Ersetzen, f.liste, f.auftraggeber);
@@ -708,8 +786,9 @@ TEST(SepaImport, Version09HinUndZurueck)
     const QByteArray zeilen = dateiLesen(pfad);
     ASSERT_TRUE(zeilen.contains("<BICFI>") && zeilen.contains("<Dt>2024-03-07</Dt>"));
     dateiSchreiben(dir.filePath("einzeilig.xml"), einzeilig(zeilen));
-    QByteArray container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r\n"
-                           "<MsgPain001>\r\n<HashValue>00</HashValue>\r\n<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
+    QByteArray container
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<conxml xmlns=\"urn:conxml:xsd:container.nnn.001.02\">\r\n"
+          "<MsgPain001>\r\n<HashValue>00</HashValue>\r\n<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
     container += einzeilig(zeilen).mid(einzeilig(zeilen).indexOf("<Document")) + "\r\n</MsgPain001>\r\n</conxml>";
     dateiSchreiben(dir.filePath("container.xml"), container);
 
@@ -718,8 +797,11 @@ TEST(SepaImport, Version09HinUndZurueck)
         Fenster f;
         const SepaLeseErgebnis e = f.lesen(dir.filePath(name));
         EXPECT_TRUE(e.kontrollsummeStimmt());
-        EXPECT_EQ(f.zeile(1), QStringList({"Mueller & Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS", "Rente Maerz"}));
-        EXPECT_EQ(f.zeile(2), QStringList({"Schmidt", "DE02120300000000202051", "", "0,05", "", "", "Lohn"})); // IBAN-only
+        EXPECT_EQ(f.zeile(1),
+                  QStringList({"Mueller & Soehne", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "PENS",
+                               "Rente Maerz"}));
+        EXPECT_EQ(f.zeile(2),
+                  QStringList({"Schmidt", "DE02120300000000202051", "", "0,05", "", "", "Lohn"})); // IBAN-only
         EXPECT_EQ(f.zeile(3)[2], "INGDDEFFXXX");
         EXPECT_EQ(f.auftraggeber.bic, "BYLADEM1001");
         EXPECT_EQ(f.auftraggeber.ausfuehrungsDatum, "07.03.2024");

@@ -30,9 +30,9 @@ public:
 
     static QByteArray mit(int status, const QByteArray& grund, const QByteArray& inhalt)
     {
-        return "HTTP/1.1 " + QByteArray::number(status) + ' ' + grund +
-               "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
-               QByteArray::number(inhalt.size()) + "\r\n\r\n" + inhalt;
+        return "HTTP/1.1 " + QByteArray::number(status) + ' ' + grund
+            + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+            + QByteArray::number(inhalt.size()) + "\r\n\r\n" + inhalt;
     }
 
 private:
@@ -93,7 +93,8 @@ class AboutBoxTest : public QObject {
 private:
     SkriptDialoge dialoge;
 
-    template <typename T> static T* w(QWidget* box, const char* name)
+    template <typename T>
+    static T* w(QWidget* box, const char* name)
     {
         T* widget = box->findChild<T*>(QString::fromLatin1(name));
         if (!widget)
@@ -117,7 +118,8 @@ private slots:
         const QString ohneVersion = QStringLiteral("Die Update-Informationen enthalten keine Versionsangabe.");
         const QString fehler = QStringLiteral("Fehler beim Prüfen der Update-Informationen");
 
-        QTest::newRow("gleiche Version") << QByteArray("Versionen\r\nStand 2024\r\nVELDRA 1.0.1.0\r\n") << "1.0.1.0" << keinUpdate;
+        QTest::newRow("gleiche Version") << QByteArray("Versionen\r\nStand 2024\r\nVELDRA 1.0.1.0\r\n") << "1.0.1.0"
+                                         << keinUpdate;
         QTest::newRow("neuere Version") << QByteArray("Versionen\r\nVELDRA 1.0.2.0") << "1.0.2.0"
                                         << "Im Internet liegt ein Update auf Version 1.0.2.0 vor";
         // Compared as text: a lower number counts as an update too.
@@ -145,13 +147,18 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("url"); // empty: not usable
-        QTest::newRow("Server mit Port") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/QZUpdateInformationen.txt";
-        QTest::newRow("Schraegstrich am Ende") << "http://127.0.0.1:8080/" << "http://127.0.0.1:8080/QZUpdateInformationen.txt";
+        QTest::newRow("Server mit Port") << "http://127.0.0.1:8080"
+                                         << "http://127.0.0.1:8080/QZUpdateInformationen.txt";
+        QTest::newRow("Schraegstrich am Ende") << "http://127.0.0.1:8080/"
+                                               << "http://127.0.0.1:8080/QZUpdateInformationen.txt";
         QTest::newRow("Ordner") << " https://updates.example.de/veldra/ "
                                 << "https://updates.example.de/veldra/QZUpdateInformationen.txt";
-        QTest::newRow("ohne Schema") << "updates.example.de" << "http://updates.example.de/QZUpdateInformationen.txt";
-        QTest::newRow("anderes Schema") << "ftp://updates.example.de" << "";
-        QTest::newRow("ohne Rechner") << "http://" << "";
+        QTest::newRow("ohne Schema") << "updates.example.de"
+                                     << "http://updates.example.de/QZUpdateInformationen.txt";
+        QTest::newRow("anderes Schema") << "ftp://updates.example.de"
+                                        << "";
+        QTest::newRow("ohne Rechner") << "http://"
+                                      << "";
     }
     void adresseDerUpdateInformationen()
     {
@@ -196,11 +203,21 @@ private slots:
         QTest::addColumn<QString>("anzeige");
         QTest::addColumn<QString>("geoeffnet"); // empty: nothing opened
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("Adresse") << "https://www.veldra.example/" << "https://www.veldra.example/"
-                                 << "https://www.veldra.example/" << "";
-        QTest::newRow("ohne Schema") << "www.veldra.example" << "www.veldra.example" << "http://www.veldra.example" << "";
-        QTest::newRow("keine") << "" << "keine Webseite eingestellt" << "" << "";
-        QTest::newRow("kein Web") << "file:///etc/passwd" << "file:///etc/passwd" << ""
+        QTest::newRow("Adresse") << "https://www.veldra.example/"
+                                 << "https://www.veldra.example/"
+                                 << "https://www.veldra.example/"
+                                 << "";
+        QTest::newRow("ohne Schema") << "www.veldra.example"
+                                     << "www.veldra.example"
+                                     << "http://www.veldra.example"
+                                     << "";
+        QTest::newRow("keine") << ""
+                               << "keine Webseite eingestellt"
+                               << ""
+                               << "";
+        QTest::newRow("kein Web") << "file:///etc/passwd"
+                                  << "file:///etc/passwd"
+                                  << ""
                                   << "Die Adresse der Webseite „file:///etc/passwd“ ist ungültig.";
     }
     void webseite()
@@ -240,18 +257,21 @@ private slots:
                                 << "Im Internet liegt ein Update auf Version 1.0.2.0 vor";
         QTest::newRow("ohne Versionszeile") << TestServer::mit(200, "OK", "VELDRA 1.0.2.0\r\n")
                                             << "Die Update-Informationen enthalten keine Versionsangabe.";
-        QTest::newRow("leere Antwort") << TestServer::mit(200, "OK", "") << "Fehler beim Prüfen der Update-Informationen";
+        QTest::newRow("leere Antwort") << TestServer::mit(200, "OK", "")
+                                       << "Fehler beim Prüfen der Update-Informationen";
         QTest::newRow("nicht gefunden")
             << TestServer::mit(404, "Not Found", "<html>weg</html>")
             << "Die Update-Informationen konnten nicht geladen werden: Der Server meldet den Fehler 404 Not Found.";
-        QTest::newRow("Serverfehler")
-            << TestServer::mit(500, "Internal Server Error", "")
-            << "Die Update-Informationen konnten nicht geladen werden: Der Server meldet den Fehler 500 Internal Server Error.";
+        QTest::newRow("Serverfehler") << TestServer::mit(500, "Internal Server Error", "")
+                                      << "Die Update-Informationen konnten nicht geladen werden: Der Server meldet den "
+                                         "Fehler 500 Internal Server Error.";
         QTest::newRow("Verbindung bricht ab")
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nVersionen\r\n")
-            << "Die Update-Informationen konnten nicht geladen werden: Der Server hat die Verbindung vorzeitig beendet.";
+            << "Die Update-Informationen konnten nicht geladen werden: Der Server hat die Verbindung vorzeitig "
+               "beendet.";
         QTest::newRow("Zeitueberschreitung")
-            << QByteArray() << "Der Update-Server hat nicht innerhalb von 1 Sekunde geantwortet. Die Prüfung wurde abgebrochen.";
+            << QByteArray()
+            << "Der Update-Server hat nicht innerhalb von 1 Sekunde geantwortet. Die Prüfung wurde abgebrochen.";
     }
     void updatePruefungGegenServer()
     {
@@ -336,7 +356,8 @@ private slots:
         const QStringList vorher = eigeneTemporaereDateien();
         TAboutBox box(QString(), QStringLiteral("  "), dialoge);
         QTest::mouseClick(w<QPushButton>(&box, "BtnUpdate"), Qt::LeftButton);
-        QCOMPARE(dialoge.texte(QStringLiteral("meldung")), QStringList{QStringLiteral("Es ist kein Update-Server eingestellt.")});
+        QCOMPARE(dialoge.texte(QStringLiteral("meldung")),
+                 QStringList{QStringLiteral("Es ist kein Update-Server eingestellt.")});
         QVERIFY(!box.updatePruefung().laeuft());
         QVERIFY(!fortschritt(&box));
         QCOMPARE(eigeneTemporaereDateien(), vorher);

@@ -23,7 +23,6 @@ class BankdatenTest : public QObject {
     Q_OBJECT
 
 private:
-
 private slots:
     void einlesenUndListePruefen()
     {
@@ -65,9 +64,10 @@ private slots:
 
         // The list check shows its findings in a list of their own; the view keeps what it held.
         const QString csv = dir.filePath("liste.csv");
-        dateiSchreiben(csv, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                            "Gut;DE89370400440532013000;COBADEFFXXX;1,00;0;;x\r\n"
-                            "Falsch;DE00370400440532013000;COBADEFFXXX;2,00;0;;y\r\n");
+        dateiSchreiben(csv,
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                       "Gut;DE89370400440532013000;COBADEFFXXX;1,00;0;;x\r\n"
+                       "Falsch;DE00370400440532013000;COBADEFFXXX;2,00;0;;y\r\n");
         dialoge.antworte(csv);
         f.findChild<QAction*>("PopSCVoeffnen")->trigger();
         dialoge.leeren();
@@ -79,7 +79,8 @@ private slots:
         QVERIFY2(bericht.contains("Falsch"), qPrintable(bericht));
         QVERIFY2(!bericht.contains("Gut"), qPrintable(bericht));
         // A list without findings says so plainly.
-        f.ueberweisungen().tabelle.setzeZelle(UeberweisungsListe::IBAN, 2, QStringLiteral("DE89 3704 0044 0532 0130 00"));
+        f.ueberweisungen().tabelle.setzeZelle(UeberweisungsListe::IBAN, 2,
+                                              QStringLiteral("DE89 3704 0044 0532 0130 00"));
         f.ueberweisungen().tabelle.setzeZelle(UeberweisungsListe::Verwendungszweck, 2, QStringLiteral("x2"));
         dialoge.leeren();
         QTest::mouseClick(w<QToolButton>(f, "BtnIBANBICPruef"), Qt::LeftButton);
@@ -93,7 +94,8 @@ private slots:
         // A directory and a deletions list as an earlier run left them.
         BLZVerzeichnis vorher;
         blzImportieren(vorher, QStringLiteral(VELDRA_TESTDATEN "/bankdaten/blz-klein.txt"), dir.path());
-        dateiSchreiben(dir.filePath("VELDRA_BLZ_INFO.txt"), dateiLesen(VELDRA_TESTDATEN "/bankdaten/info-beispiel.txt"));
+        dateiSchreiben(dir.filePath("VELDRA_BLZ_INFO.txt"),
+                       dateiLesen(VELDRA_TESTDATEN "/bankdaten/info-beispiel.txt"));
         SkriptDialoge dialoge;
         HauptFenster f(dialoge, dir.path());
         f.show();
@@ -110,7 +112,8 @@ private slots:
         dialoge.antworte(true); // take the successor
         QTest::keyClick(blz, Qt::Key_Return);
         QCOMPARE(dialoge.texte("frage").size(), 1);
-        QVERIFY(dialoge.texte("frage").first().startsWith("Die BLZ 13061088 wurde zum 03.03.2025 durch\nNachfolge-BLZ 13061078"));
+        QVERIFY(dialoge.texte("frage").first().startsWith(
+            "Die BLZ 13061088 wurde zum 03.03.2025 durch\nNachfolge-BLZ 13061078"));
         QCOMPARE(blz->text(), QStringLiteral("13061078"));
         QCOMPARE(bank->text(), QStringLiteral("nicht in BLZ-DB"));
         QVERIFY(kto->hasFocus());

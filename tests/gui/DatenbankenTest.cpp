@@ -141,10 +141,11 @@ private slots:
 
     void empfaengerListeSpeichernFilternUndMitIDVerwenden()
     {
-        dateiSchreiben(pfad("liste.csv"), "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                                          "Anna;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.000,00;1;SALA;Lohn\r\n"
-                                          "Bert;DE02 1203 0000 0000 2020 51;BYLADEM1001;2,50;2;;Rest\r\n"
-                                          "Carl;DE89 3704 0044 0532 0130 00;COBADEFFXXX;3,00;1;;x\r\n");
+        dateiSchreiben(pfad("liste.csv"),
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                       "Anna;DE89 3704 0044 0532 0130 00;COBADEFFXXX;1.000,00;1;SALA;Lohn\r\n"
+                       "Bert;DE02 1203 0000 0000 2020 51;BYLADEM1001;2,50;2;;Rest\r\n"
+                       "Carl;DE89 3704 0044 0532 0130 00;COBADEFFXXX;3,00;1;;x\r\n");
         {
             auto f = starten();
             // Without recipients the recipient page offers no search and nothing to use.
@@ -159,7 +160,8 @@ private slots:
             w<QAction>(*f, "PopSCVoeffnen")->trigger();
             QCOMPARE(f->ueberweisungen().anzahl(), 3);
             auto* alleSpeichern = w<QAction>(*f, "PopAlleEmpfSpeich");
-            emit w<QTableView>(*f, "GridUebDaten")->customContextMenuRequested({5, 5}); // the menu brings itself up to date
+            emit w<QTableView>(*f, "GridUebDaten")
+                ->customContextMenuRequested({5, 5}); // the menu brings itself up to date
             if (QWidget* menue = QApplication::activePopupWidget())
                 menue->close();
             f->activateWindow();
@@ -193,7 +195,8 @@ private slots:
             QCOMPARE(f->ueberweisungen().tabelle.zelle(1, 1), QStringLiteral("DE89 3704 0044 0532 0130 00"));
             QCOMPARE(f->ueberweisungen().tabelle.zelle(0, 2), QStringLiteral("Carl"));
             QCOMPARE(f->ueberweisungen().statusFeld(0), QStringLiteral("Anzahl Datensätze: 2"));
-            QCOMPARE(f->ueberweisungen().statusFeld(3), QStringLiteral("2 Empfänger in die Überweisungsliste übernommen"));
+            QCOMPARE(f->ueberweisungen().statusFeld(3),
+                     QStringLiteral("2 Empfänger in die Überweisungsliste übernommen"));
             QCOMPARE(seite(*f), HauptFenster::kSeiteUeberweisungen);
 
             // The search lands by name; a double click fills the entry fields.
@@ -217,8 +220,9 @@ private slots:
             dialoge.leeren();
             dialoge.antworte(true);
             QTest::mouseClick(w<QPushButton>(*f, "BtnEmpfDelAll"), Qt::LeftButton);
-            QCOMPARE(dialoge.texte("frage"), QStringList{"Wollen Sie wirklich alle Datensätze löschen?\n"
-                                                         "Es werden alle 3 Datensätze gelöscht, auch die 2, die der Filter ausblendet."});
+            QCOMPARE(dialoge.texte("frage"),
+                     QStringList{"Wollen Sie wirklich alle Datensätze löschen?\n"
+                                 "Es werden alle 3 Datensätze gelöscht, auch die 2, die der Filter ausblendet."});
             QCOMPARE(f->datenbestand().empf.anzahlGesamt(), 0);
             QVERIFY(w<QGroupBox>(*f, "GrpEmpfDatSearch")->isHidden());
             QVERIFY(!w<QPushButton>(*f, "BtnEmpfDBUseAll")->isEnabled());
@@ -290,7 +294,8 @@ private slots:
         dialoge.leeren();
         dialoge.antworte(false);
         QTest::mouseClick(w<QToolButton>(*f, "DBNavEmpfLoeschen"), Qt::LeftButton);
-        QCOMPARE(dialoge.texte("frage"), QStringList{"Datensatz löschen?\n\nDora, DE89370400440532013000"}); // names the record
+        QCOMPARE(dialoge.texte("frage"),
+                 QStringList{"Datensatz löschen?\n\nDora, DE89370400440532013000"}); // names the record
         QCOMPARE(empf.anzahlGesamt(), 1);
         dialoge.antworte(true);
         QTest::mouseClick(w<QToolButton>(*f, "DBNavEmpfLoeschen"), Qt::LeftButton);

@@ -1,9 +1,9 @@
 #include "GuiTest.h"
 #include "app/HauptFenster.h"
-#include "transfers/BankKalender.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "transfers/BankKalender.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,7 +32,11 @@ private:
     static inline const QString kIBAN = QStringLiteral("DE89370400440532013000"); // Commerzbank, method 13
     static inline const QString kIBAN2 = QStringLiteral("DE02120300000000202051"); // DKB
 
-    template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
+    template <typename T>
+    T* w(const char* name)
+    {
+        return ::w<T>(*fenster, name);
+    }
     QLineEdit* feld(const char* name) { return w<QLineEdit>(name); }
     QString status(int f) { return w<QLabel>(qPrintable(QStringLiteral("StatusFeld%1").arg(f)))->text(); }
     QTableView* grid() { return w<QTableView>("GridUebDaten"); }
@@ -71,7 +75,8 @@ private:
     void klickUeberschrift(int s)
     {
         auto* kopf = grid()->horizontalHeader();
-        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(s) + 5, kopf->height() / 2));
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                          QPoint(kopf->sectionViewportPosition(s) + 5, kopf->height() / 2));
     }
     void menue(const char* name) { w<QAction>(name)->trigger(); }
     // Error boxes shown since the last leeren(), as "text|context".
@@ -127,7 +132,8 @@ private slots:
 
         // F1 in each field opens its help topic.
         QList<int> kontexte;
-        for (const char* name : {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck", "LEdiUebID"}) {
+        for (const char* name :
+             {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck", "LEdiUebID"}) {
             feld(name)->setFocus();
             QTest::keyClick(feld(name), Qt::Key_F1);
         }
@@ -138,8 +144,11 @@ private slots:
         QCOMPARE(kontexte, (QList<int>{1002, 1003, 1004, 1005, 1006, 1008, 1007}));
 
         // The labels' accelerators lead into their fields.
-        const std::pair<Qt::Key, const char*> kuerzel[] = {{Qt::Key_M, "LabEdiUebEmpf"}, {Qt::Key_A, "LabEdiUebIBAN"},
-            {Qt::Key_C, "LabEdiUebBIC"}, {Qt::Key_G, "LabEdiUebBetrag"}, {Qt::Key_V, "LabEdiUebVerwZweck"}};
+        const std::pair<Qt::Key, const char*> kuerzel[] = {{Qt::Key_M, "LabEdiUebEmpf"},
+                                                           {Qt::Key_A, "LabEdiUebIBAN"},
+                                                           {Qt::Key_C, "LabEdiUebBIC"},
+                                                           {Qt::Key_G, "LabEdiUebBetrag"},
+                                                           {Qt::Key_V, "LabEdiUebVerwZweck"}};
         for (const auto& [taste, name] : kuerzel) {
             QTest::keyClick(fokus(), taste, Qt::AltModifier);
             QCOMPARE(fokus(), feld(name));
@@ -152,10 +161,12 @@ private slots:
         QStringList reihe;
         for (int i = 0; i < 7; ++i) {
             QTest::keyClick(fokus(), Qt::Key_Tab);
-            reihe << (qobject_cast<QLineEdit*>(fokus()) && fokus()->parentWidget() == code ? code->objectName() : fokus()->objectName());
+            reihe << (qobject_cast<QLineEdit*>(fokus()) && fokus()->parentWidget() == code ? code->objectName()
+                                                                                           : fokus()->objectName());
         }
-        QCOMPARE(reihe, (QStringList{"LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck", "ComboUebPurpCode",
-                                      "LEdiUebID", "BtnUebDatUebernahme"}));
+        QCOMPARE(reihe,
+                 (QStringList{"LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck",
+                              "ComboUebPurpCode", "LEdiUebID", "BtnUebDatUebernahme"}));
     }
 
     void enterDurchAlleFelder()
@@ -192,7 +203,8 @@ private slots:
         QCOMPARE(status(1), QStringLiteral("Summe Betrag: 1.234,56"));
         // Ready for the next record.
         QCOMPARE(fokus(), feld("LabEdiUebEmpf"));
-        for (const char* name : {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck"})
+        for (const char* name :
+             {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck"})
             QCOMPARE(feld(name)->text(), QString());
         QCOMPARE(w<QLabel>("LabBankKlartext")->text(), QString());
         QVERIFY(!w<QToolButton>("BtnIBANok")->isVisible());
@@ -243,15 +255,17 @@ private slots:
         } schritte[] = {
             {"LabEdiUebBetrag", "0,00", "Empfänger-Name fehlt|1002"},
             {"LabEdiUebEmpf", "Schmidt", "IBAN fehlt oder kürzer als 22 Stellen|1003"},
-            {"LabEdiUebIBAN", "DE88 3704 0044 0532 01", "IBAN fehlt oder kürzer als 22 Stellen|1003"}, // blanks do not count
+            {"LabEdiUebIBAN", "DE88 3704 0044 0532 01",
+             "IBAN fehlt oder kürzer als 22 Stellen|1003"}, // blanks do not count
             {"LabEdiUebIBAN", "DE88370400440532013000", "Die IBAN-Prüfziffer 88 ist falsch|1003"}, // the check of Enter
             {"LabEdiUebIBAN", "DE89 3704 0044 0532 0130 00", "Verwendungszweck fehlt|1005"}, // typed in groups
             {"LabEdiUebVerwZweck", "Rente", "Betrag darf nicht Null sein|1006"},
             {"LabEdiUebBetrag", "", "Betrag fehlt|1006"},
-            {"LabEdiUebBetrag", "0,001", "'0,001' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|1006"},
+            {"LabEdiUebBetrag", "0,001",
+             "'0,001' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|1006"},
         };
-        const char* fokusFeld[] = {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebIBAN", "LabEdiUebIBAN", "LabEdiUebVerwZweck",
-                                   "LabEdiUebBetrag", "LabEdiUebBetrag", "LabEdiUebBetrag"};
+        const char* fokusFeld[] = {"LabEdiUebEmpf",      "LabEdiUebIBAN",   "LabEdiUebIBAN",   "LabEdiUebIBAN",
+                                   "LabEdiUebVerwZweck", "LabEdiUebBetrag", "LabEdiUebBetrag", "LabEdiUebBetrag"};
         for (std::size_t i = 0; i < std::size(schritte); ++i) {
             dialoge.leeren();
             tippen(schritte[i].feld, schritte[i].text);
@@ -298,9 +312,11 @@ private slots:
         dialoge.leeren();
         dialoge.antworte(false); // no BIC from the directory
         QTest::mouseClick(w<QToolButton>("BtnSepaErstellen"), Qt::LeftButton);
-        QCOMPARE(dialoge.texte("frage"), QStringList{"1 Datensatz ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?"});
-        QCOMPARE(dialoge.texte("fehler"), QStringList{"Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie "
-                                                      "ablehnen (1 Fehler):\n\nDatensatz 1 (Anna): BIC fehlt"});
+        QCOMPARE(dialoge.texte("frage"),
+                 QStringList{"1 Datensatz ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?"});
+        QCOMPARE(dialoge.texte("fehler"),
+                 QStringList{"Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie "
+                             "ablehnen (1 Fehler):\n\nDatensatz 1 (Anna): BIC fehlt"});
         QVERIFY(dialoge.texte("speichern").isEmpty());
         QVERIFY(!QFile::exists(xml));
 
@@ -355,7 +371,8 @@ private slots:
 
         klickZelle(2, 1, Qt::RightButton);
         menue("PopZLIGrdDel"); // not confirmed
-        QCOMPARE(dialoge.texte("frage"), QStringList{"Angeklickten Datensatz wirklich löschen?\n\nDatensatz 2: Bert, 10,00"});
+        QCOMPARE(dialoge.texte("frage"),
+                 QStringList{"Angeklickten Datensatz wirklich löschen?\n\nDatensatz 2: Bert, 10,00"});
         QCOMPARE(zeilen(), 3);
         dialoge.antworte(true);
         menue("PopZLIGrdDel");
@@ -434,7 +451,8 @@ private slots:
         menue("PopDatChange");
         QCOMPARE(feld("LabEdiUebBetrag")->text(), QStringLiteral("7,00"));
         QTest::mouseClick(w<QPushButton>("BtnEditAbbruch"), Qt::LeftButton);
-        for (const char* name : {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck", "LEdiUebID"})
+        for (const char* name :
+             {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck", "LEdiUebID"})
             QCOMPARE(feld(name)->text(), QString());
         QCOMPARE(w<QComboBox>("ComboUebPurpCode")->currentText(), QStringLiteral("kein Code"));
         QVERIFY(!w<QPushButton>("BtnEditAbbruch")->isVisible());
@@ -513,7 +531,8 @@ private slots:
 
         // A press outside every cell: nothing.
         dialoge.leeren();
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(grid()->viewport()->width() - 2, grid()->viewport()->height() - 2));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid()->viewport()->width() - 2, grid()->viewport()->height() - 2));
         menue("PopZLIErsetzen");
         QVERIFY(dialoge.protokoll().empty());
     }
@@ -545,7 +564,8 @@ private slots:
         w<QCheckBox>("ChkUebIBANpruef")->setChecked(false);
         tippen("LabEdiUebIBAN", "DE00500105170000000001");
         enter(fokus());
-        QCOMPARE(dialoge.protokoll().back().text, QStringLiteral("Die BLZ 50010517 gibt es nicht. Trotzdem übernehmen?"));
+        QCOMPARE(dialoge.protokoll().back().text,
+                 QStringLiteral("Die BLZ 50010517 gibt es nicht. Trotzdem übernehmen?"));
         QCOMPARE(dialoge.protokoll().back().hilfeKontext, 1003);
         QCOMPARE(fokus(), feld("LabEdiUebIBAN")); // No
         dialoge.antworte(true);
@@ -619,8 +639,9 @@ private slots:
         // A list opened from a file replaces the old one: the record under edit is appended, not written
         // over whatever now stands in row 2.
         const QString csv = basis.filePath("liste.csv");
-        dateiSchreiben(csv, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                            "X;DE89370400440532013000;COBADEFFXXX;1,00;0;;a\r\nY;DE02120300000000202051;;2,00;0;;b\r\n");
+        dateiSchreiben(csv,
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                       "X;DE89370400440532013000;COBADEFFXXX;1,00;0;;a\r\nY;DE02120300000000202051;;2,00;0;;b\r\n");
         dialoge.antworte(true); // discard the typed records
         dialoge.antworte(csv);
         w<QAction>("PopSCVoeffnen")->trigger();
@@ -636,7 +657,8 @@ private slots:
         menue("PopDatChange");
         dialoge.antworte(true);
         w<QToolButton>("BtnNeu")->click();
-        for (const char* name : {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck"})
+        for (const char* name :
+             {"LabEdiUebEmpf", "LabEdiUebIBAN", "LabEdiUebBIC", "LabEdiUebBetrag", "LabEdiUebVerwZweck"})
             QCOMPARE(feld(name)->text(), QString());
         QCOMPARE(feld("LEdiUebID")->text(), QStringLiteral("0"));
         QCOMPARE(w<QComboBox>("ComboUebPurpCode")->currentText(), QStringLiteral("kein Code"));
@@ -652,8 +674,9 @@ private slots:
         datensatz("Anna", kIBAN, "7", "Lohn A");
         const QString csv = basis.filePath("ohne-kopf.csv");
         // UTF-8 as a spreadsheet writes it, no heading, a blank line at the end.
-        dateiSchreiben(csv, "Zo\xc3\xab;DE02120300000000202051;BYLADEM1001;1.000,00;0;;a\r\n"
-                            "Y;DE89370400440532013000;;2,50;0;;b\r\n;;;;;;\r\n");
+        dateiSchreiben(csv,
+                       "Zo\xc3\xab;DE02120300000000202051;BYLADEM1001;1.000,00;0;;a\r\n"
+                       "Y;DE89370400440532013000;;2,50;0;;b\r\n;;;;;;\r\n");
         auto kopf = [&](int s) { return grid()->model()->headerData(s, Qt::Horizontal).toString(); };
 
         // Nein to discarding the typed record: no file dialog, nothing changes.
@@ -671,9 +694,10 @@ private slots:
         dialoge.antworte(true);
         menue("PopSCVoeffnen");
         QCOMPARE(dialoge.texte("frage").size(), 2);
-        QVERIFY(dialoge.texte("frage")[1].startsWith("Die erste Zeile der Datei " + csv + " sieht nicht wie eine "
-                                                     "Überschrift aus, sondern wie ein Datensatz: „Zoë“, IBAN "
-                                                     "DE02120300000000202051, Betrag 1.000,00."));
+        QVERIFY(dialoge.texte("frage")[1].startsWith("Die erste Zeile der Datei " + csv
+                                                     + " sieht nicht wie eine "
+                                                       "Überschrift aus, sondern wie ein Datensatz: „Zoë“, IBAN "
+                                                       "DE02120300000000202051, Betrag 1.000,00."));
         QCOMPARE(zeilen(), 2);
         QCOMPARE(kopf(0), QStringLiteral("Empfänger"));
         QCOMPARE(zelle(1, 0), QStringLiteral("Zoë"));
@@ -698,8 +722,10 @@ private slots:
         dialoge.leeren();
         dialoge.antworte(falsch);
         menue("PopSCVoeffnen");
-        QCOMPARE(fehler(), QStringList{"Die Datei " + falsch + " wurde nicht geöffnet: 1 Zeile ohne gültigen Betrag.\n"
-                                       "Zeile 2: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|0"});
+        QCOMPARE(fehler(),
+                 QStringList{"Die Datei " + falsch
+                             + " wurde nicht geöffnet: 1 Zeile ohne gültigen Betrag.\n"
+                               "Zeile 2: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)|0"});
         QCOMPARE(kopf(0), QStringLiteral("Zoë"));
         QCOMPARE(zelle(1, 0), QStringLiteral("Y"));
         QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 1"));
@@ -711,8 +737,9 @@ private slots:
         const QString csv = basis.filePath("fremd.csv");
         // A foreign IBAN of 27 characters and a name longer than the field allows for typing.
         const QByteArray name(80, 'N');
-        dateiSchreiben(csv, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n" + name
-                                + ";FR7630006000011234567890189;AGRIFRPPXXX;5,00;0;;a\r\n");
+        dateiSchreiben(csv,
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n" + name
+                           + ";FR7630006000011234567890189;AGRIFRPPXXX;5,00;0;;a\r\n");
         dialoge.antworte(csv);
         w<QAction>("PopSCVoeffnen")->trigger();
         klickZelle(1, 0);

@@ -2,8 +2,8 @@
 #include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
-#include "platform/TextDatei.h"
 #include "platform/Tabelle.h"
+#include "platform/TextDatei.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,7 +28,11 @@ private:
     std::unique_ptr<HauptFenster> fenster;
     QTemporaryDir dir;
 
-    template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
+    template <typename T>
+    T* w(const char* name)
+    {
+        return ::w<T>(*fenster, name);
+    }
     void seite(int nummer)
     {
         QTabBar* reiter = w<QTabWidget>("PageControl1")->tabBar();
@@ -43,9 +47,10 @@ private:
     void listeOeffnen()
     {
         const QString pfad = dir.filePath("liste.csv");
-        dateiSchreiben(pfad, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                             "M\xfcller & S\xf6hne;DE89370400440532013000;COBADEFFXXX;1.234,50;0;SALA;Lohn Januar\r\n"
-                             "Schmidt;DE02120300000000202051;BYLADEM1001;0,05;0;;Rente\r\n");
+        dateiSchreiben(pfad,
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                       "M\xfcller & S\xf6hne;DE89370400440532013000;COBADEFFXXX;1.234,50;0;SALA;Lohn Januar\r\n"
+                       "Schmidt;DE02120300000000202051;BYLADEM1001;0,05;0;;Rente\r\n");
         dialoge.antworte(pfad);
         w<QAction>("PopSCVoeffnen")->trigger();
         seite(HauptFenster::kSeiteAuftraggeber);
@@ -95,7 +100,8 @@ private slots:
         const QStringList z = pdf::zeilen(liste, 1);
         QCOMPARE(z.value(1).trimmed(), QStringLiteral("Auftraggeber: Stadtwerke Kiel GmbH, Kiel"));
         QCOMPARE(z.value(2).trimmed(), QStringLiteral("IBAN: DE02 1203 0000 0000 2020 51, BIC: BYLADEM1001"));
-        QCOMPARE(z.value(6).simplified(), QStringLiteral("IBAN: DE89 3704 0044 0532 0130 00 BIC: COBADEFFXXX EUR 1.234,50"));
+        QCOMPARE(z.value(6).simplified(),
+                 QStringLiteral("IBAN: DE89 3704 0044 0532 0130 00 BIC: COBADEFFXXX EUR 1.234,50"));
         QCOMPARE(z.last().simplified(), QStringLiteral("Summe: 1.234,55"));
         QVERIFY(!w<QProgressBar>("DruckFortschritt")->isVisible());
 
@@ -130,25 +136,29 @@ private slots:
         QCOMPARE(frage.text, QStringLiteral("Überweisungsliste speichern"));
         QCOMPARE(frage.filterIndex, 3);
         QCOMPARE(frage.standardEndung, QStringLiteral("txt"));
-        QCOMPARE(dateiLesen(liste), QByteArray("Sepa - \xdc" "berweisungsliste - Ausf\xfchrungsdatum: ")
-                                        + QDate::currentDate().toString("dd.MM.yyyy").toLatin1()
-                                        + "\r\nAuftraggeber: Stadtwerke Kiel GmbH, Kiel\r\n"
-                                          "IBAN: DE02 1203 0000 0000 2020 51,  BIC: BYLADEM1001\r\n"
-                                          "Payment Information ID: LOHN-2024-01\r\n"
-                                        + QByteArray(76, '-') + "\r\n\r\n"
-                                          "M\xfcller & S\xf6hne\r\n"
-                                          "IBAN: DE89 3704 0044 0532 0130 00, BIC: COBADEFFXXX           1.234,50\r\n"
-                                          "SALA Lohn Januar\r\n\r\n"
-                                          "Schmidt\r\n"
-                                          "IBAN: DE02 1203 0000 0000 2020 51, BIC: BYLADEM1001               0,05\r\n"
-                                          "Rente\r\n\r\n");
+        QCOMPARE(dateiLesen(liste),
+                 QByteArray("Sepa - \xdc"
+                            "berweisungsliste - Ausf\xfchrungsdatum: ")
+                     + QDate::currentDate().toString("dd.MM.yyyy").toLatin1()
+                     + "\r\nAuftraggeber: Stadtwerke Kiel GmbH, Kiel\r\n"
+                       "IBAN: DE02 1203 0000 0000 2020 51,  BIC: BYLADEM1001\r\n"
+                       "Payment Information ID: LOHN-2024-01\r\n"
+                     + QByteArray(76, '-')
+                     + "\r\n\r\n"
+                       "M\xfcller & S\xf6hne\r\n"
+                       "IBAN: DE89 3704 0044 0532 0130 00, BIC: COBADEFFXXX           1.234,50\r\n"
+                       "SALA Lohn Januar\r\n\r\n"
+                       "Schmidt\r\n"
+                       "IBAN: DE02 1203 0000 0000 2020 51, BIC: BYLADEM1001               0,05\r\n"
+                       "Rente\r\n\r\n");
 
         dialoge.antworte(zettel);
         w<QAction>("PopBegleitzettelSpeichern")->trigger();
         QCOMPARE(dialoge.protokoll().back().filterIndex, 3);
         const QByteArray z = dateiLesen(zettel);
         QCOMPARE(z.count("\r\n"), qsizetype(39));
-        QVERIFY(z.contains("         Anzahl \xdc" "berweisungen:  2\r\n"));
+        QVERIFY(z.contains("         Anzahl \xdc"
+                           "berweisungen:  2\r\n"));
         QVERIFY(z.contains("         Kiel, den              ......"));
 
         // Cancelled: nothing written.
@@ -191,7 +201,7 @@ private slots:
             t->setzeGeaendert(false); // nothing to save at the end of the test
 
         seite(HauptFenster::kSeiteEmpfaenger);
-        QSignalSpy fortschritt(w<QWidget>("SheetEmpfaenger"), SIGNAL(druckFortschritt(int,int)));
+        QSignalSpy fortschritt(w<QWidget>("SheetEmpfaenger"), SIGNAL(druckFortschritt(int, int)));
         const QString empf = pdfDatei("empf.pdf");
         QTest::mouseClick(w<QPushButton>("BtnEmpfDBDrucken"), Qt::LeftButton);
         QCOMPARE(pdf::seiten(empf), 2);
@@ -225,7 +235,8 @@ private slots:
         QCOMPARE(dialoge.protokoll().size(), vorher);
 
         const QString xml = dir.filePath("lohn.xml");
-        dateiSchreiben(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Document>\r\n  <Nm>M\xfcller</Nm>\r\n</Document>\r\n");
+        dateiSchreiben(
+            xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Document>\r\n  <Nm>M\xfcller</Nm>\r\n</Document>\r\n");
         dialoge.antworte(xml);
         QTest::mouseClick(w<QToolButton>("BtnOeffnen"), Qt::LeftButton);
         QVERIFY(!w<QCheckBox>("ChkSynPrintLine")->isChecked());
@@ -257,9 +268,10 @@ private slots:
         listeOeffnen();
         fenster->zustand().drucker = QStringLiteral("Laserdrucker Buchhaltung");
         QTest::mouseClick(w<QToolButton>("BtnDrucken"), Qt::LeftButton);
-        QCOMPARE(dialoge.texte("fehler"),
-                 QStringList{"Der Drucker „Laserdrucker Buchhaltung“ ist nicht vorhanden. Bitte auf der Seite „Optionen“ "
-                             "einen anderen Drucker wählen."});
+        QCOMPARE(
+            dialoge.texte("fehler"),
+            QStringList{"Der Drucker „Laserdrucker Buchhaltung“ ist nicht vorhanden. Bitte auf der Seite „Optionen“ "
+                        "einen anderen Drucker wählen."});
     }
 
 private:
@@ -267,7 +279,8 @@ private:
     int farbigePunkte(const QString& pdf)
     {
         const QString praefix = pdf + QStringLiteral(".bild");
-        pdf::ausfuehren(QStringLiteral("pdftoppm"), {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, praefix});
+        pdf::ausfuehren(QStringLiteral("pdftoppm"),
+                        {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, praefix});
         const QImage bild(praefix + QStringLiteral(".png"));
         int farbig = 0;
         for (int y = 0; y < bild.height(); ++y)

@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
 #include <Qsci/qsciscintilla.h>
+#include <QtTest>
 
 // What the clerk types is what the bank gets, and nothing typed is lost: driven by keys and clicks as a clerk
 // works, the dialogs answered by script.
@@ -34,7 +34,11 @@ private:
 
     QString optionen() const { return basis->filePath("Optionen"); }
     QString arbeit() const { return basis->filePath("Daten"); }
-    template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
+    template <typename T>
+    T* w(const char* name)
+    {
+        return ::w<T>(*fenster, name);
+    }
     QLineEdit* feld(const char* name) { return w<QLineEdit>(name); }
     QString status(int f) { return w<QLabel>(qPrintable(QStringLiteral("StatusFeld%1").arg(f)))->text(); }
     QString zelle(int r, int s) { return w<QTableView>("GridUebDaten")->model()->index(r - 1, s).data().toString(); }
@@ -54,7 +58,8 @@ private:
         tasten(feld(name), text);
     }
     void klick(const char* name) { QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton); }
-    void datensatz(const QString& empf, const QString& iban, const QString& bic, const QString& betrag, const QString& zweck)
+    void datensatz(const QString& empf, const QString& iban, const QString& bic, const QString& betrag,
+                   const QString& zweck)
     {
         tippen("LabEdiUebEmpf", empf);
         tippen("LabEdiUebIBAN", iban);
@@ -122,7 +127,8 @@ private slots:
     // in groups is taken as well.
     void sonderzeichenUndAuslaendischeIbanBisInDieDatei()
     {
-        datensatz("O'Neill & Partner", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "Gehalt 'Mai' & Bonus");
+        datensatz("O'Neill & Partner", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50",
+                  "Gehalt 'Mai' & Bonus");
         QCOMPARE(zelle(1, 0), QStringLiteral("O'Neill & Partner"));
         QCOMPARE(zelle(1, 6), QStringLiteral("Gehalt 'Mai' & Bonus"));
 
@@ -210,15 +216,18 @@ private slots:
         klick("BtnSpeichern"); // on this page: save the view
         QCOMPARE(dialoge.texte("fehler").size(), 1);
         const QString meldung = dialoge.texte("fehler").first();
-        QVERIFY2(meldung.startsWith("Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie ablehnen"), qPrintable(meldung));
-        QVERIFY2(meldung.contains("<CtrlSum> im Zahlungsblock ist 100.00, die Summe der Beträge ist 900.00"), qPrintable(meldung));
+        QVERIFY2(meldung.startsWith("Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie ablehnen"),
+                 qPrintable(meldung));
+        QVERIFY2(meldung.contains("<CtrlSum> im Zahlungsblock ist 100.00, die Summe der Beträge ist 900.00"),
+                 qPrintable(meldung));
         QVERIFY(dialoge.texte("speichern").isEmpty()); // refused before a file is asked for
 
         // "Neu" asks about the edited view; "Abbrechen" keeps it.
         dialoge.leeren();
         dialoge.antworte(Entscheidung::Abbrechen);
         klick("BtnNeu");
-        QCOMPARE(dialoge.texte("frage"), QStringList{"Die Ansicht auf der Seite „Sepa“ wurde bearbeitet. Änderungen speichern?"});
+        QCOMPARE(dialoge.texte("frage"),
+                 QStringList{"Die Ansicht auf der Seite „Sepa“ wurde bearbeitet. Änderungen speichern?"});
         QVERIFY(ansicht->text(zeile).contains(">900.00<"));
 
         // The control sums mended as well: the view is a file the bank takes, and it is saved.

@@ -8,12 +8,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMessageBox>
-#include <QTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -39,9 +39,9 @@ class ErsterStartTest : public QObject {
     }
     static QString verzeichnisStatus(HauptFenster& f) { return w<QLabel>(f, "StatusBLZVerzeichnis")->text(); }
 
-    static constexpr const char* kFrage =
-        "Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte Verzeichnis (Stand 01.06.2026) jetzt "
-        "einlesen?";
+    static constexpr const char* kFrage = "Es ist noch kein Bankleitzahlenverzeichnis eingelesen. Das mitgelieferte "
+                                          "Verzeichnis (Stand 01.06.2026) jetzt "
+                                          "einlesen?";
 
 private slots:
     void init()

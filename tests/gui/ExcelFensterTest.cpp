@@ -19,7 +19,10 @@ class ExcelFensterTest : public QObject {
     Q_OBJECT
 
 private:
-    static QString status(HauptFenster& f, int feld) { return w<QLabel>(f, qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text(); }
+    static QString status(HauptFenster& f, int feld)
+    {
+        return w<QLabel>(f, qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text();
+    }
 
     static void mappe(const QString& pfad, const QList<QStringList>& zeilen)
     {
@@ -37,9 +40,10 @@ private slots:
         HauptFenster f(dialoge, dir.path());
         f.show();
         const QString gut = dir.filePath("lohn.xlsx"), schlecht = dir.filePath("schlecht.xlsx");
-        mappe(gut, {{"Stadtwerke Köln", "Köln", "DE02120300000000202051", "BYLADEM1001"},
-                    {"Müller", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "SALA", "Lohn"},
-                    {"Weiß", "DE02 1203 0000 0000 2020 51", "", "0,50", "", "", "Lohn"}});
+        mappe(gut,
+              {{"Stadtwerke Köln", "Köln", "DE02120300000000202051", "BYLADEM1001"},
+               {"Müller", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "SALA", "Lohn"},
+               {"Weiß", "DE02 1203 0000 0000 2020 51", "", "0,50", "", "", "Lohn"}});
         mappe(schlecht, {{"Meier", "DE89370400440532013000", "", "12.50"}});
         w<QTabWidget>(f, "PageControl1")->setCurrentIndex(HauptFenster::kSeiteOptionen);
         w<QLineEdit>(f, "LEdiAuftrPID")->setText("alt");
@@ -48,8 +52,11 @@ private slots:
         dialoge.antworte(schlecht);
         dialoge.antworte(false);
         f.findChild<QAction*>("PopExcelOeffnen")->trigger();
-        QCOMPARE(dialoge.texte("fehler"), QStringList{QStringLiteral("Die Datei %1 wurde nicht geöffnet: 1 fehlerhafte Zeile.\n"
-                                                                     "Zeile 1: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)").arg(schlecht)});
+        QCOMPARE(dialoge.texte("fehler"),
+                 QStringList{
+                     QStringLiteral("Die Datei %1 wurde nicht geöffnet: 1 fehlerhafte Zeile.\n"
+                                    "Zeile 1: '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)")
+                         .arg(schlecht)});
         QCOMPARE(w<QLineEdit>(f, "LEdiAuftrPID")->text(), QStringLiteral("alt"));
         QCOMPARE(w<QTabWidget>(f, "PageControl1")->currentIndex(), int(HauptFenster::kSeiteOptionen));
 
@@ -109,10 +116,21 @@ private slots:
                 z = z.leftJustified(pos - 1, u' ', true) + text;
             return z;
         };
-        const QStringList z{zeile({{1, " PR "}, {9, "0042"}, {16, "Stadtwerke Köln GmbH"}}), "", "", "",
-                            zeile({{43, "BYLADEM1001"}, {61, "DE02120300000000202051"}}), trenner, zeile({{15, "Name1"}}), "BIC", "Schl",
-                            zeile({{15, "Müller"}}), zeile({{43, "COBADEFFXXX"}, {61, "DE89370400440532013000"}}),
-                            zeile({{4, "53"}, {128, "1.234,56"}}), trenner, "", "   *** Summe ***"};
+        const QStringList z{zeile({{1, " PR "}, {9, "0042"}, {16, "Stadtwerke Köln GmbH"}}),
+                            "",
+                            "",
+                            "",
+                            zeile({{43, "BYLADEM1001"}, {61, "DE02120300000000202051"}}),
+                            trenner,
+                            zeile({{15, "Name1"}}),
+                            "BIC",
+                            "Schl",
+                            zeile({{15, "Müller"}}),
+                            zeile({{43, "COBADEFFXXX"}, {61, "DE89370400440532013000"}}),
+                            zeile({{4, "53"}, {128, "1.234,56"}}),
+                            trenner,
+                            "",
+                            "   *** Summe ***"};
         dateiSchreiben(bsl, z.join("\r\n").toLatin1());
         dialoge.leeren();
         dialoge.antworte(bsl);

@@ -1,5 +1,5 @@
-#include "GuiTest.h"
 #include "app/FormularGrenzen.h"
+#include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/Tabelle.h"
 #include "bankcodes/BLZTabellen.h"
+#include "platform/Tabelle.h"
 
 #include <QObject>
 #include <QtGlobal>
 
 // A child widget (or action) by its object name; a missing one ends the test at once with its name.
-template <typename T> T* w(const QObject& eltern, const char* name)
+template <typename T>
+T* w(const QObject& eltern, const char* name)
 {
     T* kind = eltern.findChild<T*>(QString::fromLatin1(name));
     if (!kind)
@@ -25,7 +26,8 @@ inline void kleineBLZDatenbank(const QString& ordner)
         const char* name;
         const char* bic;
         const char* pz;
-    } banken[] = {{37040044, "Commerzbank", "", "13"}, {37040044, "Commerzbank Filiale", "COBADEFFXXX", "13"},
+    } banken[] = {{37040044, "Commerzbank", "", "13"},
+                  {37040044, "Commerzbank Filiale", "COBADEFFXXX", "13"},
                   {12030000, "DKB", "BYLADEM1001", "09"}};
     for (const auto& b : banken) {
         t.einfuegen();

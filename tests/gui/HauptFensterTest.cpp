@@ -1,9 +1,9 @@
-#include "GuiTest.h"
 #include "app/HauptFenster.h"
-#include "transfers/BankKalender.h"
+#include "GuiTest.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "transfers/BankKalender.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,15 +29,20 @@ private:
     QTemporaryDir dir;
     std::unique_ptr<QTemporaryDir> arbeit;
 
-    template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
+    template <typename T>
+    T* w(const char* name)
+    {
+        return ::w<T>(*fenster, name);
+    }
     QString status(int feld) { return w<QLabel>(qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text(); }
     void klick(const char* knopf) { QTest::mouseClick(w<QToolButton>(knopf), Qt::LeftButton); }
     QString csvMitZweiDatensaetzen()
     {
         const QString pfad = dir.filePath("liste.csv");
-        dateiSchreiben(pfad, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                             "M\xfcller & S\xf6hne;DE89370400440532013000;COBADEFFXXX;1.234,50;0;SALA;Lohn Januar\r\n"
-                             "Schmidt;DE02120300000000202051;BYLADEM1001;0,05;0;;Rente\r\n");
+        dateiSchreiben(pfad,
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                       "M\xfcller & S\xf6hne;DE89370400440532013000;COBADEFFXXX;1.234,50;0;SALA;Lohn Januar\r\n"
+                       "Schmidt;DE02120300000000202051;BYLADEM1001;0,05;0;;Rente\r\n");
         return pfad;
     }
     void csvOeffnen(const QString& pfad)
@@ -67,8 +72,9 @@ private slots:
         QStringList titel;
         for (int i = 0; i < seiten->count(); ++i)
             titel << seiten->tabText(i);
-        QCOMPARE(titel, (QStringList{"Überweisungsdaten", "Allgemeine-/Auftrageber-Daten", "Sepa", "Empfänger-Datenbank",
-                                      "Bankleitzahlen-Datenbank", "Optionen"}));
+        QCOMPARE(titel,
+                 (QStringList{"Überweisungsdaten", "Allgemeine-/Auftrageber-Daten", "Sepa", "Empfänger-Datenbank",
+                              "Bankleitzahlen-Datenbank", "Optionen"}));
         QCOMPARE(seiten->currentIndex(), 0);
         QCOMPARE(status(0), QStringLiteral("Anzahl Datensätze: 0"));
         QCOMPARE(status(1), QStringLiteral("Summe Betrag: 0,00"));
@@ -145,8 +151,9 @@ private slots:
     void sepaFormat09AufDerSeiteOptionen()
     {
         const QString pfad = dir.filePath("ohne-bic.csv");
-        dateiSchreiben(pfad, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                             "Schmidt;DE02120300000000202051;;0,05;0;;Rente\r\n");
+        dateiSchreiben(pfad,
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                       "Schmidt;DE02120300000000202051;;0,05;0;;Rente\r\n");
         csvOeffnen(pfad);
         w<QLineEdit>("LEdiAuftrAuftrgeber")->setText("Stadtwerke");
         w<QLineEdit>("LEdiAuftrIBAN")->setText("DE89370400440532013000");
@@ -168,8 +175,9 @@ private slots:
         dialoge.antworte(true);
         dialoge.antworte(ziel);
         klick("BtnSepaErstellen");
-        QCOMPARE(dialoge.texte("frage"), QStringList{"Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Auf "
-                                                     + wochentagUndDatum(verschoben) + " verschieben?"});
+        QCOMPARE(dialoge.texte("frage"),
+                 QStringList{"Der " + feiertag.toString("dd.MM.yyyy") + " ist kein Bankarbeitstag. Auf "
+                             + wochentagUndDatum(verschoben) + " verschieben?"});
         QVERIFY2(dialoge.texte("fehler").isEmpty(), qPrintable(dialoge.texte("fehler").join('|')));
         const QByteArray datei = dateiLesen(ziel);
         QVERIFY(datei.contains("xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09\""));
@@ -240,7 +248,8 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zelle.center());
         QCOMPARE(fenster->geklickteZelle(), QPoint(3, 2));
         QVERIFY(grid->selectionModel()->hasSelection());
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() - 2, grid->viewport()->height() - 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->viewport()->width() - 2, grid->viewport()->height() - 2));
         QCOMPARE(fenster->geklickteZelle(), QPoint(-1, -1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zelle.center());
         w<QLineEdit>("LEdiAuftrAuftrgeber")->setFocus(); // leaving the list clears its selection

@@ -16,7 +16,8 @@ class HilfeFensterTest : public QObject {
 private:
     QString m_hilfeDatei; // the help file built into the data folder beside the test program
 
-    template <typename T> static T* w(QWidget* fenster, const char* name)
+    template <typename T>
+    static T* w(QWidget* fenster, const char* name)
     {
         T* widget = fenster->findChild<T*>(QString::fromLatin1(name));
         if (!widget)
@@ -109,8 +110,8 @@ private slots:
 
     void nurDieseKontexteHabenThemen()
     {
-        QCOMPARE(HilfeFenster::kontexte(), (QList<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1050, 1051,
-                                                        1052, 1053, 2001, 2500, 3001, 4001, 4002, 5001, 6001}));
+        QCOMPARE(HilfeFenster::kontexte(), (QList<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1050,
+                                                       1051, 1052, 1053, 2001, 2500, 3001, 4001, 4002, 5001, 6001}));
         QCOMPARE(w<QListWidget>(HilfeFenster::zeige(1001), "ListeThemen")->count(), HilfeFenster::kontexte().size());
     }
 
@@ -137,7 +138,8 @@ private slots:
         QCOMPARE(f->kontext(), 1003);
 
         auto* themen = w<QListWidget>(f, "ListeThemen");
-        const QList<QListWidgetItem*> treffer = themen->findItems(QStringLiteral("Kontonummer prüfen"), Qt::MatchExactly);
+        const QList<QListWidgetItem*> treffer
+            = themen->findItems(QStringLiteral("Kontonummer prüfen"), Qt::MatchExactly);
         QCOMPARE(treffer.size(), 1);
         QTest::mouseClick(themen->viewport(), Qt::LeftButton, {}, themen->visualItemRect(treffer[0]).center());
         QCOMPARE(f->kontext(), 5001);
@@ -192,9 +194,16 @@ private slots:
         QCOMPARE(modal, f);
         QCOMPARE(f->kontext(), 6001);
         // Beside the message that asked for help, not over it, and on the screen.
-        QVERIFY2(!hilfe.intersects(box), qPrintable(QStringLiteral("Hilfe %1,%2 %3x%4 über der Meldung %5,%6 %7x%8")
-                                                         .arg(hilfe.x()).arg(hilfe.y()).arg(hilfe.width()).arg(hilfe.height())
-                                                         .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        QVERIFY2(!hilfe.intersects(box),
+                 qPrintable(QStringLiteral("Hilfe %1,%2 %3x%4 über der Meldung %5,%6 %7x%8")
+                                .arg(hilfe.x())
+                                .arg(hilfe.y())
+                                .arg(hilfe.width())
+                                .arg(hilfe.height())
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
         const QRect schirm = dialog.screen()->availableGeometry();
         QVERIFY(hilfe.left() >= schirm.left() && hilfe.right() <= schirm.right() && hilfe.top() >= schirm.top());
 

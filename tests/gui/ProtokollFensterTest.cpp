@@ -1,5 +1,5 @@
-#include "GuiTest.h"
 #include "../PdfPruefung.h"
+#include "GuiTest.h"
 #include "app/HauptFenster.h"
 #include "app/QtDialoge.h"
 #include "platform/Dialoge.h"
@@ -15,12 +15,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QScopeGuard>
 #include <QtTest>
 
 // The clerk who makes the same salary file twice is asked before the second one exists, with "Nein" as the
@@ -35,7 +35,11 @@ private:
 
     QString arbeit() const { return basis->filePath("Daten"); }
     QString datei(const char* name) const { return basis->filePath(QString::fromLatin1(name)); }
-    template <typename T> T* w(const char* name) { return ::w<T>(*fenster, name); }
+    template <typename T>
+    T* w(const char* name)
+    {
+        return ::w<T>(*fenster, name);
+    }
     void klick(const char* name) { QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton); }
     std::vector<ProtokollEintrag> eintraege() const { return DateiProtokoll(arbeit()).eintraege(); }
 
@@ -123,9 +127,11 @@ private slots:
                      "Neu;DE89370400440532013000;COBADEFFXXX;9,00;0;;Lohn November\r\n");
         const QString tag = e[0].zeitpunkt.toString("dd.MM.yyyy");
         const QStringList gefragtTeilweise = erstellen({false});
-        QCOMPARE(gefragtTeilweise, QStringList{QStringLiteral("1 Datensatz steht schon in lohn_11b.xml vom %1: 2 (Schmidt, 0,05)\n"
-                                                              "1 Datensatz steht schon in lohn_11.xml vom %1: 2 (Schmidt, 0,05)\n\n"
-                                                              "Trotzdem erstellen?").arg(tag)});
+        QCOMPARE(gefragtTeilweise,
+                 QStringList{QStringLiteral("1 Datensatz steht schon in lohn_11b.xml vom %1: 2 (Schmidt, 0,05)\n"
+                                            "1 Datensatz steht schon in lohn_11.xml vom %1: 2 (Schmidt, 0,05)\n\n"
+                                            "Trotzdem erstellen?")
+                                 .arg(tag)});
         QVERIFY(dialoge.protokoll().back().vorgabeNein);
         QCOMPARE(eintraege().size(), std::size_t(2));
     }
@@ -263,7 +269,8 @@ private slots:
         w<QTabWidget>("PageControl1")->setCurrentIndex(HauptFenster::kSeiteSepa);
         klick("BtnSepaProtokoll");
         QCOMPARE(dialoge.texte("fehler").size(), 1);
-        QVERIFY(dialoge.texte("fehler").front().contains("Es wird aufbewahrt, sobald die nächste SEPA-Datei erstellt wird"));
+        QVERIFY(dialoge.texte("fehler").front().contains(
+            "Es wird aufbewahrt, sobald die nächste SEPA-Datei erstellt wird"));
 
         listeOeffnen(zweiDatensaetze());
         QCOMPARE(erstellen({datei("lohn.xml")}), QStringList());

@@ -1,9 +1,9 @@
 #include "GuiTest.h"
 #include "app/HauptFenster.h"
-#include "transfers/BankKalender.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "transfers/BankKalender.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,7 +20,10 @@ class SepaImportFensterTest : public QObject {
     Q_OBJECT
 
 private:
-    static QString status(HauptFenster& f, int feld) { return w<QLabel>(f, qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text(); }
+    static QString status(HauptFenster& f, int feld)
+    {
+        return w<QLabel>(f, qPrintable(QStringLiteral("StatusFeld%1").arg(feld)))->text();
+    }
 
 private slots:
     void eigeneDateiZurueckLesen()
@@ -32,16 +35,18 @@ private slots:
         HauptFenster f(dialoge, dir.path());
         f.show();
         const QString csv = dir.filePath("liste.csv"), xml = dir.filePath("lohn.xml");
-        dateiSchreiben(csv, "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-                            "M\xfcller;DE89370400440532013000;COBADEFFXXX;1.234,50;0;PENS;Rente\r\n"
-                            "Schmidt;DE02120300000000202051;BYLADEM1001;0,05;0;;Lohn\r\n");
+        dateiSchreiben(csv,
+                       "Empf\xe4nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
+                       "M\xfcller;DE89370400440532013000;COBADEFFXXX;1.234,50;0;PENS;Rente\r\n"
+                       "Schmidt;DE02120300000000202051;BYLADEM1001;0,05;0;;Lohn\r\n");
         dialoge.antworte(csv);
         f.findChild<QAction*>("PopSCVoeffnen")->trigger();
         w<QLineEdit>(f, "LEdiAuftrAuftrgeber")->setText("Stadtwerke");
         w<QLineEdit>(f, "LEdiAuftrIBAN")->setText("DE02120300000000202051");
         w<QLineEdit>(f, "LEdiAuftrBIC")->setText("BYLADEM1001");
         w<QComboBox>(f, "ComboAuftrPurpCode")->setCurrentIndex(1);
-        w<QLineEdit>(f, "MEdiAuftrAusfDat")->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
+        w<QLineEdit>(f, "MEdiAuftrAusfDat")
+            ->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
         dialoge.antworte(xml);
         QTest::mouseClick(w<QToolButton>(f, "BtnSepaErstellen"), Qt::LeftButton);
         QVERIFY(QFile::exists(xml));
@@ -87,8 +92,9 @@ private slots:
         dialoge.antworte(false);
         dialoge.antworte(false);
         f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
-        QCOMPARE(dialoge.texte("frage"), QStringList({"An bestehende Überweisungsliste anhängen?",
-                                                      "Die Überweisungsliste wurde geändert. Änderungen speichern?"}));
+        QCOMPARE(dialoge.texte("frage"),
+                 QStringList({"An bestehende Überweisungsliste anhängen?",
+                              "Die Überweisungsliste wurde geändert. Änderungen speichern?"}));
         QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 6"));
         QCOMPARE(m->rowCount(), 6);
         // Ja lets it go.
@@ -117,8 +123,10 @@ private slots:
         dialoge.antworte(false);
         dialoge.antworte(true);
         f.findChild<QAction*>("PopSEPAoeffnen")->trigger();
-        QCOMPARE(dialoge.texte("fehler"), QStringList{"Die Datei " + falsch + " wurde nicht übernommen, weil eine Angabe "
-                                                      "ungültig ist:\nÜberweisung 2 (Schmidt): '0.055' ist kein gültiger Betrag"});
+        QCOMPARE(dialoge.texte("fehler"),
+                 QStringList{"Die Datei " + falsch
+                             + " wurde nicht übernommen, weil eine Angabe "
+                               "ungültig ist:\nÜberweisung 2 (Schmidt): '0.055' ist kein gültiger Betrag"});
         QVERIFY(dialoge.texte("frage").isEmpty());
         QCOMPARE(status(f, 0), QStringLiteral("Anzahl Datensätze: 2"));
         QCOMPARE(status(f, 1), QStringLiteral("Summe Betrag: 1.234,55"));

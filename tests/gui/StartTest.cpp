@@ -1,10 +1,10 @@
 #include "GuiTest.h"
 #include "app/HauptFenster.h"
-#include "platform/Dialoge.h"
 #include "bankcodes/BLZTabellen.h"
-#include "stores/SpeicherTabellen.h"
+#include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,7 +38,8 @@ private:
     void blzDatenbankAnlegen(const QString& ordner)
     {
         Tabelle t(Tabellen::ClDataSetBLZ());
-        const std::pair<int, const char*> banken[] = {{37040044, "Commerzbank"}, {12030000, "DKB"}, {10010010, "Postbank"}};
+        const std::pair<int, const char*> banken[]
+            = {{37040044, "Commerzbank"}, {12030000, "DKB"}, {10010010, "Postbank"}};
         for (const auto& [blz, name] : banken) {
             t.einfuegen();
             t.setzeGanzzahl("BLZ", blz);
@@ -97,30 +98,35 @@ private slots:
             QCOMPARE(dialoge.texte("information"), QStringList{"Die Optionen wurden gespeichert."});
         }
         QCOMPARE(dateiLesen(optionenOrdner + "/VELDRA.ini"),
-                 "; eigene Notiz\r\n[Eingeben]\r\nBICautomatisch=0\r\n\xdc" "berweisungsvermerk=1\r\nPurposeCode=1\r\n"
+                 "; eigene Notiz\r\n[Eingeben]\r\nBICautomatisch=0\r\n\xdc"
+                 "berweisungsvermerk=1\r\nPurposeCode=1\r\n"
                  "IBANPruefung=0\r\nBICPruefung=1\r\n[Fremd]\r\nSchluessel=Wert\r\n\r\n[Allgemein]\r\nPfad="
                      + inWin1252(arbeit) + "\r\nSEPAFormat=pain.001.001.09\r\n");
         auto f = starten();
         QVERIFY(w<QCheckBox>(*f, "ChkUebVermErhalt")->isChecked());
         QVERIFY(!w<QCheckBox>(*f, "ChkUebIBANpruef")->isChecked());
         QCOMPARE(f->arbeitsverzeichnis(), arbeit);
-        QCOMPARE(w<QComboBox>(*f, "ComboSepaFormat")->currentText(), QStringLiteral("pain.001.001.09 (DK, ab November 2023)"));
+        QCOMPARE(w<QComboBox>(*f, "ComboSepaFormat")->currentText(),
+                 QStringLiteral("pain.001.001.09 (DK, ab November 2023)"));
     }
 
     void arbeitsverzeichnisOhneTrennerFindetDieDateien()
     {
         optionenSchreiben("[Allgemein]\r\nPfad=" + inWin1252(arbeit) + "\r\n");
         blzDatenbankAnlegen(arbeit);
-        dateiSchreiben(arbeit + "/VELDRA_BLZ_INFO.txt", "BLZ;Nachfolger\r\nStand;01.03.2024\r\nL\xf6schung;04.03.2024\r\n"
-                                                          "10020030;00000000\r\n20030040;12030000\r\n");
+        dateiSchreiben(arbeit + "/VELDRA_BLZ_INFO.txt",
+                       "BLZ;Nachfolger\r\nStand;01.03.2024\r\nL\xf6schung;04.03.2024\r\n"
+                       "10020030;00000000\r\n20030040;12030000\r\n");
         auto f = starten();
         QCOMPARE(w<QLabel>(*f, "PnlBLZDatSaetze")->text(), QStringLiteral("3 Datensätze"));
-        QCOMPARE(w<QLabel>(*f, "PnlBLZVersionsinfo")->text(), QStringLiteral("Bankleitzahlendatenbank Stand 01.03.2024"));
+        QCOMPARE(w<QLabel>(*f, "PnlBLZVersionsinfo")->text(),
+                 QStringLiteral("Bankleitzahlendatenbank Stand 01.03.2024"));
         QCOMPARE(w<QGroupBox>(*f, "GrBoxBLZLoesch")->title(), QStringLiteral("Löschungen BLZ zum 04.03.2024"));
         // An edition more than three months old is named once, in the status bar.
-        QCOMPARE(w<QLabel>(*f, "StatusFeld3")->text(),
-                 QStringLiteral("Das Bankleitzahlenverzeichnis (Stand 01.03.2024) ist älter als drei Monate. Die Bundesbank "
-                                "gibt alle drei Monate eine neue Bankleitzahlendatei heraus."));
+        QCOMPARE(
+            w<QLabel>(*f, "StatusFeld3")->text(),
+            QStringLiteral("Das Bankleitzahlenverzeichnis (Stand 01.03.2024) ist älter als drei Monate. Die Bundesbank "
+                           "gibt alle drei Monate eine neue Bankleitzahlendatei heraus."));
         auto* loesch = w<QTableView>(*f, "GridBLZLoesch")->model();
         QCOMPARE(loesch->rowCount(), 2);
         QCOMPARE(loesch->index(0, 0).data().toString(), QStringLiteral("10020030"));
@@ -128,7 +134,8 @@ private slots:
         QVERIFY(w<QCheckBox>(*f, "ChkUebBICauto")->isEnabled());
         f->datenbestand().blz.tabelle.erster();
         QCOMPARE(f->datenbestand().blz.tabelle.text("BezKurz"), QStringLiteral("Postbank")); // sorted by bank code
-        QCOMPARE(w<QTableView>(*f, "DBGridBLZ")->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Folge-BLZ"));
+        QCOMPARE(w<QTableView>(*f, "DBGridBLZ")->model()->headerData(6, Qt::Horizontal).toString(),
+                 QStringLiteral("Folge-BLZ"));
     }
 
     void beendenSpeichertNurGeaenderteTabellenInsAktuelleVerzeichnis()

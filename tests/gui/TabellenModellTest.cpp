@@ -1,7 +1,7 @@
 #include "app/TabellenModell.h"
 #include "bankcodes/BLZTabellen.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -52,8 +52,10 @@ void TabellenModellTest::zeigtGewaehlteSpaltenMitTitelnNurLesend()
     QCOMPARE(modell.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Folge-BLZ"));
     QCOMPARE(modell.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("BLZ"));
     QCOMPARE(zeile(modell, 0), QStringList({"10020000", "DEUTDEBBXXX", "Deutsche Bank", "10070000"}));
-    QCOMPARE(modell.data(modell.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
-    QCOMPARE(modell.data(modell.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(modell.data(modell.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(modell.data(modell.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignLeft | Qt::AlignVCenter);
     QVERIFY(!(modell.flags(modell.index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(!modell.setData(modell.index(0, 0), 1));
     QVERIFY(!modell.data(modell.index(1, 0)).isValid());
@@ -105,8 +107,7 @@ void TabellenModellTest::folgtDerTabelle()
     // A long walk held together is one reset, not one per step.
     resets.clear();
     blz.meldungenAnhalten();
-    for (blz.erster(); !blz.amEnde(); blz.naechster()) {
-    }
+    for (blz.erster(); !blz.amEnde(); blz.naechster()) { }
     blz.meldungenFortsetzen();
     QCOMPARE(resets.count(), 1);
 

@@ -24,7 +24,8 @@ QWidget* fenster(const char* objektName)
     return nullptr;
 }
 
-template <typename T> QString text(QWidget* in, const char* name)
+template <typename T>
+QString text(QWidget* in, const char* name)
 {
     const T* w = in->findChild<T*>(QString::fromLatin1(name));
     return w ? w->text() : QStringLiteral("(%1 fehlt)").arg(QLatin1String(name));
@@ -74,17 +75,20 @@ void starten()
 {
     // Called while the application object is being made: the timer starts with the first event loop, that of
     // a message box during start-up or the program's own.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
-        auto* takt = new QTimer(QCoreApplication::instance());
-        takt->setInterval(100);
-        // Once the main window has been handled, quit() ends the loop; the timer must not find it again.
-        QObject::connect(takt, &QTimer::timeout, [takt] {
-            nachsehen();
-            if (fenster("HauptFenster"))
-                takt->stop();
-        });
-        takt->start();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            auto* takt = new QTimer(QCoreApplication::instance());
+            takt->setInterval(100);
+            // Once the main window has been handled, quit() ends the loop; the timer must not find it again.
+            QObject::connect(takt, &QTimer::timeout, [takt] {
+                nachsehen();
+                if (fenster("HauptFenster"))
+                    takt->stop();
+            });
+            takt->start();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace

@@ -10,35 +10,41 @@
 namespace {
 
 // Test texts are written in UTF-8 and stored as the file would be: Windows-1252.
-QByteArray w1252(const char* utf8) { return inWin1252(QString::fromUtf8(utf8)); }
+QByteArray w1252(const char* utf8)
+{
+    return inWin1252(QString::fromUtf8(utf8));
+}
 
-const char* const optionenDatei =
-    "; VELDRA Optionen\r\n"
-    "[Eingeben]\r\n"
-    "BICautomatisch=0\r\n"
-    "  Überweisungsvermerk = 1  \r\n"
-    "Unbekannt=bleibt\r\n"
-    "diese Zeile hat kein Gleichheitszeichen\r\n"
-    "\r\n"
-    "; Kommentar vor dem nächsten Abschnitt\r\n"
-    "[Fremd]\r\n"
-    "Pfad=nicht dieser\r\n"
-    "[Allgemein]\r\n"
-    "Pfad=\"C:\\Daten\\\"\r\n"
-    "pfad=zweiter Eintrag gilt nicht\r\n";
+const char* const optionenDatei = "; VELDRA Optionen\r\n"
+                                  "[Eingeben]\r\n"
+                                  "BICautomatisch=0\r\n"
+                                  "  Überweisungsvermerk = 1  \r\n"
+                                  "Unbekannt=bleibt\r\n"
+                                  "diese Zeile hat kein Gleichheitszeichen\r\n"
+                                  "\r\n"
+                                  "; Kommentar vor dem nächsten Abschnitt\r\n"
+                                  "[Fremd]\r\n"
+                                  "Pfad=nicht dieser\r\n"
+                                  "[Allgemein]\r\n"
+                                  "Pfad=\"C:\\Daten\\\"\r\n"
+                                  "pfad=zweiter Eintrag gilt nicht\r\n";
 
 } // namespace
 
 TEST(IniDatei, LiestAbschnitteUndSchluesselOhneRuecksichtAufGrossKlein)
 {
     const IniDatei ini = IniDatei::ausBytes(w1252(optionenDatei));
-    struct Fall { const char* abschnitt; const char* schluessel; const char* wert; };
+    struct Fall {
+        const char* abschnitt;
+        const char* schluessel;
+        const char* wert;
+    };
     const Fall faelle[] = {
         {"Eingeben", "BICautomatisch", "0"},
         {"Eingeben", "Überweisungsvermerk", "1"}, // umlaut key as it stands, blanks around taken off
         {"eingeben", "ÜBERWEISUNGSVERMERK", "1"},
         {"Eingeben", "Unbekannt", "bleibt"},
-        {"Allgemein", "Pfad", "C:\\Daten\\"},      // one pair of quotes taken off
+        {"Allgemein", "Pfad", "C:\\Daten\\"}, // one pair of quotes taken off
         {"Fremd", "Pfad", "nicht dieser"},
         {"Eingeben", "diese Zeile hat kein Gleichheitszeichen", "(fehlt)"},
         {"Eingeben", "; VELDRA Optionen", "(fehlt)"},
@@ -46,27 +52,27 @@ TEST(IniDatei, LiestAbschnitteUndSchluesselOhneRuecksichtAufGrossKlein)
         {"Gibtsnicht", "Pfad", "(fehlt)"},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(ini.text(QString::fromUtf8(f.abschnitt), QString::fromUtf8(f.schluessel), "(fehlt)"), QString::fromUtf8(f.wert))
+        EXPECT_EQ(ini.text(QString::fromUtf8(f.abschnitt), QString::fromUtf8(f.schluessel), "(fehlt)"),
+                  QString::fromUtf8(f.wert))
             << f.abschnitt << "/" << f.schluessel;
     EXPECT_EQ(ini.abschnitte(), QStringList({"Eingeben", "Fremd", "Allgemein"}));
-    EXPECT_EQ(ini.schluessel(u"Eingeben"), QStringList({"BICautomatisch", QString::fromUtf8("Überweisungsvermerk"), "Unbekannt"}));
+    EXPECT_EQ(ini.schluessel(u"Eingeben"),
+              QStringList({"BICautomatisch", QString::fromUtf8("Überweisungsvermerk"), "Unbekannt"}));
 }
 
 TEST(IniDatei, SchalterUndZahlen)
 {
-    struct Fall { const char* wert; bool schalterMitVorgabeFalsch; bool schalterMitVorgabeWahr; int zahl; };
+    struct Fall {
+        const char* wert;
+        bool schalterMitVorgabeFalsch;
+        bool schalterMitVorgabeWahr;
+        int zahl;
+    };
     const Fall faelle[] = {
-        {"1", true, true, 1},
-        {"0", false, false, 0},
-        {"2", true, true, 2},             // any non-zero number is true
-        {"-1", true, true, -1},
-        {" 1 ", true, true, 1},
-        {"0x10", true, true, 16},
-        {"$0", false, false, 0},
-        {"true", false, true, 77},        // no number: the default
-        {"", false, true, 77},
-        {"1.0", false, true, 77},
-        {"99999999999", false, true, 77},
+        {"1", true, true, 1},    {"0", false, false, 0},    {"2", true, true, 2}, // any non-zero number is true
+        {"-1", true, true, -1},  {" 1 ", true, true, 1},    {"0x10", true, true, 16},
+        {"$0", false, false, 0}, {"true", false, true, 77}, // no number: the default
+        {"", false, true, 77},   {"1.0", false, true, 77},  {"99999999999", false, true, 77},
     };
     for (const Fall& f : faelle) {
         const IniDatei ini = IniDatei::ausBytes(QByteArray("[A]\r\nk=") + f.wert + "\r\n");
@@ -99,28 +105,29 @@ TEST(IniDatei, SetzenAendertNurDieEigenenZeilen)
     ini.setzeZahl(u"Internet", u"Zeitlimit", 30);
     ini.setzeText(u"Internet", u"Webseite", "");
 
-    const QByteArray erwartet = w1252(
-        "; VELDRA Optionen\r\n"
-        "[Eingeben]\r\n"
-        "BICautomatisch=1\r\n"
-        "Überweisungsvermerk=0\r\n"
-        "Unbekannt=bleibt\r\n"
-        "PurposeCode=1\r\n"
-        "IBANPruefung=0\r\n"
-        "diese Zeile hat kein Gleichheitszeichen\r\n"
-        "\r\n"
-        "; Kommentar vor dem nächsten Abschnitt\r\n"
-        "[Fremd]\r\n"
-        "Pfad=nicht dieser\r\n"
-        "[Allgemein]\r\n"
-        "Pfad=/home/jürgen/VELDRA daten/\r\n"
-        "pfad=zweiter Eintrag gilt nicht\r\n"
-        "\r\n"
-        "[Internet]\r\n"
-        "Zeitlimit=30\r\n"
-        "Webseite=\r\n");
+    const QByteArray erwartet = w1252("; VELDRA Optionen\r\n"
+                                      "[Eingeben]\r\n"
+                                      "BICautomatisch=1\r\n"
+                                      "Überweisungsvermerk=0\r\n"
+                                      "Unbekannt=bleibt\r\n"
+                                      "PurposeCode=1\r\n"
+                                      "IBANPruefung=0\r\n"
+                                      "diese Zeile hat kein Gleichheitszeichen\r\n"
+                                      "\r\n"
+                                      "; Kommentar vor dem nächsten Abschnitt\r\n"
+                                      "[Fremd]\r\n"
+                                      "Pfad=nicht dieser\r\n"
+                                      "[Allgemein]\r\n"
+                                      "Pfad=/home/jürgen/VELDRA daten/\r\n"
+                                      "pfad=zweiter Eintrag gilt nicht\r\n"
+                                      "\r\n"
+                                      "[Internet]\r\n"
+                                      "Zeitlimit=30\r\n"
+                                      "Webseite=\r\n");
     EXPECT_EQ(ini.alsBytes(), erwartet);
-    EXPECT_NE(erwartet.indexOf("\xdc" "berweisungsvermerk"), -1); // the umlaut as one Windows-1252 byte
+    EXPECT_NE(erwartet.indexOf("\xdc"
+                               "berweisungsvermerk"),
+              -1); // the umlaut as one Windows-1252 byte
 
     // What was written reads back the same.
     const IniDatei wieder = IniDatei::ausBytes(erwartet);
@@ -132,7 +139,8 @@ TEST(IniDatei, SetzenAendertNurDieEigenenZeilen)
 TEST(IniDatei, WerteKommenUnverfaelschtZurueck)
 {
     IniDatei ini;
-    const QString werte[] = {" vorne", "hinten ", "\"in Anführungszeichen\"", "'einfach'", "a=b;c", "[kein Abschnitt]", "€ Zeichen"};
+    const QString werte[]
+        = {" vorne", "hinten ", "\"in Anführungszeichen\"", "'einfach'", "a=b;c", "[kein Abschnitt]", "€ Zeichen"};
     for (const QString& w : werte) {
         ini.setzeText(u"Werte", u"k", w);
         EXPECT_EQ(IniDatei::ausBytes(ini.alsBytes()).text(u"Werte", u"k"), w) << w.toStdString();
@@ -161,7 +169,8 @@ TEST(IniDatei, DateiFehltWirdGeschriebenUndGelesen)
     ini.speichern(pfad);
     QFile datei(pfad);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    EXPECT_EQ(datei.readAll(), w1252("[Eingeben]\r\nBICautomatisch=1\r\nÜberweisungsvermerk=0\r\n\r\n[Allgemein]\r\nPfad=/daten\r\n"));
+    EXPECT_EQ(datei.readAll(),
+              w1252("[Eingeben]\r\nBICautomatisch=1\r\nÜberweisungsvermerk=0\r\n\r\n[Allgemein]\r\nPfad=/daten\r\n"));
     EXPECT_EQ(IniDatei::laden(pfad).alsBytes(), ini.alsBytes());
 
     // Something that exists but is no readable file is an error, not an empty INI.

@@ -1,12 +1,12 @@
 #include "platform/Betrag.h"
-#include <cerrno>
-#include <unistd.h>
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
 #include "platform/XmlAnsicht.h"
+#include <cerrno>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -43,15 +43,19 @@ TEST(Win1252, JedesByteUeberlebtDieRundreise)
 
 TEST(TextDatei, ZeilenTeilenKenntAlleUmbrueche)
 {
-    struct Fall { QByteArray bytes; bool leereLetzte; QList<QByteArray> zeilen; };
+    struct Fall {
+        QByteArray bytes;
+        bool leereLetzte;
+        QList<QByteArray> zeilen;
+    };
     const Fall faelle[] = {
         {"a\r\nb\rc\nd", false, {"a", "b", "c", "d"}},
-        {"a\r\n", false, {"a"}},                 // a final break makes no further line
-        {"a\r\n", true, {"a", ""}},              // ... except in the XML view
+        {"a\r\n", false, {"a"}}, // a final break makes no further line
+        {"a\r\n", true, {"a", ""}}, // ... except in the XML view
         {"", false, {}},
         {"", true, {""}},
         {"\r\n\r\n", false, {"", ""}},
-        {"a\n\rb", false, {"a", "", "b"}},       // LF then CR are two breaks
+        {"a\n\rb", false, {"a", "", "b"}}, // LF then CR are two breaks
     };
     for (const Fall& f : faelle) {
         QList<QByteArray> ist;
@@ -73,7 +77,11 @@ TEST(TextDatei, SchreibenErsetztGanzOderGarNicht)
 
     // The file and a German reason, never the system's English text.
     const auto meldung = [](auto f) {
-        try { f(); } catch (const VeldraFehler& e) { return e.meldung(); }
+        try {
+            f();
+        } catch (const VeldraFehler& e) {
+            return e.meldung();
+        }
         return QString();
     };
     const QString unmoeglich = dir.filePath("fehlt/liste.csv");
@@ -105,7 +113,8 @@ TEST(TextDatei, SchreibenErsetztGanzOderGarNicht)
     // The mode of a replaced file stays.
     QFile(pfad).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     dateiSchreiben(pfad, "wieder");
-    EXPECT_EQ(QFileInfo(pfad).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOwner),
+    EXPECT_EQ(QFileInfo(pfad).permissions()
+                  & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOwner),
               QFileDevice::WriteOwner);
 }
 
@@ -129,7 +138,9 @@ TEST(TextDatei, SchreibfehlerLaesstAlteDateiStehen)
         meldung = f.meldung();
     }
     setrlimit(RLIMIT_FSIZE, &alt);
-    EXPECT_EQ(meldung, "Die Datei " + pfad + " konnte nicht geschrieben werden. Datei zu groß. Eine vorhandene Datei bleibt unverändert.");
+    EXPECT_EQ(meldung,
+              "Die Datei " + pfad
+                  + " konnte nicht geschrieben werden. Datei zu groß. Eine vorhandene Datei bleibt unverändert.");
     EXPECT_EQ(dateiInhalt(pfad), "alt");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ueberweisung.xml"});
 
@@ -189,8 +200,8 @@ TEST(TextDatei, ResteEinesAbgebrochenenSchreibensGehen)
     anlegen(".lohn.xml.aB3xY9", true);
     anlegen(".lohn.xml.Qq0000", true);
     const QString gehalten = anlegen(".lohn.xml.HALTEN", true);
-    const QStringList bleiben = {".lohn.xml.frisch", ".lohn.xml.kurz1", ".lohn.xml.zulang7", ".lohn.xml.ab-cde",
-                                 ".lohnxml.aB3xY9", ".andere.xml.aB3xY9", "lohn.xml.aB3xY9"};
+    const QStringList bleiben = {".lohn.xml.frisch", ".lohn.xml.kurz1",    ".lohn.xml.zulang7", ".lohn.xml.ab-cde",
+                                 ".lohnxml.aB3xY9",  ".andere.xml.aB3xY9", "lohn.xml.aB3xY9"};
     anlegen(".lohn.xml.frisch", false);
     for (const QString& name : bleiben.mid(1))
         anlegen(name, true);
@@ -202,7 +213,8 @@ TEST(TextDatei, ResteEinesAbgebrochenenSchreibensGehen)
     ::close(fd);
 
     QStringList erwartet = bleiben;
-    erwartet << ".lohn.xml.HALTEN" << "lohn.xml";
+    erwartet << ".lohn.xml.HALTEN"
+             << "lohn.xml";
     erwartet.sort();
     QStringList da = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     da.sort();
@@ -218,16 +230,16 @@ TEST(Meldungswert, KurzUndOhneSteuerzeichen)
     const QString emoji = QStringLiteral("\U0001F600");
     const Fall faelle[] = {
         {"Erika Mustermann", "Erika Mustermann"},
-        {siebzig, siebzig},                                     // exactly as long as shown: whole
-        {siebzig + "y", siebzig + "…"},                         // one more: cut, with the mark
-        {QString(1 << 20, u'A'), QString(70, u'A') + "…"},      // however long
-        {"a\x1B[31mrot\x1B[0m", "a\\x1B[31mrot\\x1B[0m"},    // terminal commands shown, not done
+        {siebzig, siebzig}, // exactly as long as shown: whole
+        {siebzig + "y", siebzig + "…"}, // one more: cut, with the mark
+        {QString(1 << 20, u'A'), QString(70, u'A') + "…"}, // however long
+        {"a\x1B[31mrot\x1B[0m", "a\\x1B[31mrot\\x1B[0m"}, // terminal commands shown, not done
         {"Zeile\r\n2\tTab", "Zeile\\r\\n2\\tTab"},
         {QString("a") + QChar(0x9B) + QChar(0x7F), "a\\x9B\\x7F"}, // C1 control and DEL
         {QString("abc") + QChar(0x202E) + "fdp.exe", "abc\\u202Efdp.exe"}, // a reversal of direction
-        {QString(69, u'x') + emoji, QString(69, u'x') + "…"},  // a character is never cut in half
+        {QString(69, u'x') + emoji, QString(69, u'x') + "…"}, // a character is never cut in half
         {QString(68, u'x') + emoji, QString(68, u'x') + emoji},
-        {QString(1, QChar(0xD800)), "\\uD800"},              // half a character on its own
+        {QString(1, QChar(0xD800)), "\\uD800"}, // half a character on its own
         {"Müller & Söhne ÄÖÜß", "Müller & Söhne ÄÖÜß"},
     };
     for (const Fall& f : faelle)
@@ -237,14 +249,20 @@ TEST(Meldungswert, KurzUndOhneSteuerzeichen)
 
 TEST(Betrag, LesenUndSchreiben)
 {
-    struct Fall { const char* text; std::int64_t zehntausendstel; const char* betragsText; const char* kurz; const char* sepa; };
+    struct Fall {
+        const char* text;
+        std::int64_t zehntausendstel;
+        const char* betragsText;
+        const char* kurz;
+        const char* sepa;
+    };
     const Fall faelle[] = {
         {"1234,5", 12345000, "1.234,50", "1234,5", "1234.50"},
         {",5", 5000, "0,50", "0,5", "0.50"},
         {"7", 70000, "7,00", "7", "7.00"},
-        {" -12,345 ", -123450, "-12,35", "-12,345", "-12.35"},       // halves away from zero
+        {" -12,345 ", -123450, "-12,35", "-12,345", "-12.35"}, // halves away from zero
         {"0,005", 50, "0,01", "0,005", "0.01"},
-        {"+1,23456", 12346, "1,23", "1,2346", "1.23"},                // fifth decimal rounds
+        {"+1,23456", 12346, "1,23", "1,2346", "1.23"}, // fifth decimal rounds
         {"12345678,90", 123456789000, "12.345.678,90", "12345678,9", "12345678.90"},
         {"0", 0, "0,00", "0", "0.00"},
         {"-0,004", -40, "0,00", "-0,004", "0.00"},
@@ -266,34 +284,65 @@ TEST(Betrag, LesenUndSchreiben)
 TEST(Betrag, DeutscheSchreibweiseOderAbgelehnt)
 {
     const std::pair<const char*, std::int64_t> gueltig[] = {
-        {"12,50", 1250}, {"12,5", 1250}, {"12", 1200}, {"12,", 1200}, {",5", 50}, {" 1.234,56 ", 123456},
-        {"1.234", 123400}, {"12.345.678,90", 1234567890}, {"999.999.999,99", 99999999999}, {"0,01", 1},
-        {"0012,50", 1250}, {"1234567,8", 123456780}, {"0", 0}, {"999999999999,99", 99999999999999},
+        {"12,50", 1250},
+        {"12,5", 1250},
+        {"12", 1200},
+        {"12,", 1200},
+        {",5", 50},
+        {" 1.234,56 ", 123456},
+        {"1.234", 123400},
+        {"12.345.678,90", 1234567890},
+        {"999.999.999,99", 99999999999},
+        {"0,01", 1},
+        {"0012,50", 1250},
+        {"1234567,8", 123456780},
+        {"0", 0},
+        {"999999999999,99", 99999999999999},
     };
     for (const auto& [text, cent] : gueltig) {
         const auto b = Betrag::ausBetragsText(QString::fromUtf8(text));
         ASSERT_TRUE(b) << text;
         EXPECT_EQ(b->zehntausendstel(), cent * 100) << text;
     }
-    for (const char* falsch : {"12.50", "1.5", "07.03.2024", "1,005", "1,234.56", "1.23,45", "1234.567", ".5",
-                               "1.,5", "1..234", "", " ", ",", "-5,00", "+5", "5 00", "1e3", "12,5a", "0,001",
-                               "1.234.56", "1000000000000", "1.000.000.000.000"})
+    for (const char* falsch : {"12.50",
+                               "1.5",
+                               "07.03.2024",
+                               "1,005",
+                               "1,234.56",
+                               "1.23,45",
+                               "1234.567",
+                               ".5",
+                               "1.,5",
+                               "1..234",
+                               "",
+                               " ",
+                               ",",
+                               "-5,00",
+                               "+5",
+                               "5 00",
+                               "1e3",
+                               "12,5a",
+                               "0,001",
+                               "1.234.56",
+                               "1000000000000",
+                               "1.000.000.000.000"})
         EXPECT_FALSE(Betrag::ausBetragsText(QString::fromUtf8(falsch))) << falsch;
 }
 
 TEST(Betrag, SepaSchreibweise)
 {
     const std::pair<const char*, std::int64_t> gueltig[] = {
-        {"1234.50", 123450}, {"1234.5", 123450}, {"0.05", 5}, {"12", 1200}, {"12.", 1200}, {".5", 50},
-        {"12.500", 1250}, {" 7.10 ", 710}, {"999999999.99", 99999999999},
+        {"1234.50", 123450}, {"1234.5", 123450}, {"0.05", 5},
+        {"12", 1200},        {"12.", 1200},      {".5", 50},
+        {"12.500", 1250},    {" 7.10 ", 710},    {"999999999.99", 99999999999},
     };
     for (const auto& [text, cent] : gueltig) {
         const auto b = Betrag::ausSepaText(QString::fromUtf8(text));
         ASSERT_TRUE(b) << text;
         EXPECT_EQ(b->zehntausendstel(), cent * 100) << text;
     }
-    for (const char* falsch : {"12.505", "1,50", "1.234.50", "", ".", "-1.00", "+1.00", "1e2", "abc", "1 000.00",
-                               "1000000000000.00"})
+    for (const char* falsch :
+         {"12.505", "1,50", "1.234.50", "", ".", "-1.00", "+1.00", "1e2", "abc", "1 000.00", "1000000000000.00"})
         EXPECT_FALSE(Betrag::ausSepaText(QString::fromUtf8(falsch))) << falsch;
 }
 
@@ -303,13 +352,18 @@ TEST(Konvertierung, DeutscheFehlermeldungen)
     EXPECT_EQ(StrToDate("31.01.2024"), QDate(2024, 1, 31));
     EXPECT_EQ(StrToBetrag("1,5").zehntausendstel(), 15000);
     const auto meldung = [](auto f) {
-        try { f(); } catch (const VeldraFehler& e) { return e.meldung(); }
+        try {
+            f();
+        } catch (const VeldraFehler& e) {
+            return e.meldung();
+        }
         return QString();
     };
     EXPECT_EQ(meldung([] { StrToInt("x1"); }), "'x1' ist kein gültiger Integerwert");
     EXPECT_EQ(meldung([] { StrToInt("99999999999"); }), "'99999999999' ist kein gültiger Integerwert");
     EXPECT_EQ(meldung([] { StrToBetrag(","); }), "',' ist kein gültiger Gleitkommawert");
-    EXPECT_EQ(meldung([] { betragsText("12.50"); }), "'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
+    EXPECT_EQ(meldung([] { betragsText("12.50"); }),
+              "'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
     EXPECT_EQ(meldung([] { StrToDate("  .  .    "); }), "'  .  .    ' ist kein gültiges Datum");
     EXPECT_EQ(meldung([] { StrToDate("31.02.2024"); }), "'31.02.2024' ist kein gültiges Datum");
 }

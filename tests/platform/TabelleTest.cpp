@@ -1,7 +1,7 @@
 #include "platform/Tabelle.h"
 #include "bankcodes/BLZTabellen.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,10 +78,15 @@ protected:
     // Bank codes chosen so that text order and number order differ; two branches share 10020000.
     void blzFuellen()
     {
-        bankEinfuegen(blz, {10020000, QStringLiteral("Deutsche Bank Filiale Nord"), QStringLiteral("24103"), QStringLiteral("DEUTDEBBXXX")});
+        bankEinfuegen(blz,
+                      {10020000, QStringLiteral("Deutsche Bank Filiale Nord"), QStringLiteral("24103"),
+                       QStringLiteral("DEUTDEBBXXX")});
         bankEinfuegen(blz, {9000000, QStringLiteral("müller bank"), QStringLiteral("80331")});
-        bankEinfuegen(blz, {120300000, QStringLiteral("Commerzbank"), QStringLiteral("20095"), QStringLiteral("COBADEFFXXX")});
-        bankEinfuegen(blz, {10020000, QStringLiteral("Deutsche Bank Filiale Süd"), QStringLiteral("24100"), QStringLiteral("DEUTDEBB101")});
+        bankEinfuegen(
+            blz, {120300000, QStringLiteral("Commerzbank"), QStringLiteral("20095"), QStringLiteral("COBADEFFXXX")});
+        bankEinfuegen(blz,
+                      {10020000, QStringLiteral("Deutsche Bank Filiale Süd"), QStringLiteral("24100"),
+                       QStringLiteral("DEUTDEBB101")});
         bankEinfuegen(blz, {50010517, QStringLiteral("ING"), QStringLiteral("60628"), QStringLiteral("INGDDEFFXXX")});
         bankEinfuegen(blz, {20000000, QStringLiteral("Mueller Privatbank"), QStringLiteral("20354")});
         blz.setzeGeaendert(false);
@@ -113,7 +118,8 @@ TEST_F(TabelleTest, DieVierTabellenHabenIhreFelderInDateiReihenfolge)
     // Stored files depend on these: names, types, widths and order.
     EXPECT_EQ(beschreibung(Tabellen::ClDataSetBLZ()),
               "ClDataSetBLZ ID:auto BLZ:int Bez:58 BezKurz:20 PLZ:5 Ort:29 BIC:11 PZKto:2 PzIBAN:6 NachBLZ:int");
-    EXPECT_EQ(beschreibung(Tabellen::ClDataSetFav()), "ClDataSetFav ID:auto BLZ:int Bez:58 BezKurz:20 PLZ:5 Ort:29 BIC:11");
+    EXPECT_EQ(beschreibung(Tabellen::ClDataSetFav()),
+              "ClDataSetFav ID:auto BLZ:int Bez:58 BezKurz:20 PLZ:5 Ort:29 BIC:11");
     EXPECT_EQ(beschreibung(Tabellen::ClDataSetEmpf()),
               "ClDataSetEmpf Index:auto ID:int Name:70 IBAN:22 BIC:11 Betrag:betrag VerwZweck:140 VersCode:4");
     EXPECT_EQ(beschreibung(Tabellen::ClDataSetAuftr()),
@@ -123,14 +129,18 @@ TEST_F(TabelleTest, DieVierTabellenHabenIhreFelderInDateiReihenfolge)
 TEST_F(TabelleTest, WerteWerdenNachFeldtypGespeichertUndTexteAufBreiteGekuerzt)
 {
     Tabelle empf(Tabellen::ClDataSetEmpf());
-    struct Fall { const char* feld; QString eingabe; QString gelesen; };
+    struct Fall {
+        const char* feld;
+        QString eingabe;
+        QString gelesen;
+    };
     const Fall faelle[] = {
-        {"Name", QString(80, u'N'), QString(70, u'N')},          // cut to 70
+        {"Name", QString(80, u'N'), QString(70, u'N')}, // cut to 70
         {"IBAN", "DE02120300000000202051XY", "DE02120300000000202051"},
         {"VersCode", "SALARY", "SALA"},
         {"BIC", "", ""},
         {"VerwZweck", QString(139, u'x') + "😀", QString(139, u'x')}, // never half a surrogate pair
-        {"ID", " 42 ", "42"},                                    // number field from text
+        {"ID", " 42 ", "42"}, // number field from text
         {"ID", "-2147483648", "-2147483648"},
         {"Betrag", "1234,5", "1234,5"},
         {"Betrag", "-0,0001", "-0,0001"},
@@ -161,7 +171,8 @@ TEST_F(TabelleTest, WerteWerdenNachFeldtypGespeichertUndTexteAufBreiteGekuerzt)
     EXPECT_EQ(meldungBei([&] { empf.setzeText("ID", "99999999999"); }), "'99999999999' ist kein gültiger Integerwert");
     EXPECT_EQ(meldungBei([&] { empf.setzeText("Betrag", "1.000,00"); }), "'1.000,00' ist kein gültiger Gleitkommawert");
     EXPECT_EQ(empf.ganzzahl("ID"), 5);
-    EXPECT_EQ(meldungBei([&] { empf.setzeText("Gibtsnicht", "x"); }), "Die Tabelle ClDataSetEmpf hat kein Feld „Gibtsnicht“.");
+    EXPECT_EQ(meldungBei([&] { empf.setzeText("Gibtsnicht", "x"); }),
+              "Die Tabelle ClDataSetEmpf hat kein Feld „Gibtsnicht“.");
     empf.abbrechen();
 
     // Writing outside insert and edit is refused.
@@ -172,14 +183,25 @@ TEST_F(TabelleTest, SortierungIstStabilUndVergleichtNachFeldtyp)
 {
     blzFuellen();
     // Insertion order until a sort is set.
-    EXPECT_EQ(spalte(blz, "BLZ"), QStringList({"10020000", "9000000", "120300000", "10020000", "50010517", "20000000"}));
+    EXPECT_EQ(spalte(blz, "BLZ"),
+              QStringList({"10020000", "9000000", "120300000", "10020000", "50010517", "20000000"}));
 
-    struct Fall { const char* sortierung; const char* feld; QStringList erwartet; };
+    struct Fall {
+        const char* sortierung;
+        const char* feld;
+        QStringList erwartet;
+    };
     const Fall faelle[] = {
         // Bank codes as numbers, branches of one bank code in insertion order.
-        {"BLZ", "Bez", {"müller bank", "Deutsche Bank Filiale Nord", "Deutsche Bank Filiale Süd", "Mueller Privatbank", "ING", "Commerzbank"}},
+        {"BLZ",
+         "Bez",
+         {"müller bank", "Deutsche Bank Filiale Nord", "Deutsche Bank Filiale Süd", "Mueller Privatbank", "ING",
+          "Commerzbank"}},
         // Texts regardless of case, umlauts on their base letter ("Mueller" before "müller": ue < ul).
-        {"Bez", "Bez", {"Commerzbank", "Deutsche Bank Filiale Nord", "Deutsche Bank Filiale Süd", "ING", "Mueller Privatbank", "müller bank"}},
+        {"Bez",
+         "Bez",
+         {"Commerzbank", "Deutsche Bank Filiale Nord", "Deutsche Bank Filiale Süd", "ING", "Mueller Privatbank",
+          "müller bank"}},
         // Equal BICs (empty) keep insertion order; then by the second field.
         {"BIC", "BLZ", {"9000000", "20000000", "120300000", "10020000", "10020000", "50010517"}},
         {"BIC;BLZ", "BLZ", {"9000000", "20000000", "120300000", "10020000", "10020000", "50010517"}},
@@ -206,14 +228,20 @@ TEST_F(TabelleTest, SortierungIstStabilUndVergleichtNachFeldtyp)
 TEST_F(TabelleTest, NaechsterTrefferLandetAufDemErstenGroesserGleichNachFeldtyp)
 {
     blzFuellen();
-    struct Fall { const char* sortierung; QString schluessel; const char* feld; QString landetAuf; bool amEnde; };
+    struct Fall {
+        const char* sortierung;
+        QString schluessel;
+        const char* feld;
+        QString landetAuf;
+        bool amEnde;
+    };
     const Fall faelle[] = {
         {"BLZ", "10020000", "Bez", "Deutsche Bank Filiale Nord", false}, // the first of two
-        {"BLZ", "10020001", "BLZ", "20000000", false},                     // absent: the next higher
-        {"BLZ", "1002", "BLZ", "9000000", false},                          // partial code: a small number
+        {"BLZ", "10020001", "BLZ", "20000000", false}, // absent: the next higher
+        {"BLZ", "1002", "BLZ", "9000000", false}, // partial code: a small number
         {"BLZ", "", "BLZ", "9000000", false},
         {"BLZ", " 50010517 ", "BLZ", "50010517", false},
-        {"BLZ", "999999999", "BLZ", "120300000", true},                    // past the last
+        {"BLZ", "999999999", "BLZ", "120300000", true}, // past the last
         {"BLZ", "99999999999999999999999", "BLZ", "120300000", true},
         {"Bez", "Deu", "Bez", "Deutsche Bank Filiale Nord", false},
         {"Bez", "deutsche bank filiale s", "Bez", "Deutsche Bank Filiale Süd", false},
@@ -234,7 +262,8 @@ TEST_F(TabelleTest, NaechsterTrefferLandetAufDemErstenGroesserGleichNachFeldtyp)
     // A key that is no number for a number field: conversion error, the cursor stays.
     blz.sortieren("BLZ");
     blz.naechsterTreffer(50010517);
-    EXPECT_EQ(meldungBei([&] { blz.naechsterTreffer(QStringLiteral("5001O517")); }), "'5001O517' ist kein gültiger Integerwert");
+    EXPECT_EQ(meldungBei([&] { blz.naechsterTreffer(QStringLiteral("5001O517")); }),
+              "'5001O517' ist kein gültiger Integerwert");
     EXPECT_EQ(blz.ganzzahl("BLZ"), 50010517);
 
     // Searching needs a sort order; an empty table lands nowhere.
@@ -256,10 +285,12 @@ TEST_F(TabelleTest, IdFilterNimmtNurEineGanzeZahl)
         empf.setzeGanzzahl("ID", id);
         empf.post();
     }
-    struct Fall { const char* ausdruck; int anzahl; };
+    struct Fall {
+        const char* ausdruck;
+        int anzahl;
+    };
     const Fall angenommen[] = {
-        {"ID=3", 3}, {"ID=5", 2}, {"ID=-1", 1}, {"ID=0", 0}, {"ID= 5 ", 2}, {"ID=+5", 2}, {"id=3", 3},
-        {"Index=2", 1},
+        {"ID=3", 3}, {"ID=5", 2}, {"ID=-1", 1}, {"ID=0", 0}, {"ID= 5 ", 2}, {"ID=+5", 2}, {"id=3", 3}, {"Index=2", 1},
     };
     for (const Fall& f : angenommen) {
         empf.filterSetzen(f.ausdruck);
@@ -278,8 +309,8 @@ TEST_F(TabelleTest, IdFilterNimmtNurEineGanzeZahl)
 
     // Anything but one whole 32-bit number: a German message, and no filter at all afterwards.
     const char* abgelehnt[] = {
-        "ID=5 OR 1=1", "ID=", "ID=abc", "ID=99999999999", "ID=5;", "ID=0x10", "ID=3.0", "ID=1e3", "ID=3 3",
-        "ID", "Name=3", "Betrag=3", "Gibtsnicht=3", "=3", "",
+        "ID=5 OR 1=1", "ID=", "ID=abc", "ID=99999999999", "ID=5;",        "ID=0x10", "ID=3.0", "ID=1e3",
+        "ID=3 3",      "ID",  "Name=3", "Betrag=3",       "Gibtsnicht=3", "=3",      "",
     };
     for (const char* ausdruck : abgelehnt) {
         empf.filterSetzen("ID=3");
@@ -415,13 +446,36 @@ TEST_F(TabelleTest, GeaendertKennzeichen)
 {
     const QString pfad = ordner.filePath("fav.bin");
     Tabelle fav(Tabellen::ClDataSetFav());
-    struct Schritt { const char* was; std::function<void()> tun; bool danach; };
+    struct Schritt {
+        const char* was;
+        std::function<void()> tun;
+        bool danach;
+    };
     const Schritt schritte[] = {
         {"neu", [] {}, false},
-        {"abgebrochen", [&] { fav.einfuegen(); fav.setzeGanzzahl("BLZ", 1); fav.abbrechen(); }, false},
-        {"gepostet", [&] { fav.einfuegen(); fav.setzeGanzzahl("BLZ", 1); fav.post(); }, true},
+        {"abgebrochen",
+         [&] {
+             fav.einfuegen();
+             fav.setzeGanzzahl("BLZ", 1);
+             fav.abbrechen();
+         },
+         false},
+        {"gepostet",
+         [&] {
+             fav.einfuegen();
+             fav.setzeGanzzahl("BLZ", 1);
+             fav.post();
+         },
+         true},
         {"gespeichert", [&] { fav.speichern(pfad); }, false},
-        {"sortiert, gefiltert, bewegt", [&] { fav.sortieren("BLZ"); fav.filterSetzen("ID=1"); fav.filterAufheben(); fav.letzter(); }, false},
+        {"sortiert, gefiltert, bewegt",
+         [&] {
+             fav.sortieren("BLZ");
+             fav.filterSetzen("ID=1");
+             fav.filterAufheben();
+             fav.letzter();
+         },
+         false},
         {"gelöscht", [&] { fav.loeschen(); }, true},
         {"geladen", [&] { fav.laden(pfad); }, false},
         {"geleert", [&] { fav.leeren(); }, true},
@@ -435,11 +489,18 @@ TEST_F(TabelleTest, GeaendertKennzeichen)
 TEST_F(TabelleTest, SpeichernUndLadenGebenDieTabelleZurueck)
 {
     Tabelle empf(Tabellen::ClDataSetEmpf());
-    struct Empfaenger { int id; QString name; const char* iban; std::int64_t betrag; QString zweck; };
+    struct Empfaenger {
+        int id;
+        QString name;
+        const char* iban;
+        std::int64_t betrag;
+        QString zweck;
+    };
     const Empfaenger daten[] = {
         {3, "Jürgen Müßig", "DE02120300000000202051", 123456789, "Lohn März „Ä“ €"},
         {-2147483648, "", "", -1, ""},
-        {2147483647, QString(70, u'z'), "DE88100900001234567892", std::numeric_limits<std::int64_t>::max(), QString(140, u'v')},
+        {2147483647, QString(70, u'z'), "DE88100900001234567892", std::numeric_limits<std::int64_t>::max(),
+         QString(140, u'v')},
         {3, "'; DROP TABLE datensaetze; --", "", 0, "\"quoted\"\t\r\n"},
     };
     for (const Empfaenger& e : daten) {
@@ -523,56 +584,75 @@ TEST_F(TabelleTest, FremdeOderBeschaedigteDateiWirdAbgelehntUndTabelleBleibt)
         {"fehlt", [&] { return ordner.filePath("fehlt.bin"); }, "Sie existiert nicht."},
         {"Ordner", [&] { return ordner.path(); }, "Unter diesem Namen steht keine gewöhnliche Datei."},
         {"leer", [&] { return bytes("leer.bin", ""); }, "Sie ist keine Tabellendatei dieses Programms."},
-        {"Text", [&] { return bytes("text.bin", "BLZ;Bez\r\n10020000;Bank\r\n"); }, "Sie ist keine Tabellendatei dieses Programms."},
+        {"Text", [&] { return bytes("text.bin", "BLZ;Bez\r\n10020000;Bank\r\n"); },
+         "Sie ist keine Tabellendatei dieses Programms."},
         {"abgeschnitten", [&] { return bytes("halb.bin", dateiInhalt(gut).left(600)); }, "Sie ist beschädigt"},
-        {"zerstörte Seiten", [&] {
+        {"zerstörte Seiten",
+         [&] {
              QByteArray b = dateiInhalt(gut);
              for (qsizetype i = 100; i < b.size(); i += 7)
                  b[i] = char(0xA5);
              return bytes("kaputt.bin", b);
-         }, "Sie ist beschädigt"},
-        {"fremde Datenbank", [&] {
+         },
+         "Sie ist beschädigt"},
+        {"fremde Datenbank",
+         [&] {
              const QString p = ordner.filePath("fremd.bin");
              sqlAusfuehren(p, {"CREATE TABLE kunden (name TEXT)"});
              return p;
-         }, "Sie ist keine Tabellendatei dieses Programms."},
+         },
+         "Sie ist keine Tabellendatei dieses Programms."},
         {"andere Tabelle", [&] { return ordner.filePath("fav.bin"); },
          "Ihre Felder passen nicht zu dieser Tabelle: Die Datei hat 7 Felder, die Tabelle 10."},
-        {"andere Breite", [&] {
+        {"andere Breite",
+         [&] {
              const QString p = kopie("breite.bin");
              sqlAusfuehren(p, {"UPDATE felder SET breite = 40 WHERE name = 'Bez'"});
              return p;
-         }, "Das Feld „Bez“ hat in der Datei die Breite 40 statt 58."},
-        {"anderer Typ", [&] {
+         },
+         "Das Feld „Bez“ hat in der Datei die Breite 40 statt 58."},
+        {"anderer Typ",
+         [&] {
              const QString p = kopie("typ.bin");
              sqlAusfuehren(p, {"UPDATE felder SET typ = 'Text' WHERE name = 'NachBLZ'"});
              return p;
-         }, "Das Feld „NachBLZ“ ist in der Datei vom Typ Text statt Ganzzahl."},
-        {"anderer Name", [&] {
+         },
+         "Das Feld „NachBLZ“ ist in der Datei vom Typ Text statt Ganzzahl."},
+        {"anderer Name",
+         [&] {
              const QString p = kopie("name.bin");
              sqlAusfuehren(p, {"UPDATE felder SET name = 'Ort2' WHERE name = 'Ort'"});
              return p;
-         }, "Feld 6 heißt in der Datei „Ort2“ statt „Ort“."},
-        {"Text im Zahlenfeld", [&] {
+         },
+         "Feld 6 heißt in der Datei „Ort2“ statt „Ort“."},
+        {"Text im Zahlenfeld",
+         [&] {
              const QString p = kopie("wert.bin");
              sqlAusfuehren(p, {"UPDATE datensaetze SET f1 = 'abc' WHERE rowid = 3"});
              return p;
-         }, "Sie ist beschädigt (Datensatz 3, Feld „BLZ“ hat einen ungültigen Wert)."},
-        {"Zahl zu groß", [&] {
+         },
+         "Sie ist beschädigt (Datensatz 3, Feld „BLZ“ hat einen ungültigen Wert)."},
+        {"Zahl zu groß",
+         [&] {
              const QString p = kopie("gross.bin");
              sqlAusfuehren(p, {"UPDATE datensaetze SET f9 = 4294967296 WHERE rowid = 2"});
              return p;
-         }, "Sie ist beschädigt (Datensatz 2, Feld „NachBLZ“ hat einen ungültigen Wert)."},
-        {"neuere Version", [&] {
+         },
+         "Sie ist beschädigt (Datensatz 2, Feld „NachBLZ“ hat einen ungültigen Wert)."},
+        {"neuere Version",
+         [&] {
              const QString p = kopie("neu.bin");
              sqlAusfuehren(p, {"UPDATE tabelle SET wert = '2' WHERE schluessel = 'version'"});
              return p;
-         }, "Sie stammt aus einer neueren Programmversion (Format 2)."},
-        {"Datensätze fehlen", [&] {
+         },
+         "Sie stammt aus einer neueren Programmversion (Format 2)."},
+        {"Datensätze fehlen",
+         [&] {
              const QString p = kopie("ohne.bin");
              sqlAusfuehren(p, {"DROP TABLE datensaetze"});
              return p;
-         }, "Sie ist beschädigt"},
+         },
+         "Sie ist beschädigt"},
     };
 
     blz.sortieren("Bez");
@@ -581,7 +661,9 @@ TEST_F(TabelleTest, FremdeOderBeschaedigteDateiWirdAbgelehntUndTabelleBleibt)
         const QString pfad = f.dateiAnlegen();
         const QByteArray vorher = QFileInfo(pfad).isFile() ? dateiInhalt(pfad) : QByteArray();
         const std::string meldung = meldungBei([&] { blz.laden(pfad); });
-        EXPECT_NE(meldung.find(("Die Datei " + pfad + " kann nicht als Tabelle ClDataSetBLZ geladen werden. ").toStdString()), std::string::npos)
+        EXPECT_NE(
+            meldung.find(("Die Datei " + pfad + " kann nicht als Tabelle ClDataSetBLZ geladen werden. ").toStdString()),
+            std::string::npos)
             << f.was << ": " << meldung;
         EXPECT_NE(meldung.find(f.grund), std::string::npos) << f.was << ": " << meldung;
         // The table as it was, and the file untouched.
@@ -618,10 +700,13 @@ TEST_F(TabelleTest, MisslungenesSpeichernLaesstDieAlteDatei)
     setrlimit(RLIMIT_FSIZE, &klein);
     const std::string meldung = meldungBei([&] { blz.speichern(pfad); });
     setrlimit(RLIMIT_FSIZE, &vorher);
-    EXPECT_NE(meldung.find(("Die Datei " + pfad + " konnte nicht geschrieben werden.").toStdString()), std::string::npos) << meldung;
+    EXPECT_NE(meldung.find(("Die Datei " + pfad + " konnte nicht geschrieben werden.").toStdString()),
+              std::string::npos)
+        << meldung;
     EXPECT_NE(meldung.find("Eine vorhandene Datei bleibt unverändert."), std::string::npos) << meldung;
     EXPECT_EQ(dateiInhalt(pfad), alt);
-    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VELDRA_BLZDB.bin"}); // no temporary left
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"VELDRA_BLZDB.bin"}); // no temporary left
     EXPECT_TRUE(blz.geaendert()); // still unsaved
 
     // Never renamed over something that is not an ordinary file.
@@ -647,8 +732,7 @@ TEST_F(TabelleTest, BeobachterHoerenDatenUndPosition)
     // A walk while held tells once, at the end.
     gehoert.clear();
     blz.meldungenAnhalten();
-    for (blz.erster(); !blz.amEnde(); blz.naechster()) {
-    }
+    for (blz.erster(); !blz.amEnde(); blz.naechster()) { }
     blz.loeschen();
     EXPECT_TRUE(gehoert.empty());
     blz.meldungenFortsetzen();

@@ -20,7 +20,8 @@ UeberweisungsListe gemischteListe()
         {"Erika Mustermann", "DE02120300000000202051", "BYLADEM1001", "12.345.678,90", "0", "", "Rente"},
         {"Pensionskasse der Stadtwerke Kiel und der Verkehrsbetriebe Kieler Förde", "MT84MALT011000012345MTLCAST001S",
          "MALTMTMTXXX", "0,05", "0", "PENS",
-         "Rente Januar 2024 Versorgungsbezug nach Paragraph 12 der Satzung in der Fassung vom 1. Juli 2019 einschliesslich "
+         "Rente Januar 2024 Versorgungsbezug nach Paragraph 12 der Satzung in der Fassung vom 1. Juli 2019 "
+         "einschliesslich "
          "der Nachzahlung fuer Dezember 2023 und der Anpassung"},
     });
 }
@@ -43,12 +44,15 @@ TEST(Berichte, GespeicherteUeberweisungslisteUndBegleitzettel)
     vergleicheMitGolden(liste, QStringLiteral("ueberweisungsliste.txt"));
     // The edge cases as the report has always written them: the amount padded to ten after nine blanks, an
     // amount of 13 characters unpadded, the purpose code before the remittance text, the IBAN as typed.
-    EXPECT_TRUE(liste.contains("IBAN: DE89 3704 0044 0532 0130 00, BIC: COBADEFFXXX           1.234,56\r\nSALA Lohn 03/2024\r\n\r\n"));
+    EXPECT_TRUE(liste.contains(
+        "IBAN: DE89 3704 0044 0532 0130 00, BIC: COBADEFFXXX           1.234,56\r\nSALA Lohn 03/2024\r\n\r\n"));
     EXPECT_TRUE(liste.contains("BIC: BYLADEM1001         12.345.678,90\r\nRente\r\n"));
-    EXPECT_TRUE(liste.startsWith("Sepa - \xdc" "berweisungsliste - Ausf\xfchrungsdatum: 31.01.2024\r\n"));
+    EXPECT_TRUE(liste.startsWith("Sepa - \xdc"
+                                 "berweisungsliste - Ausf\xfchrungsdatum: 31.01.2024\r\n"));
     EXPECT_TRUE(liste.contains("IBAN: DE02 1203 0000 0000 2020 51,  BIC: BYLADEM1001\r\n"));
-    EXPECT_TRUE(liste.endsWith("12.50\r\nPENS Rente Januar 2024 Versorgungsbezug nach Paragraph 12 der Satzung in der Fassung vom "
-                               "1. Juli 2019 einschliesslich der Nachzahlung fuer Dezember 2023 und der Anpassung\r\n\r\n"));
+    EXPECT_TRUE(liste.endsWith(
+        "12.50\r\nPENS Rente Januar 2024 Versorgungsbezug nach Paragraph 12 der Satzung in der Fassung vom "
+        "1. Juli 2019 einschliesslich der Nachzahlung fuer Dezember 2023 und der Anpassung\r\n\r\n"));
 
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 3, QStringLiteral("0,05"));
     begleitzettelSpeichern(l, auftraggeber(), dir.filePath("zettel.txt"), kHeute);
@@ -57,7 +61,9 @@ TEST(Berichte, GespeicherteUeberweisungslisteUndBegleitzettel)
     const QList<QByteArray> zeilen = zettel.split('\n');
     ASSERT_EQ(zeilen.size(), 40); // 39 lines, each with CR LF
     EXPECT_EQ(zeilen[14], QByteArray(9, ' ') + QByteArray(69, '-') + '\r');
-    EXPECT_EQ(zeilen[16], "         Anzahl \xdc" "berweisungen:  3\r");
+    EXPECT_EQ(zeilen[16],
+              "         Anzahl \xdc"
+              "berweisungen:  3\r");
     EXPECT_EQ(zeilen[18], "         Summe Betr\xe4ge in Euro: 12.346.913,51\r");
     EXPECT_EQ(zeilen[28], "         Auftraggeber-IBAN:     DE02 1203 0000 0000 2020 51\r"); // grouped anew, not torn
 }
@@ -103,7 +109,8 @@ TEST(Berichte, UngueltigeBetraegeStoppenVorDemDruck)
         const QStringList zeilen = f.meldung().split(u'\n');
         ASSERT_EQ(zeilen.size(), 22);
         EXPECT_EQ(zeilen[0], "Die Überweisungsliste wird nicht gedruckt, denn 23 Beträge sind ungültig:");
-        EXPECT_EQ(zeilen[1], "Datensatz 3 (Empfänger 3): '3.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
+        EXPECT_EQ(zeilen[1],
+                  "Datensatz 3 (Empfänger 3): '3.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
         EXPECT_EQ(zeilen[21], "… und 3 weitere.");
     }
     EXPECT_EQ(dateiLesen(pdf), "alt");
@@ -111,15 +118,19 @@ TEST(Berichte, UngueltigeBetraegeStoppenVorDemDruck)
 
     UeberweisungsListe eine = kurzeListe(2);
     eine.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 2, QStringLiteral("abc"));
-    for (const auto& befehl : std::vector<std::function<void()>>{
-             [&] { begleitzettelDrucken(eine, auftraggeber(), {kPdfDrucker, pdf}); },
-             [&] { begleitzettelSpeichern(eine, auftraggeber(), pdf); }}) {
+    for (const auto& befehl :
+         std::vector<std::function<void()>>{[&] {
+                                                begleitzettelDrucken(eine, auftraggeber(), {kPdfDrucker, pdf});
+                                            },
+                                            [&] { begleitzettelSpeichern(eine, auftraggeber(), pdf); }}) {
         try {
             befehl();
             ADD_FAILURE() << "nicht abgewiesen";
         } catch (const VeldraFehler& f) {
-            EXPECT_TRUE(f.meldung().endsWith(", denn ein Betrag ist ungültig:\nDatensatz 2 (Empfänger 2): 'abc' ist kein "
-                                             "gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)")) << f.meldung().toStdString();
+            EXPECT_TRUE(
+                f.meldung().endsWith(", denn ein Betrag ist ungültig:\nDatensatz 2 (Empfänger 2): 'abc' ist kein "
+                                     "gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"))
+                << f.meldung().toStdString();
         }
         EXPECT_EQ(dateiLesen(pdf), "alt");
     }
@@ -206,7 +217,8 @@ TEST(Berichte, BegleitzettelGedruckt)
     pruefeLesbar(d, schmal, messer);
     const DruckSeite lang = d.seite(0);
     ASSERT_EQ(lang.texte.size(), 40u);
-    EXPECT_EQ(lang.texte[24].text, "         Auftraggeber-Name:     Zweckverband Wasserversorgung und Abwasserbeseitigung der");
+    EXPECT_EQ(lang.texte[24].text,
+              "         Auftraggeber-Name:     Zweckverband Wasserversorgung und Abwasserbeseitigung der");
     EXPECT_EQ(lang.texte[25].text, QString(32, ' ') + "Gemeinden am Nord-Ostsee-Kanal");
     EXPECT_EQ(lang.texte[39].y, 20 + 60 * 39);
 
@@ -228,7 +240,7 @@ TEST(Berichte, UmbrechenUndEinpassen)
     const Fall faelle[] = {
         {"kurz", 120, {"kurz"}},
         {"", 120, {""}},
-        {"eins zwei drei vier", 120, {"eins zwei", "drei vier"}},      // at the blank, blanks dropped
+        {"eins zwei drei vier", 120, {"eins zwei", "drei vier"}}, // at the blank, blanks dropped
         {"eins   zwei", 60, {"eins", "zwei"}},
         {"DE89370400440532013000", 120, {"DE89370400", "4405320130", "00"}}, // no blank: between characters
         {"a Donaudampfschiff", 120, {"a", "Donaudampf", "schiff"}},

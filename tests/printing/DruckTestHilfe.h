@@ -29,8 +29,9 @@ inline UeberweisungsListe kurzeListe(int n)
     UeberweisungsListe l;
     l.ueberschriftenSetzen();
     for (int i = 1; i <= n; ++i)
-        l.anhaengen({QStringLiteral("Empfänger %1").arg(i), QStringLiteral("DE89370400440532013000"), QStringLiteral("COBADEFFXXX"),
-                     QStringLiteral("10,00"), QStringLiteral("0"), QString(), QStringLiteral("Lohn %1").arg(i)});
+        l.anhaengen({QStringLiteral("Empfänger %1").arg(i), QStringLiteral("DE89370400440532013000"),
+                     QStringLiteral("COBADEFFXXX"), QStringLiteral("10,00"), QStringLiteral("0"), QString(),
+                     QStringLiteral("Lohn %1").arg(i)});
     return l;
 }
 
@@ -49,7 +50,9 @@ inline AuftraggeberDaten auftraggeber()
 // Every page of a layout, one element a line.
 inline QByteArray beschreiben(const DruckDokument& d)
 {
-    QString s = QStringLiteral("%1, %2, %3 Seiten\n").arg(d.auftragsName, d.querformat ? QStringLiteral("quer") : QStringLiteral("hoch")).arg(d.seitenAnzahl);
+    QString s = QStringLiteral("%1, %2, %3 Seiten\n")
+                    .arg(d.auftragsName, d.querformat ? QStringLiteral("quer") : QStringLiteral("hoch"))
+                    .arg(d.seitenAnzahl);
     for (int i = 0; i < d.seitenAnzahl; ++i)
         s += QStringLiteral("--- Seite %1\n").arg(i + 1) + seiteBeschreiben(d.seite(i)).join(u'\n') + u'\n';
     return s.toUtf8();
@@ -68,7 +71,9 @@ struct Feld {
 inline Feld feld(const DruckText& t, const DruckMesser& messer)
 {
     const double b = messer.breite(t.text, t.schrift);
-    const double l = t.ausrichtung == Ausrichtung::Links ? t.x : t.ausrichtung == Ausrichtung::Rechts ? t.x - b : t.x - b / 2;
+    const double l = t.ausrichtung == Ausrichtung::Links ? t.x
+        : t.ausrichtung == Ausrichtung::Rechts           ? t.x - b
+                                                         : t.x - b / 2;
     return {l, l + b, double(t.y), double(t.y + t.schrift.hoehe)};
 }
 
@@ -91,8 +96,10 @@ inline void pruefeLesbar(const DruckDokument& d, const Seitenmass& m, const Druc
                 << "Seite " << s + 1 << ": '" << t.text.toStdString() << "' außerhalb der Seite";
             for (std::size_t i = 0; i < felder.size(); ++i) {
                 const Feld& g = felder[i];
-                if (f.oben < g.unten - 1 && g.oben < f.unten - 1 && f.links < g.rechts - 0.01 && g.links < f.rechts - 0.01)
-                    ADD_FAILURE() << "Seite " << s + 1 << ": '" << t.text.toStdString() << "' überdeckt einen anderen Text";
+                if (f.oben < g.unten - 1 && g.oben < f.unten - 1 && f.links < g.rechts - 0.01
+                    && g.links < f.rechts - 0.01)
+                    ADD_FAILURE() << "Seite " << s + 1 << ": '" << t.text.toStdString()
+                                  << "' überdeckt einen anderen Text";
             }
             felder.push_back(f);
         }

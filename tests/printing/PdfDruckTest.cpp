@@ -3,13 +3,13 @@
 #include "../GtestQt.h"
 #include "../PdfPruefung.h"
 #include "bankcodes/BLZTabellen.h"
-#include "stores/SpeicherTabellen.h"
+#include "platform/StringTabelle.h"
 #include "platform/Tabelle.h"
 #include "platform/VeldraFehler.h"
 #include "printing/Berichte.h"
 #include "printing/DatenbankDruck.h"
 #include "printing/QtDruckMesser.h"
-#include "platform/StringTabelle.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -43,8 +43,9 @@ void empfaenger(Tabelle& t, int id, const QString& name, std::int64_t cent)
 // line height of the font.
 TEST(PdfDruck, SchriftenUndZellhoehe)
 {
-    for (const auto& [name, ersatz, hoehe] : {std::tuple{"Arial", "Liberation Sans", 36}, std::tuple{"Courier New", "Liberation Mono", 45},
-                                              std::tuple{"Arial", "Liberation Sans", 34}}) {
+    for (const auto& [name, ersatz, hoehe] :
+         {std::tuple{"Arial", "Liberation Sans", 36}, std::tuple{"Courier New", "Liberation Mono", 45},
+          std::tuple{"Arial", "Liberation Sans", 34}}) {
         const QFont f = QtSchrift({QString::fromLatin1(name), hoehe});
         EXPECT_EQ(QFontInfo(f).family(), QString::fromLatin1(ersatz));
         const QFontMetricsF m(f);
@@ -62,7 +63,8 @@ TEST(PdfDruck, UeberweisungslisteUndBegleitzettel)
          "einschliesslich der Nachzahlung fuer Dezember 2023 und Anpassung"},
     });
     for (int i = 4; i <= 20; ++i)
-        l.anhaengen({QStringLiteral("Empfänger %1").arg(i), "DE89370400440532013000", "COBADEFFXXX", "10,00", "0", "", "Lohn"});
+        l.anhaengen(
+            {QStringLiteral("Empfänger %1").arg(i), "DE89370400440532013000", "COBADEFFXXX", "10,00", "0", "", "Lohn"});
     QTemporaryDir dir;
     const QString pdf = dir.filePath("liste.pdf");
     ASSERT_TRUE(ueberweisungslisteDrucken(l, auftraggeber(), {kPdfDrucker, pdf}));
@@ -101,13 +103,20 @@ TEST(PdfDruck, UeberweisungslisteUndBegleitzettel)
     ASSERT_TRUE(begleitzettelDrucken(l, auftraggeber(), {kPdfDrucker, zettel}, QDate(2024, 1, 29)));
     EXPECT_EQ(pdf::seiten(zettel), 1);
     const QStringList z = pdf::zeilen(zettel, 1);
-    const QStringList erwartet{
-        "Sepa - Begleitzettel", "Gutschriften", "Payment-Information: LOHN-2024-01", "Erstellungsdatum: 29.01.2024",
-        "---------------------------------------------------------------------", "Anzahl Überweisungen: 20",
-        "Summe Beträge in Euro: 12.347.083,51", "Ausführungstermin: 31.01.2024",
-        "---------------------------------------------------------------------", "Auftraggeber-Name: Stadtwerke Kiel GmbH",
-        "Auftraggeber-BIC: BYLADEM1001", "Auftraggeber-IBAN: DE02 1203 0000 0000 2020 51",
-        "Kiel, den ..............................................", "Unterschrift: .............................................."};
+    const QStringList erwartet{"Sepa - Begleitzettel",
+                               "Gutschriften",
+                               "Payment-Information: LOHN-2024-01",
+                               "Erstellungsdatum: 29.01.2024",
+                               "---------------------------------------------------------------------",
+                               "Anzahl Überweisungen: 20",
+                               "Summe Beträge in Euro: 12.347.083,51",
+                               "Ausführungstermin: 31.01.2024",
+                               "---------------------------------------------------------------------",
+                               "Auftraggeber-Name: Stadtwerke Kiel GmbH",
+                               "Auftraggeber-BIC: BYLADEM1001",
+                               "Auftraggeber-IBAN: DE02 1203 0000 0000 2020 51",
+                               "Kiel, den ..............................................",
+                               "Unterschrift: .............................................."};
     QStringList ist;
     for (const QString& zeile : z)
         ist << zeile.simplified();
@@ -178,10 +187,12 @@ TEST(PdfDruck, Datenbank)
 TEST(PdfDruck, BreiteTabelleQuer)
 {
     Tabelle empf(Tabellen::ClDataSetEmpf());
-    const QString zweck = QStringLiteral("Versorgungsbezug nach Paragraph 12 der Satzung in der Fassung vom 1. Juli 2019 "
-                                         "einschliesslich der Nachzahlung fuer Dezember 2023 Ende"); // 136 of the 140 characters the field holds
+    const QString zweck = QStringLiteral(
+        "Versorgungsbezug nach Paragraph 12 der Satzung in der Fassung vom 1. Juli 2019 "
+        "einschliesslich der Nachzahlung fuer Dezember 2023 Ende"); // 136 of the 140 characters the field holds
     for (int i = 1; i <= 3; ++i) {
-        empfaenger(empf, i, QStringLiteral("Pensionskasse der Stadtwerke Kiel und der Verkehrsbetriebe Nummer %1").arg(i), 100);
+        empfaenger(empf, i,
+                   QStringLiteral("Pensionskasse der Stadtwerke Kiel und der Verkehrsbetriebe Nummer %1").arg(i), 100);
         empf.zuZeile(i - 1);
         empf.bearbeiten();
         empf.setzeText("VerwZweck", zweck);
@@ -194,7 +205,8 @@ TEST(PdfDruck, BreiteTabelleQuer)
     const pdf::Wort ende = pdf::wort(pdf, 1, "Ende");
     EXPECT_GT(ende.xMin, 0);
     EXPECT_LT(ende.xMax, 842 - 14); // inside the page's margins
-    EXPECT_TRUE(pdf::text(pdf, 1).simplified().contains("Pensionskasse der Stadtwerke Kiel und der Verkehrsbetriebe Nummer 3"));
+    EXPECT_TRUE(
+        pdf::text(pdf, 1).simplified().contains("Pensionskasse der Stadtwerke Kiel und der Verkehrsbetriebe Nummer 3"));
 }
 
 // A printer that is not there or a file that cannot be written gives a German message and prints nothing; a
@@ -212,7 +224,8 @@ TEST(PdfDruck, ZieleUndFehler)
         return QStringLiteral("kein Fehler");
     };
     EXPECT_EQ(fehler({"Gibtsnicht-Laserdrucker", {}}),
-              "Der Drucker „Gibtsnicht-Laserdrucker“ ist nicht vorhanden. Bitte auf der Seite „Optionen“ einen anderen Drucker wählen.");
+              "Der Drucker „Gibtsnicht-Laserdrucker“ ist nicht vorhanden. Bitte auf der Seite „Optionen“ einen anderen "
+              "Drucker wählen.");
     EXPECT_EQ(fehler({"", {}}), "Zur Zeit ist kein Standard-Drucker gewählt.");
     EXPECT_EQ(fehler({kPdfDrucker, "/gibtsnicht/liste.pdf"}),
               "Die Datei /gibtsnicht/liste.pdf kann nicht erstellt werden. Ordner nicht gefunden.");

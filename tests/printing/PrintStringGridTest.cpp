@@ -1,9 +1,9 @@
 #include "DruckTestHilfe.h"
 
 #include "../GtestQt.h"
+#include "platform/StringTabelle.h"
 #include "printing/DatenbankDruck.h"
 #include "printing/PrintStringGrid.h"
-#include "platform/StringTabelle.h"
 
 using namespace drucktest;
 
@@ -62,8 +62,8 @@ TEST(PrintStringGrid, PlatzhalterUndZahlen)
         {"Seite {Seite} von {AnzahlSeiten}", "Seite 2 von 5"},
         {"Ausdruck vom {Datum}", "Ausdruck vom 07.03.2024"},
         {"{seite}/{anzahl}", "2/5"}, // lower case works alike
-        {"a{X}b", "ab"},             // unknown: dropped without trace
-        {"a{Seite", "a2"},           // never closed: the rest is dropped
+        {"a{X}b", "ab"}, // unknown: dropped without trace
+        {"a{Seite", "a2"}, // never closed: the rest is dropped
         {"a}b{}c", "abc"},
         {"ohne", "ohne"},
     };
@@ -122,7 +122,9 @@ TEST(PrintStringGrid, AusrichtungFettUndFarben)
                                     {"12", "DE02120300000000202051", "Y"},
                                     {"Summe", "", "X"}});
     const FesterDruckMesser messer;
-    const auto seite = [&](TPrintStringGrid d) { return d.Layout({t, 1, 1, 0xFFFFFF, 0xC0C0C0}, papier({2000, 2870}), messer, kHeute).seite(0); };
+    const auto seite = [&](TPrintStringGrid d) {
+        return d.Layout({t, 1, 1, 0xFFFFFF, 0xC0C0C0}, papier({2000, 2870}), messer, kHeute).seite(0);
+    };
     TPrintStringGrid d = drucker();
     d.HeaderLeft.clear();
     d.FooterLeft.clear();

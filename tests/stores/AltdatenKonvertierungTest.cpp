@@ -1,10 +1,10 @@
 #include "stores/AltdatenKonvertierung.h"
 
 #include "../bankcheck/BankTestDaten.h"
-#include "bankcheck/IbanRechnung.h"
 #include "DatapacketSchreiber.h"
-#include "stores/SpeicherTabellen.h"
+#include "bankcheck/IbanRechnung.h"
 #include "platform/VeldraFehler.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ protected:
     {
         S w;
         auftraggeberFelder(w);
-        w.zeile({S::i32(1), S::i32(7), S::s("Stadtwerke Beispiel"), S::s("Bad Beispielhausen-Nordwest"), S::i32(37040044),
-                 S::s("532013000")});
+        w.zeile({S::i32(1), S::i32(7), S::s("Stadtwerke Beispiel"), S::s("Bad Beispielhausen-Nordwest"),
+                 S::i32(37040044), S::s("532013000")});
         w.zeile({S::i32(2), S::i32(8), S::s("Kasse"), S::null(), S::i32(99), S::s("1")});
         return w.bytes();
     }
@@ -73,24 +73,26 @@ TEST_F(AltdatenKonvertierung, EmpfaengerMitProtokoll)
     schreiben(kKaldronEmpfDatei, alt);
 
     const KonvertierungsErgebnis e = konvertieren();
-    EXPECT_EQ(e.protokoll, QStringList({
-        "Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...",
-        "Suche KALDRON-Empfänger-Datenbank...",
-        "KALDRON-Empfänger-Datenbank gefunden",
-        "Konvertiere in VELDRA-Empfänger-Datenbank...",
-        "Verwendungszweck von Empfänger Sechs Zeilen gekürzt",
-        "zu BLZ 12345678 keine BIC gefunden",
-        "Datensatz 5 (Falsches Konto) nicht übernommen: die Kontonummer '12A4' besteht nicht aus höchstens zehn Ziffern",
-        "Datensatz 6 (Kurze BLZ) nicht übernommen: die Bankleitzahl 3704004 hat nicht acht Ziffern",
-        "Datensatz 7 (Leeres Konto) nicht übernommen: die Kontonummer fehlt",
-        "Datensatz 8 (Kein Betrag) nicht übernommen: der Betrag NaN ist kein gültiger Betrag",
-        "KALDRON-Empfänger-Datenbank erfolgreich in VELDRA-Empfänger-Datenbank konvertiert",
-        "4 von 8 Datensätzen übernommen, 4 übersprungen",
-        "VELDRA-Empfänger-Datenbank gespeichert",
-        "Suche KALDRON-Auftraggeber-Datenbank...",
-        "KALDRON-Auftraggeber-Datenbank nicht gefunden",
-        "Konvertierungsvorgang abgeschlossen",
-    }));
+    EXPECT_EQ(e.protokoll,
+              QStringList({
+                  "Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...",
+                  "Suche KALDRON-Empfänger-Datenbank...",
+                  "KALDRON-Empfänger-Datenbank gefunden",
+                  "Konvertiere in VELDRA-Empfänger-Datenbank...",
+                  "Verwendungszweck von Empfänger Sechs Zeilen gekürzt",
+                  "zu BLZ 12345678 keine BIC gefunden",
+                  "Datensatz 5 (Falsches Konto) nicht übernommen: die Kontonummer '12A4' besteht nicht aus höchstens "
+                  "zehn Ziffern",
+                  "Datensatz 6 (Kurze BLZ) nicht übernommen: die Bankleitzahl 3704004 hat nicht acht Ziffern",
+                  "Datensatz 7 (Leeres Konto) nicht übernommen: die Kontonummer fehlt",
+                  "Datensatz 8 (Kein Betrag) nicht übernommen: der Betrag NaN ist kein gültiger Betrag",
+                  "KALDRON-Empfänger-Datenbank erfolgreich in VELDRA-Empfänger-Datenbank konvertiert",
+                  "4 von 8 Datensätzen übernommen, 4 übersprungen",
+                  "VELDRA-Empfänger-Datenbank gespeichert",
+                  "Suche KALDRON-Auftraggeber-Datenbank...",
+                  "KALDRON-Auftraggeber-Datenbank nicht gefunden",
+                  "Konvertierungsvorgang abgeschlossen",
+              }));
     EXPECT_FALSE(e.fehler);
     EXPECT_EQ(e.uebersprungen, 4);
 
@@ -125,7 +127,8 @@ TEST_F(AltdatenKonvertierung, OhneVerzeichnisWirdNichtsKonvertiert)
     BLZVerzeichnis leer;
     const KonvertierungsErgebnis ohne = AlteDatenbankenKonvertieren(dir.path(), leer, empf, auftr);
     EXPECT_TRUE(ohne.verzeichnisFehlt);
-    EXPECT_EQ(ohne.protokoll, QStringList({"Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...", kOhneVerzeichnisText}));
+    EXPECT_EQ(ohne.protokoll,
+              QStringList({"Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...", kOhneVerzeichnisText}));
     EXPECT_EQ(auftr.anzahlGesamt(), 0);
     EXPECT_FALSE(QFile::exists(pfad("VELDRA_AuftrDB.bin")));
 
@@ -139,20 +142,22 @@ TEST_F(AltdatenKonvertierung, NurAuftraggeber)
 {
     schreiben(kKaldronAuftrDatei, auftraggeberDatei());
     const KonvertierungsErgebnis e = konvertieren();
-    EXPECT_EQ(e.protokoll, QStringList({
-        "Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...",
-        "Suche KALDRON-Empfänger-Datenbank...",
-        "KALDRON-Empfänger-Datenbank nicht gefunden",
-        "Suche KALDRON-Auftraggeber-Datenbank...",
-        "KALDRON-Auftraggeber-Datenbank gefunden",
-        "Konvertiere in VELDRA-Auftraggeber-Datenbank...",
-        "Datensatz 2 (Kasse) nicht übernommen: die Bankleitzahl 99 hat nicht acht Ziffern",
-        "KALDRON-Auftraggeber-Datenbank erfolgreich in VELDRA-Auftraggeber-Datenbank konvertiert",
-        "1 von 2 Datensätzen übernommen, 1 übersprungen",
-        "VELDRA-Auftraggeber-Datenbank gespeichert",
-        "Konvertierungsvorgang abgeschlossen",
-    }));
-    EXPECT_EQ(zeilen(auftr), QStringList{"7|Stadtwerke Beispiel|Bad Beispielhausen-N|DE89370400440532013000|COBADEFFXXX|"});
+    EXPECT_EQ(e.protokoll,
+              QStringList({
+                  "Alte KALDRON-Datenbanken in Veldra-Datenbanken konvertieren...",
+                  "Suche KALDRON-Empfänger-Datenbank...",
+                  "KALDRON-Empfänger-Datenbank nicht gefunden",
+                  "Suche KALDRON-Auftraggeber-Datenbank...",
+                  "KALDRON-Auftraggeber-Datenbank gefunden",
+                  "Konvertiere in VELDRA-Auftraggeber-Datenbank...",
+                  "Datensatz 2 (Kasse) nicht übernommen: die Bankleitzahl 99 hat nicht acht Ziffern",
+                  "KALDRON-Auftraggeber-Datenbank erfolgreich in VELDRA-Auftraggeber-Datenbank konvertiert",
+                  "1 von 2 Datensätzen übernommen, 1 übersprungen",
+                  "VELDRA-Auftraggeber-Datenbank gespeichert",
+                  "Konvertierungsvorgang abgeschlossen",
+              }));
+    EXPECT_EQ(zeilen(auftr),
+              QStringList{"7|Stadtwerke Beispiel|Bad Beispielhausen-N|DE89370400440532013000|COBADEFFXXX|"});
     EXPECT_TRUE(QFile::exists(pfad("VELDRA_AuftrDB.bin")));
     EXPECT_FALSE(QFile::exists(pfad("VELDRA_EmpfDB.bin")));
 }

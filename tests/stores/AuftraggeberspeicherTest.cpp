@@ -1,9 +1,9 @@
 #include "stores/Auftraggeberspeicher.h"
 
 #include "../GtestQt.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
+#include "stores/SpeicherTabellen.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,7 +43,9 @@ TEST(Auftraggeberspeicher, SpeichernMitHilfekontextDesFehlendenFeldes)
     const struct {
         QString AuftraggeberDaten::*feld;
         int kontext;
-    } fehlt[] = {{&AuftraggeberDaten::iban, 1053}, {&AuftraggeberDaten::bic, 1052}, {&AuftraggeberDaten::ort, 1051},
+    } fehlt[] = {{&AuftraggeberDaten::iban, 1053},
+                 {&AuftraggeberDaten::bic, 1052},
+                 {&AuftraggeberDaten::ort, 1051},
                  {&AuftraggeberDaten::name, 1050}};
     for (const auto& fall : fehlt) {
         dialoge.leeren();
@@ -107,10 +109,13 @@ TEST(Auftraggeberspeicher, CsvWirdGanzGeprueftBevorEtwasGespeichertWird)
     } falsch[] = {
         {"ID;Name;Ort;IBAN;BIC;Gläubiger-ID;", "Zeile 1: ID ID ist nicht numerisch"},
         {";Name;Ort;DE89370400440532013000;COBADEFFXXX;;", "Zeile 1: ID  ist nicht numerisch"},
-        {"1;Name;Ort;DE8937040044053201300;COBADEFFXXX;;", "Zeile 1: Die IBAN DE8937040044053201300 ist nicht 22-stellig"},
+        {"1;Name;Ort;DE8937040044053201300;COBADEFFXXX;;",
+         "Zeile 1: Die IBAN DE8937040044053201300 ist nicht 22-stellig"},
         {"1;Name;Ort;DE89370400440532013000;COBADEFFXXXX;;", "Zeile 1: Die BIC COBADEFFXXXX ist zu lang"},
-        {"1;Name;Ort;DE89370400440532013000;COBADEFFXXX;DE98ZZZ0999999999999;", "Zeile 1: Die Gläubiger-ID DE98ZZZ0999999999999 ist zu lang"},
-        {"1;Name;Ein Ort mit mehr als zwanzig Zeichen;DE89370400440532013000;COBADEFFXXX;;", "Zeile 1: Der Ort Ein Ort mit mehr als zwanzig Zeichen hat 36 Zeichen"},
+        {"1;Name;Ort;DE89370400440532013000;COBADEFFXXX;DE98ZZZ0999999999999;",
+         "Zeile 1: Die Gläubiger-ID DE98ZZZ0999999999999 ist zu lang"},
+        {"1;Name;Ein Ort mit mehr als zwanzig Zeichen;DE89370400440532013000;COBADEFFXXX;;",
+         "Zeile 1: Der Ort Ein Ort mit mehr als zwanzig Zeichen hat 36 Zeichen"},
     };
     for (const auto& fall : falsch) {
         const QString meldung = lesenMeldung(fall.zeile);
@@ -147,7 +152,8 @@ TEST(Auftraggeberspeicher, ImportFragtNachDerDateiUndFuegtAlleOderKeinenHinzu)
     EXPECT_EQ(dialoge.protokoll()[0].filterIndex, 2);
 
     const QString gut = dir.filePath("gut.csv");
-    dateiSchreiben(gut, "1;A;Ort;DE89370400440532013000;COBADEFFXXX;;\r\n2;B;Ort;DE02120300000000202051;BYLADEM1001;;\r\n");
+    dateiSchreiben(gut,
+                   "1;A;Ort;DE89370400440532013000;COBADEFFXXX;;\r\n2;B;Ort;DE02120300000000202051;BYLADEM1001;;\r\n");
     dialoge.leeren();
     dialoge.antworte(gut);
     EXPECT_EQ(auftraggeberCsvImportieren(auftr, dialoge), 2);

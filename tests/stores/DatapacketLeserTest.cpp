@@ -43,25 +43,104 @@ QByteArray einEmpfaenger()
 TEST(DatapacketLeser, SchreiberStimmtMitHandgeschriebenerDateiUeberein)
 {
     const unsigned char hand[] = {
-        0x96, 0x19, 0xE0, 0xBD, // magic
-        0x01, 0x00, 0x00, 0x00, // version 1.0
-        0x18, 0x00, 0x00, 0x00, // header size 24
-        0x02, 0x00,             // 2 fields
-        0x01, 0x00, 0x00, 0x00, // 1 row
-        0x03, 0x00, 0x00, 0x00, // flags: metadata present, data offset valid
-        0x54, 0x00,             // rows begin at byte 84
+        0x96,
+        0x19,
+        0xE0,
+        0xBD, // magic
+        0x01,
+        0x00,
+        0x00,
+        0x00, // version 1.0
+        0x18,
+        0x00,
+        0x00,
+        0x00, // header size 24
+        0x02,
+        0x00, // 2 fields
+        0x01,
+        0x00,
+        0x00,
+        0x00, // 1 row
+        0x03,
+        0x00,
+        0x00,
+        0x00, // flags: metadata present, data offset valid
+        0x54,
+        0x00, // rows begin at byte 84
         // field "ID": size 4, type 1 (integer), attributes 0x02 (read-only), one parameter
-        0x02, 'I', 'D', 0x04, 0x00, 0x01, 0x00, 0x02, 0x00, 0x01, 0x00,
+        0x02,
+        'I',
+        'D',
+        0x04,
+        0x00,
+        0x01,
+        0x00,
+        0x02,
+        0x00,
+        0x01,
+        0x00,
         //   SUBTYPE: prefix width 2, type 9 + varying, 8 bytes "Autoinc" with its NUL
-        0x07, 'S', 'U', 'B', 'T', 'Y', 'P', 'E', 0x02, 0x00, 0x49, 0x00, 0x08, 0x00,
-        'A', 'u', 't', 'o', 'i', 'n', 'c', 0x00,
+        0x07,
+        'S',
+        'U',
+        'B',
+        'T',
+        'Y',
+        'P',
+        'E',
+        0x02,
+        0x00,
+        0x49,
+        0x00,
+        0x08,
+        0x00,
+        'A',
+        'u',
+        't',
+        'o',
+        'i',
+        'n',
+        'c',
+        0x00,
         // field "Name": prefix width 1, type 9 + varying, no attributes, one parameter
-        0x04, 'N', 'a', 'm', 'e', 0x01, 0x00, 0x49, 0x00, 0x00, 0x00, 0x01, 0x00,
+        0x04,
+        'N',
+        'a',
+        'm',
+        'e',
+        0x01,
+        0x00,
+        0x49,
+        0x00,
+        0x00,
+        0x00,
+        0x01,
+        0x00,
         //   WIDTH: size 2, type 2 (unsigned), 5
-        0x05, 'W', 'I', 'D', 'T', 'H', 0x02, 0x00, 0x02, 0x00, 0x05, 0x00,
-        0x00, 0x00, // no packet parameters
+        0x05,
+        'W',
+        'I',
+        'D',
+        'T',
+        'H',
+        0x02,
+        0x00,
+        0x02,
+        0x00,
+        0x05,
+        0x00,
+        0x00,
+        0x00, // no packet parameters
         // row: status 0, both fields have values (bits 00 00), ID 1, "Jö" in Windows-1252
-        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 'J', 0xF6,
+        0x00,
+        0x00,
+        0x01,
+        0x00,
+        0x00,
+        0x00,
+        0x02,
+        'J',
+        0xF6,
     };
     const QByteArray handDatei(reinterpret_cast<const char*>(hand), sizeof hand);
 
@@ -120,17 +199,20 @@ TEST(DatapacketLeser, AlleTypenAlsText)
     QByteArray utf16;
     S::u16(utf16, 4);
     utf16 += QByteArray("\x42\x01\x7A\x00", 4); // "łz"
-    w.zeile({bytes({0xFE, 0xFF}), bytes({0xFF, 0xFF, 0xFF, 0xFF}), bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
-             S::d(0.1), S::d(1234.5699999999), bytes({0x01, 0x00}), S::i32(728993), S::i32((8 * 3600 + 5 * 60 + 9) * 1000),
-             S::Wert{stempel}, S::s(QStringLiteral("Grüße; \"x\"")), laenge4(inWin1252(QStringLiteral("Zeile 1\r\nÄrger"))),
+    w.zeile({bytes({0xFE, 0xFF}), bytes({0xFF, 0xFF, 0xFF, 0xFF}),
+             bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), S::d(0.1), S::d(1234.5699999999),
+             bytes({0x01, 0x00}), S::i32(728993), S::i32((8 * 3600 + 5 * 60 + 9) * 1000), S::Wert{stempel},
+             S::s(QStringLiteral("Grüße; \"x\"")), laenge4(inWin1252(QStringLiteral("Zeile 1\r\nÄrger"))),
              laenge4("\x89PNG"), S::Wert{utf16}});
     w.zeile({S::null(), S::null(), S::null(), S::null(), S::null(), bytes({0, 0}), S::null(), S::null(), S::null(),
              S::null(), S::null(), S::null(), S::null()});
 
     const DatapacketTabelle t = datapacketLesen(w.bytes(), QStringLiteral("alle.bin"));
     ASSERT_EQ(t.zeilen.size(), 2u);
-    const QStringList erwartet = {"-2", "4294967295", "9223372036854775807", "0,1", "1.234,57", "Ja", "30.11.1996",
-                                  "08:05:09", "30.11.1996 13:45:07", "Grüße; \"x\"", "Zeile 1\r\nÄrger", "(Binärdaten)", "łz"};
+    const QStringList erwartet
+        = {"-2",         "4294967295", "9223372036854775807", "0,1",          "1.234,57",         "Ja",
+           "30.11.1996", "08:05:09",   "30.11.1996 13:45:07", "Grüße; \"x\"", "Zeile 1\r\nÄrger", "(Binärdaten)",
+           "łz"};
     for (int f = 0; f < int(erwartet.size()); ++f) {
         EXPECT_EQ(t.alsText(0, f), erwartet[f]) << t.felder[f].name.toStdString();
         EXPECT_EQ(t.alsText(1, f), f == 5 ? "Nein" : "") << t.felder[f].name.toStdString();
@@ -146,10 +228,10 @@ TEST(DatapacketLeser, AenderungsprotokollLiefertNurDenStandDerDaten)
     w.text("Name", 27);
     w.text("Ort", 27);
     w.ganzzahl("Nummer");
-    w.aenderungsprotokoll({2, 0, 2,   // row 2 deleted
-                           4, 3, 8,   // row 4 is the modification of row 3
-                           5, 0, 4,   // row 5 inserted
-                           6, 5, 8,   // and modified again as row 6
+    w.aenderungsprotokoll({2, 0, 2, // row 2 deleted
+                           4, 3, 8, // row 4 is the modification of row 3
+                           5, 0, 4, // row 5 inserted
+                           6, 5, 8, // and modified again as row 6
                            7, 0, 2}); // row 7 inserted and deleted
     w.zeile({S::i32(1), S::s("Bleibt"), S::s("Ort A"), S::i32(1)});
     w.zeile({S::i32(2), S::s("Geloescht"), S::s("Ort B"), S::i32(2)});
@@ -171,7 +253,11 @@ TEST(DatapacketLeser, BeschaedigteDateien)
 {
     const QByteArray gut = einEmpfaenger();
     ASSERT_EQ(lesefehler(gut), "(kein Fehler)");
-    const auto geaendert = [&](int pos, QByteArray neu) { QByteArray b = gut; b.replace(pos, neu.size(), neu); return b; };
+    const auto geaendert = [&](int pos, QByteArray neu) {
+        QByteArray b = gut;
+        b.replace(pos, neu.size(), neu);
+        return b;
+    };
 
     S falscherTyp;
     S ohneNummer;
@@ -197,7 +283,9 @@ TEST(DatapacketLeser, BeschaedigteDateien)
 
     S riesigerMemo;
     riesigerMemo.feld("memo", 4, 0x4B, 0, {S::subtyp("Text")});
-    riesigerMemo.zeile({S::Wert{QByteArray("\xF0\xFF\xFF\xFF" "abc", 7)}});
+    riesigerMemo.zeile({S::Wert{QByteArray("\xF0\xFF\xFF\xFF"
+                                           "abc",
+                                           7)}});
     S kreis;
     kreis.ganzzahl("Nummer");
     kreis.aenderungsprotokoll({1, 2, 8, 2, 1, 8});
@@ -231,22 +319,28 @@ TEST(DatapacketLeser, BeschaedigteDateien)
         {"Kopfgröße", geaendert(8, "\x19"), true, "der Dateikopf gibt 25 Bytes an statt 24."},
         {"ohne Feldbeschreibungen", geaendert(18, "\x02"), true, "die Feldbeschreibungen fehlen."},
         {"Feldanzahl", geaendert(12, "\xFF\xFF"), true, "sie gibt 65535 Felder an, für die sie zu kurz ist."},
-        {"Zeilenanzahl", geaendert(14, "\xFF\xFF\xFF\xFF"), true, "sie gibt 4294967295 Zeilen an, für die sie zu kurz ist."},
+        {"Zeilenanzahl", geaendert(14, "\xFF\xFF\xFF\xFF"), true,
+         "sie gibt 4294967295 Zeilen an, für die sie zu kurz ist."},
         {"Datenbeginn", geaendert(22, QByteArray("\x10\x00", 2)), true, "die Daten sollen bei Byte 16 beginnen"},
         {"abgeschnitten im Kopf", gut.left(20), true, "sie ist mit 20 Bytes kürzer als der Dateikopf."},
         {"abgeschnitten in den Feldern", gut.left(200), true, "die Datei endet vorzeitig"},
         {"abgeschnitten in der Zeile", gut.chopped(3), true, "Zeile 1, Feld 'Nummer' endet vorzeitig."},
         {"angehängte Bytes", gut + "abc", true, "nach der letzten Zeile folgen noch 3 Bytes."},
-        {"Textlänge", riesigerMemo.bytes(), false, "Zeile 1, Feld 'memo' gibt eine Länge von 4294967280 Bytes an, die Datei hat nur noch 3."},
-        {"Protokoll zu lang", mitPaketParameter(gut, protokoll),
-         true, "die Datei endet vorzeitig (Parameter 1 der Tabelle 'CHANGE_LOG'"},
-        {"falscher Typ", falscherTyp.bytes(), true, "das Feld 'BLZ' ist kein passender Typ (Typ 9 mit 1 Bytes), erwartet eine Ganzzahl."},
-        {"unlesbarer Typ", bcd.bytes(), true, "das Feld 'Betrag' hat einen Typ, den VELDRA nicht lesen kann (Typ 5 mit 34 Bytes)."},
+        {"Textlänge", riesigerMemo.bytes(), false,
+         "Zeile 1, Feld 'memo' gibt eine Länge von 4294967280 Bytes an, die Datei hat nur noch 3."},
+        {"Protokoll zu lang", mitPaketParameter(gut, protokoll), true,
+         "die Datei endet vorzeitig (Parameter 1 der Tabelle 'CHANGE_LOG'"},
+        {"falscher Typ", falscherTyp.bytes(), true,
+         "das Feld 'BLZ' ist kein passender Typ (Typ 9 mit 1 Bytes), erwartet eine Ganzzahl."},
+        {"unlesbarer Typ", bcd.bytes(), true,
+         "das Feld 'Betrag' hat einen Typ, den VELDRA nicht lesen kann (Typ 5 mit 34 Bytes)."},
         {"Feld fehlt", ohneNummer.bytes(), true, "das Feld 'Nummer' fehlt."},
         {"Felder vertauscht", vertauscht.bytes(), true, "das Feld 'BLZ' steht an Stelle 4, erwartet an Stelle 3."},
         {"Protokoll im Kreis", kreis.bytes(), false, "das Änderungsprotokoll führt im Kreis"},
-        {"Protokoll ohne Zeile", protokollZeile.bytes(), false, "das Änderungsprotokoll nennt die Zeilen 1 und 9, die Datei hat 1 Zeilen."},
-        {"Feldstatus 3", geaendert(datenBeginn + 1, "\xFF"), false, "Zeile 1, Feld 'ID' hat einen unbekannten Feldstatus."},
+        {"Protokoll ohne Zeile", protokollZeile.bytes(), false,
+         "das Änderungsprotokoll nennt die Zeilen 1 und 9, die Datei hat 1 Zeilen."},
+        {"Feldstatus 3", geaendert(datenBeginn + 1, "\xFF"), false,
+         "Zeile 1, Feld 'ID' hat einen unbekannten Feldstatus."},
     };
     for (const auto& f : faelle) {
         const QString m = lesefehler(f.bytes, f.feldliste);
@@ -263,8 +357,8 @@ TEST(DatapacketLeser, AltBetragRundetAufCent)
     } faelle[] = {
         {1234.5699999999, 123457},
         {1234.5, 123450},
-        {0.285, 29},    // stored as 0.28499999…, meant 0,285
-        {-0.285, -29},  // halves away from zero
+        {0.285, 29}, // stored as 0.28499999…, meant 0,285
+        {-0.285, -29}, // halves away from zero
         {0.005, 1},
         {0.0049999, 0}, // not a four-decimal value: rounded as it is
         {999999999.99, 99999999999},

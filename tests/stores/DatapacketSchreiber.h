@@ -15,8 +15,16 @@ class DatapacketSchreiber {
 public:
     static void u8(QByteArray& b, quint8 w) { b.append(char(w)); }
     static void u16(QByteArray& b, quint16 w) { b.append(char(w & 0xFF)).append(char(w >> 8)); }
-    static void u32(QByteArray& b, quint32 w) { u16(b, quint16(w)); u16(b, quint16(w >> 16)); }
-    static void u64(QByteArray& b, quint64 w) { u32(b, quint32(w)); u32(b, quint32(w >> 32)); }
+    static void u32(QByteArray& b, quint32 w)
+    {
+        u16(b, quint16(w));
+        u16(b, quint16(w >> 16));
+    }
+    static void u64(QByteArray& b, quint64 w)
+    {
+        u32(b, quint32(w));
+        u32(b, quint32(w >> 32));
+    }
 
     // A parameter: name, size, type word and the value bytes as stored.
     static QByteArray parameter(const QByteArray& name, quint16 groesse, quint16 typ, const QByteArray& wert)
@@ -64,9 +72,27 @@ public:
         std::optional<QByteArray> bytes;
         bool frei = false;
     };
-    static Wert i32(qint32 w) { QByteArray b; u32(b, quint32(w)); return {b}; }
-    static Wert d(double w) { quint64 x; std::memcpy(&x, &w, 8); QByteArray b; u64(b, x); return {b}; }
-    static Wert s(const QString& t) { QByteArray p = inWin1252(t); QByteArray b; u8(b, quint8(p.size())); return {b + p}; }
+    static Wert i32(qint32 w)
+    {
+        QByteArray b;
+        u32(b, quint32(w));
+        return {b};
+    }
+    static Wert d(double w)
+    {
+        quint64 x;
+        std::memcpy(&x, &w, 8);
+        QByteArray b;
+        u64(b, x);
+        return {b};
+    }
+    static Wert s(const QString& t)
+    {
+        QByteArray p = inWin1252(t);
+        QByteArray b;
+        u8(b, quint8(p.size()));
+        return {b + p};
+    }
     static Wert null() { return {}; }
     static Wert nichtZugewiesen() { return {std::nullopt, true}; }
 
@@ -145,8 +171,8 @@ struct AltEmpfaenger {
 inline void empfaengerZeile(DatapacketSchreiber& w, const AltEmpfaenger& e, qint32 id, quint8 status = 0)
 {
     using S = DatapacketSchreiber;
-    QList<S::Wert> werte{S::i32(id), S::s(e.name), S::i32(e.blz), S::s(e.kto), S::d(e.betrag),
-                         e.text.isNull() ? S::null() : S::s(e.text)};
+    QList<S::Wert> werte{S::i32(id),  S::s(e.name),   S::i32(e.blz),
+                         S::s(e.kto), S::d(e.betrag), e.text.isNull() ? S::null() : S::s(e.text)};
     for (int i = 0; i < 6; ++i)
         werte << (i < e.zweck.size() ? S::s(e.zweck[i]) : S::null());
     werte << S::i32(e.nummer);

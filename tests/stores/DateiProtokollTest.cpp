@@ -53,7 +53,8 @@ TEST(NachrichtAuszug, SipHashNachReferenz)
 // What the journal keeps comes from the message as written, in both formats, whatever its line breaks.
 TEST(NachrichtAuszug, LiestWasDieDateiSagt)
 {
-    const QStringList datensaetze{QStringLiteral("Müller & Söhne;DE89 3704 0044 0532 0130 00;1.234,50;Lohn & Gehalt"), kB};
+    const QStringList datensaetze{QStringLiteral("Müller & Söhne;DE89 3704 0044 0532 0130 00;1.234,50;Lohn & Gehalt"),
+                                  kB};
     for (const SepaFormat format : {SepaFormat::Pain00100203, SepaFormat::Pain00100109}) {
         const QByteArray text = protokollNachricht(datensaetze, format);
         const NachrichtAuszug a = nachrichtAuszugLesen(text);
@@ -70,7 +71,8 @@ TEST(NachrichtAuszug, LiestWasDieDateiSagt)
         EXPECT_EQ(a.name(1), QStringLiteral("Mueller & Soehne")); // as the bank gets it
         EXPECT_EQ(a.ueberweisungen[0].betrag, Betrag::ausCent(123450));
         // The key is the IBAN without blanks, the amount to the cent and the text as written (escaped).
-        EXPECT_EQ(a.ueberweisungen[0].schluessel, ueberweisungsSchluessel("DE89370400440532013000", 123450, "Lohn &amp; Gehalt"));
+        EXPECT_EQ(a.ueberweisungen[0].schluessel,
+                  ueberweisungsSchluessel("DE89370400440532013000", 123450, "Lohn &amp; Gehalt"));
 
         QByteArray alsDatei = text;
         alsDatei.replace("\n", "\r\n");
@@ -84,10 +86,26 @@ TEST(NachrichtAuszug, LiestWasDieDateiSagt)
 // The guard: the journal holds lohn_11.xml with A, B and C, made on 30.11.2026 at 14:02.
 TEST(ProtokollWache, VergleichtMitDenLetzten30Tagen)
 {
-    const auto betrag = [](QString d, const char* neu) { QStringList f = d.split(u';'); f[2] = QString::fromLatin1(neu); return f.join(u';'); };
-    const auto iban = [](QString d, const char* neu) { QStringList f = d.split(u';'); f[1] = QString::fromLatin1(neu); return f.join(u';'); };
-    const auto text = [](QString d, const char* neu) { QStringList f = d.split(u';'); f[3] = QString::fromLatin1(neu); return f.join(u';'); };
-    const auto name = [](QString d, const char* neu) { QStringList f = d.split(u';'); f[0] = QString::fromLatin1(neu); return f.join(u';'); };
+    const auto betrag = [](QString d, const char* neu) {
+        QStringList f = d.split(u';');
+        f[2] = QString::fromLatin1(neu);
+        return f.join(u';');
+    };
+    const auto iban = [](QString d, const char* neu) {
+        QStringList f = d.split(u';');
+        f[1] = QString::fromLatin1(neu);
+        return f.join(u';');
+    };
+    const auto text = [](QString d, const char* neu) {
+        QStringList f = d.split(u';');
+        f[3] = QString::fromLatin1(neu);
+        return f.join(u';');
+    };
+    const auto name = [](QString d, const char* neu) {
+        QStringList f = d.split(u';');
+        f[0] = QString::fromLatin1(neu);
+        return f.join(u';');
+    };
     const struct {
         const char* fall;
         QStringList neu;
@@ -118,11 +136,12 @@ TEST(ProtokollWache, VergleichtMitDenLetzten30Tagen)
         EXPECT_TRUE(b.hinweise.isEmpty()) << f.fall;
     }
 
-    const WachBefund gleich = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kA, kB, kC})), protokoll,
-                                                   kErstellt.addDays(1));
+    const WachBefund gleich
+        = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kA, kB, kC})), protokoll, kErstellt.addDays(1));
     ASSERT_TRUE(gleich.gleich);
-    EXPECT_EQ(gleicheDateiText(*gleich.gleich), QStringLiteral("Diese Überweisungen wurden bereits am 30.11.2026 um 14:02 "
-                                                               "als lohn_11.xml erstellt (3 Datensätze, 3.567,55)."));
+    EXPECT_EQ(gleicheDateiText(*gleich.gleich),
+              QStringLiteral("Diese Überweisungen wurden bereits am 30.11.2026 um 14:02 "
+                             "als lohn_11.xml erstellt (3 Datensätze, 3.567,55)."));
 
     // The note names the records of the new list, with their payees as the list shows them.
     const QStringList teilweise{kD, QStringLiteral("Müller;DE89370400440532013000;1.234,50;Lohn November"), kC};
@@ -132,8 +151,9 @@ TEST(ProtokollWache, VergleichtMitDenLetzten30Tagen)
     EXPECT_EQ(ueberschneidungText(b.teilweise, neu, &liste),
               QStringLiteral("2 Datensätze stehen schon in lohn_11.xml vom 30.11.2026: 2 (Müller, 1.234,50), "
                              "3 (Anna Beispiel, 333,05)"));
-    EXPECT_EQ(ueberschneidungText(b.teilweise, neu), QStringLiteral("2 Datensätze stehen schon in lohn_11.xml vom "
-                                                                    "30.11.2026: 2 (Mueller, 1.234,50), 3 (Anna Beispiel, 333,05)"));
+    EXPECT_EQ(ueberschneidungText(b.teilweise, neu),
+              QStringLiteral("2 Datensätze stehen schon in lohn_11.xml vom "
+                             "30.11.2026: 2 (Mueller, 1.234,50), 3 (Anna Beispiel, 333,05)"));
 }
 
 // Several earlier files: the newest of the same transfers is named; a note per file that shares some.
@@ -145,7 +165,8 @@ TEST(ProtokollWache, MehrereFruehereDateien)
     protokoll.eintragen(protokollEintrag(QStringLiteral("/d/nochmal.xml"), {kC, kB, kA}, kErstellt.addSecs(3600)));
     protokoll.eintragen(protokollEintrag(QStringLiteral("/d/nur_d.xml"), {kD}, kErstellt.addSecs(7200)));
 
-    WachBefund b = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kB, kC, kA})), protokoll, kErstellt.addDays(2));
+    WachBefund b
+        = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kB, kC, kA})), protokoll, kErstellt.addDays(2));
     ASSERT_TRUE(b.gleich);
     EXPECT_EQ(QFileInfo(b.gleich->datei).fileName(), QStringLiteral("nochmal.xml"));
 
@@ -240,16 +261,18 @@ TEST(DateiProtokoll, BeschaedigtesWirdAufbewahrt)
 
             QString hinweis;
             if (ueberWache) {
-                const WachBefund b = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kA})), protokoll, kErstellt);
+                const WachBefund b
+                    = protokollVergleichen(nachrichtAuszugLesen(protokollNachricht({kA})), protokoll, kErstellt);
                 ASSERT_EQ(b.hinweise.size(), 1);
                 hinweis = b.hinweise.front();
                 EXPECT_TRUE(hinweis.endsWith(QStringLiteral("Frühere Dateien konnten nicht verglichen werden.")));
-                EXPECT_EQ(protokoll.eintragen(protokollEintrag(QStringLiteral("/d/a.xml"), {kA}, kErstellt)), QString());
+                EXPECT_EQ(protokoll.eintragen(protokollEintrag(QStringLiteral("/d/a.xml"), {kA}, kErstellt)),
+                          QString());
             } else {
                 hinweis = protokoll.eintragen(protokollEintrag(QStringLiteral("/d/a.xml"), {kA}, kErstellt));
             }
-            const QStringList aufbewahrt =
-                QDir(dir.path()).entryList({QStringLiteral("VELDRA_SepaProtokoll.bin.beschaedigt-*")}, QDir::Files);
+            const QStringList aufbewahrt
+                = QDir(dir.path()).entryList({QStringLiteral("VELDRA_SepaProtokoll.bin.beschaedigt-*")}, QDir::Files);
             ASSERT_EQ(aufbewahrt.size(), 1);
             EXPECT_TRUE(hinweis.startsWith(QStringLiteral("Das Protokoll der erstellten SEPA-Dateien %1 war beschädigt "
                                                           "und wurde als %2 aufbewahrt; ein neues wurde begonnen.")
@@ -287,8 +310,10 @@ TEST(DateiProtokoll, ZweiProgrammeZugleich)
 {
     QTemporaryDir dir;
     QProcess a, b;
-    a.start(QStringLiteral(PROTOKOLL_HELFER), {QStringLiteral("anhaengen"), dir.path(), QStringLiteral("25"), QStringLiteral("a")});
-    b.start(QStringLiteral(PROTOKOLL_HELFER), {QStringLiteral("anhaengen"), dir.path(), QStringLiteral("25"), QStringLiteral("b")});
+    a.start(QStringLiteral(PROTOKOLL_HELFER),
+            {QStringLiteral("anhaengen"), dir.path(), QStringLiteral("25"), QStringLiteral("a")});
+    b.start(QStringLiteral(PROTOKOLL_HELFER),
+            {QStringLiteral("anhaengen"), dir.path(), QStringLiteral("25"), QStringLiteral("b")});
     ASSERT_TRUE(a.waitForFinished(120000));
     ASSERT_TRUE(b.waitForFinished(120000));
     EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();

@@ -1,8 +1,8 @@
 #include "stores/Empfaengerspeicher.h"
 
 #include "../GtestQt.h"
-#include "stores/SpeicherTabellen.h"
 #include "platform/VeldraFehler.h"
+#include "stores/SpeicherTabellen.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,8 @@ TEST(Empfaengerspeicher, SpeichernNimmtDieFelderUndVerweigertWasNichtPasst)
         EingabeFelder kopie = fall.f;
         EXPECT_FALSE(BtnEmpfSpeichClick(kopie, empf, dialoge)) << fall.meldung.toStdString();
         ASSERT_EQ(dialoge.texte("fehler").size(), 1);
-        EXPECT_TRUE(dialoge.texte("fehler").first().contains(fall.meldung)) << dialoge.texte("fehler").first().toStdString();
+        EXPECT_TRUE(dialoge.texte("fehler").first().contains(fall.meldung))
+            << dialoge.texte("fehler").first().toStdString();
     }
     EXPECT_EQ(empf.anzahl(), 2);
     EingabeFelder keineZahl = felder("Carl", "DE89370400440532013000", {}, "x1");
@@ -140,9 +141,12 @@ TEST(Empfaengerspeicher, AlleSpeichernPrueftErstUndSpeichertAllesOderNichts)
         QStringList zeile;
         QString meldung;
     } falsch[] = {
-        {{"Dora", "MT84 MALT 0110 0001 2345 MTLC AST0 01S", "1,00", "1", "", ""}, "Datensatz 3 (Dora): Die IBAN MT84MALT011000012345MTLCAST001S hat 31 Stellen"},
-        {{"Dora", "DE89370400440532013000", "1,00", "x", "", ""}, "Datensatz 3 (Dora): 'x' ist kein gültiger Integerwert"},
-        {{"Dora", "DE89370400440532013000", "1,00", "1", "", QString(141, u'v')}, "Datensatz 3 (Dora): Der Verwendungszweck hat 141 Zeichen"},
+        {{"Dora", "MT84 MALT 0110 0001 2345 MTLC AST0 01S", "1,00", "1", "", ""},
+         "Datensatz 3 (Dora): Die IBAN MT84MALT011000012345MTLCAST001S hat 31 Stellen"},
+        {{"Dora", "DE89370400440532013000", "1,00", "x", "", ""},
+         "Datensatz 3 (Dora): 'x' ist kein gültiger Integerwert"},
+        {{"Dora", "DE89370400440532013000", "1,00", "1", "", QString(141, u'v')},
+         "Datensatz 3 (Dora): Der Verwendungszweck hat 141 Zeichen"},
     };
     for (const auto& fall : falsch) {
         Tabelle empf(Tabellen::ClDataSetEmpf());
@@ -152,7 +156,8 @@ TEST(Empfaengerspeicher, AlleSpeichernPrueftErstUndSpeichertAllesOderNichts)
         EXPECT_EQ(empf.anzahlGesamt(), 0);
         EXPECT_FALSE(empf.geaendert());
         ASSERT_EQ(dialoge.texte("fehler").size(), 1);
-        EXPECT_TRUE(dialoge.texte("fehler").first().startsWith(fall.meldung)) << dialoge.texte("fehler").first().toStdString();
+        EXPECT_TRUE(dialoge.texte("fehler").first().startsWith(fall.meldung))
+            << dialoge.texte("fehler").first().toStdString();
     }
 }
 
@@ -171,7 +176,8 @@ TEST(Empfaengerspeicher, AlleVerwendenHaengtAnUndFolgtFilterUndID)
     EXPECT_EQ(PopEmpfDBUseAllClick(empf, l, 3), 2);
     ASSERT_EQ(l.anzahl(), 3);
     EXPECT_EQ(l.tabelle.zelle(0, 1), QStringLiteral("Vorher")); // appended after the last record
-    EXPECT_EQ(l.tabelle.zeile(2), (QStringList{"Bert", "DE02 1203 0000 0000 2020 51", "COBADEFFXXX", "2,50", "3", "", "Rest"}));
+    EXPECT_EQ(l.tabelle.zeile(2),
+              (QStringList{"Bert", "DE02 1203 0000 0000 2020 51", "COBADEFFXXX", "2,50", "3", "", "Rest"}));
     EXPECT_EQ(l.tabelle.zelle(5, 3), QStringLiteral("PENS"));
     EXPECT_EQ(l.summe().alsBetragsText(), QStringLiteral("10,50"));
 

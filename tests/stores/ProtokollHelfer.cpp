@@ -24,12 +24,13 @@ int main(int argc, char** argv)
             return 0;
         }
         if (a[1] == QLatin1String("haengen")) {
-            protokoll.eintragen(protokollEintrag(QStringLiteral("/tmp/halb.xml"), datensaetze, QDateTime::currentDateTime()), [] {
-                std::puts("bereit");
-                std::fflush(stdout);
-                for (;;)
-                    QThread::sleep(1);
-            });
+            protokoll.eintragen(
+                protokollEintrag(QStringLiteral("/tmp/halb.xml"), datensaetze, QDateTime::currentDateTime()), [] {
+                    std::puts("bereit");
+                    std::fflush(stdout);
+                    for (;;)
+                        QThread::sleep(1);
+                });
             return 0;
         }
     } catch (const VeldraFehler& f) {

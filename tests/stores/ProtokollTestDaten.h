@@ -39,7 +39,8 @@ inline QByteArray protokollNachricht(const QStringList& datensaetze, SepaFormat 
 }
 
 // The entry of a file of these records made at that moment, as the window would make it.
-inline ProtokollEintrag protokollEintrag(const QString& datei, const QStringList& datensaetze, const QDateTime& zeitpunkt)
+inline ProtokollEintrag protokollEintrag(const QString& datei, const QStringList& datensaetze,
+                                         const QDateTime& zeitpunkt)
 {
     return protokollEintragFuer(datei, protokollNachricht(datensaetze, SepaFormat::Pain00100203, zeitpunkt), zeitpunkt);
 }

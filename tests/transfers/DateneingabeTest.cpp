@@ -1,6 +1,6 @@
+#include "transfers/Dateneingabe.h"
 #include "platform/Dialoge.h"
 #include "tests/GtestQt.h"
-#include "transfers/Dateneingabe.h"
 #include "transfers/VerwendungszweckCodes.h"
 
 #include <gtest/gtest.h>
@@ -54,16 +54,102 @@ TEST(Dateneingabe, EnterImIBANFeld)
     };
     const QString frage = QStringLiteral("Die BLZ 50010517 gibt es nicht. Trotzdem übernehmen?");
     const Fall faelle[] = {
-        {"gut, BIC eingesetzt", bekannt, true, true, true, false, "ok", "COBADEFFXXX", EingabeFeld::Betrag, "COBADEFFXXX", "Commerzbank", {}},
-        {"keine Bank der BLZ hat einen BIC", bekannt, true, true, true, false, "ok", "", EingabeFeld::Betrag, std::nullopt, "Commerzbank", {}},
-        {"ohne Automatik zum BIC", bekannt, true, true, false, false, "ok", "COBADEFFXXX", EingabeFeld::BIC, std::nullopt, "Commerzbank", {}},
-        {"Prüfung meldet, der Fokus bleibt im Feld", bekannt, true, true, true, false, "Die IBAN-Prüfziffer 88 ist falsch", "X",
-         EingabeFeld::IBAN, std::nullopt, std::nullopt, {"Die IBAN-Prüfziffer 88 ist falsch"}},
-        {"ausländische IBAN, zum BIC", QStringLiteral("AT611904300234573201"), true, true, true, false, "ok", "X", EingabeFeld::BIC,
-         std::nullopt, std::nullopt, {}},
-        {"ohne Verzeichnis bleibt der Fokus", bekannt, true, false, true, false, "ok", "X", EingabeFeld::Keins, std::nullopt, std::nullopt, {}},
-        {"ungeprüft, unbekannte BLZ, Nein", unbekannt, false, true, true, false, "nie gefragt", "X", EingabeFeld::Keins, std::nullopt, std::nullopt, {frage}},
-        {"ungeprüft, unbekannte BLZ, Ja", unbekannt, false, true, true, true, "nie gefragt", "X", EingabeFeld::BIC, std::nullopt, "unbekannte Bank", {frage}},
+        {"gut, BIC eingesetzt",
+         bekannt,
+         true,
+         true,
+         true,
+         false,
+         "ok",
+         "COBADEFFXXX",
+         EingabeFeld::Betrag,
+         "COBADEFFXXX",
+         "Commerzbank",
+         {}},
+        {"keine Bank der BLZ hat einen BIC",
+         bekannt,
+         true,
+         true,
+         true,
+         false,
+         "ok",
+         "",
+         EingabeFeld::Betrag,
+         std::nullopt,
+         "Commerzbank",
+         {}},
+        {"ohne Automatik zum BIC",
+         bekannt,
+         true,
+         true,
+         false,
+         false,
+         "ok",
+         "COBADEFFXXX",
+         EingabeFeld::BIC,
+         std::nullopt,
+         "Commerzbank",
+         {}},
+        {"Prüfung meldet, der Fokus bleibt im Feld",
+         bekannt,
+         true,
+         true,
+         true,
+         false,
+         "Die IBAN-Prüfziffer 88 ist falsch",
+         "X",
+         EingabeFeld::IBAN,
+         std::nullopt,
+         std::nullopt,
+         {"Die IBAN-Prüfziffer 88 ist falsch"}},
+        {"ausländische IBAN, zum BIC",
+         QStringLiteral("AT611904300234573201"),
+         true,
+         true,
+         true,
+         false,
+         "ok",
+         "X",
+         EingabeFeld::BIC,
+         std::nullopt,
+         std::nullopt,
+         {}},
+        {"ohne Verzeichnis bleibt der Fokus",
+         bekannt,
+         true,
+         false,
+         true,
+         false,
+         "ok",
+         "X",
+         EingabeFeld::Keins,
+         std::nullopt,
+         std::nullopt,
+         {}},
+        {"ungeprüft, unbekannte BLZ, Nein",
+         unbekannt,
+         false,
+         true,
+         true,
+         false,
+         "nie gefragt",
+         "X",
+         EingabeFeld::Keins,
+         std::nullopt,
+         std::nullopt,
+         {frage}},
+        {"ungeprüft, unbekannte BLZ, Ja",
+         unbekannt,
+         false,
+         true,
+         true,
+         true,
+         "nie gefragt",
+         "X",
+         EingabeFeld::BIC,
+         std::nullopt,
+         "unbekannte Bank",
+         {frage}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -109,7 +195,8 @@ TEST(Dateneingabe, UebernehmenSchreibtDieZellenUndBereitetDenNaechstenVor)
     const UebernahmeErgebnis u = eingabe.uebernehmen(f, schalter, bank);
     ASSERT_TRUE(u.uebernommen);
     EXPECT_EQ(u.zeile, 1);
-    EXPECT_EQ(liste.tabelle.zeile(1), (QStringList{"Anna", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "7", "TAXS", "Lohn"}));
+    EXPECT_EQ(liste.tabelle.zeile(1),
+              (QStringList{"Anna", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "7", "TAXS", "Lohn"}));
     EXPECT_EQ(liste.statusFeld(1), QStringLiteral("Summe Betrag: 1.234,50"));
     EXPECT_EQ(bank.pruefungen, 1); // the IBAN check of Enter, also for a click
     EXPECT_TRUE(liste.geaendert());
@@ -167,13 +254,20 @@ TEST(Dateneingabe, LoeschenUndSuchenAufLeererListeUndImEditModus)
 // Taking a record refuses what the bank or the amount rule would refuse, and writes nothing then.
 TEST(Dateneingabe, UebernehmenLehntAbStattZuRaten)
 {
-    struct Fall { QString iban, betrag, pruefAntwort, meldung; EingabeFeld fokus; };
+    struct Fall {
+        QString iban, betrag, pruefAntwort, meldung;
+        EingabeFeld fokus;
+    };
     const Fall faelle[] = {
-        {"DE88370400440532013000", "1,00", "Die IBAN-Prüfziffer 88 ist falsch", "Die IBAN-Prüfziffer 88 ist falsch", EingabeFeld::IBAN},
-        {"DE89370400440532013000", "1,005", "ok", "'1,005' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)", EingabeFeld::Betrag},
-        {"DE89370400440532013000", ",", "ok", "',' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)", EingabeFeld::Betrag},
+        {"DE88370400440532013000", "1,00", "Die IBAN-Prüfziffer 88 ist falsch", "Die IBAN-Prüfziffer 88 ist falsch",
+         EingabeFeld::IBAN},
+        {"DE89370400440532013000", "1,005", "ok",
+         "'1,005' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)", EingabeFeld::Betrag},
+        {"DE89370400440532013000", ",", "ok", "',' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)",
+         EingabeFeld::Betrag},
         {"DE89370400440532013000", "0,00", "ok", "Betrag darf nicht Null sein", EingabeFeld::Betrag},
-        {"DE89370400440532013000", "1000000000", "ok", "Betrag darf höchstens 999.999.999,99 sein", EingabeFeld::Betrag},
+        {"DE89370400440532013000", "1000000000", "ok", "Betrag darf höchstens 999.999.999,99 sein",
+         EingabeFeld::Betrag},
     };
     for (const Fall& f : faelle) {
         UeberweisungsListe liste;
@@ -242,7 +336,8 @@ TEST(Dateneingabe, ErsetzenImBetragNurInDeutscherSchreibweise)
     dialoge.antworte(QStringLiteral("10,00"));
     dialoge.antworte(QStringLiteral("12.50"));
     EXPECT_EQ(eingabe.suchenErsetzen(UeberweisungsListe::BetragSpalte, 1), 0);
-    EXPECT_EQ(dialoge.texte("fehler"), QStringList{"'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"});
+    EXPECT_EQ(dialoge.texte("fehler"),
+              QStringList{"'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"});
     EXPECT_EQ(liste.tabelle.zelle(UeberweisungsListe::BetragSpalte, 1), "10,00");
     EXPECT_FALSE(liste.geaendert());
     dialoge.antworte(QStringLiteral("10,00"));
@@ -281,5 +376,6 @@ TEST(Dateneingabe, LoeschenUndErsetzenAendernDieListe)
 
 TEST(Dateneingabe, Zwischenablage)
 {
-    EXPECT_EQ(ibanAusZwischenablage(QStringLiteral(" de89 3704\t0044 0532 0130 00\r\n")), QStringLiteral("DE89370400440532013000"));
+    EXPECT_EQ(ibanAusZwischenablage(QStringLiteral(" de89 3704\t0044 0532 0130 00\r\n")),
+              QStringLiteral("DE89370400440532013000"));
 }

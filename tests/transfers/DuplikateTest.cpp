@@ -1,8 +1,8 @@
-#include "tests/GtestQt.h"
 #include "transfers/Duplikate.h"
+#include "tests/GtestQt.h"
 
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,10 +30,11 @@ TEST(Duplikate, GleichNachIbanBetragUndZweck)
     const QString iban = QStringLiteral("DE89 3704 0044 0532 0130 00");
     UeberweisungsListe l = liste({
         {"Erika Mustermann", iban, "1.234,50", "Gehalt"},
-        {"Max", "DE02120300000000202051", "1.234,50", "Gehalt"},       // other IBAN
-        {"E. Mustermann", "de89370400440532013000", "1234,5", "Gehalt "}, // same payment: written differently, other name
-        {"Erika Mustermann", iban, "1.234,51", "Gehalt"},              // other amount
-        {"Erika Mustermann", iban, "1.234,50", "Gehalt Januar"},       // other text
+        {"Max", "DE02120300000000202051", "1.234,50", "Gehalt"}, // other IBAN
+        {"E. Mustermann", "de89370400440532013000", "1234,5",
+         "Gehalt "}, // same payment: written differently, other name
+        {"Erika Mustermann", iban, "1.234,51", "Gehalt"}, // other amount
+        {"Erika Mustermann", iban, "1.234,50", "Gehalt Januar"}, // other text
         {"Max", "DE02120300000000202051", "7,00", "Lohn"},
         {"Max", "DE02120300000000202051", "7,00", "Lohn"},
         {"Erika Mustermann", iban, "1.234,50", "Gehalt"},

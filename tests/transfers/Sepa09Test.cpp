@@ -46,7 +46,8 @@ void gueltig09(const QByteArray& datei)
     if (system("command -v xmllint >/dev/null 2>&1") == 0) {
         QTemporaryDir dir;
         dateiSchreiben(dir.filePath("x.xml"), datei);
-        const QString befehl = QStringLiteral("xmllint --noout --schema '%1' '%2' 2>/dev/null").arg(kSchema09, dir.filePath("x.xml"));
+        const QString befehl
+            = QStringLiteral("xmllint --noout --schema '%1' '%2' 2>/dev/null").arg(kSchema09, dir.filePath("x.xml"));
         EXPECT_EQ(system(befehl.toLocal8Bit().constData()), 0);
     }
 }
@@ -55,8 +56,9 @@ void gueltig09(const QByteArray& datei)
 
 TEST(Sepa09, VollstaendigeDatenGoldenUndGueltig)
 {
-    UeberweisungsListe l = liste09({{"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt Januar"},
-                                    {"Max Mustermann", "DE02120300000000202051", "BYLADEM1001", "0,05", "PENS", "Rente"}});
+    UeberweisungsListe l
+        = liste09({{"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt Januar"},
+                   {"Max Mustermann", "DE02120300000000202051", "BYLADEM1001", "0,05", "PENS", "Rente"}});
     AuftraggeberDaten a = auftraggeber09();
     a.purposeText = QStringLiteral("SALA (Löhne und Gehälter)");
     const QByteArray datei = gespeichert09(l, a);
@@ -74,9 +76,11 @@ TEST(Sepa09, VollstaendigeDatenGoldenUndGueltig)
 TEST(Sepa09, NurIbanUmlauteUndLangeNamen)
 {
     // 70 characters with umlauts: cut back to 70 after they became two letters each.
-    const QString lang = QStringLiteral("Ärztekammer Nordrhein Versorgungswerk für Ärztinnen und Ärzte Düsseldorf").left(70);
+    const QString lang
+        = QStringLiteral("Ärztekammer Nordrhein Versorgungswerk für Ärztinnen und Ärzte Düsseldorf").left(70);
     UeberweisungsListe l = liste09({{"Müller & Söhne", "DE89370400440532013000", "", "7", "", "Lohn & Gehalt 01/2024"},
-                                    {lang, "DE02 1203 0000 0000 2020 51", "BYLADEM1001", "12.345.678,90", "SALA", QString("Lohn ü ").repeated(20)}});
+                                    {lang, "DE02 1203 0000 0000 2020 51", "BYLADEM1001", "12.345.678,90", "SALA",
+                                     QString("Lohn ü ").repeated(20)}});
     AuftraggeberDaten a = auftraggeber09();
     a.bic.clear(); // IBAN-only for the originator too
     a.name = lang;
@@ -126,15 +130,16 @@ TEST(SepaErstellenFragen, AusfuehrungsdatumUndDuplikate)
     const QString ziel = dir.filePath("lohn.xml");
     QString letzter;
     SpeicherXmlAnsicht ansicht;
-    UeberweisungsListe l = liste09({{"Erika Mustermann", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "Gehalt"},
-                                    {"Max", "DE02120300000000202051", "BYLADEM1001", "5,00", "", "Lohn"},
-                                    {"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt"}});
+    UeberweisungsListe l
+        = liste09({{"Erika Mustermann", "DE89370400440532013000", "COBADEFFXXX", "1.234,50", "", "Gehalt"},
+                   {"Max", "DE02120300000000202051", "BYLADEM1001", "5,00", "", "Lohn"},
+                   {"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt"}});
     const QDateTime jetzt(QDate(2026, 12, 16), QTime(10, 0), Qt::OffsetFromUTC, 3600);
     AuftraggeberDaten a = auftraggeber09();
     a.ausfuehrungsDatum = QStringLiteral("25.12.2026");
 
     SkriptDialoge dialoge;
-    dialoge.antworte(true);  // move the date
+    dialoge.antworte(true); // move the date
     dialoge.antworte(false); // not with the doubled payment
     EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), "");
     EXPECT_EQ(dialoge.texte("frage"),
@@ -151,7 +156,8 @@ TEST(SepaErstellenFragen, AusfuehrungsdatumUndDuplikate)
     dialoge.antworte(true);
     dialoge.antworte(ziel);
     EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, nullptr, jetzt), ziel);
-    EXPECT_EQ(dialoge.texte("frage")[0], "Der 01.05.2026 liegt in der Vergangenheit. Auf Mittwoch, 16.12.2026 verschieben?");
+    EXPECT_EQ(dialoge.texte("frage")[0],
+              "Der 01.05.2026 liegt in der Vergangenheit. Auf Mittwoch, 16.12.2026 verschieben?");
     EXPECT_TRUE(dateiLesen(ziel).contains("<Dt>2026-05-01</Dt>"));
 
     // A good date and a list without doubles ask nothing.

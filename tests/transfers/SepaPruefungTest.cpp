@@ -50,7 +50,8 @@ std::string befundTexte(const DatensatzSicht& satz, SepaBankAuskunft* bank)
 // Well-formed XML, whatever the schema says.
 bool wohlgeformt(const QByteArray& text)
 {
-    xmlDocPtr d = xmlReadMemory(text.constData(), int(text.size()), "x.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr d = xmlReadMemory(text.constData(), int(text.size()), "x.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     const bool ok = d != nullptr;
     xmlFreeDoc(d);
     return ok;
@@ -62,33 +63,47 @@ bool wohlgeformt(const QByteArray& text)
 TEST(SepaPruefung, DatensatzBefunde)
 {
     TestBank bank;
-    const DatensatzSicht gut{u"Erika Mustermann", u"DE89 3704 0044 0532 0130 00", u"COBADEFFXXX", u"1.234,50", u"SALA", u"Gehalt"};
+    const DatensatzSicht gut{
+        u"Erika Mustermann", u"DE89 3704 0044 0532 0130 00", u"COBADEFFXXX", u"1.234,50", u"SALA", u"Gehalt"};
     EXPECT_EQ(befundTexte(gut, &bank), "");
     EXPECT_EQ(befundTexte({u"A", u"GB29NWBK60161331926819", u"NWBKGB2L", u"0,01", u"", u"x"}, &bank), "");
 
-    struct Fall { DatensatzSicht satz; QString erwartet; };
+    struct Fall {
+        DatensatzSicht satz;
+        QString erwartet;
+    };
     const QString lang71(71, u'a'), lang141(141, u'x');
     const Fall faelle[] = {
         {{u"", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "Empfänger fehlt"},
         {{u"<>\";", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "Empfänger fehlt"},
-        {{lang71, u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "Empfängername hat 71 Zeichen, erlaubt sind 70"},
+        {{lang71, u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"},
+         "Empfängername hat 71 Zeichen, erlaubt sind 70"},
         {{u"A", u"", u"COBADEFFXXX", u"1,00", u"", u"x"}, "IBAN fehlt"},
-        {{u"A", u"de89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "IBAN de89370400440532013000 enthält Kleinbuchstaben"},
-        {{u"A", u"DE88370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"}, "IBAN DE88370400440532013000: die Prüfziffer ist falsch"},
+        {{u"A", u"de89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"},
+         "IBAN de89370400440532013000 enthält Kleinbuchstaben"},
+        {{u"A", u"DE88370400440532013000", u"COBADEFFXXX", u"1,00", u"", u"x"},
+         "IBAN DE88370400440532013000: die Prüfziffer ist falsch"},
         {{u"A", u"DE09100100100000000002", u"COBADEFFXXX", u"1,00", u"", u"x"}, ""}, // known bank without BIC: fine
-        {{u"A", u"DE12500105170648489890", u"COBADEFFXXX", u"1,00", u"", u"x"}, "BLZ 50010517 der IBAN ist nicht im Bankleitzahlenverzeichnis"},
+        {{u"A", u"DE12500105170648489890", u"COBADEFFXXX", u"1,00", u"", u"x"},
+         "BLZ 50010517 der IBAN ist nicht im Bankleitzahlenverzeichnis"},
         {{u"A", u"DE89370400440532013000", u"", u"1,00", u"", u"x"}, "BIC fehlt"},
         {{u"A", u"DE89370400440532013000", u"unbekannt!!", u"1,00", u"", u"x"}, "BIC 'unbekannt!!' ist ungültig"},
-        {{u"A", u"DE89370400440532013000", u"cobadeffxxx", u"1,00", u"", u"x"}, "BIC cobadeffxxx enthält Kleinbuchstaben"},
+        {{u"A", u"DE89370400440532013000", u"cobadeffxxx", u"1,00", u"", u"x"},
+         "BIC cobadeffxxx enthält Kleinbuchstaben"},
         {{u"A", u"DE89370400440532013000", u"COBADEFF0", u"1,00", u"", u"x"}, "BIC 'COBADEFF0' ist ungültig"},
         {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"", u"", u"x"}, "Betrag fehlt"},
-        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"12.50", u"", u"x"}, "'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"},
+        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"12.50", u"", u"x"},
+         "'12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)"},
         {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"0,00", u"", u"x"}, "Betrag muss größer als 0,00 sein"},
-        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1.000.000.000,00", u"", u"x"}, "Betrag 1.000.000.000,00 ist größer als 999.999.999,99"},
-        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"sala", u"x"}, "Verw.-Code 'sala' ist ungültig (vier Großbuchstaben)"},
-        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"A&B", u"x"}, "Verw.-Code 'A&B' ist ungültig (vier Großbuchstaben)"},
+        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1.000.000.000,00", u"", u"x"},
+         "Betrag 1.000.000.000,00 ist größer als 999.999.999,99"},
+        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"sala", u"x"},
+         "Verw.-Code 'sala' ist ungültig (vier Großbuchstaben)"},
+        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"A&B", u"x"},
+         "Verw.-Code 'A&B' ist ungültig (vier Großbuchstaben)"},
         {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", u""}, "Verwendungszweck fehlt"},
-        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", lang141}, "Verwendungszweck hat 141 Zeichen, erlaubt sind 140"},
+        {{u"A", u"DE89370400440532013000", u"COBADEFFXXX", u"1,00", u"", lang141},
+         "Verwendungszweck hat 141 Zeichen, erlaubt sind 140"},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(befundTexte(f.satz, &bank), f.erwartet.toStdString());
@@ -98,16 +113,23 @@ TEST(SepaPruefung, DatensatzBefunde)
 
 TEST(SepaPruefung, AuftraggeberBefunde)
 {
-    struct Fall { void (*aendern)(AuftraggeberDaten&); QString erwartet; };
+    struct Fall {
+        void (*aendern)(AuftraggeberDaten&);
+        QString erwartet;
+    };
     const Fall faelle[] = {
         {[](AuftraggeberDaten&) {}, ""},
         {[](AuftraggeberDaten& a) { a.name.clear(); }, "Auftraggeber: Name fehlt"},
-        {[](AuftraggeberDaten& a) { a.iban = "DE02120300000000202052"; }, "Auftraggeber: IBAN DE02120300000000202052: die Prüfziffer ist falsch"},
+        {[](AuftraggeberDaten& a) { a.iban = "DE02120300000000202052"; },
+         "Auftraggeber: IBAN DE02120300000000202052: die Prüfziffer ist falsch"},
         {[](AuftraggeberDaten& a) { a.bic = "BY&LADEM"; }, "Auftraggeber: BIC 'BY&LADEM' ist ungültig"},
         {[](AuftraggeberDaten& a) { a.bic.clear(); }, "Auftraggeber: BIC fehlt"},
-        {[](AuftraggeberDaten& a) { a.paymentInfoId = QString(36, u'X'); }, "Auftraggeber: Payment-Information-ID hat 36 Zeichen, erlaubt sind 35"},
-        {[](AuftraggeberDaten& a) { a.paymentInfoId = "LOHN_2024"; }, "Auftraggeber: Payment-Information-ID enthält Zeichen, die die Bank nicht annimmt: _"},
-        {[](AuftraggeberDaten& a) { a.purposeText = "sal"; }, "Auftraggeber: Verwendungszweck-Code der Zahlung 'sal' ist ungültig (vier Großbuchstaben)"},
+        {[](AuftraggeberDaten& a) { a.paymentInfoId = QString(36, u'X'); },
+         "Auftraggeber: Payment-Information-ID hat 36 Zeichen, erlaubt sind 35"},
+        {[](AuftraggeberDaten& a) { a.paymentInfoId = "LOHN_2024"; },
+         "Auftraggeber: Payment-Information-ID enthält Zeichen, die die Bank nicht annimmt: _"},
+        {[](AuftraggeberDaten& a) { a.purposeText = "sal"; },
+         "Auftraggeber: Verwendungszweck-Code der Zahlung 'sal' ist ungültig (vier Großbuchstaben)"},
     };
     for (const Fall& f : faelle) {
         AuftraggeberDaten a = auftraggeber();
@@ -131,11 +153,16 @@ TEST(SepaPruefung, SonderzeichenZerbrechenDieNachrichtNie)
         a.purposeText = QStringLiteral("SALA (Löhne und Gehälter)");
         if (feld < 7)
             satz[feld] = boese;
-        else if (feld == 7) a.name = boese;
-        else if (feld == 8) a.iban = boese;
-        else if (feld == 9) a.bic = boese;
-        else if (feld == 10) a.paymentInfoId = boese;
-        else a.purposeText = boese;
+        else if (feld == 7)
+            a.name = boese;
+        else if (feld == 8)
+            a.iban = boese;
+        else if (feld == 9)
+            a.bic = boese;
+        else if (feld == 10)
+            a.paymentInfoId = boese;
+        else
+            a.purposeText = boese;
         UeberweisungsListe l = liste({satz});
         SpeicherXmlAnsicht ansicht;
         const QList<SepaBefund> befunde = sepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
@@ -143,7 +170,8 @@ TEST(SepaPruefung, SonderzeichenZerbrechenDieNachrichtNie)
         // Names, IDs of the list and remittance texts are cleaned; everything else must be named.
         const bool gereinigt = feld == 0 || feld == 4 || feld == 6 || feld == 7 || feld == 10;
         if (gereinigt && feld != 10)
-            EXPECT_TRUE(befunde.isEmpty()) << feld << " " << (befunde.isEmpty() ? "" : befunde[0].zeile().toStdString());
+            EXPECT_TRUE(befunde.isEmpty())
+                << feld << " " << (befunde.isEmpty() ? "" : befunde[0].zeile().toStdString());
         else
             EXPECT_FALSE(befunde.isEmpty()) << feld;
     }
@@ -166,7 +194,8 @@ TEST(SepaPruefung, KontrollsummeIstDieSummeDerBetraege)
     l.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 2, "12.50");
     const QList<SepaBefund> befunde = sepaErstellenUndPruefen(l, a, ansicht, nullptr, kJetzt);
     ASSERT_EQ(befunde.size(), 1);
-    EXPECT_EQ(befunde[0].zeile(), "Datensatz 2 (B): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
+    EXPECT_EQ(befunde[0].zeile(),
+              "Datensatz 2 (B): '12.50' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
 }
 
 // The schema's complaints name record and field, in German.
@@ -193,9 +222,9 @@ TEST(SepaPruefung, LangeListeInZweiHaelften)
     for (int i = 1; i <= 2500; ++i)
         saetze.push_back({QStringLiteral("E%1").arg(i), "DE89370400440532013000", "COBADEFFXXX", "1,00", "0",
                           i % 2 ? "" : "SALA", "x"});
-    saetze[0][2] = "falsch!";      // first half
+    saetze[0][2] = "falsch!"; // first half
     saetze[1250][2] = "auch falsch"; // the first record of the second half
-    saetze[2499][2] = "";           // the last record
+    saetze[2499][2] = ""; // the last record
     UeberweisungsListe l = liste(saetze);
     AuftraggeberDaten a = auftraggeber();
     a.bic = "X"; // the header, which both halves carry
@@ -204,9 +233,11 @@ TEST(SepaPruefung, LangeListeInZweiHaelften)
     QStringList zeilen;
     for (const SepaBefund& b : schemaPruefen(n, l))
         zeilen.append(b.zeile());
-    EXPECT_EQ(zeilen.join(u'|').toStdString(),
-              "Auftraggeber: BIC hat nicht die vorgeschriebene Form|Datensatz 1 (E1): BIC hat nicht die vorgeschriebene Form|"
-              "Datensatz 1251 (E1251): BIC hat nicht die vorgeschriebene Form|Datensatz 2500 (E2500): BIC hat nicht die vorgeschriebene Form");
+    EXPECT_EQ(
+        zeilen.join(u'|').toStdString(),
+        "Auftraggeber: BIC hat nicht die vorgeschriebene Form|Datensatz 1 (E1): BIC hat nicht die vorgeschriebene Form|"
+        "Datensatz 1251 (E1251): BIC hat nicht die vorgeschriebene Form|Datensatz 2500 (E2500): BIC hat nicht die "
+        "vorgeschriebene Form");
 }
 
 TEST(SepaPruefung, BefundeTextZeigtZwanzigUndDieAnzahl)
@@ -240,11 +271,13 @@ TEST(SepaPruefung, FehlendeBicsNurMitZustimmung)
     QString letzter;
     dialoge.antworte(false);
     EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, {}, &bank, kJetzt), "");
-    EXPECT_EQ(dialoge.texte("frage"), QStringList{"2 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?"});
+    EXPECT_EQ(dialoge.texte("frage"),
+              QStringList{"2 Datensätze ohne BIC – aus dem Bankleitzahlenverzeichnis ergänzen?"});
     ASSERT_EQ(dialoge.texte("fehler").size(), 1);
     EXPECT_EQ(dialoge.texte("fehler")[0],
               "Die SEPA-Datei wurde nicht gespeichert, denn die Bank würde sie ablehnen (4 Fehler):\n\n"
-              "Datensatz 1 (A): BIC fehlt\nDatensatz 2 (B): BIC fehlt\nDatensatz 3 (C): BIC fehlt\nDatensatz 4 (D): BIC fehlt");
+              "Datensatz 1 (A): BIC fehlt\nDatensatz 2 (B): BIC fehlt\nDatensatz 3 (C): BIC fehlt\nDatensatz 4 (D): "
+              "BIC fehlt");
     EXPECT_TRUE(ansicht.text().contains("<BIC></BIC>")); // the view keeps the message
     EXPECT_EQ(l.tabelle.zelle(UeberweisungsListe::BIC, 1), "");
 

@@ -1,3 +1,4 @@
+#include "transfers/SepaSchreiber.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "tests/GtestQt.h"
@@ -5,7 +6,6 @@
 #include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
-#include "transfers/SepaSchreiber.h"
 #include "transfers/SepaZeichen.h"
 #include "transfers/TextRoutinen.h"
 
@@ -52,7 +52,9 @@ TEST(SepaSchreiber, TextReinigung)
 {
     // Umlauts stay for the second step; other Latin letters become their base letters; "&" and "'" are kept
     // (the German banks take both); what has no Latin equivalent becomes a blank.
-    struct Fall { QString ein, gefiltert, ersetzt; };
+    struct Fall {
+        QString ein, gefiltert, ersetzt;
+    };
     const Fall faelle[] = {
         {"Müller & Söhne", "Müller & Söhne", "Mueller & Soehne"},
         {"O'Neill", "O'Neill", "O'Neill"},
@@ -90,7 +92,7 @@ TEST(SepaSchreiber, NamenMitSonderzeichenInBeidenFormaten)
         {QString(68, u'x') + QStringLiteral(" æ"), "DE89370400440532013000", "COBADEFFXXX", "6,00", "", "Lohn"},
     });
     for (const auto& [format, golden] : {std::pair{SepaFormat::Pain00100203, "zeichen-0203.xml"},
-                                          std::pair{SepaFormat::Pain00100109, "zeichen-09.xml"}}) {
+                                         std::pair{SepaFormat::Pain00100109, "zeichen-09.xml"}}) {
         AuftraggeberDaten a = auftraggeber();
         a.name = QStringLiteral("Bäckerei O'Brien & Söhne");
         a.format = format;
@@ -121,7 +123,8 @@ TEST(SepaSchreiber, DatumZeitText)
 
 TEST(SepaSchreiber, EinDatensatzOhneCodes)
 {
-    UeberweisungsListe l = liste({{"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt Januar"}});
+    UeberweisungsListe l
+        = liste({{"Erika Mustermann", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "1.234,50", "", "Gehalt Januar"}});
     const QByteArray datei = gespeichert(l, auftraggeber());
     vergleicheMitGolden(datei, "ein-datensatz.xml");
 
@@ -136,7 +139,8 @@ TEST(SepaSchreiber, EinDatensatzOhneCodes)
 TEST(SepaSchreiber, CodesUmlauteKuerzungenUndZehnPlusDatensaetze)
 {
     // 70 characters with two umlauts: after expansion 72, cut back to 70.
-    const QString langerName = QStringLiteral("Ärztekammer Nordrhein Versorgungswerk für Ärztinnen und Ärzte Düsseldorf").left(70);
+    const QString langerName
+        = QStringLiteral("Ärztekammer Nordrhein Versorgungswerk für Ärztinnen und Ärzte Düsseldorf").left(70);
     const QString langerZweck = QString(QStringLiteral("Lohn ü ")).repeated(20);
     std::vector<Satz> saetze = {
         {"Müller & Söhne", "DE89370400440532013000", "COBADEFFXXX", "0,05", "PENS", "Rente Februar"},
@@ -197,7 +201,8 @@ TEST(SepaSchreiber, GegenDasSchemaGueltig)
         }
     }
     // The golden file with twelve records holds an empty BIC: the schema refuses it, naming the line.
-    const QList<SepaBefund> befunde = schemaPruefen(dateiLesen(QStringLiteral(VELDRA_TESTDATEN "/sepa/zwoelf-datensaetze.xml")));
+    const QList<SepaBefund> befunde
+        = schemaPruefen(dateiLesen(QStringLiteral(VELDRA_TESTDATEN "/sepa/zwoelf-datensaetze.xml")));
     ASSERT_EQ(befunde.size(), 1);
     EXPECT_EQ(befunde[0].zeile(), "Nachricht: Zeile 102 hat nicht die vorgeschriebene Form");
 }
@@ -211,7 +216,8 @@ TEST(SepaSchreiber, LeereZahlungsIdWirdGestempelt)
     SpeicherXmlAnsicht ansicht;
     ActCreateSepa(l, a, ansicht, kJetzt);
     // The moment to the millisecond and six letters or digits; the message ID is the same stamp.
-    EXPECT_TRUE(QRegularExpression("^20240131143005000-[A-Z0-9]{6}$").match(a.paymentInfoId).hasMatch()) << a.paymentInfoId.toStdString();
+    EXPECT_TRUE(QRegularExpression("^20240131143005000-[A-Z0-9]{6}$").match(a.paymentInfoId).hasMatch())
+        << a.paymentInfoId.toStdString();
     EXPECT_TRUE(ansicht.text().contains(("<PmtInfId>" + a.paymentInfoId + "</PmtInfId>").toLatin1()));
     EXPECT_TRUE(ansicht.text().contains(("<MsgId>MES-ID-" + a.paymentInfoId + "</MsgId>").toLatin1()));
     EXPECT_LE(QStringLiteral("MES-ID-").size() + a.paymentInfoId.size(), 35);
@@ -264,7 +270,6 @@ TEST(SepaSchreiber, KonvertierungsfehlerHaltenAnDerRichtigenStelle)
         EXPECT_EQ(f.meldung(), "'  .  .    ' ist kein gültiges Datum");
     }
     EXPECT_EQ(ansicht.text().count('\n') + 1, 6);
-
 }
 
 TEST(SepaSchreiber, BefehlFragtNachDateiUndSpeichert)
@@ -277,14 +282,18 @@ TEST(SepaSchreiber, BefehlFragtNachDateiUndSpeichert)
     bool seiteGezeigt = false;
 
     UeberweisungsListe leer = liste({});
-    EXPECT_EQ(sepaDateiErstellen(leer, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt), "");
+    EXPECT_EQ(sepaDateiErstellen(
+                  leer, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt),
+              "");
     EXPECT_EQ(dialoge.texte("fehler"), QStringList{"Keine Empfängerdaten vorhanden"});
     EXPECT_FALSE(seiteGezeigt);
     EXPECT_TRUE(ansicht.text().isEmpty());
 
     UeberweisungsListe l = liste({{"A", "DE89370400440532013000", "COBADEFFXXX", "1,00", "", "x"}});
     dialoge.antworteAbbrechen();
-    EXPECT_EQ(sepaDateiErstellen(l, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt), "");
+    EXPECT_EQ(sepaDateiErstellen(
+                  l, a, ansicht, dialoge, letzter, [&] { seiteGezeigt = true; }, nullptr, kJetzt),
+              "");
     EXPECT_TRUE(seiteGezeigt);
     EXPECT_FALSE(ansicht.text().isEmpty()); // the message stays in the view
     const auto& speichern = dialoge.protokoll().back();

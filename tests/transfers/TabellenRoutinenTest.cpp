@@ -1,6 +1,6 @@
+#include "platform/GridFuncs.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
-#include "platform/GridFuncs.h"
 #include "transfers/TextRoutinen.h"
 #include "transfers/UeberweisungsListe.h"
 
@@ -36,7 +36,9 @@ QString meldungVon(const std::function<void()>& f)
 
 TEST(TextRoutinen, TausenderpunkteUndSepaBetrag)
 {
-    struct Fall { QString ein, ohnePunkte, mitPunkt; };
+    struct Fall {
+        QString ein, ohnePunkte, mitPunkt;
+    };
     const Fall faelle[] = {
         {"1.234.567,89", "1234567,89", "1234567.89"},
         {"1.234,56", "1234,56", "1234.56"},
@@ -57,7 +59,7 @@ TEST(TextRoutinen, IBANFormatieren)
 {
     EXPECT_EQ(IBANFormatieren(u"DE00123456781234567890", true), "DE00 1234 5678 1234 5678 90");
     EXPECT_EQ(IBANFormatieren(u"DE00 1234 5678 1234 5678 90", false), "DE00123456781234567890");
-    EXPECT_EQ(IBANFormatieren(u"", true), "     ");                    // six empty pieces
+    EXPECT_EQ(IBANFormatieren(u"", true), "     "); // six empty pieces
     EXPECT_EQ(IBANFormatieren(u"DE0012", true), "DE00 12    ");
     // Already grouped, or with blanks anywhere: grouped anew, never torn.
     EXPECT_EQ(IBANFormatieren(u"DE89 3704 0044 0532 0130 00", true), "DE89 3704 0044 0532 0130 00");
@@ -81,8 +83,8 @@ TEST(GridFuncs, TextdateiLadenSchneidetNachDerErstenZeile)
     EXPECT_EQ(t.spalten(), 3);
     EXPECT_EQ(spalten(t, 0), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(spalten(t, 1), (QStringList{"1", "2", ""}));
-    EXPECT_EQ(spalten(t, 2), (QStringList{"", "x", ""}));   // no delimiter: empty first cell
-    EXPECT_EQ(t.zelle(4, 3), "");                           // surplus fields kept beyond the column count
+    EXPECT_EQ(spalten(t, 2), (QStringList{"", "x", ""})); // no delimiter: empty first cell
+    EXPECT_EQ(t.zelle(4, 3), ""); // surplus fields kept beyond the column count
     textLaden("a;b\r\n1;2;3;4\r\n", u';', t, "f");
     EXPECT_EQ(t.spalten(), 2);
     EXPECT_EQ(t.zelle(3, 1), "4");
@@ -92,7 +94,9 @@ TEST(GridFuncs, TextdateiLadenSchneidetNachDerErstenZeile)
     EXPECT_EQ(t.spalten(), 1);
     EXPECT_EQ(t.zelle(0, 0), "nur Text");
 
-    textLaden("Gr\xfc\xdf" "e;\x80", u';', t, "f");                   // Windows-1252
+    textLaden("Gr\xfc\xdf"
+              "e;\x80",
+              u';', t, "f"); // Windows-1252
     EXPECT_EQ(spalten(t, 0), (QStringList{"Grüße", "€"}));
 
     // An empty or unreadable file is refused and the table stays as it was.
@@ -132,7 +136,7 @@ TEST(GridFuncs, SpaltenbreitenAnpassen)
     t.setzeSpaltenBreite(2, 40);
     t.setzeZelle(0, 0, "abc");
     t.setzeZelle(0, 1, "abcdefghij");
-    t.setzeZelle(1, 1, "i");           // 7 pixels: fitted to 13
+    t.setzeZelle(1, 1, "i"); // 7 pixels: fitted to 13
     EXPECT_EQ(t.spaltenBreite(2), 40);
     SpaltenbreitenAnpassen(t);
     EXPECT_EQ(t.spaltenBreite(0), 70 + 1 + 5);
@@ -144,7 +148,7 @@ TEST(GridFuncs, SpaltenbreitenAnpassen)
         int maxZeichenBreite() const override { return 2; }
     } schmal;
     t.setzeMesser(&schmal);
-    t.setzeZelle(2, 0, "ab");          // 4 pixels: too narrow to fit
+    t.setzeZelle(2, 0, "ab"); // 4 pixels: too narrow to fit
     SpaltenbreitenAnpassen(t);
     EXPECT_EQ(t.spaltenBreite(2), 40);
 }
@@ -193,7 +197,8 @@ TEST(UeberweisungsListe, BetragOhneZahlHaeltDieSummeAn)
     UeberweisungsListe liste;
     liste.anhaengen(datensatz("A", "1,00"));
     liste.tabelle.setzeZelle(UeberweisungsListe::BetragSpalte, 1, "zehn");
-    EXPECT_EQ(meldungVon([&] { liste.SummeBerechnen(true); }), "'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
+    EXPECT_EQ(meldungVon([&] { liste.SummeBerechnen(true); }),
+              "'zehn' ist kein gültiger Betrag (deutsche Schreibweise, z. B. 1.234,56)");
     EXPECT_EQ(liste.statusFeld(1), "Summe Betrag: 1,00"); // status keeps its previous text
     // A record whose amount is no number is refused before anything is written.
     EXPECT_THROW(liste.anhaengen(datensatz("B", ",")), VeldraFehler);
