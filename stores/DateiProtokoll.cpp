@@ -21,6 +21,13 @@ constexpr int kVersion = 1;
 constexpr int kWarteMs = 60000;
 const QString kOptionen = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWarteMs);
 
+// A text the message did not carry is an empty text, not a missing value: SQL would take a null QString for NULL
+// and refuse the whole entry.
+QString textOderLeer(const QString& t)
+{
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 const QString kSpalten = QStringLiteral(
     "nummer, zeitpunkt, benutzer, datei, format, msgid, ausfuehrung, auftraggeber, auftraggeber_iban, anzahl, "
     "summe, sha256, fingerabdruck");
@@ -249,10 +256,11 @@ void DateiProtokoll::schreiben(const ProtokollEintrag& e, const std::function<vo
                                       "fingerabdruck, schluessel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             werfen(m_pfad, q.lastError(), was);
         for (const QVariant& w :
-             QVariantList{erstellungsZeitpunkt(e.zeitpunkt), e.zeitpunkt.toMSecsSinceEpoch(), e.benutzer, e.datei,
-                          e.format, e.msgId, e.ausfuehrung, e.auftraggeber, e.auftraggeberIban, e.anzahl,
-                          qint64(e.summe.zehntausendstel()), QString::fromLatin1(e.sha256),
-                          QString::fromLatin1(e.fingerabdruck), schluesselBytes(e.schluessel)})
+             QVariantList{erstellungsZeitpunkt(e.zeitpunkt), e.zeitpunkt.toMSecsSinceEpoch(), textOderLeer(e.benutzer),
+                          textOderLeer(e.datei), textOderLeer(e.format), textOderLeer(e.msgId),
+                          textOderLeer(e.ausfuehrung), textOderLeer(e.auftraggeber), textOderLeer(e.auftraggeberIban),
+                          e.anzahl, qint64(e.summe.zehntausendstel()), textOderLeer(QString::fromLatin1(e.sha256)),
+                          textOderLeer(QString::fromLatin1(e.fingerabdruck)), schluesselBytes(e.schluessel)})
             q.addBindValue(w);
         if (!q.exec())
             werfen(m_pfad, q.lastError(), was);

@@ -232,6 +232,22 @@ TEST(DateiProtokoll, EintraegeKommenZurueckUndBleiben)
     EXPECT_EQ(protokoll.eintraege().size(), 2u);
 }
 
+// A text the message did not carry is entered empty: the entry is never refused for it.
+TEST(DateiProtokoll, FehlendeTexteWerdenLeerEingetragen)
+{
+    QTemporaryDir dir;
+    DateiProtokoll protokoll(dir.path());
+    ProtokollEintrag e;
+    e.zeitpunkt = kErstellt;
+    e.datei = dir.filePath("ohne.xml");
+    e.anzahl = 1;
+    EXPECT_EQ(protokoll.eintragen(e), QString());
+    const std::vector<ProtokollEintrag> alle = protokoll.eintraege();
+    ASSERT_EQ(alle.size(), 1u);
+    EXPECT_EQ(alle[0].ausfuehrung, QString());
+    EXPECT_EQ(alle[0].auftraggeber, QString());
+}
+
 // A damaged journal is named when read and left where it is; the guard and the next entry keep it aside under
 // the window's name for damaged stores and begin a new one.
 TEST(DateiProtokoll, BeschaedigtesWirdAufbewahrt)
