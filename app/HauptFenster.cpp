@@ -42,7 +42,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,7 +53,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QWheelEvent>
 
 namespace {
 

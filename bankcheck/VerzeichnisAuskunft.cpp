@@ -49,12 +49,9 @@ std::optional<BankAuskunft::Bank> VerzeichnisAuskunft::nachschlagen(const QStrin
     // not a conversion error.
     if (blz.size() != 8 || !NurZiffern(blz) || !m_verzeichnis.nachschlagen(blz, true))
         return std::nullopt;
+    // The record found is the first of its bank code, as for the checks: the BIC is the one they name.
     Bank bank;
     bank.bezKurz = m_verzeichnis.aktueller()->bezKurz;
-    for (const BLZEintrag* e : m_verzeichnis.gleicheBLZabAktuellem())
-        if (!e->bic.isEmpty()) {
-            bank.bic = e->bic;
-            break;
-        }
+    bank.bic = bicZurBlz(blz);
     return bank;
 }

@@ -29,15 +29,6 @@ AuftraggeberDaten auftraggeber09()
     return a;
 }
 
-QByteArray gespeichert09(UeberweisungsListe& l, AuftraggeberDaten a)
-{
-    SpeicherXmlAnsicht ansicht;
-    ActCreateSepa(l, a, ansicht, kJetzt);
-    QTemporaryDir dir;
-    ansicht.dateiSpeichern(dir.filePath("x.xml"));
-    return dateiLesen(dir.filePath("x.xml"));
-}
-
 // Valid for the program's own check and, where installed, for xmllint against the shipped schema.
 void gueltig09(const QByteArray& datei)
 {
@@ -61,7 +52,7 @@ TEST(Sepa09, VollstaendigeDatenGoldenUndGueltig)
                    {"Max Mustermann", "DE02120300000000202051", "BYLADEM1001", "0,05", "PENS", "Rente"}});
     AuftraggeberDaten a = auftraggeber09();
     a.purposeText = QStringLiteral("SALA (Löhne und Gehälter)");
-    const QByteArray datei = gespeichert09(l, a);
+    const QByteArray datei = gespeichert(l, a);
     vergleicheMitGolden(datei, "09-vollstaendig.xml");
     gueltig09(datei);
     EXPECT_TRUE(datei.contains("<ReqdExctnDt>\r\n       <Dt>2024-02-02</Dt>"));
@@ -70,7 +61,7 @@ TEST(Sepa09, VollstaendigeDatenGoldenUndGueltig)
     EXPECT_FALSE(datei.contains("<BIC>"));
     // The old format stays as it was: the same data in 002.03 has no BICFI.
     a.format = SepaFormat::Pain00100203;
-    EXPECT_FALSE(gespeichert09(l, a).contains("BICFI"));
+    EXPECT_FALSE(gespeichert(l, a).contains("BICFI"));
 }
 
 TEST(Sepa09, NurIbanUmlauteUndLangeNamen)
@@ -84,7 +75,7 @@ TEST(Sepa09, NurIbanUmlauteUndLangeNamen)
     AuftraggeberDaten a = auftraggeber09();
     a.bic.clear(); // IBAN-only for the originator too
     a.name = lang;
-    const QByteArray datei = gespeichert09(l, a);
+    const QByteArray datei = gespeichert(l, a);
     vergleicheMitGolden(datei, "09-nur-iban.xml");
     gueltig09(datei);
     EXPECT_EQ(datei.count("<CdtrAgt>"), 1); // only the record with a BIC names its bank

@@ -32,15 +32,6 @@ UeberweisungsListe liste(const std::vector<Satz>& saetze)
     return l;
 }
 
-QByteArray gespeichert(UeberweisungsListe& l, AuftraggeberDaten a)
-{
-    SpeicherXmlAnsicht ansicht;
-    ActCreateSepa(l, a, ansicht, kJetzt);
-    QTemporaryDir dir;
-    ansicht.dateiSpeichern(dir.filePath("x.xml"));
-    return dateiLesen(dir.filePath("x.xml"));
-}
-
 QList<QByteArray> zeilen(const QByteArray& datei)
 {
     return datei.split('\n');

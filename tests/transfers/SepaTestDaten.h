@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/TextDatei.h"
+#include "platform/XmlAnsicht.h"
 #include "tests/hilfe/Golden.h"
 #include "transfers/AuftraggeberDaten.h"
+#include "transfers/SepaSchreiber.h"
+#include "transfers/UeberweisungsListe.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 
 // What the writer's tests share: a fixed moment in a fixed zone, and a complete originator.
 inline const QDateTime kJetzt(QDate(2024, 1, 31), QTime(14, 30, 5), Qt::OffsetFromUTC, 3600);
@@ -25,4 +30,14 @@ inline AuftraggeberDaten auftraggeber()
 inline void vergleicheMitGolden(const QByteArray& ist, const QString& name)
 {
     testhilfe::vergleicheMitGolden(ist, QStringLiteral(VELDRA_TESTDATEN "/sepa"), name);
+}
+
+// The message of the list as the writer makes it at kJetzt, saved and read back: the bytes the bank gets.
+inline QByteArray gespeichert(UeberweisungsListe& l, AuftraggeberDaten a)
+{
+    SpeicherXmlAnsicht ansicht;
+    ActCreateSepa(l, a, ansicht, kJetzt);
+    QTemporaryDir dir;
+    ansicht.dateiSpeichern(dir.filePath("x.xml"));
+    return dateiLesen(dir.filePath("x.xml"));
 }
