@@ -4,13 +4,13 @@
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "platform/Optionen.h"
+#include "platform/Pruefsumme.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "stores/DateiProtokoll.h"
 #include "stores/NachrichtAuszug.h"
 #include "stores/ProtokollWache.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <vector>
@@ -82,15 +82,15 @@ DateiAbdruck dateiAbdruck(const QString& pfad)
 {
     constexpr qsizetype kAnfang = 64 * 1024;
     EingabeDatei datei(pfad);
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    Sha256 h;
     DateiAbdruck abdruck;
     std::vector<char> puffer(std::size_t(1) << 20);
     while (const qsizetype n = datei.lesen(puffer.data(), qsizetype(puffer.size()))) {
-        h.addData(QByteArrayView(puffer.data(), n));
+        h.hinzufuegen(QByteArrayView(puffer.data(), n));
         if (abdruck.anfang.size() < kAnfang)
             abdruck.anfang.append(puffer.data(), std::min(n, kAnfang - abdruck.anfang.size()));
     }
-    abdruck.sha256 = h.result().toHex();
+    abdruck.sha256 = h.hexErgebnis();
     return abdruck;
 }
 

@@ -13,6 +13,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <bit>
+#include <cstring>
+
 namespace {
 
 const QString kKennung = QStringLiteral("VELDRA-SepaProtokoll");
@@ -112,7 +115,13 @@ Zustand zustandPruefen(QSqlDatabase& db, const QString& pfad, const QString& was
 
 QByteArray schluesselBytes(const std::vector<std::uint64_t>& schluessel)
 {
+    // Little-endian on every machine, so that a journal can move between them.
     QByteArray b(qsizetype(schluessel.size()) * 8, Qt::Uninitialized);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!schluessel.empty())
+            std::memcpy(b.data(), schluessel.data(), std::size_t(b.size()));
+        return b;
+    }
     char* p = b.data();
     for (std::uint64_t s : schluessel)
         for (int i = 0; i < 8; ++i)
@@ -123,6 +132,11 @@ QByteArray schluesselBytes(const std::vector<std::uint64_t>& schluessel)
 std::vector<std::uint64_t> schluesselAusBytes(const QByteArray& b)
 {
     std::vector<std::uint64_t> s(std::size_t(b.size() / 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!s.empty())
+            std::memcpy(s.data(), b.constData(), s.size() * 8);
+        return s;
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
     for (std::uint64_t& wert : s) {
         wert = 0;

@@ -1,13 +1,19 @@
 #include "stores/NachrichtAuszug.h"
 
+#include "platform/Pruefsumme.h"
 #include "platform/Win1252.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -92,6 +98,121 @@ std::uint64_t rotl(std::uint64_t x, int b)
     return (x << b) | (x >> (64 - b));
 }
 
+// The elements of a transfer the journal reads; every other one is passed over.
+enum class Tag { Sonstiges, Ueberweisung, InstdAmt, Cdtr, Nm, CdtrAcct, IBAN, Ustrd };
+
+// The bytes that end a tag's name, as a table: the name's end is looked for in every tag.
+constexpr std::array<bool, 256> kNamensEnde = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'>', '/', ' ', '\t', '\r', '\n'})
+        t[c] = true;
+    return t;
+}();
+
+bool namensEnde(char c)
+{
+    return kNamensEnde[static_cast<unsigned char>(c)];
+}
+
+// By length and a byte or two first: this runs for every tag of the message.
+Tag tagErkennen(const char* n, qsizetype laenge)
+{
+    const auto ist = [&](const char* name) { return std::memcmp(n, name, std::size_t(laenge)) == 0; };
+    switch (laenge) {
+    case 2: return n[0] == 'N' && n[1] == 'm' ? Tag::Nm : Tag::Sonstiges;
+    case 4:
+        if (n[0] == 'C')
+            return ist("Cdtr") ? Tag::Cdtr : Tag::Sonstiges;
+        return n[0] == 'I' && ist("IBAN") ? Tag::IBAN : Tag::Sonstiges;
+    case 5: return n[0] == 'U' && ist("Ustrd") ? Tag::Ustrd : Tag::Sonstiges;
+    case 8:
+        if (n[0] == 'I')
+            return ist("InstdAmt") ? Tag::InstdAmt : Tag::Sonstiges;
+        return n[0] == 'C' && n[4] == 'A' && ist("CdtrAcct") ? Tag::CdtrAcct : Tag::Sonstiges;
+    case 11: return n[0] == 'C' && n[3] == 'T' && ist("CdtTrfTxInf") ? Tag::Ueberweisung : Tag::Sonstiges;
+    default: return Tag::Sonstiges;
+    }
+}
+
+// The next c from p on, or schluss. Tags lie a few bytes apart, too close for a library call to pay: sixteen
+// bytes are compared at once where the processor can, else one by one.
+const char* naechstes(const char* p, const char* schluss, char c)
+{
+#if defined(__SSE2__)
+    const __m128i gesucht = _mm_set1_epi8(c);
+    for (; schluss - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int maske = _mm_movemask_epi8(_mm_cmpeq_epi8(block, gesucht)))
+            return p + std::countr_zero(unsigned(maske));
+    }
+#endif
+    while (p < schluss && *p != c)
+        ++p;
+    return p;
+}
+
+// Whether the tag at p ("<" at p) may be one the journal reads: its name begins with C, I, N or U, or it ends
+// a C element. Every other tag is passed over unread.
+bool kannZaehlen(const char* p, const char* schluss)
+{
+    if (schluss - p < 3)
+        return true;
+    const char c = p[1];
+    return c == 'C' || c == 'I' || c == 'N' || c == 'U' || (c == '/' && p[2] == 'C');
+}
+
+// The next tag from p on that may be one the journal reads, or schluss.
+const char* naechsterTag(const char* p, const char* schluss)
+{
+#if defined(__SSE2__)
+    const __m128i kleiner = _mm_set1_epi8('<'), schraeg = _mm_set1_epi8('/');
+    const __m128i c = _mm_set1_epi8('C'), i = _mm_set1_epi8('I'), n = _mm_set1_epi8('N'), u = _mm_set1_epi8('U');
+    for (; schluss - p >= 18; p += 16) {
+        const auto laden = [&](int ab) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + ab)); };
+        const __m128i b0 = laden(0), b1 = laden(1), b2 = laden(2);
+        const __m128i anfang = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b1, c), _mm_cmpeq_epi8(b1, i)),
+                                            _mm_or_si128(_mm_cmpeq_epi8(b1, n), _mm_cmpeq_epi8(b1, u)));
+        const __m128i ende = _mm_and_si128(_mm_cmpeq_epi8(b1, schraeg), _mm_cmpeq_epi8(b2, c));
+        const __m128i treffer = _mm_and_si128(_mm_cmpeq_epi8(b0, kleiner), _mm_or_si128(anfang, ende));
+        if (const int maske = _mm_movemask_epi8(treffer))
+            return p + std::countr_zero(unsigned(maske));
+    }
+#endif
+    for (p = naechstes(p, schluss, '<'); p < schluss && !kannZaehlen(p, schluss); p = naechstes(p + 1, schluss, '<')) {
+    }
+    return p;
+}
+
+// The transfer being read: views into the message (a null view for an element not found).
+struct UeberweisungLesen {
+    bool offen = false;
+    bool imCdtr = false;
+    bool imKonto = false;
+    QByteArrayView betrag, name, iban, zweck;
+
+    void abschliessen(const QByteArray& t, NachrichtAuszug& a, Betrag& summe)
+    {
+        NachrichtAuszug::Ueberweisung u;
+        const QByteArrayView betragText = betrag.trimmed();
+        const std::optional<Betrag> b = sepaBetrag(betragText);
+        u.betrag = b.value_or(Betrag());
+        // An amount that is no amount never reaches a file; should one be read, its text stands in its place.
+        const std::int64_t cent = b ? b->zehntausendstel() / 100 : -1;
+        const QByteArrayView ibanText = iban.trimmed();
+        u.schluessel = b ? ueberweisungsSchluessel(ibanText, cent, zweck)
+                         : ueberweisungsSchluessel(ibanText, cent,
+                                                   QByteArray(zweck.toByteArray() + '\0' + betragText.toByteArray()));
+        if (name.data()) {
+            u.nameAnfang = name.data() - t.constData();
+            u.nameLaenge = name.size();
+        }
+        summe.addieren(u.betrag);
+        a.ueberweisungen.push_back(u);
+        offen = false;
+        imCdtr = imKonto = false;
+    }
+};
+
 } // namespace
 
 std::uint64_t sipHash24(std::uint64_t k0, std::uint64_t k1, QByteArrayView daten)
@@ -151,14 +272,12 @@ std::uint64_t ueberweisungsSchluessel(QByteArrayView iban, std::int64_t cent, QB
 
 QByteArray fingerabdruck(const std::vector<std::uint64_t>& schluessel)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
     QByteArray bytes(qsizetype(schluessel.size()) * 8, Qt::Uninitialized);
     char* p = bytes.data();
     for (std::uint64_t s : schluessel)
         for (int i = 0; i < 8; ++i)
             *p++ = char((s >> (8 * i)) & 0xff);
-    h.addData(bytes);
-    return h.result().toHex();
+    return sha256Hex(bytes);
 }
 
 QString NachrichtAuszug::name(int r) const
@@ -210,39 +329,77 @@ NachrichtAuszug nachrichtAuszugLesen(const QByteArray& t)
     if (const qsizetype konto = finde(t, "<DbtrAcct>", 0, kopfEnde); konto >= 0)
         a.auftraggeberIban = lesbar(ansicht(t, wert(t, "<IBAN", konto, kopfEnde)));
 
-    // The elements of a transfer stand in the schema's order (amount, creditor, account, remittance), so each
-    // search goes on where the last one ended.
+    // One pass over the transfers, tag by tag: the values of a transfer are the first amount, the first name
+    // within its creditor, the first IBAN within the creditor's account and the first unstructured remittance
+    // text, wherever they stand in it.
+    const char* const anfang = t.constData();
+    const char* const schluss = anfang + n;
     Betrag gefundeneSumme;
-    for (qsizetype p = ersteUeberweisung; p >= 0; p = finde(t, "<CdtTrfTxInf>", p, n)) {
-        qsizetype ende = finde(t, "</CdtTrfTxInf>", p, n);
-        if (ende < 0)
-            ende = n;
-        const Stelle betrag = wert(t, "<InstdAmt", p, ende);
-        const qsizetype cdtr = finde(t, "<Cdtr>", std::max(p, betrag.ende), ende);
-        const Stelle name = wert(t, "<Nm", cdtr, ende);
-        const qsizetype konto = finde(t, "<CdtrAcct>", std::max({p, betrag.ende, name.ende}), ende);
-        const Stelle iban = wert(t, "<IBAN", konto, ende);
-        const Stelle zweck = wert(t, "<Ustrd", std::max({p, betrag.ende, name.ende, iban.ende}), ende);
-
-        NachrichtAuszug::Ueberweisung u;
-        const QByteArrayView betragText = ansicht(t, betrag).trimmed();
-        const std::optional<Betrag> b = sepaBetrag(betragText);
-        u.betrag = b.value_or(Betrag());
-        // An amount that is no amount never reaches a file; should one be read, its text stands in its place.
-        const std::int64_t cent = b ? b->zehntausendstel() / 100 : -1;
-        const QByteArrayView ibanText = ansicht(t, iban).trimmed();
-        const QByteArrayView zweckText = ansicht(t, zweck);
-        u.schluessel = b ? ueberweisungsSchluessel(ibanText, cent, zweckText)
-                         : ueberweisungsSchluessel(
-                             ibanText, cent, QByteArray(zweckText.toByteArray() + '\0' + betragText.toByteArray()));
-        if (name.gefunden()) {
-            u.nameAnfang = name.anfang;
-            u.nameLaenge = name.laenge;
+    UeberweisungLesen offen;
+    for (const char* p = ersteUeberweisung >= 0 ? anfang + ersteUeberweisung : schluss; p < schluss;) {
+        p = naechsterTag(p, schluss);
+        if (p == schluss)
+            break;
+        ++p;
+        const bool schliessend = p < schluss && *p == '/';
+        if (schliessend)
+            ++p;
+        const char* const nameAnfang = p;
+        while (p < schluss && !namensEnde(*p))
+            ++p;
+        const Tag tag = tagErkennen(nameAnfang, p - nameAnfang);
+        if (tag == Tag::Sonstiges) // its attributes hold no "<": the search for the next tag passes over them
+            continue;
+        const char* zu = naechstes(p, schluss, '>');
+        if (zu == schluss)
+            break;
+        p = zu + 1;
+        if (schliessend) {
+            if (tag == Tag::Ueberweisung && offen.offen)
+                offen.abschliessen(t, a, gefundeneSumme);
+            else if (tag == Tag::Cdtr)
+                offen.imCdtr = false;
+            else if (tag == Tag::CdtrAcct)
+                offen.imKonto = false;
+            continue;
         }
-        gefundeneSumme.addieren(u.betrag);
-        a.ueberweisungen.push_back(u);
-        p = ende;
+        const bool leer = zu[-1] == '/';
+        // The element's text: the bytes after its start tag up to the next "<".
+        const auto text = [&] {
+            if (leer)
+                return QByteArrayView(p, 0);
+            return QByteArrayView(p, naechstes(p, schluss, '<') - p);
+        };
+        switch (tag) {
+        case Tag::Ueberweisung:
+            if (offen.offen) // the last one was never closed
+                offen.abschliessen(t, a, gefundeneSumme);
+            offen = UeberweisungLesen();
+            offen.offen = true;
+            break;
+        case Tag::InstdAmt:
+            if (offen.offen && !offen.betrag.data())
+                offen.betrag = text();
+            break;
+        case Tag::Cdtr: offen.imCdtr = offen.offen && !leer; break;
+        case Tag::Nm:
+            if (offen.imCdtr && !offen.name.data())
+                offen.name = text();
+            break;
+        case Tag::CdtrAcct: offen.imKonto = offen.offen && !leer; break;
+        case Tag::IBAN:
+            if (offen.imKonto && !offen.iban.data())
+                offen.iban = text();
+            break;
+        case Tag::Ustrd:
+            if (offen.offen && !offen.zweck.data())
+                offen.zweck = text();
+            break;
+        case Tag::Sonstiges: break;
+        }
     }
+    if (offen.offen)
+        offen.abschliessen(t, a, gefundeneSumme);
 
     bool ok = false;
     const int angegeben = QString::fromLatin1(ansicht(t, anzahl).trimmed()).toInt(&ok);

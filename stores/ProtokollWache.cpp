@@ -3,10 +3,10 @@
 #include "platform/Dialoge.h"
 #include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
+#include "platform/Pruefsumme.h"
 #include "platform/TextDatei.h"
 #include "transfers/UeberweisungsListe.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -21,47 +21,67 @@ constexpr std::size_t kNamenJeDatei = 10;
 constexpr std::size_t kDateienImText = 5;
 
 // The transfers of the new message by key, for looking up the keys of many earlier files: an open-addressing
-// table over the sorted (key, record) pairs, each slot the first pair of its key.
+// table over the sorted (key, record) pairs, each slot holding a key and its first pair, and in front of it a
+// bit per hash value that says "surely not here" for most keys of other files without touching the table.
 class Nachschlagen {
 public:
-    explicit Nachschlagen(const NachrichtAuszug& neu)
+    using Paar = std::pair<std::uint64_t, int>;
+
+    explicit Nachschlagen(std::vector<Paar> sortiertePaare) : m_paare(std::move(sortiertePaare))
     {
-        m_paare.reserve(neu.ueberweisungen.size());
-        int r = 0;
-        for (const NachrichtAuszug::Ueberweisung& u : neu.ueberweisungen)
-            m_paare.emplace_back(u.schluessel, ++r);
-        std::sort(m_paare.begin(), m_paare.end());
-        m_maske = std::bit_ceil(std::max<std::size_t>(16, m_paare.size() * 2)) - 1;
-        m_plaetze.assign(m_maske + 1, -1);
-        for (std::size_t i = 0; i < m_paare.size(); ++i)
-            if (i == 0 || m_paare[i].first != m_paare[i - 1].first)
-                m_plaetze[platz(m_paare[i].first)] = int(i);
+        const std::size_t n = std::max<std::size_t>(16, m_paare.size() * 2);
+        m_maske = std::bit_ceil(n) - 1;
+        m_plaetze.assign(m_maske + 1, Platz{});
+        m_bitMaske = std::bit_ceil(n * 4) - 1;
+        m_bits.assign((m_bitMaske + 1) / 64, 0);
+        for (std::size_t i = 0; i < m_paare.size(); ++i) {
+            const std::uint64_t s = m_paare[i].first;
+            if (i > 0 && s == m_paare[i - 1].first)
+                continue;
+            Platz& p = m_plaetze[platz(s)];
+            p.schluessel = s;
+            p.erstes = int(i);
+            const std::size_t bit = bitFuer(s);
+            m_bits[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        }
     }
 
     // The records holding this key, at most anzahl of them, added to ziel.
     void datensaetzeAnfuegen(std::uint64_t schluessel, std::size_t anzahl, std::vector<int>& ziel) const
     {
-        const int erster = m_plaetze[platz(schluessel)];
-        if (erster < 0)
+        const std::size_t bit = bitFuer(schluessel);
+        if (!(m_bits[bit / 64] >> (bit % 64) & 1))
             return;
-        for (std::size_t i = std::size_t(erster); i < m_paare.size() && m_paare[i].first == schluessel && anzahl > 0;
+        const Platz& p = m_plaetze[platz(schluessel)];
+        if (p.erstes < 0)
+            return;
+        for (std::size_t i = std::size_t(p.erstes); i < m_paare.size() && m_paare[i].first == schluessel && anzahl > 0;
              ++i, --anzahl)
             ziel.push_back(m_paare[i].second);
     }
 
 private:
-    // The keys are SipHash values already: their low bits are as good as any.
+    struct Platz {
+        std::uint64_t schluessel = 0;
+        int erstes = -1;
+    };
+
+    // The keys are SipHash values already: their bits are as good as any. The table takes the low ones, the
+    // bits the high ones, so that the two do not fail together.
     std::size_t platz(std::uint64_t schluessel) const
     {
         std::size_t p = std::size_t(schluessel) & m_maske;
-        while (m_plaetze[p] >= 0 && m_paare[std::size_t(m_plaetze[p])].first != schluessel)
+        while (m_plaetze[p].erstes >= 0 && m_plaetze[p].schluessel != schluessel)
             p = (p + 1) & m_maske;
         return p;
     }
+    std::size_t bitFuer(std::uint64_t schluessel) const { return std::size_t(schluessel >> 32) & m_bitMaske; }
 
-    std::vector<std::pair<std::uint64_t, int>> m_paare;
-    std::vector<int> m_plaetze;
+    std::vector<Paar> m_paare;
+    std::vector<Platz> m_plaetze;
     std::size_t m_maske = 0;
+    std::vector<std::uint64_t> m_bits;
+    std::size_t m_bitMaske = 0;
 };
 
 QString wann(const QDateTime& zeitpunkt)
@@ -84,11 +104,20 @@ WachBefund protokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& prot
     const QDateTime seit = jetzt.addDays(-kWacheTage);
     try {
         try {
-            befund.gleich = protokoll.mitFingerabdruck(fingerabdruck(neu.sortierteSchluessel()), seit);
+            // One sort for both the fingerprint and the lookup.
+            std::vector<Nachschlagen::Paar> paare;
+            paare.reserve(neu.ueberweisungen.size());
+            int r = 0;
+            for (const NachrichtAuszug::Ueberweisung& u : neu.ueberweisungen)
+                paare.emplace_back(u.schluessel, ++r);
+            std::sort(paare.begin(), paare.end());
+            std::vector<std::uint64_t> schluessel(paare.size());
+            std::transform(paare.begin(), paare.end(), schluessel.begin(), [](const auto& p) { return p.first; });
+            befund.gleich = protokoll.mitFingerabdruck(fingerabdruck(schluessel), seit);
             if (befund.gleich || neu.ueberweisungen.empty())
                 return befund;
             std::vector<ProtokollEintrag> frueher = protokoll.eintraegeMitSchluesseln(seit);
-            const Nachschlagen nachschlagen(neu);
+            const Nachschlagen nachschlagen(std::move(paare));
             for (ProtokollEintrag& e : frueher) {
                 Ueberschneidung u;
                 const std::vector<std::uint64_t>& s = e.schluessel;
@@ -185,7 +214,7 @@ ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& in
     e.auftraggeberIban = a.auftraggeberIban;
     e.anzahl = a.anzahl;
     e.summe = a.summe;
-    e.sha256 = QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex();
+    e.sha256 = sha256Hex(inhalt);
     e.schluessel = a.sortierteSchluessel();
     e.fingerabdruck = fingerabdruck(e.schluessel);
     return e;

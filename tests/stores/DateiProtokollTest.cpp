@@ -83,6 +83,39 @@ TEST(NachrichtAuszug, LiestWasDieDateiSagt)
     EXPECT_EQ(keine.anzahl, 0);
 }
 
+// The keys do not depend on the message's layout: lines, blanks inside tags, other elements that carry a name
+// or an IBAN of their own; an element missing or empty gives the same key as an empty one.
+TEST(NachrichtAuszug, JedeSchreibweiseGibtDieselbenSchluessel)
+{
+    const QByteArray text = protokollNachricht({kA, kB});
+    const NachrichtAuszug a = nachrichtAuszugLesen(text);
+    ASSERT_EQ(a.ueberweisungen.size(), 2u);
+    QByteArray eineZeile = text;
+    eineZeile.replace("\r", "").replace("\n", "");
+    while (eineZeile.contains("  <") || eineZeile.contains("> "))
+        eineZeile.replace("  <", " <").replace("> ", ">").replace(" <", "<");
+    QByteArray andereTags = text;
+    andereTags.replace("<Nm>", "<Nm  >").replace("<IBAN>", "<IBAN\n>").replace("</Cdtr>", "</Cdtr >");
+    QByteArray fremdeNamen = text;
+    fremdeNamen.replace("<CdtrAcct>",
+                        "<UltmtCdtr><Nm>Jemand Anderes</Nm><Id><IBAN>X</IBAN></Id></UltmtCdtr><CdtrAcct>");
+    for (const QByteArray& t : {eineZeile, andereTags, fremdeNamen}) {
+        const NachrichtAuszug b = nachrichtAuszugLesen(t);
+        ASSERT_EQ(b.ueberweisungen.size(), 2u) << t.constData();
+        EXPECT_EQ(b.ueberweisungen[0].schluessel, a.ueberweisungen[0].schluessel) << t.constData();
+        EXPECT_EQ(b.ueberweisungen[1].schluessel, a.ueberweisungen[1].schluessel) << t.constData();
+        EXPECT_EQ(b.name(1), QStringLiteral("Erika Mustermann")) << t.constData();
+    }
+    QByteArray ohneText = text;
+    const qsizetype u = ohneText.indexOf("<Ustrd>");
+    ohneText.remove(u, ohneText.indexOf("</Ustrd>") + 8 - u);
+    QByteArray leererText = ohneText;
+    leererText.insert(u, "<Ustrd/>");
+    for (const QByteArray& t : {ohneText, leererText})
+        EXPECT_EQ(nachrichtAuszugLesen(t).ueberweisungen[0].schluessel,
+                  ueberweisungsSchluessel("DE89370400440532013000", 123450, ""));
+}
+
 // The guard: the journal holds lohn_11.xml with A, B and C, made on 30.11.2026 at 14:02.
 TEST(ProtokollWache, VergleichtMitDenLetzten30Tagen)
 {
