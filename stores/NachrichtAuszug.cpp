@@ -17,13 +17,13 @@
 
 namespace {
 
-// memmem over a part of the text: the position of muster in [ab, bis), or -1.
+// The position of muster in [ab, bis) of the text, or -1.
 qsizetype finde(const QByteArray& t, QByteArrayView muster, qsizetype ab, qsizetype bis)
 {
-    if (ab < 0 || bis - ab < muster.size())
+    if (ab < 0 || bis > t.size() || bis - ab < muster.size())
         return -1;
-    const void* p = memmem(t.constData() + ab, std::size_t(bis - ab), muster.data(), std::size_t(muster.size()));
-    return p ? static_cast<const char*>(p) - t.constData() : -1;
+    const qsizetype p = QByteArrayView(t).sliced(ab, bis - ab).indexOf(muster);
+    return p < 0 ? -1 : ab + p;
 }
 
 struct Stelle {
