@@ -5,6 +5,7 @@
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
+#include "transfers/BankKalender.h"
 #include "transfers/Duplikate.h"
 #include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
@@ -38,18 +40,22 @@ void csvErzeugen()
         = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
     QStringList zeilen = {"Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck"};
     zeilen.reserve(kDatensaetze + 1);
-    for (int i = 1; i <= kDatensaetze; ++i)
-        zeilen << QStringLiteral(
-                      "%1 %2;DE89 3704 0044 0532 %3 00;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
+    for (int i = 1; i <= kDatensaetze; ++i) {
+        // Valid check digits: the window refuses to write a file with a wrong IBAN.
+        const QString konto = QStringLiteral("0532%1").arg(i % 10000, 4, 10, QChar('0')) + QStringLiteral("00");
+        const QString iban = QStringLiteral("DE") + IBANPruefziffer(QStringLiteral("37040044"), konto)
+            + QStringLiteral("37040044") + konto;
+        zeilen << QStringLiteral("%1 %2;%3;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
                       .arg(QString::fromUtf8(namen[i % 5]))
                       .arg(i)
-                      .arg(i % 10000, 4, 10, QChar('0'))
+                      .arg(iban)
                       .arg(i % 9 + 1)
                       .arg(i % 1000, 3, 10, QChar('0'))
                       .arg(i % 100, 2, 10, QChar('0'))
                       .arg(i % 7)
                       .arg(i % 3 ? QString() : QStringLiteral("SALA"))
                       .arg(i % 12 + 1);
+    }
     dateiSchreiben(csvPfad(), zeilenAlsWin1252(zeilen));
 }
 
@@ -169,18 +175,39 @@ void BM_GleicheBytesMitSchleife(benchmark::State& state)
 
 void BM_SepaErstellenImFenster(benchmark::State& state)
 {
+    // A working directory of its own, so that the journal of files made starts empty.
+    QTemporaryDir arbeit;
+    dateiSchreiben(arbeit.filePath("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(arbeit.path()) + "\r\n");
     SkriptDialoge dialoge;
-    HauptFenster fenster(dialoge);
+    HauptFenster fenster(dialoge, arbeit.path());
     fenster.show();
+    dialoge.antworte(false); // no shipped bank directory: the list carries its BICs
+    QApplication::processEvents();
     dialoge.antworte(csvPfad());
     fenster.findChild<QAction*>("PopSCVoeffnen")->trigger();
+    const auto feld
+        = [&](const char* name, const QString& text) { fenster.findChild<QLineEdit*>(name)->setText(text); };
+    feld("LEdiAuftrAuftrgeber", QStringLiteral("Stadtwerke Beispielstadt GmbH"));
+    feld("LEdiAuftrIBAN", QStringLiteral("DE02 1203 0000 0000 2020 51"));
+    feld("LEdiAuftrBIC", QStringLiteral("BYLADEM1001"));
+    feld("MEdiAuftrAusfDat", naechsterBankarbeitstag(QDate::currentDate()).toString(QStringLiteral("dd.MM.yyyy")));
+    bool erstes = true;
     for (auto _ : state) {
+        if (!erstes) // the same payments again: "Trotzdem erstellen?" answered Ja
+            dialoge.antworte(true);
+        erstes = false;
         dialoge.antworte(xmlPfad());
         fenster.BtnSepaErstellenClick();
         QApplication::processEvents();
     }
-    if (!dialoge.texte("fehler").isEmpty())
-        state.SkipWithError("Fehlermeldung beim Erstellen");
+    if (dialoge.antwortenOffen()
+        || dialoge.texte("frage").filter("Trotzdem erstellen?").size() != int(state.iterations()) - 1)
+        state.SkipWithError(("Die Fragen beim Erstellen waren nicht die erwarteten: "
+                             + dialoge.texte().join(" | ").left(400).toStdString())
+                                .c_str());
+    else if (!dialoge.texte("fehler").isEmpty())
+        state.SkipWithError(
+            ("Fehlermeldung beim Erstellen: " + dialoge.texte("fehler").join(" | ").toStdString()).c_str());
     maxRss(state);
 }
 
