@@ -33,9 +33,16 @@ bench() {
 # skript NAME SCRIPT...: a script of its own; its output printed, a failure noted.
 skript() {
   local name=$1; shift
-  if ! "$@"; then
+  local aus
+  aus=$(mktemp)
+  if "$@" >"$aus" 2>&1; then
+    cat "$aus"
+  else
     fehler+=("$name")
+    head -n 20 "$aus"
+    [ "$(wc -l <"$aus")" -gt 20 ] && echo "    … ($(wc -l <"$aus") Zeilen)"
   fi
+  rm -f "$aus"
 }
 
 if [ "${1:-}" != befehle ]; then
