@@ -195,7 +195,7 @@ void beschneiden(QString& text)
 // Follows the element path below each CstmrCdtTrfInitn and keeps the values the import uses.
 class Leser {
 public:
-    explicit Leser(SepaDokument& d) : m_d(d) { }
+    Leser(SepaDokument& d, SepaTransaktionsAbnehmer* abnehmer) : m_d(d), m_abnehmer(abnehmer) { }
 
     // attribute: libxml2's five pointers per attribute (local name, prefix, URI, value, end of value).
     void start(const char* name, int anzahlAttribute = 0, const xmlChar** attribute = nullptr)
@@ -225,7 +225,12 @@ public:
             nachricht().bloecke.emplace_back();
             m_gelesen &= ~(kBlockFelder | kTxFelder);
         } else if (pfad({PmtInf, CdtTrfTxInf})) {
-            nachricht().transaktionen.emplace_back();
+            if (m_abnehmer) {
+                m_tx = SepaTransaktion();
+                ++nachricht().weitergegeben;
+            } else {
+                nachricht().transaktionen.emplace_back();
+            }
             if (!nachricht().bloecke.empty())
                 ++nachricht().bloecke.back().transaktionen;
             m_gelesen &= ~kTxFelder;
@@ -235,12 +240,11 @@ public:
             m_mitKind = false;
             m_puffer.clear();
             // The currency of an amount: the list holds euros, so any other is refused rather than taken as euros.
-            if (f == TxBetrag && !nachricht().transaktionen.empty() && !(m_gelesen & (1u << TxBetrag)))
+            if (f == TxBetrag && txOffen() && !(m_gelesen & (1u << TxBetrag)))
                 for (int i = 0; i < anzahlAttribute; ++i) {
                     const xmlChar* const* a = attribute + 5 * i;
                     if (std::strcmp(reinterpret_cast<const char*>(a[0]), "Ccy") == 0)
-                        nachricht().transaktionen.back().waehrung
-                            = QString::fromUtf8(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
+                        tx().waehrung = QString::fromUtf8(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
                 }
         }
     }
@@ -263,8 +267,11 @@ public:
             --m_aussen;
         else if (m_tiefe == 0)
             m_stufe = Stufe::Davor; // the message has ended; a container may hold another
-        else
+        else {
+            if (m_abnehmer && m_tiefe == 2 && pfad({PmtInf, CdtTrfTxInf}))
+                m_abnehmer->transaktion(m_d.nachrichten.size() - 1, nachricht(), m_tx);
             --m_tiefe;
+        }
     }
 
     void text(const char* p, int n)
@@ -300,6 +307,8 @@ private:
     static constexpr unsigned kBlockFelder = ((1u << KopfErsteller) - 1) & ~kTxFelder;
 
     SepaNachricht& nachricht() { return m_d.nachrichten.back(); }
+    bool txOffen() { return m_abnehmer ? nachricht().weitergegeben > 0 : !nachricht().transaktionen.empty(); }
+    SepaTransaktion& tx() { return m_abnehmer ? m_tx : nachricht().transaktionen.back(); }
 
     bool pfad(std::initializer_list<Tag> teile) const
     {
@@ -362,7 +371,7 @@ private:
                 letzter.roh = m_puffer;
                 letzter.text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
             }
-            n.transaktionen.back().zellen[spalte[f]] = letzter.text;
+            tx().zellen[spalte[f]] = letzter.text;
             return;
         }
         QString text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
@@ -383,7 +392,9 @@ private:
         case KopfErsteller: n.ersteller = std::move(text); break;
         case KopfAnzahl:
             n.anzahl = std::move(text);
-            reservieren(n);
+            n.anzahlGelesen = true;
+            if (!m_abnehmer)
+                reservieren(n);
             break;
         case KopfSumme: n.kopfKontrollsumme = std::move(text); break;
         case KeinFeld:
@@ -408,6 +419,8 @@ private:
 
     enum class Stufe { Davor, Drin };
     SepaDokument& m_d;
+    SepaTransaktionsAbnehmer* m_abnehmer;
+    SepaTransaktion m_tx; // the transaction being read, when they are handed on
     Stufe m_stufe = Stufe::Davor;
     std::array<Tag, 8> m_pfad{};
     qsizetype m_tiefe = 0; // path length below CstmrCdtTrfInitn
@@ -443,8 +456,9 @@ struct XmlFehler {
 // only by the final call means that the file breaks off.
 class Lauf {
 public:
-    Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument, const QByteArray& codierung = {})
-        : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument)
+    Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument, SepaTransaktionsAbnehmer* abnehmer,
+         const QByteArray& codierung = {})
+        : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument, abnehmer)
     {
         // Built in place: a QStringDecoder moved after its construction no longer reports errors (Qt 6.4 with ICU).
         if (modus == Modus::Dekodiert)
@@ -649,7 +663,7 @@ void nachbereiten(SepaDokument& d)
     }
 }
 
-SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
+SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName, SepaTransaktionsAbnehmer* abnehmer = nullptr)
 {
     static const bool initialisiert = (xmlInitParser(), true);
     (void)initialisiert;
@@ -666,22 +680,29 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
     SepaDokument d;
     std::optional<Lauf> lauf;
     const bool alsWin1252 = codierung == "windows-1252" || codierung == "cp1252";
-    lauf.emplace(quelle, alsUtf8 ? Modus::Utf8 : alsWin1252 ? Modus::Win1252 : Modus::Dekodiert, d, codierung);
+    lauf.emplace(quelle,
+                 alsUtf8          ? Modus::Utf8
+                     : alsWin1252 ? Modus::Win1252
+                                  : Modus::Dekodiert,
+                 d, abnehmer, codierung);
+    // From the first byte again as Windows-1252; whoever took transactions forgets them.
+    const auto nochmalAlsWin1252 = [&] {
+        quelle.vonVorn();
+        d = SepaDokument();
+        if (abnehmer)
+            abnehmer->vonVorn();
+        lauf.emplace(quelle, Modus::Win1252, d, abnehmer);
+        lauf->lesen();
+    };
     lauf->lesen();
     if (lauf->keinUtf8) {
         // Declared UTF-8, written in Windows-1252: what this program itself wrote when a field held an umlaut.
-        quelle.vonVorn();
-        d = SepaDokument();
-        lauf.emplace(quelle, Modus::Win1252, d);
-        lauf->lesen();
+        nochmalAlsWin1252();
     } else if (lauf->abgebrochen()) {
         lauf->restLesen();
         if (alsUtf8 && !lauf->pruefung.utf8()) {
             // The whole file decides how it is read, not the part before an error.
-            quelle.vonVorn();
-            d = SepaDokument();
-            lauf.emplace(quelle, Modus::Win1252, d);
-            lauf->lesen();
+            nochmalAlsWin1252();
         }
     }
     if (lauf->abgebrochen())
@@ -757,7 +778,9 @@ SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, q
     return dokumentLesen(quelle, dateiName);
 }
 
-SepaDokument sepaDokumentAusDatei(const QString& pfad)
+namespace {
+
+SepaDokument ausDatei(const QString& pfad, SepaTransaktionsAbnehmer* abnehmer)
 {
     DateiQuelle quelle(pfad);
     SepaVorpruefung p(false);
@@ -770,5 +793,17 @@ SepaDokument sepaDokumentAusDatei(const QString& pfad)
     if (!p.istSepaDatei())
         throw VeldraFehler(pfad + kKeineSepaDatei);
     quelle.vonVorn();
-    return dokumentLesen(quelle, pfad);
+    return dokumentLesen(quelle, pfad, abnehmer);
+}
+
+} // namespace
+
+SepaDokument sepaDokumentAusDatei(const QString& pfad)
+{
+    return ausDatei(pfad, nullptr);
+}
+
+SepaDokument sepaDokumentAusDatei(const QString& pfad, SepaTransaktionsAbnehmer& abnehmer)
+{
+    return ausDatei(pfad, &abnehmer);
 }
