@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -112,8 +114,24 @@ std::vector<int> DuplikatSammler::nochZuLesen()
     if (m_sortiert)
         return {};
     m_sortiert = true;
-    std::sort(m_eintraege.begin(), m_eintraege.end(),
-              [](const Eintrag& a, const Eintrag& b) { return a.hash != b.hash ? a.hash < b.hash : a.nr < b.nr; });
+    // Into buckets by the hash's top bits first, then each small bucket by itself: two passes over the entries
+    // and many sorts that stay in the cache, where one sort of a million entries would not.
+    const int bits = std::clamp(int(std::bit_width(m_eintraege.size())) - 4, 0, 16);
+    std::vector<std::uint32_t> anfang((std::size_t(1) << bits) + 1, 0);
+    const auto eimer = [bits](const Eintrag& e) { return bits == 0 ? 0 : std::size_t(e.hash >> (64 - bits)); };
+    for (const Eintrag& e : m_eintraege)
+        ++anfang[eimer(e) + 1];
+    std::partial_sum(anfang.begin(), anfang.end(), anfang.begin());
+    {
+        std::vector<Eintrag> verteilt(m_eintraege.size());
+        std::vector<std::uint32_t> pos(anfang.begin(), anfang.end() - 1);
+        for (const Eintrag& e : m_eintraege)
+            verteilt[pos[eimer(e)]++] = e;
+        m_eintraege.swap(verteilt);
+    }
+    for (std::size_t k = 0; k + 1 < anfang.size(); ++k)
+        std::sort(m_eintraege.begin() + anfang[k], m_eintraege.begin() + anfang[k + 1],
+                  [](const Eintrag& a, const Eintrag& b) { return a.hash != b.hash ? a.hash < b.hash : a.nr < b.nr; });
     for (std::size_t von = 0; von < m_eintraege.size();) {
         std::size_t bis = von + 1;
         while (bis < m_eintraege.size() && m_eintraege[bis].hash == m_eintraege[von].hash)
