@@ -11,6 +11,7 @@
 #include <QFile>
 #include <exception>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <unistd.h>
@@ -24,13 +25,10 @@ namespace {
 // Nothing is thrown while the SEPA file is read; what went wrong waits for abschliessen.
 class CsvStrom final : public SepaZeilenAbnehmer {
 public:
-    explicit CsvStrom(const QString& ziel)
+    explicit CsvStrom(const QString& ziel) : m_ziel(ziel)
     {
         try {
-            m_datei.emplace(ziel);
-            m_fd = ::open(QFile::encodeName(m_datei->pfad()).constData(), O_WRONLY | O_CLOEXEC);
-            if (m_fd < 0)
-                throw m_datei->nichtGeschrieben(systemGrund(errno));
+            m_fd = anlegen(ziel, m_datei);
         } catch (...) {
             m_fehler = std::current_exception();
         }
@@ -70,15 +68,19 @@ public:
         ::close(std::exchange(m_fd, -1));
         m_datei->uebernehmen();
     }
-    // Writing failed, or could not begin: said after what reading the SEPA file says.
-    void fehlerWerfen() const
-    {
-        if (m_fehler)
-            std::rethrow_exception(m_fehler);
-    }
 
 private:
     static constexpr std::size_t kStueck = 4096;
+
+    // A temporary file beside the target, and a descriptor to write it through.
+    static int anlegen(const QString& ziel, std::unique_ptr<ZwischenDatei>& datei)
+    {
+        datei = std::make_unique<ZwischenDatei>(ziel);
+        const int fd = ::open(QFile::encodeName(datei->pfad()).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            throw datei->nichtGeschrieben(systemGrund(errno));
+        return fd;
+    }
 
     void stueckSchreiben() noexcept
     {
@@ -109,16 +111,30 @@ private:
         }
     }
 
-    // What is written so far, from Windows-1252 into UTF-8 with byte-order mark.
+    // What is written so far, from Windows-1252 into UTF-8 with byte-order mark: into a new temporary file, a
+    // piece at a time (each byte is a character of its own), so that memory stays small here too.
     void alsUtf8Neu()
     {
         m_utf8 = true;
         if (m_fehler || m_kopf)
             return;
-        const QByteArray bisher = dateiLesen(m_datei->pfad());
-        if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
-            return fehlerMerken();
-        schreiben(QByteArray("\xEF\xBB\xBF") + ausWin1252(bisher).toUtf8());
+        std::unique_ptr<ZwischenDatei> neu;
+        const int alt = std::exchange(m_fd, anlegen(m_ziel, neu));
+        std::swap(m_datei, neu);
+        schreiben("\xEF\xBB\xBF");
+        QByteArray stueck(1 << 20, Qt::Uninitialized);
+        for (off_t pos = 0; !m_fehler;) {
+            const ssize_t n = ::pread(alt, stueck.data(), std::size_t(stueck.size()), pos);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fehlerMerken();
+            if (n <= 0)
+                break;
+            schreiben(ausWin1252(QByteArrayView(stueck.constData(), n)).toUtf8());
+            pos += n;
+        }
+        ::close(alt);
     }
 
     void schreiben(QByteArrayView bytes) noexcept
@@ -143,7 +159,8 @@ private:
         }
     }
 
-    std::optional<ZwischenDatei> m_datei;
+    QString m_ziel;
+    std::unique_ptr<ZwischenDatei> m_datei;
     int m_fd = -1;
     std::exception_ptr m_fehler;
     std::vector<QStringList> m_stueck;
