@@ -92,12 +92,6 @@ QStringView wertLesen(const std::u16string& texte, std::size_t& pos)
 
 } // namespace
 
-bool DuplikatSammler::Werte::gleich(const Werte& w) const
-{
-    return istBetrag == w.istBetrag && (istBetrag ? betrag == w.betrag : betragRoh == w.betragRoh) && iban == w.iban
-        && zweck == w.zweck;
-}
-
 void DuplikatSammler::hinzufuegen(int nr, QStringView empfaenger, QStringView iban, QStringView betrag,
                                   QStringView zweck)
 {
@@ -137,19 +131,15 @@ std::vector<int> DuplikatSammler::nochZuLesen()
         while (bis < m_eintraege.size() && m_eintraege[bis].hash == m_eintraege[von].hash)
             ++bis;
         if (bis - von > 1)
-            for (std::size_t i = von; i < bis; ++i) {
-                Werte w;
-                w.nr = m_eintraege[i].nr;
-                w.hash = m_eintraege[i].hash;
-                w.platz = m_eintraege[i].platz;
-                m_kandidaten.push_back(std::move(w));
-            }
+            for (std::size_t i = von; i < bis; ++i)
+                m_kandidaten.push_back({m_eintraege[i].hash, m_eintraege[i].nr, m_eintraege[i].platz});
         von = bis;
     }
     std::vector<Eintrag>().swap(m_eintraege);
-    std::sort(m_kandidaten.begin(), m_kandidaten.end(), [](const Werte& a, const Werte& b) { return a.nr < b.nr; });
+    std::sort(m_kandidaten.begin(), m_kandidaten.end(),
+              [](const Kandidat& a, const Kandidat& b) { return a.nr < b.nr; });
     if (m_behalten) {
-        for (Werte& w : m_kandidaten) {
+        for (const Kandidat& w : m_kandidaten) {
             std::size_t pos = m_anfang[w.platz];
             const QStringView empfaenger = wertLesen(m_texte, pos), iban = wertLesen(m_texte, pos),
                               betrag = wertLesen(m_texte, pos), zweck = wertLesen(m_texte, pos);
@@ -161,7 +151,7 @@ std::vector<int> DuplikatSammler::nochZuLesen()
     }
     std::vector<int> nummern;
     nummern.reserve(m_kandidaten.size());
-    for (const Werte& w : m_kandidaten)
+    for (const Kandidat& w : m_kandidaten)
         nummern.push_back(w.nr);
     return nummern;
 }
@@ -170,61 +160,64 @@ void DuplikatSammler::nachgelesen(int nr, QStringView empfaenger, QStringView ib
                                   QStringView zweck)
 {
     const auto it = std::lower_bound(m_kandidaten.begin(), m_kandidaten.end(), nr,
-                                     [](const Werte& w, int n) { return w.nr < n; });
+                                     [](const Kandidat& k, int n) { return k.nr < n; });
     if (it == m_kandidaten.end() || it->nr != nr || it->gelesen)
         return;
-    const Schluessel s(iban, betrag, zweck);
     it->gelesen = true;
-    it->anders = s.hash != it->hash;
-    it->iban = s.iban.toString();
-    it->istBetrag = s.wert.has_value();
-    it->betrag = s.zehntausendstel();
-    it->betragRoh = s.betragRoh.toString();
-    it->zweck = s.zweck.toString();
-    it->empfaenger = empfaenger.toString();
+    const Schluessel s(iban, betrag, zweck);
+    if (s.hash != it->hash) {
+        it->anders = true;
+        return;
+    }
+    // Among the classes of its hash (almost always one) the one of the same values, or a new one.
+    const auto [erste, neu] = m_ersteKlasse.try_emplace(s.hash, -1);
+    for (int i = erste->second; i >= 0; i = m_klassen[std::size_t(i)].naechste) {
+        Klasse& k = m_klassen[std::size_t(i)];
+        if (k.istBetrag == s.wert.has_value()
+            && (k.istBetrag ? k.betrag == s.zehntausendstel() : k.betragRoh == s.betragRoh) && k.iban == s.iban
+            && k.zweck == s.zweck) {
+            if (nr < k.kleinste) {
+                k.kleinste = nr;
+                k.empfaenger = empfaenger.toString();
+            }
+            k.nummern.push_back(nr);
+            return;
+        }
+    }
+    Klasse k;
+    k.hash = s.hash;
+    k.naechste = erste->second;
+    k.iban = s.iban.toString();
+    k.istBetrag = s.wert.has_value();
+    k.betrag = s.zehntausendstel();
+    k.betragRoh = s.betragRoh.toString();
+    k.zweck = s.zweck.toString();
+    k.empfaenger = empfaenger.toString();
+    k.nummern.push_back(nr);
+    k.kleinste = nr;
+    erste->second = int(m_klassen.size());
+    m_klassen.push_back(std::move(k));
 }
 
 bool DuplikatSammler::unveraendert() const
 {
-    return std::all_of(m_kandidaten.begin(), m_kandidaten.end(), [](const Werte& w) { return w.gelesen && !w.anders; });
+    return std::all_of(m_kandidaten.begin(), m_kandidaten.end(),
+                       [](const Kandidat& k) { return k.gelesen && !k.anders; });
 }
 
 std::vector<DuplikatGruppe> DuplikatSammler::gruppen()
 {
     nochZuLesen();
-    // Records of equal hash in order of their numbers; each forms a group with the first before it that holds
-    // the same values. Almost always one group per hash, so this stays linear.
-    std::vector<const Werte*> reihe;
-    reihe.reserve(m_kandidaten.size());
-    for (const Werte& w : m_kandidaten)
-        if (w.gelesen && !w.anders)
-            reihe.push_back(&w);
-    std::stable_sort(reihe.begin(), reihe.end(), [](const Werte* a, const Werte* b) { return a->hash < b->hash; });
     std::vector<DuplikatGruppe> ergebnis;
-    for (std::size_t von = 0; von < reihe.size();) {
-        std::size_t bis = von + 1;
-        while (bis < reihe.size() && reihe[bis]->hash == reihe[von]->hash)
-            ++bis;
-        std::vector<std::pair<const Werte*, std::vector<int>>> klassen;
-        for (std::size_t i = von; i < bis; ++i) {
-            auto k = std::find_if(klassen.begin(), klassen.end(),
-                                  [&](const auto& p) { return p.first->gleich(*reihe[i]); });
-            if (k == klassen.end())
-                klassen.push_back({reihe[i], {reihe[i]->nr}});
-            else
-                k->second.push_back(reihe[i]->nr);
-        }
-        for (auto& [erster, nummern] : klassen) {
-            if (nummern.size() < 2)
-                continue;
-            DuplikatGruppe g;
-            g.datensaetze = std::move(nummern);
-            g.empfaenger = erster->empfaenger;
-            g.betrag
-                = erster->istBetrag ? Betrag::ausZehntausendsteln(erster->betrag).alsBetragsText() : erster->betragRoh;
-            ergebnis.push_back(std::move(g));
-        }
-        von = bis;
+    for (Klasse& k : m_klassen) {
+        if (k.nummern.size() < 2)
+            continue;
+        std::sort(k.nummern.begin(), k.nummern.end());
+        DuplikatGruppe g;
+        g.datensaetze = k.nummern;
+        g.empfaenger = k.empfaenger;
+        g.betrag = k.istBetrag ? Betrag::ausZehntausendsteln(k.betrag).alsBetragsText() : k.betragRoh;
+        ergebnis.push_back(std::move(g));
     }
     std::sort(ergebnis.begin(), ergebnis.end(), [](const DuplikatGruppe& a, const DuplikatGruppe& b) {
         return a.datensaetze.front() < b.datensaetze.front();

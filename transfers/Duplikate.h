@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Records that agree in IBAN (blanks and case aside), amount (by value, so "1234,5" and "1.234,50" agree) and
@@ -44,22 +45,30 @@ private:
         int nr;
         std::uint32_t platz; // its place in the order of adding
     };
-    // What decides equality, and what the message names.
-    struct Werte {
-        int nr = 0;
-        std::uint64_t hash = 0;
-        std::uint32_t platz = 0;
-        QString iban, betragRoh, zweck, empfaenger;
-        std::int64_t betrag = 0; // ten-thousandths, when the cell is an amount
-        bool istBetrag = false;
+    // A record whose hash another shares.
+    struct Kandidat {
+        std::uint64_t hash;
+        int nr;
+        std::uint32_t platz;
         bool gelesen = false;
         bool anders = false; // read again with other values
-        bool gleich(const Werte& w) const;
+    };
+    // Records holding the same values, and those values: kept once however many records hold them.
+    struct Klasse {
+        std::uint64_t hash = 0;
+        int naechste = -1; // the next class of the same hash
+        QString iban, betragRoh, zweck, empfaenger; // the recipient of the first record
+        std::int64_t betrag = 0; // ten-thousandths, when the cell is an amount
+        bool istBetrag = false;
+        std::vector<int> nummern;
+        int kleinste = 0; // of nummern, whose recipient the message names
     };
     bool m_behalten;
     bool m_sortiert = false;
     std::vector<Eintrag> m_eintraege;
-    std::vector<Werte> m_kandidaten; // ascending by number
+    std::vector<Kandidat> m_kandidaten; // ascending by number
+    std::vector<Klasse> m_klassen;
+    std::unordered_map<std::uint64_t, int> m_ersteKlasse; // by hash
     // Only when the values are kept: each record's four values, one after another, each led by its length.
     std::u16string m_texte;
     std::vector<std::size_t> m_anfang;

@@ -97,6 +97,16 @@ TEST(Duplikate, SammlerLiestNurKandidatenNach)
         EXPECT_EQ(gruppen[0].text(), "Datensätze 1 und 3 sind gleich (A, 1,00).");
     }
 
+    // Handed back in any order, the group still names its first record.
+    DuplikatSammler umgekehrt;
+    for (const int nr : {1, 2, 3})
+        umgekehrt.hinzufuegen(nr, QString::number(nr), u"DE89370400440532013000", u"1,00", u"Lohn");
+    const std::vector<int> alle = umgekehrt.nochZuLesen();
+    for (auto it = alle.rbegin(); it != alle.rend(); ++it)
+        umgekehrt.nachgelesen(*it, QString::number(*it), u"DE89370400440532013000", u"1,00", u"Lohn");
+    ASSERT_EQ(umgekehrt.gruppen().size(), 1u);
+    EXPECT_EQ(umgekehrt.gruppen()[0].text(), "Datensätze 1, 2 und 3 sind gleich (1, 1,00).");
+
     DuplikatSammler s;
     s.hinzufuegen(1, u"A", u"DE89370400440532013000", u"1,00", u"Lohn");
     s.hinzufuegen(2, u"A", u"DE89370400440532013000", u"1,00", u"Lohn");
