@@ -43,8 +43,10 @@ messen "sepa-erstellen, 100.000 Datensätze" "$cli" sepa-erstellen "$tmp/100k.cs
 messen "pruefen, 1.000.000 Datensätze" "$cli" pruefen "$tmp/1m.csv" --arbeitsverzeichnis "$tmp"
 messen "lesen, 100.000 Überweisungen nach CSV" "$cli" lesen "$tmp/100k.xml" -o "$tmp/zurueck.csv"
 [ "$(wc -l <"$tmp/zurueck.csv")" -eq 100001 ] || { echo "lesen hat keine Liste geschrieben:"; cat "$tmp/fehler"; exit 1; }
+# Its first 100,000 payments are those above, which the journal names: --erneut, and the warning is no result.
 "$cli" sepa-erstellen "$tmp/1m-ok.csv" -o "$tmp/1m.xml" --auftraggeber "Stadtwerke Beispielstadt GmbH" \
-  --iban DE02120300000000202051 --bic BYLADEM1001 --arbeitsverzeichnis "$tmp" --erneut >/dev/null
+  --iban DE02120300000000202051 --bic BYLADEM1001 --arbeitsverzeichnis "$tmp" --erneut >/dev/null 2>"$tmp/fehler" ||
+  { echo "sepa-erstellen hat die Datei für lesen nicht geschrieben:"; cat "$tmp/fehler"; exit 1; }
 messen "lesen, 1.000.000 Überweisungen nach CSV" "$cli" lesen "$tmp/1m.xml" -o "$tmp/zurueck-1m.csv"
 [ "$(wc -l <"$tmp/zurueck-1m.csv")" -eq 1000001 ] || { echo "lesen hat keine Liste geschrieben:"; cat "$tmp/fehler"; exit 1; }
 rm -f "$tmp/1m.xml" "$tmp/zurueck-1m.csv"
