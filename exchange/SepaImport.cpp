@@ -396,7 +396,7 @@ public:
     Betrag summe;
     bool summeZuGross = false;
     bool zuSpaet = false; // a message named its count only after a transaction
-    bool beanstandet = false;
+    bool abgewiesen = false; // a transaction is refused, and with it the file
 
     void transaktion(std::size_t nr, const SepaNachricht& n, SepaTransaktion& tx) noexcept override
     {
@@ -409,13 +409,13 @@ public:
         Nachricht& m = nachrichten[nr];
         const qint64 k = m.k++;
         const auto betrag = transaktionPruefen(tx, ++txNummer, m.beanstandet);
-        beanstandet = beanstandet || !betrag;
+        abgewiesen = abgewiesen || !betrag;
         if (!betrag || k >= m.angegeben)
             return;
         if (!m.importiert.addieren(*betrag) || !summe.addieren(*betrag))
             summeZuGross = true;
         ++m.gelesen;
-        if (zuSpaet || beanstandet)
+        if (zuSpaet || abgewiesen)
             return; // nothing of it is kept
         m_betragsTexte.setzen(tx, *betrag);
         m_abnehmer.zeile(tx.zellen);
@@ -426,7 +426,7 @@ public:
         nachrichten.clear();
         txNummer = 0;
         summe = Betrag();
-        summeZuGross = zuSpaet = beanstandet = false;
+        summeZuGross = zuSpaet = abgewiesen = false;
         m_abnehmer.vonVorn();
     }
 
