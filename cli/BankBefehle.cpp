@@ -20,6 +20,8 @@
 #include "transfers/SepaFormat.h"
 #include "transfers/TextRoutinen.h"
 
+#include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -152,10 +154,7 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
         if (!verzeichnis.geladen)
             fehler << "Hinweis: keine Bankleitzahlen-Datenbank im Arbeitsverzeichnis; BLZ, Kontonummer und BIC "
                       "werden nicht geprüft.\n";
-        // Record by record as the file is read, with the rules of the list check: a list of a million
-        // records needs no list in memory, and a record that cannot be read is a finding, not the end.
         ListenPruefung pruefung(verzeichnis, a.format);
-        DuplikatSammler duplikate;
         std::string ausgabe;
         int nummer = 0, befunde = 0;
         const auto zeile = [&](const QString& z) {
@@ -166,38 +165,71 @@ int befehlPruefen(const std::vector<std::string>& argumente, std::ostream& aus, 
                 ausgabe.clear();
             }
         };
+        // Every record of the file in order, numbered from 1: a CSV file straight from the disk; a workbook or a
+        // collective list read whole, as the program opens it, a record that cannot be read named with its
+        // reasons. A workbook's row 1 is taken as a record here, unless it is the list's heading row. A second
+        // run reads the same records again (for the few the duplicate search asks for).
+        using JeSatz = std::function<void(int nr, const DatensatzSicht& satz, const std::vector<ZellGrund>& gelesen)>;
         const ListenFormat format = listenFormatDerDatei(a.werte[0]);
-        if (format == ListenFormat::Csv) {
-            csvDateiLesen(a.werte[0], [&](const CsvDatensatz& d) {
-                if (d.nummer == 0) {
-                    if (!ersteZeileIstDatensatz(d))
-                        return; // the heading
-                    fehler << "Hinweis: " << ersteZeileHinweis(a.werte[0], d).toStdString() << "\n";
-                }
-                const DatensatzSicht satz{d.zelle(0), d.zelle(1), d.zelle(2), d.zelle(3), d.zelle(5), d.zelle(6)};
-                befunde += pruefung.pruefen(++nummer, satz, zeile);
-                duplikate.hinzufuegen(nummer, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
-            });
-        } else {
-            // A workbook or a collective list is read whole, as the program opens it; then record by record as
-            // above, a record that cannot be read named with its reasons. A workbook's row 1 is taken as a record
-            // here, unless it is the list's heading row.
-            const auto pruefeSatz = [&](const QStringList& z, const std::vector<ZellGrund>& gelesen) {
-                const DatensatzSicht satz{z[0], z[1], z[2], z[3], z[5], z[6]};
-                befunde += pruefung.pruefen(++nummer, satz, zeile, gelesen);
-                duplikate.hinzufuegen(nummer, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
+        std::optional<EingabeDatei> csv;
+        QByteArray bytes;
+        std::optional<MappenBlatt> blatt;
+        if (format == ListenFormat::Csv)
+            csv.emplace(a.werte[0]);
+        else
+            bytes = dateiLesen(a.werte[0], format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
+        if (format == ListenFormat::Xlsx || format == ListenFormat::Xls)
+            blatt = arbeitsmappeLesen(bytes, a.werte[0]);
+        bool ersterLauf = true;
+        const auto durchlaufen = [&](const JeSatz& jeSatz) {
+            int nr = 0;
+            const auto satz = [&](const QStringList& z, const std::vector<ZellGrund>& gelesen) {
+                jeSatz(++nr, DatensatzSicht{z[0], z[1], z[2], z[3], z[5], z[6]}, gelesen);
             };
-            const QByteArray bytes
-                = dateiLesen(a.werte[0], format == ListenFormat::Provia ? kGroessteTextliste : kGroessteMappenDatei);
-            if (format == ListenFormat::Provia) {
-                proviaDatensaetze(bytes, a.werte[0], [&](ProviaDatensatz& d) { pruefeSatz(d.zellen, d.gruende); });
+            if (format == ListenFormat::Csv) {
+                CsvQuelle quelle;
+                quelle.lesen = [&](char* ziel, qsizetype hoechstens) { return csv->lesen(ziel, hoechstens); };
+                // A pipe cannot go back; the reader then keeps what it looked ahead at.
+                if (csv->groesse() >= 0) {
+                    quelle.springen = [&](qint64 position) { csv->springen(position); };
+                    csv->springen(0);
+                }
+                csvDatensaetzeLesen(quelle, a.werte[0], [&](const CsvDatensatz& d) {
+                    if (d.nummer == 0) {
+                        if (!ersteZeileIstDatensatz(d))
+                            return; // the heading
+                        if (ersterLauf)
+                            fehler << "Hinweis: " << ersteZeileHinweis(a.werte[0], d).toStdString() << "\n";
+                    }
+                    jeSatz(++nr, DatensatzSicht{d.zelle(0), d.zelle(1), d.zelle(2), d.zelle(3), d.zelle(5), d.zelle(6)},
+                           {});
+                });
+            } else if (format == ListenFormat::Provia) {
+                proviaDatensaetze(bytes, a.werte[0], [&](ProviaDatensatz& d) { satz(d.zellen, d.gruende); });
             } else {
-                mappeZeilenUmsetzen(arbeitsmappeLesen(bytes, a.werte[0]), false, a.werte[0], [&](UmgesetzteZeile& u) {
+                mappeZeilenUmsetzen(*blatt, false, a.werte[0], [&](UmgesetzteZeile& u) {
                     if (u.art == UmgesetzteZeile::Art::Datensatz)
-                        pruefeSatz(u.zellen, u.gruende);
+                        satz(u.zellen, u.gruende);
                 });
             }
-        }
+            ersterLauf = false;
+        };
+        // Record by record as the file is read, with the rules of the list check: a list of a million
+        // records needs no list in memory, and a record that cannot be read is a finding, not the end.
+        // What only a pipe cannot give twice, the duplicate search keeps from the first run.
+        DuplikatSammler duplikate(format == ListenFormat::Csv && csv->groesse() < 0);
+        durchlaufen([&](int nr, const DatensatzSicht& satz, const std::vector<ZellGrund>& gelesen) {
+            nummer = nr;
+            befunde += pruefung.pruefen(nr, satz, zeile, gelesen);
+            duplikate.hinzufuegen(nr, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
+        });
+        if (const std::vector<int> nochmal = duplikate.nochZuLesen(); !nochmal.empty())
+            durchlaufen([&](int nr, const DatensatzSicht& satz, const std::vector<ZellGrund>&) {
+                duplikate.nachgelesen(nr, satz.empfaenger, satz.iban, satz.betrag, satz.zweck);
+            });
+        if (!duplikate.unveraendert())
+            throw VeldraFehler(QStringLiteral("Die Datei %1 wurde während der Prüfung geändert; bitte erneut prüfen.")
+                                   .arg(a.werte[0]));
         for (const DuplikatGruppe& g : duplikate.gruppen()) {
             zeile(g.text());
             ++befunde;

@@ -1,6 +1,7 @@
 #include "exchange/SepaImport.h"
 
 #include "platform/GridFuncs.h"
+#include "platform/Konvertierung.h"
 #include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
@@ -9,6 +10,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,13 @@ public:
         if (m_anzahl > m_texte.size())
             meldung += QStringLiteral("\n… und %1 weitere.").arg(m_anzahl - m_texte.size());
         throw VeldraFehler(meldung);
+    }
+    // What another collected, after what this one holds, as if reported here.
+    void uebernehmen(const Beanstandungen& andere)
+    {
+        for (const QString& text : andere.m_texte)
+            melden(text);
+        m_anzahl += andere.m_anzahl - andere.m_texte.size();
     }
 
 private:
@@ -153,114 +162,112 @@ bool listeOhneDatensaetze(const UeberweisungsListe& liste)
     return liste.istLeer();
 }
 
-SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
+namespace {
+
+// A message's count and control sums (of its header, of its payment blocks); blockNummer counts the blocks
+// through the whole file. vorhanden, gelesen and importiert are left to the caller.
+SepaNachrichtErgebnis kopfPruefen(const SepaNachricht& n, const QString& wo, int& blockNummer,
+                                  Beanstandungen& beanstandet)
 {
-    SepaVorlage v;
-    v.ergebnis.layout = d.layout;
-    Beanstandungen beanstandet;
-    const bool mehrere = d.nachrichten.size() > 1;
-    qint64 txNummer = 0; // transactions counted through the whole file
-    int blockNummer = 0; // payment blocks likewise
-    bool summeZuGross = false;
-    std::pair<QString, QString> letzterBetrag; // as in the file, as in the list
-    for (std::size_t i = 0; i < d.nachrichten.size(); ++i) {
-        SepaNachricht& n = d.nachrichten[i];
-        const QString wo = mehrere ? QStringLiteral("Nachricht %1, ").arg(i + 1) : QString();
-        SepaNachrichtErgebnis m;
-        m.vorhanden = qint64(n.transaktionen.size());
-        if (const auto anzahl = anzahlLesen(n.anzahl))
-            m.angegeben = *anzahl;
-        else
+    SepaNachrichtErgebnis m;
+    if (const auto anzahl = anzahlLesen(n.anzahl))
+        m.angegeben = *anzahl;
+    else
+        beanstandet.melden(
+            wo
+            + QStringLiteral("Anzahl der Überweisungen: '%1' ist keine gültige Zahl").arg(wertFuerMeldung(n.anzahl)));
+
+    std::optional<Betrag> kopfSumme;
+    if (n.kopfKontrollsumme) {
+        kopfSumme = Betrag::ausSepaText(*n.kopfKontrollsumme);
+        if (!kopfSumme)
             beanstandet.melden(wo
-                               + QStringLiteral("Anzahl der Überweisungen: '%1' ist keine gültige Zahl")
-                                     .arg(wertFuerMeldung(n.anzahl)));
+                               + QStringLiteral("Kontrollsumme: '%1' ist kein gültiger Betrag")
+                                     .arg(wertFuerMeldung(*n.kopfKontrollsumme)));
+    }
+    Betrag blockSummen;
+    bool jederBlockMitSumme = !n.bloecke.empty();
+    for (const SepaZahlungsblock& b : n.bloecke) {
+        ++blockNummer;
+        if (!b.kontrollsumme) {
+            jederBlockMitSumme = false;
+            continue;
+        }
+        const QString block = b.paymentInfoId.isEmpty()
+            ? QStringLiteral("Zahlungsblock %1").arg(blockNummer)
+            : QStringLiteral("Zahlungsblock %1 (%2)").arg(blockNummer).arg(wertFuerMeldung(b.paymentInfoId));
+        const auto summe = Betrag::ausSepaText(*b.kontrollsumme);
+        if (!summe)
+            beanstandet.melden(block
+                               + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag")
+                                     .arg(wertFuerMeldung(*b.kontrollsumme)));
+        else if (!blockSummen.addieren(*summe))
+            beanstandet.melden(block + QStringLiteral(": Die Kontrollsummen sind zusammen zu groß."));
+    }
+    if (jederBlockMitSumme)
+        m.kontrollsumme = blockSummen;
+    else
+        m.kontrollsumme = kopfSumme;
+    return m;
+}
 
-        std::optional<Betrag> kopfSumme;
-        if (n.kopfKontrollsumme) {
-            kopfSumme = Betrag::ausSepaText(*n.kopfKontrollsumme);
-            if (!kopfSumme)
-                beanstandet.melden(wo
-                                   + QStringLiteral("Kontrollsumme: '%1' ist kein gültiger Betrag")
-                                         .arg(wertFuerMeldung(*n.kopfKontrollsumme)));
-        }
-        Betrag blockSummen;
-        bool jederBlockMitSumme = !n.bloecke.empty();
-        for (const SepaZahlungsblock& b : n.bloecke) {
-            ++blockNummer;
-            if (!b.kontrollsumme) {
-                jederBlockMitSumme = false;
-                continue;
-            }
-            const QString block = b.paymentInfoId.isEmpty()
-                ? QStringLiteral("Zahlungsblock %1").arg(blockNummer)
-                : QStringLiteral("Zahlungsblock %1 (%2)").arg(blockNummer).arg(wertFuerMeldung(b.paymentInfoId));
-            const auto summe = Betrag::ausSepaText(*b.kontrollsumme);
-            if (!summe)
-                beanstandet.melden(block
-                                   + QStringLiteral(": Kontrollsumme '%1' ist kein gültiger Betrag")
-                                         .arg(wertFuerMeldung(*b.kontrollsumme)));
-            else if (!blockSummen.addieren(*summe))
-                beanstandet.melden(block + QStringLiteral(": Die Kontrollsummen sind zusammen zu groß."));
-        }
-        if (jederBlockMitSumme)
-            m.kontrollsumme = blockSummen;
-        else
-            m.kontrollsumme = kopfSumme;
+// A transaction's currency and amount (txNummer counts through the whole file): the amount, or nothing once
+// it is reported.
+std::optional<Betrag> transaktionPruefen(const SepaTransaktion& tx, qint64 txNummer, Beanstandungen& beanstandet)
+{
+    if (tx.waehrung != u"EUR") {
+        const QString wer = tx.name().isEmpty()
+            ? QStringLiteral("Überweisung %1").arg(txNummer)
+            : QStringLiteral("Überweisung %1 (%2)").arg(txNummer).arg(wertFuerMeldung(tx.name()));
+        beanstandet.melden(
+            tx.waehrung.isEmpty()
+                ? wer + QStringLiteral(": der Betrag nennt keine Währung")
+                : wer + QStringLiteral(": der Betrag ist in '%1', nicht in Euro").arg(wertFuerMeldung(tx.waehrung)));
+        return std::nullopt;
+    }
+    const auto betrag = Betrag::ausSepaText(tx.betrag());
+    if (!betrag)
+        beanstandet.melden(tx.name().isEmpty() ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag")
+                                                     .arg(txNummer)
+                                                     .arg(wertFuerMeldung(tx.betrag()))
+                                               : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag")
+                                                     .arg(txNummer)
+                                                     .arg(wertFuerMeldung(tx.name()), wertFuerMeldung(tx.betrag())));
+    return betrag;
+}
 
-        // Every transaction is checked, also those beyond the announced count, which are not placed.
-        const qint64 platziert = std::min(m.angegeben, m.vorhanden);
-        for (qint64 k = 0; k < m.vorhanden; ++k) {
-            SepaTransaktion& tx = n.transaktionen[std::size_t(k)];
-            ++txNummer;
-            if (tx.waehrung != u"EUR") {
-                const QString wer = tx.name().isEmpty()
-                    ? QStringLiteral("Überweisung %1").arg(txNummer)
-                    : QStringLiteral("Überweisung %1 (%2)").arg(txNummer).arg(wertFuerMeldung(tx.name()));
-                beanstandet.melden(tx.waehrung.isEmpty() ? wer + QStringLiteral(": der Betrag nennt keine Währung")
-                                                         : wer
-                                           + QStringLiteral(": der Betrag ist in '%1', nicht in Euro")
-                                                 .arg(wertFuerMeldung(tx.waehrung)));
-                continue;
-            }
-            const auto betrag = Betrag::ausSepaText(tx.betrag());
-            if (!betrag) {
-                beanstandet.melden(tx.name().isEmpty()
-                                       ? QStringLiteral("Überweisung %1: '%2' ist kein gültiger Betrag")
-                                             .arg(txNummer)
-                                             .arg(wertFuerMeldung(tx.betrag()))
-                                       : QStringLiteral("Überweisung %1 (%2): '%3' ist kein gültiger Betrag")
-                                             .arg(txNummer)
-                                             .arg(wertFuerMeldung(tx.name()), wertFuerMeldung(tx.betrag())));
-                continue;
-            }
-            if (k >= platziert)
-                continue;
-            if (!m.importiert.addieren(*betrag) || !v.summe.addieren(*betrag))
-                summeZuGross = true;
-            // The row takes the amount as the list writes it; an amount like the one before shares its text.
-            if (tx.betrag() != letzterBetrag.first) {
-                letzterBetrag.first = tx.betrag();
-                letzterBetrag.second = betrag->alsBetragsText();
-            }
-            tx.zellen[UeberweisungsListe::BetragSpalte] = letzterBetrag.second;
-            ++m.gelesen;
+// A placed transaction's amount as the list writes it; an amount like the one before shares its text.
+class BetragsTexte {
+public:
+    void setzen(SepaTransaktion& tx, const Betrag& betrag)
+    {
+        if (tx.betrag() != m_letzter.first) {
+            m_letzter.first = tx.betrag();
+            m_letzter.second = betrag.alsBetragsText();
         }
-        v.ergebnis.nachrichten.push_back(m);
+        tx.zellen[UeberweisungsListe::BetragSpalte] = m_letzter.second;
+    }
+
+private:
+    std::pair<QString, QString> m_letzter; // as in the file, as in the list
+};
+
+// The originator fields take the last payment block's data; when the blocks disagree, the user learns which.
+// Also the creator: that of the first message naming one.
+void auftraggeberBestimmen(const SepaDokument& d, const QString& dateiName, SepaVorlage& v)
+{
+    for (const SepaNachricht& n : d.nachrichten)
         if (!v.ersteller && n.ersteller)
             v.ersteller = n.ersteller;
-    }
-    if (summeZuGross)
-        beanstandet.melden(QStringLiteral("Die Summe der Beträge ist zu groß."));
-    beanstandet.werfenFallsNoetig(dateiName);
-
-    // The originator fields take the last payment block's data; when the blocks disagree, the user learns which.
     const SepaZahlungsblock* letzter = nullptr;
     bool verschieden = false;
+    int blockNummer = 0;
     for (const SepaNachricht& n : d.nachrichten)
         for (const SepaZahlungsblock& b : n.bloecke) {
             if (letzter && !gleicheAuftraggeberDaten(*letzter, b))
                 verschieden = true;
             letzter = &b;
+            ++blockNummer;
         }
     if (letzter)
         v.block = *letzter;
@@ -276,6 +283,43 @@ SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
                   .arg(wertFuerMeldung(letzter->paymentInfoId), wertFuerMeldung(oderKeine(letzter->iban)),
                        oderKeine(datumText(letzter->ausfuehrung)));
     }
+}
+
+} // namespace
+
+SepaVorlage sepaPruefen(SepaDokument d, const QString& dateiName)
+{
+    SepaVorlage v;
+    v.ergebnis.layout = d.layout;
+    Beanstandungen beanstandet;
+    const bool mehrere = d.nachrichten.size() > 1;
+    qint64 txNummer = 0; // transactions counted through the whole file
+    int blockNummer = 0; // payment blocks likewise
+    bool summeZuGross = false;
+    BetragsTexte betragsTexte;
+    for (std::size_t i = 0; i < d.nachrichten.size(); ++i) {
+        SepaNachricht& n = d.nachrichten[i];
+        SepaNachrichtErgebnis m = kopfPruefen(n, mehrere ? QStringLiteral("Nachricht %1, ").arg(i + 1) : QString(),
+                                              blockNummer, beanstandet);
+        m.vorhanden = qint64(n.transaktionen.size());
+        // Every transaction is checked, also those beyond the announced count, which are not placed.
+        const qint64 platziert = std::min(m.angegeben, m.vorhanden);
+        for (qint64 k = 0; k < m.vorhanden; ++k) {
+            SepaTransaktion& tx = n.transaktionen[std::size_t(k)];
+            const auto betrag = transaktionPruefen(tx, ++txNummer, beanstandet);
+            if (!betrag || k >= platziert)
+                continue;
+            if (!m.importiert.addieren(*betrag) || !v.summe.addieren(*betrag))
+                summeZuGross = true;
+            betragsTexte.setzen(tx, *betrag);
+            ++m.gelesen;
+        }
+        v.ergebnis.nachrichten.push_back(m);
+    }
+    if (summeZuGross)
+        beanstandet.melden(QStringLiteral("Die Summe der Beträge ist zu groß."));
+    beanstandet.werfenFallsNoetig(dateiName);
+    auftraggeberBestimmen(d, dateiName, v);
     v.dokument = std::move(d);
     return v;
 }
@@ -330,6 +374,111 @@ SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, Ueberwei
                                 AuftraggeberDaten& auftraggeber)
 {
     return sepaUebernehmen(sepaPruefen(sepaDokumentAusDatei(pfad), pfad), modus, liste, auftraggeber);
+}
+
+namespace {
+
+// The checks of sepaPruefen on each transaction as it is read; what the message headers and blocks say is
+// checked once the file is read, and the findings are then put in the order sepaPruefen gives them.
+class Weitergabe final : public SepaTransaktionsAbnehmer {
+public:
+    explicit Weitergabe(SepaZeilenAbnehmer& abnehmer) : m_abnehmer(abnehmer) { }
+
+    struct Nachricht {
+        qint64 angegeben = 0; // as far as known when its first transaction came
+        qint64 k = 0; // its transactions so far
+        int gelesen = 0;
+        Betrag importiert;
+        Beanstandungen beanstandet;
+    };
+    std::vector<Nachricht> nachrichten;
+    qint64 txNummer = 0;
+    Betrag summe;
+    bool summeZuGross = false;
+    bool zuSpaet = false; // a message named its count only after a transaction
+    bool abgewiesen = false; // a transaction is refused, and with it the file
+
+    void transaktion(std::size_t nr, const SepaNachricht& n, SepaTransaktion& tx) noexcept override
+    {
+        if (nr >= nachrichten.size()) {
+            nachrichten.resize(nr + 1);
+            if (!n.anzahlGelesen)
+                zuSpaet = true;
+            nachrichten[nr].angegeben = anzahlLesen(n.anzahl).value_or(0);
+        }
+        Nachricht& m = nachrichten[nr];
+        const qint64 k = m.k++;
+        const auto betrag = transaktionPruefen(tx, ++txNummer, m.beanstandet);
+        abgewiesen = abgewiesen || !betrag;
+        if (!betrag || k >= m.angegeben)
+            return;
+        if (!m.importiert.addieren(*betrag) || !summe.addieren(*betrag))
+            summeZuGross = true;
+        ++m.gelesen;
+        if (zuSpaet || abgewiesen)
+            return; // nothing of it is kept
+        m_betragsTexte.setzen(tx, *betrag);
+        m_abnehmer.zeile(tx.zellen);
+    }
+
+    void vonVorn() noexcept override
+    {
+        nachrichten.clear();
+        txNummer = 0;
+        summe = Betrag();
+        summeZuGross = zuSpaet = abgewiesen = false;
+        m_abnehmer.vonVorn();
+    }
+
+private:
+    SepaZeilenAbnehmer& m_abnehmer;
+    BetragsTexte m_betragsTexte;
+};
+
+} // namespace
+
+std::optional<SepaLeseErgebnis> sepaDateiWeitergeben(const QString& pfad, UeberweisungsListe& liste,
+                                                     AuftraggeberDaten& auftraggeber, SepaZeilenAbnehmer& abnehmer)
+{
+    Weitergabe w(abnehmer);
+    SepaDokument d = sepaDokumentAusDatei(pfad, w);
+    if (w.zuSpaet)
+        return std::nullopt;
+    SepaVorlage v;
+    v.ergebnis.layout = d.layout;
+    Beanstandungen beanstandet;
+    const bool mehrere = d.nachrichten.size() > 1;
+    int blockNummer = 0;
+    for (std::size_t i = 0; i < d.nachrichten.size(); ++i) {
+        const SepaNachricht& n = d.nachrichten[i];
+        SepaNachrichtErgebnis m = kopfPruefen(n, mehrere ? QStringLiteral("Nachricht %1, ").arg(i + 1) : QString(),
+                                              blockNummer, beanstandet);
+        m.vorhanden = n.weitergegeben;
+        if (i < w.nachrichten.size()) {
+            beanstandet.uebernehmen(w.nachrichten[i].beanstandet);
+            m.importiert = w.nachrichten[i].importiert;
+            m.gelesen = w.nachrichten[i].gelesen;
+        }
+        v.ergebnis.nachrichten.push_back(m);
+    }
+    if (w.summeZuGross)
+        beanstandet.melden(QStringLiteral("Die Summe der Beträge ist zu groß."));
+    beanstandet.werfenFallsNoetig(pfad);
+    auftraggeberBestimmen(d, pfad, v);
+    v.summe = w.summe;
+
+    // The list takes everything but the records, which went by; its count and total are theirs.
+    std::vector<int> gelesen;
+    for (SepaNachrichtErgebnis& m : v.ergebnis.nachrichten)
+        gelesen.push_back(std::exchange(m.gelesen, 0));
+    SepaLeseErgebnis e = sepaUebernehmen(std::move(v), ImportModus::Ersetzen, liste, auftraggeber);
+    for (std::size_t i = 0; i < gelesen.size(); ++i)
+        e.nachrichten[i].gelesen = gelesen[i];
+    if (e.gelesen() > 0) {
+        liste.setzeStatusFeld(0, QStringLiteral("Anzahl Datensätze: ") + anzahlText(e.gelesen()));
+        liste.setzeStatusFeld(1, QStringLiteral("Summe Betrag: ") + w.summe.alsBetragsText());
+    }
+    return e;
 }
 
 SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, UeberweisungsListe& liste,

@@ -83,6 +83,26 @@ SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, Ueberwei
 SepaLeseErgebnis sepaDateiLesen(const QString& pfad, ImportModus modus, UeberweisungsListe& liste,
                                 AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht);
 
+// Takes the records of sepaDateiWeitergeben, one at a time.
+class SepaZeilenAbnehmer {
+public:
+    virtual ~SepaZeilenAbnehmer() = default;
+    // A record checked and placed: the list's cells, the amount as the list writes it. Called from inside the XML
+    // reader: nothing may be thrown (what goes wrong is kept and said afterwards).
+    virtual void zeile(QStringList& zellen) noexcept = 0;
+    // The file is read again from its start: every record so far is void.
+    virtual void vonVorn() noexcept = 0;
+};
+
+// sepaDateiLesen into an empty list for a file too large to hold (veldra-cli lesen): each record goes to
+// abnehmer as soon as it is read and checked, and the list takes only the originator and status fields (count
+// and total of the records). The records handed on are those sepaDateiLesen would place, in the same order,
+// as long as the file is not refused: after a VeldraFehler they are void. Returns nothing (then read the file
+// with sepaDateiLesen) when a message names its count only after a transaction, which cannot be placed
+// before the count is known.
+std::optional<SepaLeseErgebnis> sepaDateiWeitergeben(const QString& pfad, UeberweisungsListe& liste,
+                                                     AuftraggeberDaten& auftraggeber, SepaZeilenAbnehmer& abnehmer);
+
 // True when the list holds no record at all: only the placeholder row, and that one blank. (A first record
 // without a recipient, as an import may bring, does not make a longer list look empty.)
 bool listeOhneDatensaetze(const UeberweisungsListe& liste);

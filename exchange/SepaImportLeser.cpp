@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -115,7 +116,8 @@ enum Tag : unsigned char {
     CdtrAcct,
     Purp,
     RmtInf,
-    Ustrd
+    Ustrd,
+    CstmrCdtTrfInitn
 };
 
 Tag tagVon(const char* name)
@@ -128,7 +130,7 @@ Tag tagVon(const char* name)
     // elements in a file of 100,000 transactions.
     // Version 09 names the bank BICFI: read as BIC. (Its execution date is the text inside ReqdExctnDt, its Dt
     // element's, as a value takes the text of the elements inside it.)
-    static constexpr std::array<Eintrag, 28> tabelle{{
+    static constexpr std::array<Eintrag, 29> tabelle{{
         {"Nm", Nm},
         {"Cd", Cd},
         {"Id", Id},
@@ -157,11 +159,12 @@ Tag tagVon(const char* name)
         {"FinInstnId", FinInstnId},
         {"ReqdExctnDt", ReqdExctnDt},
         {"CdtTrfTxInf", CdtTrfTxInf},
+        {"CstmrCdtTrfInitn", CstmrCdtTrfInitn},
     }};
     static_assert(std::is_sorted(tabelle.begin(), tabelle.end(),
                                  [](const Eintrag& a, const Eintrag& b) { return a.name.size() < b.name.size(); }));
     static constexpr auto bereiche = [] {
-        std::array<std::pair<std::size_t, std::size_t>, 12> b{};
+        std::array<std::pair<std::size_t, std::size_t>, 17> b{};
         for (std::size_t i = tabelle.size(); i-- > 0;) {
             auto& [von, bis] = b[tabelle[i].name.size()];
             if (bis == 0)
@@ -180,6 +183,35 @@ Tag tagVon(const char* name)
     return Anderes;
 }
 
+// The parser keeps every element name once, in its dictionary, at one address for the whole run: the tag of
+// an address is looked up once (1.5 million elements in a file of 100,000 transactions, a few dozen names).
+// A name outside the dictionary is looked up each time; so are the names beyond the first few hundred.
+class NamenSpeicher {
+public:
+    Tag tag(const xmlChar* name, xmlDictPtr woerterbuch)
+    {
+        std::size_t i = (reinterpret_cast<std::uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ull >> (64 - kBits);
+        for (; m_plaetze[i].name; i = (i + 1) % m_plaetze.size())
+            if (m_plaetze[i].name == name)
+                return m_plaetze[i].tag;
+        const Tag t = tagVon(reinterpret_cast<const char*>(name));
+        if (m_belegt < m_plaetze.size() / 2 && woerterbuch && xmlDictOwns(woerterbuch, name) == 1) {
+            m_plaetze[i] = {name, t};
+            ++m_belegt;
+        }
+        return t;
+    }
+
+private:
+    static constexpr int kBits = 9;
+    struct Platz {
+        const xmlChar* name = nullptr;
+        Tag tag = Anderes;
+    };
+    std::array<Platz, 1u << kBits> m_plaetze{};
+    std::size_t m_belegt = 0;
+};
+
 // Blanks and control characters at both ends, as the line layout's header values were always trimmed.
 void beschneiden(QString& text)
 {
@@ -195,10 +227,10 @@ void beschneiden(QString& text)
 // Follows the element path below each CstmrCdtTrfInitn and keeps the values the import uses.
 class Leser {
 public:
-    explicit Leser(SepaDokument& d) : m_d(d) { }
+    Leser(SepaDokument& d, SepaTransaktionsAbnehmer* abnehmer) : m_d(d), m_abnehmer(abnehmer) { }
 
     // attribute: libxml2's five pointers per attribute (local name, prefix, URI, value, end of value).
-    void start(const char* name, int anzahlAttribute = 0, const xmlChar** attribute = nullptr)
+    void start(Tag tag, int anzahlAttribute = 0, const xmlChar** attribute = nullptr)
     {
         if (m_sammeln != KeinFeld) {
             ++m_sammelTiefe; // an element inside a value: its text counts, its name does not
@@ -206,7 +238,7 @@ public:
             return;
         }
         if (m_stufe == Stufe::Davor) {
-            if (std::strcmp(name, "CstmrCdtTrfInitn") == 0) {
+            if (tag == CstmrCdtTrfInitn) {
                 m_stufe = Stufe::Drin;
                 m_d.nachrichten.emplace_back();
                 m_tiefe = 0;
@@ -220,12 +252,17 @@ public:
             ++m_aussen;
             return;
         }
-        m_pfad[std::size_t(m_tiefe++)] = tagVon(name);
+        m_pfad[std::size_t(m_tiefe++)] = tag;
         if (pfad({PmtInf})) {
             nachricht().bloecke.emplace_back();
             m_gelesen &= ~(kBlockFelder | kTxFelder);
         } else if (pfad({PmtInf, CdtTrfTxInf})) {
-            nachricht().transaktionen.emplace_back();
+            if (m_abnehmer) {
+                m_tx = SepaTransaktion();
+                ++nachricht().weitergegeben;
+            } else {
+                nachricht().transaktionen.emplace_back();
+            }
             if (!nachricht().bloecke.empty())
                 ++nachricht().bloecke.back().transaktionen;
             m_gelesen &= ~kTxFelder;
@@ -235,12 +272,11 @@ public:
             m_mitKind = false;
             m_puffer.clear();
             // The currency of an amount: the list holds euros, so any other is refused rather than taken as euros.
-            if (f == TxBetrag && !nachricht().transaktionen.empty() && !(m_gelesen & (1u << TxBetrag)))
+            if (f == TxBetrag && txOffen() && !(m_gelesen & (1u << TxBetrag)))
                 for (int i = 0; i < anzahlAttribute; ++i) {
                     const xmlChar* const* a = attribute + 5 * i;
                     if (std::strcmp(reinterpret_cast<const char*>(a[0]), "Ccy") == 0)
-                        nachricht().transaktionen.back().waehrung
-                            = QString::fromUtf8(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
+                        tx().waehrung = waehrung(QByteArrayView(a[3], a[4] - a[3]));
                 }
         }
     }
@@ -263,8 +299,11 @@ public:
             --m_aussen;
         else if (m_tiefe == 0)
             m_stufe = Stufe::Davor; // the message has ended; a container may hold another
-        else
+        else {
+            if (m_abnehmer && m_tiefe == 2 && pfad({PmtInf, CdtTrfTxInf}))
+                m_abnehmer->transaktion(m_d.nachrichten.size() - 1, nachricht(), m_tx);
             --m_tiefe;
+        }
     }
 
     void text(const char* p, int n)
@@ -300,6 +339,15 @@ private:
     static constexpr unsigned kBlockFelder = ((1u << KopfErsteller) - 1) & ~kTxFelder;
 
     SepaNachricht& nachricht() { return m_d.nachrichten.back(); }
+    // Every transaction names its currency, almost always the same: it shares the text of the one before.
+    const QString& waehrung(QByteArrayView bytes)
+    {
+        if (bytes != QByteArrayView(m_waehrung.first))
+            m_waehrung = {bytes.toByteArray(), QString::fromUtf8(bytes)};
+        return m_waehrung.second;
+    }
+    bool txOffen() { return m_abnehmer ? nachricht().weitergegeben > 0 : !nachricht().transaktionen.empty(); }
+    SepaTransaktion& tx() { return m_abnehmer ? m_tx : nachricht().transaktionen.back(); }
 
     bool pfad(std::initializer_list<Tag> teile) const
     {
@@ -359,10 +407,10 @@ private:
                    UeberweisungsListe::IBAN,         UeberweisungsListe::Code, UeberweisungsListe::Verwendungszweck};
             Letzter& letzter = m_letzte[f];
             if (letzter.roh != m_puffer) {
-                letzter.roh = m_puffer;
-                letzter.text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
+                letzter.roh.swap(m_puffer); // the buffer is cleared before its next value
+                letzter.text = QString::fromUtf8(letzter.roh.data(), qsizetype(letzter.roh.size()));
             }
-            n.transaktionen.back().zellen[spalte[f]] = letzter.text;
+            tx().zellen[spalte[f]] = letzter.text;
             return;
         }
         QString text = QString::fromUtf8(m_puffer.data(), qsizetype(m_puffer.size()));
@@ -383,7 +431,9 @@ private:
         case KopfErsteller: n.ersteller = std::move(text); break;
         case KopfAnzahl:
             n.anzahl = std::move(text);
-            reservieren(n);
+            n.anzahlGelesen = true;
+            if (!m_abnehmer)
+                reservieren(n);
             break;
         case KopfSumme: n.kopfKontrollsumme = std::move(text); break;
         case KeinFeld:
@@ -408,6 +458,8 @@ private:
 
     enum class Stufe { Davor, Drin };
     SepaDokument& m_d;
+    SepaTransaktionsAbnehmer* m_abnehmer;
+    SepaTransaktion m_tx; // the transaction being read, when they are handed on
     Stufe m_stufe = Stufe::Davor;
     std::array<Tag, 8> m_pfad{};
     qsizetype m_tiefe = 0; // path length below CstmrCdtTrfInitn
@@ -422,6 +474,7 @@ private:
         QString text;
     };
     std::array<Letzter, kTxSpalten> m_letzte; // each transaction value last read, as bytes and as text
+    std::pair<QByteArray, QString> m_waehrung;
 };
 
 // How a run turns the bytes into the UTF-8 that libxml2 always gets (it never switches encodings itself:
@@ -443,8 +496,9 @@ struct XmlFehler {
 // only by the final call means that the file breaks off.
 class Lauf {
 public:
-    Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument, const QByteArray& codierung = {})
-        : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument)
+    Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument, SepaTransaktionsAbnehmer* abnehmer,
+         const QByteArray& codierung = {})
+        : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument, abnehmer)
     {
         // Built in place: a QStringDecoder moved after its construction no longer reports errors (Qt 6.4 with ICU).
         if (modus == Modus::Dekodiert)
@@ -568,7 +622,9 @@ private:
             h.initialized = XML_SAX2_MAGIC;
             h.startElementNs = [](void* ich, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
                                   int anzahlAttribute, int, const xmlChar** attribute) {
-                static_cast<Lauf*>(ich)->m_leser.start(reinterpret_cast<const char*>(name), anzahlAttribute, attribute);
+                Lauf* l = static_cast<Lauf*>(ich);
+                l->m_leser.start(l->m_namen.tag(name, l->m_ctxt ? l->m_ctxt->dict : nullptr), anzahlAttribute,
+                                 attribute);
             };
             h.endElementNs = [](void* ich, const xmlChar*, const xmlChar*, const xmlChar*) {
                 static_cast<Lauf*>(ich)->m_leser.ende();
@@ -610,6 +666,7 @@ private:
     Quelle& m_quelle;
     const Modus m_modus;
     Leser m_leser;
+    NamenSpeicher m_namen;
     xmlParserCtxtPtr m_ctxt = nullptr;
     bool m_quelleAmEnde = false;
     bool m_abschluss = false; // the parser has been told that the bytes end
@@ -649,7 +706,7 @@ void nachbereiten(SepaDokument& d)
     }
 }
 
-SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
+SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName, SepaTransaktionsAbnehmer* abnehmer = nullptr)
 {
     static const bool initialisiert = (xmlInitParser(), true);
     (void)initialisiert;
@@ -666,22 +723,29 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName)
     SepaDokument d;
     std::optional<Lauf> lauf;
     const bool alsWin1252 = codierung == "windows-1252" || codierung == "cp1252";
-    lauf.emplace(quelle, alsUtf8 ? Modus::Utf8 : alsWin1252 ? Modus::Win1252 : Modus::Dekodiert, d, codierung);
+    lauf.emplace(quelle,
+                 alsUtf8          ? Modus::Utf8
+                     : alsWin1252 ? Modus::Win1252
+                                  : Modus::Dekodiert,
+                 d, abnehmer, codierung);
+    // From the first byte again as Windows-1252; whoever took transactions forgets them.
+    const auto nochmalAlsWin1252 = [&] {
+        quelle.vonVorn();
+        d = SepaDokument();
+        if (abnehmer)
+            abnehmer->vonVorn();
+        lauf.emplace(quelle, Modus::Win1252, d, abnehmer);
+        lauf->lesen();
+    };
     lauf->lesen();
     if (lauf->keinUtf8) {
         // Declared UTF-8, written in Windows-1252: what this program itself wrote when a field held an umlaut.
-        quelle.vonVorn();
-        d = SepaDokument();
-        lauf.emplace(quelle, Modus::Win1252, d);
-        lauf->lesen();
+        nochmalAlsWin1252();
     } else if (lauf->abgebrochen()) {
         lauf->restLesen();
         if (alsUtf8 && !lauf->pruefung.utf8()) {
             // The whole file decides how it is read, not the part before an error.
-            quelle.vonVorn();
-            d = SepaDokument();
-            lauf.emplace(quelle, Modus::Win1252, d);
-            lauf->lesen();
+            nochmalAlsWin1252();
         }
     }
     if (lauf->abgebrochen())
@@ -757,7 +821,9 @@ SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, q
     return dokumentLesen(quelle, dateiName);
 }
 
-SepaDokument sepaDokumentAusDatei(const QString& pfad)
+namespace {
+
+SepaDokument ausDatei(const QString& pfad, SepaTransaktionsAbnehmer* abnehmer)
 {
     DateiQuelle quelle(pfad);
     SepaVorpruefung p(false);
@@ -770,5 +836,17 @@ SepaDokument sepaDokumentAusDatei(const QString& pfad)
     if (!p.istSepaDatei())
         throw VeldraFehler(pfad + kKeineSepaDatei);
     quelle.vonVorn();
-    return dokumentLesen(quelle, pfad);
+    return dokumentLesen(quelle, pfad, abnehmer);
+}
+
+} // namespace
+
+SepaDokument sepaDokumentAusDatei(const QString& pfad)
+{
+    return ausDatei(pfad, nullptr);
+}
+
+SepaDokument sepaDokumentAusDatei(const QString& pfad, SepaTransaktionsAbnehmer& abnehmer)
+{
+    return ausDatei(pfad, &abnehmer);
 }

@@ -53,6 +53,8 @@ struct SepaNachricht {
     std::optional<QString> kopfKontrollsumme; // GrpHdr/CtrlSum
     std::vector<SepaZahlungsblock> bloecke;
     std::vector<SepaTransaktion> transaktionen; // every CdtTrfTxInf of every block, in file order
+    bool anzahlGelesen = false; // anzahl has been read (a stream learns it before the transactions, or too late)
+    qint64 weitergegeben = 0; // the transactions handed to a SepaTransaktionsAbnehmer instead of kept
 };
 
 struct SepaDokument {
@@ -78,6 +80,22 @@ SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, q
 // The same straight from the file, read in pieces and never held whole (veldra-cli): first the recognition
 // test, which throws "<datei> ist keine Sepa-Datei"; an unreadable file throws its message too.
 SepaDokument sepaDokumentAusDatei(const QString& pfad);
+
+// Takes each transaction as soon as its element ends, in place of SepaNachricht::transaktionen (which then
+// stays empty and SepaNachricht::weitergegeben counts them): a file of a million transactions is never held.
+// Called from inside the XML reader, so nothing may be thrown: what goes wrong is kept and said afterwards.
+class SepaTransaktionsAbnehmer {
+public:
+    virtual ~SepaTransaktionsAbnehmer() = default;
+    // nachricht: the message as read so far (its header, its blocks up to the one holding tx); nr: its place in
+    // the file, from 0.
+    virtual void transaktion(std::size_t nr, const SepaNachricht& nachricht, SepaTransaktion& tx) noexcept = 0;
+    // The reading starts again from the first byte, in another encoding: forget every transaction so far.
+    virtual void vonVorn() noexcept = 0;
+};
+
+// sepaDokumentAusDatei with each transaction handed to abnehmer.
+SepaDokument sepaDokumentAusDatei(const QString& pfad, SepaTransaktionsAbnehmer& abnehmer);
 
 // " ist keine Sepa-Datei", after a file's name.
 extern const QString kKeineSepaDatei;

@@ -288,7 +288,7 @@ QString zeichenEntschluesseln(const std::string& utf8)
     QString text = QString::fromUtf8(utf8);
     if (text.size() > kLaengsterZellText)
         text.truncate(kLaengsterZellText + 1);
-    if (!text.contains(u"_x"))
+    if (utf8.find("_x") == std::string::npos) // looked for in the bytes: most texts have no underscore
         return text;
     QString r;
     r.reserve(text.size());
@@ -484,7 +484,9 @@ struct BlattLeser : XmlLeser {
 
     void anfang(const char* name, const XmlAttribute& a) override
     {
-        if (std::strcmp(name, "row") == 0) {
+        // By the first letter, then the whole name: seven million elements in a sheet of 100,000 rows.
+        const auto ist = [name](const char* n) { return name[0] == n[0] && std::strcmp(name, n) == 0; };
+        if (ist("row")) {
             zeileAbschliessen();
             const std::string r = a["r"];
             const int nummer = r.empty() ? letzteZeile + 1 : std::atoi(r.c_str());
@@ -494,7 +496,7 @@ struct BlattLeser : XmlLeser {
             zeile.nummer = letzteZeile = nummer;
             inZeile = true;
             letzteSpalte = -1;
-        } else if (std::strcmp(name, "c") == 0) {
+        } else if (ist("c")) {
             if (!inZeile)
                 beschaedigt(dateiName, QStringLiteral("Zelle außerhalb einer Zeile"));
             const std::string r = a["r"];
@@ -506,17 +508,17 @@ struct BlattLeser : XmlLeser {
             stil = std::atoi(a["s"].c_str());
             hatFormel = hatWert = false;
             wert.clear();
-        } else if (std::strcmp(name, "v") == 0) {
+        } else if (ist("v")) {
             inWert = hatWert = true;
-        } else if (std::strcmp(name, "f") == 0) {
+        } else if (ist("f")) {
             hatFormel = true;
-        } else if (std::strcmp(name, "is") == 0) {
+        } else if (ist("is")) {
             inInline = hatWert = true;
-        } else if (inInline && std::strcmp(name, "rPh") == 0) {
+        } else if (inInline && ist("rPh")) {
             ++tiefeRph;
-        } else if (inInline && std::strcmp(name, "t") == 0) {
+        } else if (inInline && ist("t")) {
             inT = tiefeRph == 0;
-        } else if (std::strcmp(name, "mergeCell") == 0) {
+        } else if (ist("mergeCell")) {
             const std::string ref = a["ref"];
             const auto doppelpunkt = ref.find(':');
             if (doppelpunkt == std::string::npos)
@@ -532,21 +534,22 @@ struct BlattLeser : XmlLeser {
 
     void ende(const char* name) override
     {
-        if (std::strcmp(name, "v") == 0) {
+        const auto ist = [name](const char* n) { return name[0] == n[0] && std::strcmp(name, n) == 0; };
+        if (ist("v")) {
             inWert = false;
-        } else if (std::strcmp(name, "is") == 0) {
+        } else if (ist("is")) {
             inInline = false;
-        } else if (std::strcmp(name, "rPh") == 0) {
+        } else if (ist("rPh")) {
             if (tiefeRph > 0)
                 --tiefeRph;
-        } else if (std::strcmp(name, "t") == 0) {
+        } else if (ist("t")) {
             inT = false;
-        } else if (std::strcmp(name, "c") == 0) {
+        } else if (ist("c")) {
             if (spalte < kMappenSpalten)
                 zeile.zellen[std::size_t(spalte)] = zelle();
-        } else if (std::strcmp(name, "row") == 0) {
+        } else if (ist("row")) {
             zeileAbschliessen();
-        } else if (std::strcmp(name, "sheetData") == 0) {
+        } else if (ist("sheetData")) {
             zeileAbschliessen();
         }
     }
@@ -560,9 +563,12 @@ struct BlattLeser : XmlLeser {
     MappenZelle zelle() const
     {
         using A = MappenZelle::Art;
-        const QString w = QString::fromUtf8(wert);
         if (!hatWert)
             return {hatFormel ? A::OhneWert : A::Leer, {}};
+        if (typ == "inlineStr" || typ == "str")
+            return {A::Text, zeichenEntschluesseln(wert)};
+        // The value as text only where it is read as such: most cells of a large sheet are texts.
+        const QString w = QString::fromUtf8(wert);
         if (typ == "s") {
             bool ok = false;
             const qsizetype i = w.trimmed().toLongLong(&ok);
@@ -570,8 +576,6 @@ struct BlattLeser : XmlLeser {
                 beschaedigt(dateiName, QStringLiteral("Verweis auf einen fehlenden Text"));
             return {A::Text, texte[std::size_t(i)]};
         }
-        if (typ == "inlineStr" || typ == "str")
-            return {A::Text, zeichenEntschluesseln(wert)};
         if (typ == "b")
             return {A::Wahrheitswert,
                     w.trimmed() == u"1" || w.trimmed() == u"true" ? QStringLiteral("1") : QStringLiteral("0")};

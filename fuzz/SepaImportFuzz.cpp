@@ -1,17 +1,20 @@
 // libFuzzer target over the SEPA import: recognition, layout choice, the libxml2 reader, the checks and the
-// placing of the records in every mode. Any input must end in a result or a VeldraFehler, never in a crash.
+// placing of the records in every mode, and the reading that hands each record on as it is read. Any input must end in a result or a VeldraFehler, never in a crash.
 // Whether a file is read, and every value read, must not depend on how the bytes are cut into pieces (of a
 // broken file libxml2 may name another of its faults first: the program always cuts alike, so a file always
 // gets the same message); no value read may hold a character XML forbids; a refused file leaves the list as
 // it was; after a placed file, count and total describe the list.
 #include "exchange/SepaImport.h"
 #include "platform/Konvertierung.h"
+#include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
 #include "tests/hilfe/SepaWerte.h"
 
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -66,6 +69,57 @@ Stand stand(const UeberweisungsListe& l)
     return s;
 }
 
+// The records sepaDateiWeitergeben hands on.
+struct Sammler final : SepaZeilenAbnehmer {
+    std::vector<QStringList> zeilen;
+    void zeile(QStringList& zellen) noexcept override { zeilen.push_back(zellen); }
+    void vonVorn() noexcept override { zeilen.clear(); }
+};
+
+// A file read record by record, as lesen writes its list, gives what reading it whole gives: the same refusal,
+// or the same records, count, total and originator fields.
+void weitergebenWieGanz(QByteArrayView bytes)
+{
+    static QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("fuzz.xml"));
+    dateiSchreiben(pfad, bytes);
+    const auto lesen
+        = [&](const std::function<std::optional<SepaLeseErgebnis>(UeberweisungsListe&, AuftraggeberDaten&)>& f,
+              UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, QString& fehler) {
+              liste.ueberschriftenSetzen();
+              try {
+                  return f(liste, auftraggeber);
+              } catch (const VeldraFehler& e) {
+                  fehler = e.meldung();
+                  return std::optional<SepaLeseErgebnis>();
+              }
+          };
+    Sammler sammler;
+    UeberweisungsListe strom, ganz;
+    AuftraggeberDaten stromAuftraggeber, ganzAuftraggeber;
+    QString stromFehler, ganzFehler;
+    const auto e1 = lesen([&](auto& l, auto& a) { return sepaDateiWeitergeben(pfad, l, a, sammler); }, strom,
+                          stromAuftraggeber, stromFehler);
+    const auto e2 = lesen([&](auto& l, auto& a) { return sepaDateiLesen(pfad, ImportModus::Ersetzen, l, a); }, ganz,
+                          ganzAuftraggeber, ganzFehler);
+    pruefen(stromFehler == ganzFehler);
+    if (!e1 || !e2)
+        return; // refused alike, or to be read whole (a count after its transactions)
+    pruefen(e1->gelesen() == e2->gelesen() && e1->anzahlMeldungen(pfad) == e2->anzahlMeldungen(pfad)
+            && e1->kontrollsummenMeldungen() == e2->kontrollsummenMeldungen()
+            && e1->auftraggeberHinweis == e2->auftraggeberHinweis);
+    pruefen(int(sammler.zeilen.size()) == e2->gelesen());
+    for (std::size_t i = 0; i < sammler.zeilen.size(); ++i)
+        pruefen(sammler.zeilen[i] == ganz.tabelle.zeile(int(i) + 1));
+    for (int f : {0, 1, 3})
+        pruefen(strom.statusFeld(f) == ganz.statusFeld(f));
+    pruefen(stromAuftraggeber.name == ganzAuftraggeber.name && stromAuftraggeber.iban == ganzAuftraggeber.iban
+            && stromAuftraggeber.bic == ganzAuftraggeber.bic
+            && stromAuftraggeber.paymentInfoId == ganzAuftraggeber.paymentInfoId
+            && stromAuftraggeber.ausfuehrungsDatum == ganzAuftraggeber.ausfuehrungsDatum
+            && stromAuftraggeber.purposeText == ganzAuftraggeber.purposeText);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse)
@@ -77,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     (void)sepaLayout(bytes);
     const QString ganz = ergebnisText([&] { return sepaDokumentLesen(bytes, QStringLiteral("fuzz.xml")); });
     pruefen(ergebnisText([&] { return sepaDokumentLesen(bytes, QStringLiteral("fuzz.xml"), stueck); }) == ganz);
+    weitergebenWieGanz(bytes);
 
     UeberweisungsListe liste;
     liste.ueberschriftenSetzen();

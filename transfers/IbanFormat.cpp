@@ -3,6 +3,7 @@
 #include "platform/Meldungswert.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -84,11 +85,25 @@ IbanBefund ibanFormPruefen(QStringView iban)
     if (!ziffer(z[2]) || !ziffer(z[3]))
         return IbanBefund::Pruefziffer;
     // The first four characters go to the end; letters count 10 to 35; the remainder must be 1.
-    unsigned rest = 0;
-    for (int k = 0; k < n; ++k) {
-        const char16_t c = z[(k + 4) % n];
-        rest = ziffer(c) ? (rest * 10 + (c - u'0')) % 97 : (rest * 100 + (c - u'A' + 10)) % 97;
-    }
+    // Seven or eight digits at a time: four divisions per IBAN rather than one per character, which a check of a
+    // million IBANs feels.
+    std::uint64_t rest = 0;
+    std::uint64_t zusammen = 0, stellen = 1;
+    const auto anhaengen = [&](char16_t c) {
+        const bool zahl = ziffer(c);
+        zusammen = zusammen * (zahl ? 10 : 100) + (zahl ? c - u'0' : c - u'A' + 10);
+        stellen *= zahl ? 10 : 100;
+        if (stellen >= 10'000'000) {
+            rest = (rest * stellen + zusammen) % 97;
+            zusammen = 0;
+            stellen = 1;
+        }
+    };
+    for (int k = 4; k < n; ++k)
+        anhaengen(z[k]);
+    for (int k = 0; k < 4; ++k)
+        anhaengen(z[k]);
+    rest = (rest * stellen + zusammen) % 97;
     return rest == 1 ? IbanBefund::Ok : IbanBefund::Pruefziffer;
 }
 

@@ -3,7 +3,8 @@
 #   bench/befehle/messen.sh
 # sepa-erstellen of 100,000 records (with the schema validation, the guard and the journal's entry; each run
 # after the first makes the same payments again, hence --erneut), pruefen of 1,000,000 records against the
-# Bundesbank directory, lesen of the 100,000-record file back to CSV; sepa-erstellen refusing lists of 100,000
+# Bundesbank directory, and of 100,000 as a workbook beside the same list as CSV; lesen of the 100,000- and the
+# 1,000,000-record file back to CSV (the larger made once, unmeasured); sepa-erstellen refusing lists of 100,000
 # and 1,000,000 records that each lack a remittance text (rules and schema name every one: the time grows with
 # the count, not its square).
 set -euo pipefail
@@ -20,6 +21,7 @@ bundesbank=tests/data/bundesbank/blz_2026_06.txt
 "$cli" blz-import "$bundesbank" --arbeitsverzeichnis "$tmp" >/dev/null
 "$build/bin/listen_erzeugen" 100000 "$tmp/100k.csv"
 "$build/bin/listen_erzeugen" 1000000 "$tmp/1m.csv" --fehler
+"$build/bin/listen_erzeugen" 1000000 "$tmp/1m-ok.csv"
 "$build/bin/listen_erzeugen" 100000 "$tmp/100k-befunde.csv" --ohne-zweck
 "$build/bin/listen_erzeugen" 1000000 "$tmp/1m-befunde.csv" --ohne-zweck
 
@@ -40,6 +42,17 @@ messen "sepa-erstellen, 100.000 Datensätze" "$cli" sepa-erstellen "$tmp/100k.cs
 [ -s "$tmp/100k.xml" ] || { echo "sepa-erstellen hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }
 messen "pruefen, 1.000.000 Datensätze" "$cli" pruefen "$tmp/1m.csv" --arbeitsverzeichnis "$tmp"
 messen "lesen, 100.000 Überweisungen nach CSV" "$cli" lesen "$tmp/100k.xml" -o "$tmp/zurueck.csv"
+[ "$(wc -l <"$tmp/zurueck.csv")" -eq 100001 ] || { echo "lesen hat keine Liste geschrieben:"; cat "$tmp/fehler"; exit 1; }
+# Its first 100,000 payments are those above, which the journal names: --erneut, and the warning is no result.
+"$cli" sepa-erstellen "$tmp/1m-ok.csv" -o "$tmp/1m.xml" --auftraggeber "Stadtwerke Beispielstadt GmbH" \
+  --iban DE02120300000000202051 --bic BYLADEM1001 --arbeitsverzeichnis "$tmp" --erneut >/dev/null 2>"$tmp/fehler" ||
+  { echo "sepa-erstellen hat die Datei für lesen nicht geschrieben:"; cat "$tmp/fehler"; exit 1; }
+messen "lesen, 1.000.000 Überweisungen nach CSV" "$cli" lesen "$tmp/1m.xml" -o "$tmp/zurueck-1m.csv"
+[ "$(wc -l <"$tmp/zurueck-1m.csv")" -eq 1000001 ] || { echo "lesen hat keine Liste geschrieben:"; cat "$tmp/fehler"; exit 1; }
+rm -f "$tmp/1m.xml" "$tmp/zurueck-1m.csv"
+"$cli" lesen "$tmp/100k.xml" -o "$tmp/100k.xlsx" >/dev/null
+messen "pruefen, 100.000 Datensätze als .xlsx" "$cli" pruefen "$tmp/100k.xlsx" --arbeitsverzeichnis "$tmp"
+messen "pruefen, dieselben 100.000 als CSV" "$cli" pruefen "$tmp/100k.csv" --arbeitsverzeichnis "$tmp"
 "$build/bin/listen_erzeugen" 10000 "$tmp/10k.csv"
 messen "drucken --bericht, 10.000 Datensätze als PDF" "$cli" drucken "$tmp/10k.csv" --bericht -o "$tmp/10k.pdf" \
   --auftraggeber "Stadtwerke Beispielstadt GmbH" --ort Beispielstadt --iban DE02120300000000202051 --bic BYLADEM1001

@@ -1,7 +1,11 @@
+#include "exchange/CsvDatei.h"
+#include "exchange/SepaImport.h"
 #include "platform/TextDatei.h"
 #include "tests/hilfe/CliLauf.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,4 +111,70 @@ TEST(SepaLesen, HinweiseUndAbgewieseneDateien)
                     "ungültig ist:\nÜberweisung 1 (Jürgen Weiß): '812,40' ist kein gültiger Betrag\n");
     EXPECT_EQ(l.aus, "");
     EXPECT_FALSE(QFile::exists(dir.filePath("a.csv")));
+}
+
+namespace {
+
+// A message of n transactions; name(i) gives the recipient of transaction i (1..n) as the file's bytes.
+QByteArray nachricht(int n, const std::function<QByteArray(int)>& name, const QByteArray& anzahl,
+                     bool anzahlZuletzt = false, const QByteArray& codierung = "UTF-8")
+{
+    const QByteArray kopf = "<GrpHdr><MsgId>M</MsgId><NbOfTxs>" + anzahl + "</NbOfTxs></GrpHdr>";
+    QByteArray x = "<?xml version=\"1.0\" encoding=\"" + codierung + "\"?>\n<Document><CstmrCdtTrfInitn>"
+        + (anzahlZuletzt ? QByteArray() : kopf) + "<PmtInf><PmtInfId>P</PmtInfId><Dbtr><Nm>Firma</Nm></Dbtr>\n";
+    for (int i = 1; i <= n; ++i)
+        x += "<CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">" + QByteArray::number(i % 97 + 1) + "."
+            + QByteArray::number(i % 90 + 10) + "</InstdAmt></Amt><Cdtr><Nm>" + name(i)
+            + "</Nm></Cdtr><CdtrAcct><Id><IBAN>DE89370400440532013000</IBAN>"
+              "</Id></CdtrAcct><RmtInf><Ustrd>Lohn "
+            + QByteArray::number(i) + "; \"Mai\"</Ustrd></RmtInf></CdtTrfTxInf>\n";
+    return x + "</PmtInf>" + (anzahlZuletzt ? kopf : QByteArray()) + "</CstmrCdtTrfInitn></Document>\n";
+}
+
+} // namespace
+
+// The list is written while the file is read, a few thousand records at a time: the file is the one the whole
+// list would give, in every encoding it may take, and a refused file leaves nothing behind.
+TEST(SepaLesen, DieListeEntstehtBeimLesen)
+{
+    const auto name = [](int ab, const QByteArray& anders) {
+        return [=](int i) { return i == ab ? anders : "Erika M\xc3\xbcller " + QByteArray::number(i); };
+    };
+    struct Fall {
+        const char* wozu;
+        QByteArray xml;
+    };
+    const Fall faelle[] = {
+        {"Windows-1252 over several pieces", nachricht(5000, name(0, {}), "5000")},
+        {"a name outside Windows-1252 late: UTF-8 from the start",
+         nachricht(5000, name(4500, "\xc5\x81ukasz"), "5000")},
+        {"the same in the first piece", nachricht(3, name(1, "\xc5\x81ukasz"), "3")},
+        {"declared UTF-8, written in Windows-1252", nachricht(5000, name(4500, "Jos\xe9"), "5000")},
+        {"the count after the transactions", nachricht(5, name(0, {}), "5", true)},
+        {"fewer announced than there are", nachricht(5, name(0, {}), "3")},
+        {"no transaction", nachricht(0, name(0, {}), "0")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wozu);
+        QTemporaryDir dir;
+        const QString xml = dir.filePath("ein.xml"), csv = dir.filePath("liste.csv");
+        dateiSchreiben(xml, f.xml);
+        const Lauf l = lesen({xml, "-o", csv});
+        UeberweisungsListe liste;
+        liste.ueberschriftenSetzen();
+        AuftraggeberDaten auftraggeber;
+        const SepaLeseErgebnis e = sepaDateiLesen(xml, ImportModus::Ersetzen, liste, auftraggeber);
+        if (!e.anzahlMeldungen(xml).isEmpty()) {
+            EXPECT_EQ(l.code, 1);
+            EXPECT_FALSE(QFile::exists(csv));
+        } else {
+            ASSERT_EQ(l.code, 0) << l.fehler;
+            EXPECT_EQ(dateiLesen(csv), csvInhalt(liste));
+            EXPECT_NE(l.aus.find(liste.statusFeld(0).toStdString() + "\n" + liste.statusFeld(1).toStdString() + "\n"),
+                      std::string::npos);
+        }
+        // Nothing else is left in the folder: no temporary file.
+        const QStringList dateien = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(dateien.size(), QFile::exists(csv) ? 2 : 1) << dateien.join(u' ').toStdString();
+    }
 }

@@ -67,3 +67,53 @@ TEST(Duplikate, VieleGruppenInEinerFrage)
     const QString frage = duplikateFrage(gruppen);
     EXPECT_TRUE(frage.endsWith("… und 5 weitere\nTrotzdem erstellen?"));
 }
+
+// A file is read twice: first every record's hash, then the values of those whose hashes agree. Kept from the
+// start instead (a pipe), the groups are the same; a record that reads otherwise the second time is noticed.
+TEST(Duplikate, SammlerLiestNurKandidatenNach)
+{
+    const std::vector<std::array<QString, 4>> saetze = {
+        // name, IBAN, amount, text
+        {"A", "DE89370400440532013000", "1,00", "Lohn"},
+        {"B", "DE02120300000000202051", "2,00", "Lohn"},
+        {"C", "de89 3704 0044 0532 0130 00", "1", " Lohn"},
+        {"D", "DE02120300000000202051", "2,01", "Lohn"},
+    };
+    for (const bool behalten : {false, true}) {
+        SCOPED_TRACE(behalten);
+        DuplikatSammler s(behalten);
+        int nr = 0;
+        for (const auto& z : saetze)
+            s.hinzufuegen(++nr, z[0], z[1], z[2], z[3]);
+        const std::vector<int> nochmal = s.nochZuLesen();
+        EXPECT_EQ(nochmal, behalten ? std::vector<int>{} : std::vector<int>({1, 3}));
+        for (const int n : nochmal) {
+            const auto& z = saetze[std::size_t(n - 1)];
+            s.nachgelesen(n, z[0], z[1], z[2], z[3]);
+        }
+        EXPECT_TRUE(s.unveraendert());
+        const auto gruppen = s.gruppen();
+        ASSERT_EQ(gruppen.size(), 1u);
+        EXPECT_EQ(gruppen[0].text(), "Datensätze 1 und 3 sind gleich (A, 1,00).");
+    }
+
+    // Handed back in any order, the group still names its first record.
+    DuplikatSammler umgekehrt;
+    for (const int nr : {1, 2, 3})
+        umgekehrt.hinzufuegen(nr, QString::number(nr), u"DE89370400440532013000", u"1,00", u"Lohn");
+    const std::vector<int> alle = umgekehrt.nochZuLesen();
+    for (auto it = alle.rbegin(); it != alle.rend(); ++it)
+        umgekehrt.nachgelesen(*it, QString::number(*it), u"DE89370400440532013000", u"1,00", u"Lohn");
+    ASSERT_EQ(umgekehrt.gruppen().size(), 1u);
+    EXPECT_EQ(umgekehrt.gruppen()[0].text(), "Datensätze 1, 2 und 3 sind gleich (1, 1,00).");
+
+    DuplikatSammler s;
+    s.hinzufuegen(1, u"A", u"DE89370400440532013000", u"1,00", u"Lohn");
+    s.hinzufuegen(2, u"A", u"DE89370400440532013000", u"1,00", u"Lohn");
+    ASSERT_EQ(s.nochZuLesen(), (std::vector<int>{1, 2}));
+    s.nachgelesen(1, u"A", u"DE89370400440532013000", u"1,00", u"Lohn");
+    EXPECT_FALSE(s.unveraendert()); // record 2 is missing
+    s.nachgelesen(2, u"A", u"DE89370400440532013000", u"1,00", u"Gehalt");
+    EXPECT_FALSE(s.unveraendert());
+    EXPECT_TRUE(s.gruppen().empty());
+}
