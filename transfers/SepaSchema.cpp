@@ -7,10 +7,13 @@
 #include <libxml/xmlschemas.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -139,8 +142,8 @@ int stueckeLesen(void* kontext, char* puffer, int laenge)
     return gelesen;
 }
 
-// Validates one document; what libxml2 says comes back by line of the whole message.
-std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
+// Validates one document, read through lesen; what libxml2 says comes back by line of the whole message.
+std::vector<Roh> pruefen(xmlInputReadCallback lesen, void* quelle, Sammler sammler, SepaFormat format)
 {
     xmlSchemaValidCtxtPtr kontext = xmlSchemaNewValidCtxt(schema(format));
     if (!kontext)
@@ -149,14 +152,18 @@ std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
     xmlSchemaSetValidStructuredErrors(kontext, strukturierterFehler, &sammler);
     // The parser reports through the thread's handler; it is ours for the duration.
     xmlSetStructuredErrorFunc(&sammler, strukturierterFehler);
-    xmlParserInputBufferPtr eingabe
-        = xmlParserInputBufferCreateIO(stueckeLesen, nullptr, &stuecke, XML_CHAR_ENCODING_NONE);
+    xmlParserInputBufferPtr eingabe = xmlParserInputBufferCreateIO(lesen, nullptr, quelle, XML_CHAR_ENCODING_NONE);
     const int ergebnis
         = eingabe ? xmlSchemaValidateStream(kontext, eingabe, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (ergebnis != 0 && sammler.fehler.empty())
         sammler.fehler.push_back({0, XML_FROM_SCHEMASV, -1}); // refused without a reason: never let it pass
     return std::move(sammler.fehler);
+}
+
+std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
+{
+    return pruefen(stueckeLesen, &stuecke, std::move(sammler), format);
 }
 
 // A part of a long message: its header, some of its transactions and its closing lines, a document of its
@@ -283,4 +290,95 @@ QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const Ueber
 QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format)
 {
     return befunde(pruefen(Stuecke{{nachricht}}, Sammler{}, format), nullptr, nullptr);
+}
+
+// The pieces of the message between the writer and the thread that validates them. A few pieces may wait:
+// enough that neither side waits for the other's every step, few enough that memory does not grow with the
+// message.
+struct SchemaPruefungImStrom::Zustand {
+    static constexpr std::size_t kHoechstensWartend = 4;
+
+    std::mutex sperre;
+    std::condition_variable signal;
+    std::deque<QByteArray> wartend;
+    QByteArray stueck; // the piece being read
+    qsizetype pos = 0;
+    bool vollstaendig = false; // no further piece comes
+    bool gelesen = false; // the validation ended (at the end of the document, or stopped at a fatal error)
+    std::vector<Roh> roh;
+    std::exception_ptr fehler;
+    std::thread faden;
+
+    static int lesen(void* kontext, char* puffer, int laenge)
+    {
+        auto& z = *static_cast<Zustand*>(kontext);
+        if (z.pos == z.stueck.size()) {
+            std::unique_lock<std::mutex> gesperrt(z.sperre);
+            z.signal.wait(gesperrt, [&] { return !z.wartend.empty() || z.vollstaendig; });
+            if (z.wartend.empty())
+                return 0;
+            z.stueck = std::move(z.wartend.front());
+            z.wartend.pop_front();
+            z.pos = 0;
+            z.signal.notify_all();
+        }
+        const qsizetype n = std::min<qsizetype>(laenge, z.stueck.size() - z.pos);
+        std::memcpy(puffer, z.stueck.constData() + z.pos, std::size_t(n));
+        z.pos += n;
+        return int(n);
+    }
+
+    void beenden()
+    {
+        {
+            const std::lock_guard<std::mutex> gesperrt(sperre);
+            vollstaendig = true;
+        }
+        signal.notify_all();
+        if (faden.joinable())
+            faden.join();
+    }
+};
+
+SchemaPruefungImStrom::SchemaPruefungImStrom(SepaFormat format) : m(std::make_unique<Zustand>())
+{
+    schema(format); // read (or refused) here, once, before the thread uses it
+    m->faden = std::thread([z = m.get(), format] {
+        try {
+            z->roh = pruefen(Zustand::lesen, z, Sammler{}, format);
+        } catch (...) {
+            z->fehler = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> gesperrt(z->sperre);
+        z->gelesen = true;
+        z->wartend.clear();
+        z->signal.notify_all();
+    });
+}
+
+SchemaPruefungImStrom::~SchemaPruefungImStrom()
+{
+    m->beenden();
+}
+
+void SchemaPruefungImStrom::weiter(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    QByteArray stueck = bytes.toByteArray();
+    std::unique_lock<std::mutex> gesperrt(m->sperre);
+    m->signal.wait(gesperrt, [&] { return m->wartend.size() < Zustand::kHoechstensWartend || m->gelesen; });
+    // After a fatal error the parser reads no further: what it has said stands, the rest is not needed.
+    if (!m->gelesen) {
+        m->wartend.push_back(std::move(stueck));
+        m->signal.notify_all();
+    }
+}
+
+QList<SepaBefund> SchemaPruefungImStrom::befunde(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
+{
+    m->beenden();
+    if (m->fehler)
+        std::rethrow_exception(m->fehler);
+    return ::befunde(std::move(m->roh), &nachricht, &liste);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole veldra-cli commands, timed as a user runs them (Release build): wall and CPU time and peak memory.
 #   bench/befehle/messen.sh
-# sepa-erstellen of 100,000 records (with the schema validation, the guard and the journal's entry; each run
-# after the first makes the same payments again, hence --erneut), pruefen of 1,000,000 records against the
+# sepa-erstellen of 100,000 and 1,000,000 records (with the schema validation, the guard and the journal's entry;
+# each run after the first makes the same payments again, hence --erneut), beside the floor of its schema check
+# (xmllint --stream validating the same file alone), pruefen of 1,000,000 records against the
 # Bundesbank directory, lesen of the 100,000-record file back to CSV; sepa-erstellen refusing lists of 100,000
 # and 1,000,000 records that each lack a remittance text (rules and schema name every one: the time grows with
 # the count, not its square).
@@ -20,6 +21,7 @@ bundesbank=tests/data/bundesbank/blz_2026_06.txt
 "$cli" blz-import "$bundesbank" --arbeitsverzeichnis "$tmp" >/dev/null
 "$build/bin/listen_erzeugen" 100000 "$tmp/100k.csv"
 "$build/bin/listen_erzeugen" 1000000 "$tmp/1m.csv" --fehler
+"$build/bin/listen_erzeugen" 1000000 "$tmp/1m-gut.csv"
 "$build/bin/listen_erzeugen" 100000 "$tmp/100k-befunde.csv" --ohne-zweck
 "$build/bin/listen_erzeugen" 1000000 "$tmp/1m-befunde.csv" --ohne-zweck
 
@@ -34,10 +36,17 @@ messen() { # name, command...
   sort -n "$tmp/zeiten" | head -n 1 |
     awk -v n="$name" '{ printf "%-44s %6.2f s wall  %6.2f s CPU  %6.0f MB peak (schnellster von 3 Läufen)\n", n, $1, $2 + $3, $4 / 1024 }'
 }
-messen "sepa-erstellen, 100.000 Datensätze" "$cli" sepa-erstellen "$tmp/100k.csv" -o "$tmp/100k.xml" \
-  --auftraggeber "Stadtwerke Beispielstadt GmbH" --iban DE02120300000000202051 --bic BYLADEM1001 \
-  --arbeitsverzeichnis "$tmp" --erneut
-[ -s "$tmp/100k.xml" ] || { echo "sepa-erstellen hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }
+for n in 100k 1m; do
+  name="sepa-erstellen, 100.000 Datensätze" liste="$tmp/100k.csv"
+  [ "$n" = 1m ] && name="sepa-erstellen, 1.000.000 Datensätze" liste="$tmp/1m-gut.csv"
+  messen "$name" "$cli" sepa-erstellen "$liste" -o "$tmp/$n.xml" \
+    --auftraggeber "Stadtwerke Beispielstadt GmbH" --iban DE02120300000000202051 --bic BYLADEM1001 \
+    --arbeitsverzeichnis "$tmp" --erneut
+  [ -s "$tmp/$n.xml" ] || { echo "sepa-erstellen hat keine Datei geschrieben:"; cat "$tmp/fehler"; exit 1; }
+  messen "  Untergrenze: xmllint --stream --schema" xmllint --stream --noout --schema transfers/schema/pain.001.002.03.xsd "$tmp/$n.xml"
+  grep -q "validates$" "$tmp/fehler" || { echo "xmllint hat die Datei nicht bestätigt:"; cat "$tmp/fehler"; exit 1; }
+done
+rm -f "$tmp/1m.xml"
 messen "pruefen, 1.000.000 Datensätze" "$cli" pruefen "$tmp/1m.csv" --arbeitsverzeichnis "$tmp"
 messen "lesen, 100.000 Überweisungen nach CSV" "$cli" lesen "$tmp/100k.xml" -o "$tmp/zurueck.csv"
 "$build/bin/listen_erzeugen" 10000 "$tmp/10k.csv"

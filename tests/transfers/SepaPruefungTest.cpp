@@ -2,12 +2,14 @@
 #include "tests/transfers/SepaTestDaten.h"
 
 #include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -299,4 +301,113 @@ TEST(SepaPruefung, FehlendeBicsNurMitZustimmung)
     EXPECT_TRUE(dialoge.texte("frage").isEmpty());
     EXPECT_TRUE(schemaPruefen(dateiLesen(ziel)).isEmpty());
     EXPECT_FALSE(l.geaendert());
+}
+
+namespace {
+
+// Valid records E1..En, more than one piece of the streamed writer when n is in the thousands.
+std::vector<QStringList> gueltigeSaetze(int n)
+{
+    std::vector<QStringList> saetze;
+    for (int i = 1; i <= n; ++i)
+        saetze.push_back({QStringLiteral("E%1").arg(i), "DE89370400440532013000", "COBADEFFXXX", "1,00", "0",
+                          i % 2 ? "" : "SALA", "x"});
+    return saetze;
+}
+
+} // namespace
+
+// The check that reads the bytes as they are written says what the check of the whole message says, whatever
+// the size of the pieces; after a fatal error it stops reading and never holds up the writer.
+TEST(SepaPruefung, SchemaImStromWieImGanzen)
+{
+    std::vector<QStringList> saetze = gueltigeSaetze(2500);
+    saetze[0][2] = "falsch!";
+    saetze[1250][2] = "auch falsch";
+    saetze[2499][2] = "";
+    UeberweisungsListe l = liste(saetze);
+    AuftraggeberDaten a = auftraggeber();
+    a.bic = "X";
+    SpeicherXmlAnsicht ansicht;
+    QStringList imGanzen;
+    for (const SepaBefund& b : schemaPruefen(ActCreateSepa(l, a, ansicht, kJetzt), l))
+        imGanzen.append(b.zeile());
+    ASSERT_EQ(imGanzen.size(), 4);
+
+    for (const QByteArrayView umbruch : {QByteArrayView("\r\n"), QByteArrayView("\n")}) {
+        SchemaPruefungImStrom strom(a.format);
+        int stuecke = 0;
+        const ErstellteNachricht n = sepaNachrichtStroemen(
+            l, a, umbruch,
+            [&](QByteArrayView teil) {
+                ++stuecke;
+                for (qsizetype p = 0; p < teil.size(); p += 997)
+                    strom.weiter(teil.sliced(p, std::min<qsizetype>(997, teil.size() - p)));
+            },
+            kJetzt);
+        EXPECT_GT(stuecke, 1);
+        EXPECT_TRUE(n.text.isEmpty());
+        QStringList gestroemt;
+        for (const SepaBefund& b : strom.befunde(n, l))
+            gestroemt.append(b.zeile());
+        EXPECT_EQ(gestroemt, imGanzen);
+    }
+
+    SchemaPruefungImStrom kaputt(SepaFormat::Pain00100203);
+    kaputt.weiter("<Document><<");
+    for (int i = 0; i < 40; ++i)
+        kaputt.weiter(QByteArray(100000, 'x'));
+    EXPECT_FALSE(kaputt.befunde(ErstellteNachricht{}, l).isEmpty());
+}
+
+// The command line's file: written beside its target as it is made, and in place only once the rules, the
+// schema and the guard have taken it; otherwise the target stays as it was and nothing else is left.
+TEST(SepaPruefung, DateiErstNachPruefungUndWacheAnIhremPlatz)
+{
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath("lohn.xml");
+    dateiSchreiben(ziel, "alt");
+    const auto dateien = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    UeberweisungsListe l = liste(gueltigeSaetze(3000));
+    AuftraggeberDaten a = auftraggeber();
+
+    l.tabelle.setzeZelle(UeberweisungsListe::BIC, 2999, "falsch!");
+    bool gefragt = false;
+    SepaDateiErgebnis e = sepaDateiSchreibenUndPruefen(
+        l, a, nullptr, ziel, [&](const QByteArray&) { return gefragt = true; }, kJetzt);
+    ASSERT_EQ(e.befunde.size(), 1);
+    EXPECT_EQ(e.befunde[0].zeile(), "Datensatz 2999 (E2999): BIC 'falsch!' ist ungültig");
+    EXPECT_FALSE(e.geschrieben);
+    EXPECT_FALSE(gefragt);
+    EXPECT_EQ(dateiLesen(ziel), "alt");
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
+
+    // The guard sees the finished bytes before the file has its name; its No leaves nothing.
+    l.tabelle.setzeZelle(UeberweisungsListe::BIC, 2999, "COBADEFFXXX");
+    QByteArray gesehen;
+    e = sepaDateiSchreibenUndPruefen(
+        l, a, nullptr, ziel,
+        [&](const QByteArray& datei) {
+            gesehen = QByteArray(datei.constData(), datei.size());
+            EXPECT_EQ(dateiLesen(ziel), "alt");
+            return false;
+        },
+        kJetzt);
+    EXPECT_TRUE(e.befunde.isEmpty());
+    EXPECT_FALSE(e.geschrieben);
+    EXPECT_EQ(dateiLesen(ziel), "alt");
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
+    EXPECT_EQ(gesehen, gespeichert(l, auftraggeber())); // the bytes the window saves
+
+    e = sepaDateiSchreibenUndPruefen(
+        l, a, nullptr, ziel, [](const QByteArray&) { return true; }, kJetzt);
+    EXPECT_TRUE(e.geschrieben);
+    EXPECT_EQ(dateiLesen(ziel), gesehen);
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
+
+    // The writer's conversion error ends it with nothing left behind.
+    a.ausfuehrungsDatum = "31.02.2024";
+    EXPECT_THROW(sepaDateiSchreibenUndPruefen(l, a, nullptr, ziel, {}, kJetzt), VeldraFehler);
+    EXPECT_EQ(dateiLesen(ziel), gesehen);
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
 }
