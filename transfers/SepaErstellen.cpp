@@ -101,40 +101,38 @@ SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, Auftra
 {
     ZwischenDatei datei(ziel);
     Zwischenschreiber schreiber(datei);
-    SchemaPruefungImStrom schema(auftraggeber.format);
-    // The same bytes go to the file and to the schema, in pieces: the message is never whole in memory.
+    // Into the file as it is made: the message is never whole in memory.
     const ErstellteNachricht nachricht = sepaNachrichtStroemen(
-        liste, auftraggeber, "\r\n",
-        [&](QByteArrayView teil) {
-            schreiber.schreiben(teil);
-            schema.weiter(teil);
-        },
-        jetzt);
+        liste, auftraggeber, "\r\n", [&](QByteArrayView teil) { schreiber.schreiben(teil); }, jetzt);
     schreiber.schliessen();
+
+    // The rules, and the schema over the bytes of the file itself, read back from it.
+    const int fd = ::open(QFile::encodeName(datei.pfad()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw datei.nichtGeschrieben(systemGrund(errno));
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        throw datei.nichtGeschrieben(systemGrund(errno));
     SepaDateiErgebnis ergebnis;
-    ergebnis.befunde = zusammenfuehren(sepaBefunde(liste, auftraggeber, bank), schema.befunde(nachricht, liste));
+    ergebnis.befunde
+        = zusammenfuehren(sepaBefunde(liste, auftraggeber, bank), schemaPruefen(nachricht, liste, fd, info.st_size));
     if (!ergebnis.befunde.isEmpty())
         return ergebnis; // the temporary file goes with datei
     if (wache) {
         // The guard reads the finished file as it will stand under its name.
-        const int fd = ::open(QFile::encodeName(datei.pfad()).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw datei.nichtGeschrieben(systemGrund(errno));
-        struct stat info { };
-        void* abbild = ::fstat(fd, &info) == 0
-            ? ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0)
-            : MAP_FAILED;
-        const int nummer = errno;
-        ::close(fd);
+        void* abbild = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
         if (abbild == MAP_FAILED)
-            throw datei.nichtGeschrieben(systemGrund(nummer));
+            throw datei.nichtGeschrieben(systemGrund(errno));
         struct Freigeben {
             void* p;
             std::size_t n;
             ~Freigeben() { ::munmap(p, n); }
         } freigeben{abbild, std::size_t(info.st_size)};
-        const bool weiter = wache(QByteArray::fromRawData(static_cast<const char*>(abbild), qsizetype(info.st_size)));
-        if (!weiter)
+        if (!wache(QByteArray::fromRawData(static_cast<const char*>(abbild), qsizetype(info.st_size))))
             return ergebnis;
     }
     datei.uebernehmen();

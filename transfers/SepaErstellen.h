@@ -29,12 +29,12 @@ struct SepaDateiErgebnis {
 };
 
 // The same for a file without the view (veldra-cli): the message goes straight into a temporary file beside
-// ziel as it is made, and the schema check reads the same bytes as they pass. Only a message that the rules
-// and the schema take in full is shown to wache (may be empty), as the finished file's bytes (lines ending in
-// CR LF); once wache agrees, the file takes its name. The list is not touched after wache is asked: wache may
-// release what it no longer needs of it. With findings, or when wache says no, nothing is left
-// behind and the file at ziel stays as it was. Throws VeldraFehler (the writer's conversion error, a file that
-// cannot be written) and leaves nothing behind then either.
+// ziel as it is made, and the schema check reads the bytes of that file (a long list in two halves on two
+// cores). Only a message that the rules and the schema take in full is shown to wache (may be empty), as the
+// finished file's bytes (lines ending in CR LF); once wache agrees, the file takes its name. The list is not
+// touched after wache is asked: wache may release what it no longer needs of it. With findings, or when wache
+// says no, nothing is left behind and the file at ziel stays as it was. Throws VeldraFehler (the writer's
+// conversion error, a file that cannot be written) and leaves nothing behind then either.
 SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
                                                SepaBankAuskunft* bank, const QString& ziel,
                                                const std::function<bool(const QByteArray& datei)>& wache,

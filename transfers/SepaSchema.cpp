@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 extern const unsigned char veldra_pain_001_002_03_xsd[];
 extern const std::size_t veldra_pain_001_002_03_xsd_groesse;
 extern const unsigned char veldra_pain_001_001_09_xsd[];
@@ -116,25 +118,44 @@ void strukturierterFehler(void* daten, xmlErrorPtr fehler)
         static_cast<Sammler*>(daten)->melden(*fehler);
 }
 
-// The document as libxml2 reads it: pieces of the message one after the other, handed over as the parser asks
+// Where a message lies: in memory (datei < 0), or in a file read with pread (which moves no shared position, so
+// that two threads may read the same descriptor).
+struct Quelle {
+    const char* text = nullptr;
+    int datei = -1;
+};
+
+// The document as libxml2 reads it: ranges of the message one after the other, handed over as the parser asks
 // for them, so that neither a part nor the whole is copied.
 struct Stuecke {
-    std::vector<QByteArrayView> teile;
+    Quelle quelle;
+    std::vector<std::pair<qint64, qint64>> bereiche; // from, length
     std::size_t teil = 0;
-    qsizetype pos = 0;
+    qint64 pos = 0;
 };
 
 int stueckeLesen(void* kontext, char* puffer, int laenge)
 {
     auto& s = *static_cast<Stuecke*>(kontext);
     int gelesen = 0;
-    while (gelesen < laenge && s.teil < s.teile.size()) {
-        const QByteArrayView t = s.teile[s.teil];
-        const qsizetype n = std::min<qsizetype>(laenge - gelesen, t.size() - s.pos);
-        std::memcpy(puffer + gelesen, t.data() + s.pos, std::size_t(n));
+    while (gelesen < laenge && s.teil < s.bereiche.size()) {
+        const auto [von, bereichLaenge] = s.bereiche[s.teil];
+        qint64 n = std::min<qint64>(laenge - gelesen, bereichLaenge - s.pos);
+        if (n == 0) {
+            // an empty range
+        } else if (s.quelle.datei < 0) {
+            std::memcpy(puffer + gelesen, s.quelle.text + von + s.pos, std::size_t(n));
+        } else {
+            const ssize_t r = ::pread(s.quelle.datei, puffer + gelesen, std::size_t(n), off_t(von + s.pos));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return -1; // the parser stops, and the check refuses what it could not read
+            n = r;
+        }
         gelesen += int(n);
         s.pos += n;
-        if (s.pos == t.size()) {
+        if (s.pos == bereichLaenge) {
             ++s.teil;
             s.pos = 0;
         }
@@ -166,6 +187,12 @@ std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
     return pruefen(stueckeLesen, &stuecke, std::move(sammler), format);
 }
 
+// The whole message as one document.
+std::vector<Roh> ganzPruefen(Quelle quelle, qint64 groesse, SepaFormat format)
+{
+    return pruefen(Stuecke{quelle, {{0, groesse}}}, Sammler{}, format);
+}
+
 // A part of a long message: its header, some of its transactions and its closing lines, a document of its
 // own that the schema takes exactly when it takes those lines of the whole.
 struct Teil {
@@ -193,9 +220,17 @@ qsizetype zeilenAnfang(QByteArrayView text, int zeile)
     return pos;
 }
 
+// Where the parts of a message start: its first record, the record that begins the second half, and the
+// closing lines; and where it ends.
+struct Teilung {
+    qint64 erste = 0, mitte = 0, schluss = 0, ende = 0;
+};
+
 // A long list is checked in two halves on two cores: each half is a whole document (header, its transactions,
-// closing), and the message is valid exactly when both are. Empty when one piece suffices.
-std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& geteilt)
+// closing), and the message is valid exactly when both are. Empty when one piece suffices; bytes gives the
+// Teilung for the record that begins the second half.
+std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, Quelle quelle,
+                                const std::function<Teilung(int mitte)>& bytes, bool& geteilt)
 {
     geteilt = false;
     if (anzahl < 2000 || std::thread::hardware_concurrency() < 2)
@@ -207,16 +242,15 @@ std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& g
     const int schluss = n.schluss;
     if (mitteTx <= ersteTx || schluss <= mitteTx)
         return {};
-    const QByteArrayView text(n.text);
-    const qsizetype offErste = zeilenAnfang(text, ersteTx);
-    const qsizetype offMitte = offErste + zeilenAnfang(text.sliced(offErste), mitteTx - ersteTx);
-    const qsizetype offSchluss = offMitte + zeilenAnfang(text.sliced(offMitte), schluss - mitteTx);
+    const Teilung t = bytes(mitte);
+    if (!(0 < t.erste && t.erste < t.mitte && t.mitte < t.schluss && t.schluss < t.ende))
+        return {};
 
     Teil a, b;
-    a.stuecke.teile = {text.first(offMitte), text.sliced(offSchluss)};
+    a.stuecke = {quelle, {{0, t.mitte}, {t.schluss, t.ende - t.schluss}}};
     a.bisZeile = mitteTx;
     a.versatz = schluss - mitteTx;
-    b.stuecke.teile = {text.first(offErste), text.sliced(offMitte)};
+    b.stuecke = {quelle, {{0, t.erste}, {t.mitte, t.ende - t.mitte}}};
     b.bisZeile = ersteTx;
     b.versatz = mitteTx - ersteTx;
 
@@ -280,105 +314,51 @@ QList<SepaBefund> befunde(std::vector<Roh> roh, const ErstellteNachricht* nachri
 
 QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
 {
+    const QByteArrayView text(nachricht.text);
+    const Quelle quelle{text.data()};
     bool geteilt;
-    std::vector<Roh> roh = inZweiHaelften(nachricht, liste.anzahl(), geteilt);
+    std::vector<Roh> roh = inZweiHaelften(
+        nachricht, liste.anzahl(), quelle,
+        [&](int mitte) {
+            const int ersteTx = nachricht.datensatzAnfang.front();
+            const int mitteTx = nachricht.datensatzAnfang[std::size_t(mitte - 1)];
+            Teilung t;
+            t.erste = zeilenAnfang(text, ersteTx);
+            t.mitte = t.erste + zeilenAnfang(text.sliced(t.erste), mitteTx - ersteTx);
+            t.schluss = t.mitte + zeilenAnfang(text.sliced(t.mitte), nachricht.schluss - mitteTx);
+            t.ende = text.size();
+            return t;
+        },
+        geteilt);
     if (!geteilt)
-        roh = pruefen(Stuecke{{nachricht.text}}, Sammler{}, nachricht.format);
+        roh = ganzPruefen(quelle, text.size(), nachricht.format);
     return befunde(std::move(roh), &nachricht, &liste);
 }
 
 QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format)
 {
-    return befunde(pruefen(Stuecke{{nachricht}}, Sammler{}, format), nullptr, nullptr);
+    return befunde(ganzPruefen(Quelle{nachricht.data()}, nachricht.size(), format), nullptr, nullptr);
 }
 
-// The pieces of the message between the writer and the thread that validates them. A few pieces may wait:
-// enough that neither side waits for the other's every step, few enough that memory does not grow with the
-// message.
-struct SchemaPruefungImStrom::Zustand {
-    static constexpr std::size_t kHoechstensWartend = 4;
-
-    std::mutex sperre;
-    std::condition_variable signal;
-    std::deque<QByteArray> wartend;
-    QByteArray stueck; // the piece being read
-    qsizetype pos = 0;
-    bool vollstaendig = false; // no further piece comes
-    bool gelesen = false; // the validation ended (at the end of the document, or stopped at a fatal error)
-    std::vector<Roh> roh;
-    std::exception_ptr fehler;
-    std::thread faden;
-
-    static int lesen(void* kontext, char* puffer, int laenge)
-    {
-        auto& z = *static_cast<Zustand*>(kontext);
-        if (z.pos == z.stueck.size()) {
-            std::unique_lock<std::mutex> gesperrt(z.sperre);
-            z.signal.wait(gesperrt, [&] { return !z.wartend.empty() || z.vollstaendig; });
-            if (z.wartend.empty())
-                return 0;
-            z.stueck = std::move(z.wartend.front());
-            z.wartend.pop_front();
-            z.pos = 0;
-            z.signal.notify_all();
-        }
-        const qsizetype n = std::min<qsizetype>(laenge, z.stueck.size() - z.pos);
-        std::memcpy(puffer, z.stueck.constData() + z.pos, std::size_t(n));
-        z.pos += n;
-        return int(n);
-    }
-
-    void beenden()
-    {
-        {
-            const std::lock_guard<std::mutex> gesperrt(sperre);
-            vollstaendig = true;
-        }
-        signal.notify_all();
-        if (faden.joinable())
-            faden.join();
-    }
-};
-
-SchemaPruefungImStrom::SchemaPruefungImStrom(SepaFormat format) : m(std::make_unique<Zustand>())
+QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste, int datei,
+                                qint64 groesse)
 {
-    schema(format); // read (or refused) here, once, before the thread uses it
-    m->faden = std::thread([z = m.get(), format] {
-        try {
-            z->roh = pruefen(Zustand::lesen, z, Sammler{}, format);
-        } catch (...) {
-            z->fehler = std::current_exception();
-        }
-        const std::lock_guard<std::mutex> gesperrt(z->sperre);
-        z->gelesen = true;
-        z->wartend.clear();
-        z->signal.notify_all();
-    });
-}
-
-SchemaPruefungImStrom::~SchemaPruefungImStrom()
-{
-    m->beenden();
-}
-
-void SchemaPruefungImStrom::weiter(QByteArrayView bytes)
-{
-    if (bytes.isEmpty())
-        return;
-    QByteArray stueck = bytes.toByteArray();
-    std::unique_lock<std::mutex> gesperrt(m->sperre);
-    m->signal.wait(gesperrt, [&] { return m->wartend.size() < Zustand::kHoechstensWartend || m->gelesen; });
-    // After a fatal error the parser reads no further: what it has said stands, the rest is not needed.
-    if (!m->gelesen) {
-        m->wartend.push_back(std::move(stueck));
-        m->signal.notify_all();
-    }
-}
-
-QList<SepaBefund> SchemaPruefungImStrom::befunde(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
-{
-    m->beenden();
-    if (m->fehler)
-        std::rethrow_exception(m->fehler);
-    return ::befunde(std::move(m->roh), &nachricht, &liste);
+    const Quelle quelle{nullptr, datei};
+    bool geteilt;
+    std::vector<Roh> roh = inZweiHaelften(
+        nachricht, liste.anzahl(), quelle,
+        [&](int mitte) {
+            Teilung t;
+            if (nachricht.datensatzByte.size() == std::size_t(liste.anzahl())) {
+                t.erste = nachricht.datensatzByte.front();
+                t.mitte = nachricht.datensatzByte[std::size_t(mitte - 1)];
+                t.schluss = nachricht.schlussByte;
+                t.ende = groesse;
+            }
+            return t;
+        },
+        geteilt);
+    if (!geteilt)
+        roh = ganzPruefen(quelle, groesse, nachricht.format);
+    return befunde(std::move(roh), &nachricht, &liste);
 }

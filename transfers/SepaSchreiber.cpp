@@ -49,6 +49,7 @@ public:
     {
         if (m_p != m_daten.data())
             (*m_senke)(QByteArrayView(m_daten.constData(), m_p - m_daten.data()));
+        m_weitergegeben += m_p - m_daten.data();
         m_p = m_daten.data();
     }
     void bytes(QByteArrayView b)
@@ -87,6 +88,8 @@ public:
             }
         }
     }
+    // The bytes written so far, handed on or not.
+    qint64 position() const { return m_weitergegeben + (m_p - m_daten.constData()); }
     QByteArray fertig()
     {
         m_daten.resize(m_p - m_daten.data());
@@ -98,6 +101,7 @@ private:
     char* m_p;
     char* m_ende;
     const std::function<void(QByteArrayView)>* m_senke;
+    qint64 m_weitergegeben = 0;
 };
 
 // The text as the file carries it (umlauts spelt out, other Latin letters as their base letters, blanks for
@@ -134,10 +138,15 @@ public:
     // The record the following lines belong to (0: header, payment information and closing).
     void datensatz(int r)
     {
-        if (r > 0)
+        // The next line starts after the break that ends this one.
+        const qint64 byte = m_puffer.position() + (m_nachricht.felder.empty() ? 0 : m_umbruch.size());
+        if (r > 0) {
             m_nachricht.datensatzAnfang.push_back(int(m_nachricht.felder.size()));
-        else
+            m_nachricht.datensatzByte.push_back(byte);
+        } else {
             m_nachricht.schluss = int(m_nachricht.felder.size());
+            m_nachricht.schlussByte = byte;
+        }
     }
 
     void zeile(int blanks, QByteArrayView text)
@@ -492,6 +501,7 @@ ErstellteNachricht nachrichtSchreiben(UeberweisungsListe& liste, AuftraggeberDat
     nachricht.format = a.format;
     nachricht.felder.reserve(std::size_t(65 + qsizetype(n) * 27));
     nachricht.datensatzAnfang.reserve(std::size_t(n));
+    nachricht.datensatzByte.reserve(std::size_t(n));
     Zeilen z(puffer, nachricht, umbruch);
     const Schreibdaten d{liste, a, betraege, summe, uhrzeit, jetzt, nText, nachrichtenId, kennung};
     schreiben(z, d, a.format == SepaFormat::Pain00100109 ? kLayout09 : kLayout0203);

@@ -31,6 +31,8 @@ struct ErstellteNachricht {
     std::vector<SepaFeld> felder; // per line (from 0): the field it carries
     std::vector<int> datensatzAnfang; // the first line of record r at r - 1
     int schluss = 0; // the first line after the last record
+    std::vector<qint64> datensatzByte; // the byte where record r starts at r - 1, as written (with its breaks)
+    qint64 schlussByte = 0; // the byte where the closing lines start
     // The record (0 for header and closing) and the field of a line (from 0).
     SepaZeilenHerkunft herkunft(int zeile) const;
     Betrag kontrollsumme; // the sum of the instructed amounts written

@@ -317,9 +317,9 @@ std::vector<QStringList> gueltigeSaetze(int n)
 
 } // namespace
 
-// The check that reads the bytes as they are written says what the check of the whole message says, whatever
-// the size of the pieces; after a fatal error it stops reading and never holds up the writer.
-TEST(SepaPruefung, SchemaImStromWieImGanzen)
+// The check of the streamed file, read back in two halves, says what the check of the whole message in memory
+// says, whatever the line breaks; bytes it cannot read are never taken.
+TEST(SepaPruefung, SchemaDerDateiWieImGanzen)
 {
     std::vector<QStringList> saetze = gueltigeSaetze(2500);
     saetze[0][2] = "falsch!";
@@ -334,30 +334,29 @@ TEST(SepaPruefung, SchemaImStromWieImGanzen)
         imGanzen.append(b.zeile());
     ASSERT_EQ(imGanzen.size(), 4);
 
+    QTemporaryDir dir;
     for (const QByteArrayView umbruch : {QByteArrayView("\r\n"), QByteArrayView("\n")}) {
-        SchemaPruefungImStrom strom(a.format);
+        QByteArray text;
         int stuecke = 0;
         const ErstellteNachricht n = sepaNachrichtStroemen(
             l, a, umbruch,
             [&](QByteArrayView teil) {
                 ++stuecke;
-                for (qsizetype p = 0; p < teil.size(); p += 997)
-                    strom.weiter(teil.sliced(p, std::min<qsizetype>(997, teil.size() - p)));
+                text += teil;
             },
             kJetzt);
         EXPECT_GT(stuecke, 1);
         EXPECT_TRUE(n.text.isEmpty());
-        QStringList gestroemt;
-        for (const SepaBefund& b : strom.befunde(n, l))
-            gestroemt.append(b.zeile());
-        EXPECT_EQ(gestroemt, imGanzen);
+        dateiSchreiben(dir.filePath("x.xml"), text);
+        QFile datei(dir.filePath("x.xml"));
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        QStringList ausDatei;
+        for (const SepaBefund& b : schemaPruefen(n, l, datei.handle(), datei.size()))
+            ausDatei.append(b.zeile());
+        EXPECT_EQ(ausDatei, imGanzen);
+        // Shorter than the writer said: what is missing is never taken as valid.
+        EXPECT_FALSE(schemaPruefen(n, l, datei.handle(), datei.size() + 100).isEmpty());
     }
-
-    SchemaPruefungImStrom kaputt(SepaFormat::Pain00100203);
-    kaputt.weiter("<Document><<");
-    for (int i = 0; i < 40; ++i)
-        kaputt.weiter(QByteArray(100000, 'x'));
-    EXPECT_FALSE(kaputt.befunde(ErstellteNachricht{}, l).isEmpty());
 }
 
 // The command line's file: written beside its target as it is made, and in place only once the rules, the
