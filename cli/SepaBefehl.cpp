@@ -8,7 +8,6 @@
 #include "exchange/ExcelDatei.h"
 #include "platform/Optionen.h"
 #include "platform/VeldraFehler.h"
-#include "platform/XmlAnsicht.h"
 #include "transfers/BankKalender.h"
 #include "transfers/Duplikate.h"
 #include "transfers/SepaErstellen.h"
@@ -18,6 +17,53 @@
 
 #include <QDate>
 #include <ostream>
+#include <vector>
+
+#include <malloc.h>
+
+namespace {
+
+// What the guard still needs of the list once the file is made: the payees' names by record, as the list shows
+// them. Kept in one block of their own, so that the rest of the list (several hundred megabytes for a million
+// records, in small pieces between which any later small piece would settle) can give its memory back before the
+// finished file is read.
+class Empfaengernamen {
+public:
+    explicit Empfaengernamen(const UeberweisungsListe& liste)
+    {
+        const int n = liste.anzahl();
+        qsizetype laenge = 0;
+        for (int r = 1; r <= n; ++r)
+            laenge += liste.tabelle.zelle(UeberweisungsListe::Empfaenger, r).size();
+        m_zeichen.reserve(std::size_t(laenge));
+        m_anfang.reserve(std::size_t(n) + 1);
+        for (int r = 1; r <= n; ++r) {
+            m_anfang.push_back(qsizetype(m_zeichen.size()));
+            const QString& name = liste.tabelle.zelle(UeberweisungsListe::Empfaenger, r);
+            m_zeichen.insert(m_zeichen.end(), name.begin(), name.end());
+        }
+        m_anfang.push_back(qsizetype(m_zeichen.size()));
+    }
+
+    // A list of the names alone; its cells point into this object, which must outlive it.
+    UeberweisungsListe liste() const
+    {
+        UeberweisungsListe namen;
+        const int n = int(m_anfang.size()) - 1;
+        namen.tabelle.setzeZeilen(n + 1);
+        for (int r = 1; r <= n; ++r) {
+            const qsizetype von = m_anfang[std::size_t(r - 1)], bis = m_anfang[std::size_t(r)];
+            namen.tabelle.setzeZeile(r, QStringList{QString::fromRawData(m_zeichen.data() + von, bis - von)});
+        }
+        return namen;
+    }
+
+private:
+    std::vector<QChar> m_zeichen;
+    std::vector<qsizetype> m_anfang; // name r begins at m_anfang[r - 1] and ends where the next begins
+};
+
+} // namespace
 
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
@@ -106,22 +152,32 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         }
         for (const DuplikatGruppe& g : duplikateFinden(ueberweisungen))
             fehler << "Warnung: " << g.text().toStdString() << "\n";
-        SpeicherXmlAnsicht ansicht;
-        const QList<SepaBefund> befunde = sepaErstellenUndPruefen(ueberweisungen, auftraggeber, ansicht, &bank);
-        if (!befunde.isEmpty()) {
-            fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen (" << befunde.size()
-                   << " Fehler):\n";
-            for (const SepaBefund& b : befunde)
+        // Never the same payments twice without being told: the guard, asked once the message is complete
+        // and before the file takes its name, refuses unless --erneut says it is meant.
+        int anzahl = 0;
+        Betrag summe;
+        const SepaDateiErgebnis ergebnis
+            = sepaDateiSchreibenUndPruefen(ueberweisungen, auftraggeber, &bank, ziel, [&](const QByteArray& datei) {
+                  anzahl = ueberweisungen.anzahl();
+                  summe = ueberweisungen.summe();
+                  const Empfaengernamen namen(ueberweisungen);
+                  ueberweisungen = UeberweisungsListe();
+                  malloc_trim(0);
+                  const UeberweisungsListe nurNamen = namen.liste();
+                  return protokollWacheLassen(datei, nurNamen, arbeitsverzeichnis, erneut, fehler);
+              });
+        if (!ergebnis.befunde.isEmpty()) {
+            fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen ("
+                   << ergebnis.befunde.size() << " Fehler):\n";
+            for (const SepaBefund& b : ergebnis.befunde)
                 fehler << b.zeile().toStdString() << "\n";
             return 1;
         }
-        // Never the same payments twice without being told: refused unless --erneut says it is meant.
-        if (!protokollWacheLassen(ansicht.text(), ueberweisungen, arbeitsverzeichnis, erneut, fehler))
+        if (!ergebnis.geschrieben)
             return 1;
-        ansicht.dateiSpeichern(ziel);
         protokollEintragen(arbeitsverzeichnis, ziel, fehler);
-        aus << "Anzahl Datensätze: " << ueberweisungen.anzahl() << "\n"
-            << "Kontrollsumme: " << ueberweisungen.summe().alsSepaText().toStdString() << "\n";
+        aus << "Anzahl Datensätze: " << anzahl << "\n"
+            << "Kontrollsumme: " << summe.alsSepaText().toStdString() << "\n";
         return 0;
     });
 }

@@ -7,27 +7,137 @@
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"
 
+#include "platform/TextDatei.h"
+
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
+
+namespace {
+
+// The findings of the rules and those of the schema, sorted by record: the schema has the last word; what it
+// finds beyond the rules is added, each field named once. The fields named so far are kept in a set: a list
+// where every record has a finding is merged in linear time.
+QList<SepaBefund> zusammenfuehren(QList<SepaBefund> befunde, QList<SepaBefund> schema)
+{
+    const auto schluessel = [](const SepaBefund& b) { return (quint64(quint32(b.datensatz)) << 8) | quint64(b.feld); };
+    std::unordered_set<quint64> genannt;
+    genannt.reserve(std::size_t(befunde.size()));
+    for (const SepaBefund& b : befunde)
+        genannt.insert(schluessel(b));
+    for (SepaBefund& b : schema)
+        if (genannt.insert(schluessel(b)).second)
+            befunde.append(std::move(b));
+    std::stable_sort(befunde.begin(), befunde.end(),
+                     [](const SepaBefund& x, const SepaBefund& y) { return x.datensatz < y.datensatz; });
+    return befunde;
+}
+
+// The temporary file, written through a descriptor of its own; what fails names the target.
+class Zwischenschreiber {
+public:
+    explicit Zwischenschreiber(ZwischenDatei& datei) : m_datei(datei)
+    {
+        m_fd = ::open(QFile::encodeName(datei.pfad()).constData(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            throw datei.nichtGeschrieben(systemGrund(errno));
+    }
+    ~Zwischenschreiber()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Zwischenschreiber(const Zwischenschreiber&) = delete;
+    Zwischenschreiber& operator=(const Zwischenschreiber&) = delete;
+
+    void schreiben(QByteArrayView bytes)
+    {
+        const char* p = bytes.data();
+        qsizetype rest = bytes.size();
+        while (rest > 0) {
+            const ssize_t n = ::write(m_fd, p, std::size_t(rest));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw m_datei.nichtGeschrieben(systemGrund(errno));
+            p += n;
+            rest -= n;
+        }
+    }
+    void schliessen()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0)
+            throw m_datei.nichtGeschrieben(systemGrund(errno));
+    }
+
+private:
+    ZwischenDatei& m_datei;
+    int m_fd = -1;
+};
+
+} // namespace
 
 QList<SepaBefund> sepaErstellenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
                                           XmlAnsicht& ansicht, SepaBankAuskunft* bank, const QDateTime& jetzt)
 {
     const ErstellteNachricht nachricht = ActCreateSepa(liste, auftraggeber, ansicht, jetzt);
     QList<SepaBefund> befunde = sepaBefunde(liste, auftraggeber, bank);
-    // The schema has the last word; what it finds beyond the rules is added, each field named once. The fields
-    // named so far are kept in a set: a list where every record has a finding is merged in linear time.
-    const auto schluessel = [](const SepaBefund& b) { return (quint64(quint32(b.datensatz)) << 8) | quint64(b.feld); };
-    std::unordered_set<quint64> genannt;
-    genannt.reserve(std::size_t(befunde.size()));
-    for (const SepaBefund& b : befunde)
-        genannt.insert(schluessel(b));
-    for (SepaBefund& b : schemaPruefen(nachricht, liste))
-        if (genannt.insert(schluessel(b)).second)
-            befunde.append(std::move(b));
-    std::stable_sort(befunde.begin(), befunde.end(),
-                     [](const SepaBefund& x, const SepaBefund& y) { return x.datensatz < y.datensatz; });
-    return befunde;
+    return zusammenfuehren(std::move(befunde), schemaPruefen(nachricht, liste));
+}
+
+SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+                                               SepaBankAuskunft* bank, const QString& ziel,
+                                               const std::function<bool(const QByteArray&)>& wache,
+                                               const QDateTime& jetzt)
+{
+    ZwischenDatei datei(ziel);
+    Zwischenschreiber schreiber(datei);
+    // Into the file as it is made: the message is never whole in memory.
+    const ErstellteNachricht nachricht = sepaNachrichtStroemen(
+        liste, auftraggeber, "\r\n", [&](QByteArrayView teil) { schreiber.schreiben(teil); }, jetzt);
+    schreiber.schliessen();
+
+    // The rules, and the schema over the bytes of the file itself, read back from it.
+    const int fd = ::open(QFile::encodeName(datei.pfad()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw datei.nichtGeschrieben(systemGrund(errno));
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen{fd};
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        throw datei.nichtGeschrieben(systemGrund(errno));
+    SepaDateiErgebnis ergebnis;
+    ergebnis.befunde
+        = zusammenfuehren(sepaBefunde(liste, auftraggeber, bank), schemaPruefen(nachricht, liste, fd, info.st_size));
+    if (!ergebnis.befunde.isEmpty())
+        return ergebnis; // the temporary file goes with datei
+    if (wache) {
+        // The guard reads the finished file as it will stand under its name.
+        void* abbild = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (abbild == MAP_FAILED)
+            throw datei.nichtGeschrieben(systemGrund(errno));
+        struct Freigeben {
+            void* p;
+            std::size_t n;
+            ~Freigeben() { ::munmap(p, n); }
+        } freigeben{abbild, std::size_t(info.st_size)};
+        if (!wache(QByteArray::fromRawData(static_cast<const char*>(abbild), qsizetype(info.st_size))))
+            return ergebnis;
+    }
+    datei.uebernehmen();
+    ergebnis.geschrieben = true;
+    return ergebnis;
 }
 
 QString sepaNichtGespeichertText(const QList<SepaBefund>& befunde)

@@ -23,6 +23,23 @@ QList<SepaBefund> sepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
                                           XmlAnsicht& ansicht, SepaBankAuskunft* bank,
                                           const QDateTime& jetzt = QDateTime::currentDateTime());
 
+struct SepaDateiErgebnis {
+    QList<SepaBefund> befunde; // why the bank would refuse it; then nothing was written
+    bool geschrieben = false; // the file stands under its name
+};
+
+// The same for a file without the view (veldra-cli): the message goes straight into a temporary file beside
+// ziel as it is made, and the schema check reads the bytes of that file (a long list in two halves on two
+// cores). Only a message that the rules and the schema take in full is shown to wache (may be empty), as the
+// finished file's bytes (lines ending in CR LF); once wache agrees, the file takes its name. The list is not
+// touched after wache is asked: wache may release what it no longer needs of it. With findings, or when wache
+// says no, nothing is left behind and the file at ziel stays as it was. Throws VeldraFehler (the writer's
+// conversion error, a file that cannot be written) and leaves nothing behind then either.
+SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+                                               SepaBankAuskunft* bank, const QString& ziel,
+                                               const std::function<bool(const QByteArray& datei)>& wache,
+                                               const QDateTime& jetzt = QDateTime::currentDateTime());
+
 // "Sepa-Datei erstellen": asks about an execution date the bank cannot execute (Yes moves it to the next bank
 // working day in auftraggeber) and about doubled payments (No ends the command), checks the list, offers to fill missing BICs from the bank code directory, writes the
 // message and checks it; with findings shows them and saves nothing (the view keeps the message). Otherwise

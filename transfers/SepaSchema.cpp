@@ -7,12 +7,17 @@
 #include <libxml/xmlschemas.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 extern const unsigned char veldra_pain_001_002_03_xsd[];
 extern const std::size_t veldra_pain_001_002_03_xsd_groesse;
@@ -113,25 +118,44 @@ void strukturierterFehler(void* daten, xmlErrorPtr fehler)
         static_cast<Sammler*>(daten)->melden(*fehler);
 }
 
-// The document as libxml2 reads it: pieces of the message one after the other, handed over as the parser asks
+// Where a message lies: in memory (datei < 0), or in a file read with pread (which moves no shared position, so
+// that two threads may read the same descriptor).
+struct Quelle {
+    const char* text = nullptr;
+    int datei = -1;
+};
+
+// The document as libxml2 reads it: ranges of the message one after the other, handed over as the parser asks
 // for them, so that neither a part nor the whole is copied.
 struct Stuecke {
-    std::vector<QByteArrayView> teile;
+    Quelle quelle;
+    std::vector<std::pair<qint64, qint64>> bereiche; // from, length
     std::size_t teil = 0;
-    qsizetype pos = 0;
+    qint64 pos = 0;
 };
 
 int stueckeLesen(void* kontext, char* puffer, int laenge)
 {
     auto& s = *static_cast<Stuecke*>(kontext);
     int gelesen = 0;
-    while (gelesen < laenge && s.teil < s.teile.size()) {
-        const QByteArrayView t = s.teile[s.teil];
-        const qsizetype n = std::min<qsizetype>(laenge - gelesen, t.size() - s.pos);
-        std::memcpy(puffer + gelesen, t.data() + s.pos, std::size_t(n));
+    while (gelesen < laenge && s.teil < s.bereiche.size()) {
+        const auto [von, bereichLaenge] = s.bereiche[s.teil];
+        qint64 n = std::min<qint64>(laenge - gelesen, bereichLaenge - s.pos);
+        if (n == 0) {
+            // an empty range
+        } else if (s.quelle.datei < 0) {
+            std::memcpy(puffer + gelesen, s.quelle.text + von + s.pos, std::size_t(n));
+        } else {
+            const ssize_t r = ::pread(s.quelle.datei, puffer + gelesen, std::size_t(n), off_t(von + s.pos));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return -1; // the parser stops, and the check refuses what it could not read
+            n = r;
+        }
         gelesen += int(n);
         s.pos += n;
-        if (s.pos == t.size()) {
+        if (s.pos == bereichLaenge) {
             ++s.teil;
             s.pos = 0;
         }
@@ -139,8 +163,8 @@ int stueckeLesen(void* kontext, char* puffer, int laenge)
     return gelesen;
 }
 
-// Validates one document; what libxml2 says comes back by line of the whole message.
-std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
+// Validates one document, read through lesen; what libxml2 says comes back by line of the whole message.
+std::vector<Roh> pruefen(xmlInputReadCallback lesen, void* quelle, Sammler sammler, SepaFormat format)
 {
     xmlSchemaValidCtxtPtr kontext = xmlSchemaNewValidCtxt(schema(format));
     if (!kontext)
@@ -149,14 +173,24 @@ std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
     xmlSchemaSetValidStructuredErrors(kontext, strukturierterFehler, &sammler);
     // The parser reports through the thread's handler; it is ours for the duration.
     xmlSetStructuredErrorFunc(&sammler, strukturierterFehler);
-    xmlParserInputBufferPtr eingabe
-        = xmlParserInputBufferCreateIO(stueckeLesen, nullptr, &stuecke, XML_CHAR_ENCODING_NONE);
+    xmlParserInputBufferPtr eingabe = xmlParserInputBufferCreateIO(lesen, nullptr, quelle, XML_CHAR_ENCODING_NONE);
     const int ergebnis
         = eingabe ? xmlSchemaValidateStream(kontext, eingabe, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (ergebnis != 0 && sammler.fehler.empty())
         sammler.fehler.push_back({0, XML_FROM_SCHEMASV, -1}); // refused without a reason: never let it pass
     return std::move(sammler.fehler);
+}
+
+std::vector<Roh> pruefen(Stuecke stuecke, Sammler sammler, SepaFormat format)
+{
+    return pruefen(stueckeLesen, &stuecke, std::move(sammler), format);
+}
+
+// The whole message as one document.
+std::vector<Roh> ganzPruefen(Quelle quelle, qint64 groesse, SepaFormat format)
+{
+    return pruefen(Stuecke{quelle, {{0, groesse}}}, Sammler{}, format);
 }
 
 // A part of a long message: its header, some of its transactions and its closing lines, a document of its
@@ -186,9 +220,17 @@ qsizetype zeilenAnfang(QByteArrayView text, int zeile)
     return pos;
 }
 
+// Where the parts of a message start: its first record, the record that begins the second half, and the
+// closing lines; and where it ends.
+struct Teilung {
+    qint64 erste = 0, mitte = 0, schluss = 0, ende = 0;
+};
+
 // A long list is checked in two halves on two cores: each half is a whole document (header, its transactions,
-// closing), and the message is valid exactly when both are. Empty when one piece suffices.
-std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& geteilt)
+// closing), and the message is valid exactly when both are. Empty when one piece suffices; bytes gives the
+// Teilung for the record that begins the second half.
+std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, Quelle quelle,
+                                const std::function<Teilung(int mitte)>& bytes, bool& geteilt)
 {
     geteilt = false;
     if (anzahl < 2000 || std::thread::hardware_concurrency() < 2)
@@ -200,16 +242,15 @@ std::vector<Roh> inZweiHaelften(const ErstellteNachricht& n, int anzahl, bool& g
     const int schluss = n.schluss;
     if (mitteTx <= ersteTx || schluss <= mitteTx)
         return {};
-    const QByteArrayView text(n.text);
-    const qsizetype offErste = zeilenAnfang(text, ersteTx);
-    const qsizetype offMitte = offErste + zeilenAnfang(text.sliced(offErste), mitteTx - ersteTx);
-    const qsizetype offSchluss = offMitte + zeilenAnfang(text.sliced(offMitte), schluss - mitteTx);
+    const Teilung t = bytes(mitte);
+    if (!(0 < t.erste && t.erste < t.mitte && t.mitte < t.schluss && t.schluss < t.ende))
+        return {};
 
     Teil a, b;
-    a.stuecke.teile = {text.first(offMitte), text.sliced(offSchluss)};
+    a.stuecke = {quelle, {{0, t.mitte}, {t.schluss, t.ende - t.schluss}}};
     a.bisZeile = mitteTx;
     a.versatz = schluss - mitteTx;
-    b.stuecke.teile = {text.first(offErste), text.sliced(offMitte)};
+    b.stuecke = {quelle, {{0, t.erste}, {t.mitte, t.ende - t.mitte}}};
     b.bisZeile = ersteTx;
     b.versatz = mitteTx - ersteTx;
 
@@ -273,14 +314,51 @@ QList<SepaBefund> befunde(std::vector<Roh> roh, const ErstellteNachricht* nachri
 
 QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
 {
+    const QByteArrayView text(nachricht.text);
+    const Quelle quelle{text.data()};
     bool geteilt;
-    std::vector<Roh> roh = inZweiHaelften(nachricht, liste.anzahl(), geteilt);
+    std::vector<Roh> roh = inZweiHaelften(
+        nachricht, liste.anzahl(), quelle,
+        [&](int mitte) {
+            const int ersteTx = nachricht.datensatzAnfang.front();
+            const int mitteTx = nachricht.datensatzAnfang[std::size_t(mitte - 1)];
+            Teilung t;
+            t.erste = zeilenAnfang(text, ersteTx);
+            t.mitte = t.erste + zeilenAnfang(text.sliced(t.erste), mitteTx - ersteTx);
+            t.schluss = t.mitte + zeilenAnfang(text.sliced(t.mitte), nachricht.schluss - mitteTx);
+            t.ende = text.size();
+            return t;
+        },
+        geteilt);
     if (!geteilt)
-        roh = pruefen(Stuecke{{nachricht.text}}, Sammler{}, nachricht.format);
+        roh = ganzPruefen(quelle, text.size(), nachricht.format);
     return befunde(std::move(roh), &nachricht, &liste);
 }
 
 QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format)
 {
-    return befunde(pruefen(Stuecke{{nachricht}}, Sammler{}, format), nullptr, nullptr);
+    return befunde(ganzPruefen(Quelle{nachricht.data()}, nachricht.size(), format), nullptr, nullptr);
+}
+
+QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste, int datei,
+                                qint64 groesse)
+{
+    const Quelle quelle{nullptr, datei};
+    bool geteilt;
+    std::vector<Roh> roh = inZweiHaelften(
+        nachricht, liste.anzahl(), quelle,
+        [&](int mitte) {
+            Teilung t;
+            if (nachricht.datensatzByte.size() == std::size_t(liste.anzahl())) {
+                t.erste = nachricht.datensatzByte.front();
+                t.mitte = nachricht.datensatzByte[std::size_t(mitte - 1)];
+                t.schluss = nachricht.schlussByte;
+                t.ende = groesse;
+            }
+            return t;
+        },
+        geteilt);
+    if (!geteilt)
+        roh = ganzPruefen(quelle, groesse, nachricht.format);
+    return befunde(std::move(roh), &nachricht, &liste);
 }

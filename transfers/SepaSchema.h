@@ -13,3 +13,8 @@ QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const Ueber
 // The same for a message from elsewhere (no line origins known): the findings name the line. For tests and
 // for checking a file by hand.
 QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format = SepaFormat::Pain00100203);
+
+// The same for a message the writer streamed into a file: the bytes are read from the file (datei, a descriptor
+// open for reading; groesse bytes), exactly as it carries them.
+QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste, int datei,
+                                qint64 groesse);

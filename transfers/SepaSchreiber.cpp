@@ -12,17 +12,20 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <unordered_set>
 
 namespace {
 
-// A growing byte buffer written through a raw pointer: the message is a few hundred bytes per transfer,
-// and per-call overhead of QByteArray appends would dominate.
+// A byte buffer written through a raw pointer: the message is a few hundred bytes per transfer, and per-call
+// overhead of QByteArray appends would dominate. Without a sink it grows to hold the whole message; with one it
+// hands over what it holds whenever it is full, so a message of any length passes through a fixed buffer.
 class Puffer {
 public:
-    explicit Puffer(qsizetype groesse) : m_daten(std::max<qsizetype>(groesse, 64), Qt::Uninitialized)
+    Puffer(qsizetype groesse, const std::function<void(QByteArrayView)>* senke = nullptr)
+        : m_daten(std::max<qsizetype>(groesse, 64), Qt::Uninitialized), m_senke(senke)
     {
         m_p = m_daten.data();
         m_ende = m_p + m_daten.size();
@@ -31,10 +34,23 @@ public:
     {
         if (m_ende - m_p >= n)
             return;
+        if (m_senke) {
+            weitergeben();
+            if (m_ende - m_p >= n)
+                return;
+        }
         const qsizetype benutzt = m_p - m_daten.data();
         m_daten.resize(std::max(m_daten.size() * 2, benutzt + n));
         m_p = m_daten.data() + benutzt;
         m_ende = m_daten.data() + m_daten.size();
+    }
+    // What the buffer holds goes to the sink.
+    void weitergeben()
+    {
+        if (m_p != m_daten.data())
+            (*m_senke)(QByteArrayView(m_daten.constData(), m_p - m_daten.data()));
+        m_weitergegeben += m_p - m_daten.data();
+        m_p = m_daten.data();
     }
     void bytes(QByteArrayView b)
     {
@@ -60,11 +76,11 @@ public:
     void wert(QStringView t)
     {
         platz(t.size());
-        for (QChar qc : t) {
-            const char16_t c = qc.unicode();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
             if (c == u'&' || c == u'<' || c == u'>') {
                 const QByteArrayView ersatz = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : "&gt;";
-                platz(ersatz.size() + (t.size()));
+                platz(ersatz.size() + (t.size() - i));
                 std::memcpy(m_p, ersatz.data(), std::size_t(ersatz.size()));
                 m_p += ersatz.size();
             } else {
@@ -72,7 +88,8 @@ public:
             }
         }
     }
-    bool leer() const { return m_p == m_daten.data(); }
+    // The bytes written so far, handed on or not.
+    qint64 position() const { return m_weitergegeben + (m_p - m_daten.constData()); }
     QByteArray fertig()
     {
         m_daten.resize(m_p - m_daten.data());
@@ -83,6 +100,8 @@ private:
     QByteArray m_daten;
     char* m_p;
     char* m_ende;
+    const std::function<void(QByteArrayView)>* m_senke;
+    qint64 m_weitergegeben = 0;
 };
 
 // The text as the file carries it (umlauts spelt out, other Latin letters as their base letters, blanks for
@@ -112,15 +131,22 @@ void gereinigtAnhaengen(Puffer& ziel, QStringView text, qsizetype maxLaenge)
 
 class Zeilen {
 public:
-    Zeilen(Puffer& puffer, ErstellteNachricht& nachricht) : m_puffer(puffer), m_nachricht(nachricht) { }
+    Zeilen(Puffer& puffer, ErstellteNachricht& nachricht, QByteArrayView umbruch)
+        : m_puffer(puffer), m_nachricht(nachricht), m_umbruch(umbruch)
+    { }
 
     // The record the following lines belong to (0: header, payment information and closing).
     void datensatz(int r)
     {
-        if (r > 0)
+        // The next line starts after the break that ends this one.
+        const qint64 byte = m_puffer.position() + (m_nachricht.felder.empty() ? 0 : m_umbruch.size());
+        if (r > 0) {
             m_nachricht.datensatzAnfang.push_back(int(m_nachricht.felder.size()));
-        else
+            m_nachricht.datensatzByte.push_back(byte);
+        } else {
             m_nachricht.schluss = int(m_nachricht.felder.size());
+            m_nachricht.schlussByte = byte;
+        }
     }
 
     void zeile(int blanks, QByteArrayView text)
@@ -178,13 +204,14 @@ public:
 private:
     void anfang(int blanks, SepaFeld feld)
     {
-        if (!m_puffer.leer())
-            m_puffer.zeichen('\n');
+        if (!m_nachricht.felder.empty())
+            m_puffer.bytes(m_umbruch);
         m_puffer.zeichen(' ', blanks);
         m_nachricht.felder.push_back(feld);
     }
     Puffer& m_puffer;
     ErstellteNachricht& m_nachricht;
+    QByteArrayView m_umbruch;
 };
 
 QByteArray laufendeNummer(int r)
@@ -442,8 +469,12 @@ QString erstellungsZeitpunkt(const QDateTime& jetzt)
         + QStringLiteral("%1:%2").arg(minuten / 60, 2, 10, QChar(u'0')).arg(minuten % 60, 2, 10, QChar(u'0'));
 }
 
-ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht,
-                                 const QDateTime& jetzt)
+namespace {
+
+// The message into the buffer, its lines joined by umbruch; the buffer holds what it has not handed on when
+// the writer stops with an error.
+ErstellteNachricht nachrichtSchreiben(UeberweisungsListe& liste, AuftraggeberDaten& a, const QDateTime& jetzt,
+                                      Puffer& puffer, QByteArrayView umbruch)
 {
     const QTime uhrzeit = jetzt.time();
     const int n = liste.anzahl();
@@ -470,21 +501,42 @@ ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a
     nachricht.format = a.format;
     nachricht.felder.reserve(std::size_t(65 + qsizetype(n) * 27));
     nachricht.datensatzAnfang.reserve(std::size_t(n));
-    Puffer puffer(4000 + qsizetype(n) * 640);
-    Zeilen z(puffer, nachricht);
+    nachricht.datensatzByte.reserve(std::size_t(n));
+    Zeilen z(puffer, nachricht, umbruch);
     const Schreibdaten d{liste, a, betraege, summe, uhrzeit, jetzt, nText, nachrichtenId, kennung};
+    schreiben(z, d, a.format == SepaFormat::Pain00100109 ? kLayout09 : kLayout0203);
+    nachricht.kontrollsumme = summe;
+    // The status bar shows the same figure as the control sum, once every amount is one.
+    if (alleGueltig)
+        liste.SummeBerechnen(true);
+    return nachricht;
+}
+
+} // namespace
+
+ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& a, XmlAnsicht& ansicht,
+                                 const QDateTime& jetzt)
+{
+    Puffer puffer(4000 + qsizetype(liste.anzahl()) * 640);
+    ErstellteNachricht nachricht;
     try {
-        schreiben(z, d, a.format == SepaFormat::Pain00100109 ? kLayout09 : kLayout0203);
+        nachricht = nachrichtSchreiben(liste, a, jetzt, puffer, "\n");
     } catch (...) {
         ansicht.setzeText(puffer.fertig());
         throw;
     }
     nachricht.text = puffer.fertig();
-    nachricht.kontrollsumme = summe;
     ansicht.setzeText(nachricht.text);
-    // The status bar shows the same figure as the control sum, once every amount is one.
-    if (alleGueltig)
-        liste.SummeBerechnen(true);
+    return nachricht;
+}
+
+ErstellteNachricht sepaNachrichtStroemen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+                                         QByteArrayView umbruch, const std::function<void(QByteArrayView)>& senke,
+                                         const QDateTime& jetzt)
+{
+    Puffer puffer(1 << 20, &senke);
+    ErstellteNachricht nachricht = nachrichtSchreiben(liste, auftraggeber, jetzt, puffer, umbruch);
+    puffer.weitergeben();
     return nachricht;
 }
 

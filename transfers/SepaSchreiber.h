@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // A stamp no other message carries: the moment to the millisecond and six random capitals or digits
@@ -26,10 +27,12 @@ QString erstellungsZeitpunkt(const QDateTime& jetzt);
 
 // The message as ActCreateSepa wrote it into the view.
 struct ErstellteNachricht {
-    QByteArray text; // the view's text (lines joined by "\n")
+    QByteArray text; // the view's text (lines joined by "\n"); empty when the message was streamed
     std::vector<SepaFeld> felder; // per line (from 0): the field it carries
     std::vector<int> datensatzAnfang; // the first line of record r at r - 1
     int schluss = 0; // the first line after the last record
+    std::vector<qint64> datensatzByte; // the byte where record r starts at r - 1, as written (with its breaks)
+    qint64 schlussByte = 0; // the byte where the closing lines start
     // The record (0 for header and closing) and the field of a line (from 0).
     SepaZeilenHerkunft herkunft(int zeile) const;
     Betrag kontrollsumme; // the sum of the instructed amounts written
@@ -46,3 +49,9 @@ struct ErstellteNachricht {
 // the lines written so far.
 ErstellteNachricht ActCreateSepa(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber, XmlAnsicht& ansicht,
                                  const QDateTime& jetzt = QDateTime::currentDateTime());
+
+// The same message for a file written as it is made: handed to senke piece by piece, in the order of the file
+// and with its lines joined by umbruch, never whole (text stays empty). Whatever senke throws ends the writer.
+ErstellteNachricht sepaNachrichtStroemen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
+                                         QByteArrayView umbruch, const std::function<void(QByteArrayView)>& senke,
+                                         const QDateTime& jetzt = QDateTime::currentDateTime());

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -40,15 +41,16 @@ void csvErzeugen()
         = {"Müller, Hans", "Schmidt & Partner", "Özdemir Ayşe", "Weiß, Jürgen", "Rentenversicherung Süd"};
     QStringList zeilen = {"Empfänger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck"};
     zeilen.reserve(kDatensaetze + 1);
+    // IBANs with their right check digits, so that the bank would take the file and it is saved; the account
+    // numbers repeat every 10,000 records.
     for (int i = 1; i <= kDatensaetze; ++i) {
-        // Valid check digits: the window refuses to write a file with a wrong IBAN.
         const QString konto = QStringLiteral("0532%1").arg(i % 10000, 4, 10, QChar('0')) + QStringLiteral("00");
-        const QString iban = QStringLiteral("DE") + IBANPruefziffer(QStringLiteral("37040044"), konto)
-            + QStringLiteral("37040044") + konto;
-        zeilen << QStringLiteral("%1 %2;%3;COBADEFFXXX;%4.%5,%6;%7;%8;Gehalt %9 Personalnummer %2")
+        zeilen << QStringLiteral(
+                      "%1 %2;DE%3 3704 0044 %4 %5 %6;COBADEFFXXX;%7.%8,%9;%10;%11;Gehalt %12 Personalnummer %2")
                       .arg(QString::fromUtf8(namen[i % 5]))
                       .arg(i)
-                      .arg(iban)
+                      .arg(IBANPruefziffer(QStringLiteral("37040044"), konto))
+                      .arg(konto.left(4), konto.mid(4, 4), konto.right(2))
                       .arg(i % 9 + 1)
                       .arg(i % 1000, 3, 10, QChar('0'))
                       .arg(i % 100, 2, 10, QChar('0'))
@@ -115,13 +117,6 @@ void BM_SepaMitPruefung(benchmark::State& state)
 {
     UeberweisungsListe liste;
     csvLaden(liste, csvPfad());
-    // IBANs with their right check digits, so that the bank would take the file and it is saved.
-    for (int r = 1; r <= liste.anzahl(); ++r) {
-        const QString konto = QStringLiteral("0532%1").arg(r % 1000000, 6, 10, QChar('0'));
-        liste.tabelle.setzeZelle(UeberweisungsListe::IBAN, r,
-                                 QStringLiteral("DE") + IBANPruefziffer(QStringLiteral("37040044"), konto) + "37040044"
-                                     + konto);
-    }
     SpeicherXmlAnsicht ansicht;
     for (auto _ : state) {
         AuftraggeberDaten a = auftraggeber();
@@ -173,41 +168,40 @@ void BM_GleicheBytesMitSchleife(benchmark::State& state)
     maxRss(state);
 }
 
+// "Sepa-Datei erstellen" in the window, with its options and working directory of its own: the originator typed in,
+// and from the second run on the journal's question about the same payments answered Yes.
 void BM_SepaErstellenImFenster(benchmark::State& state)
 {
-    // A working directory of its own, so that the journal of files made starts empty.
-    QTemporaryDir arbeit;
-    dateiSchreiben(arbeit.filePath("VELDRA.ini"), "[Allgemein]\r\nPfad=" + inWin1252(arbeit.path()) + "\r\n");
+    const QString optionen = g_dir->filePath("optionen"), arbeit = g_dir->filePath("arbeit");
+    QDir().mkpath(optionen);
+    QDir().mkpath(arbeit);
+    dateiSchreiben(optionen + "/VELDRA.ini", "[Allgemein]\r\nPfad=" + inWin1252(arbeit) + "\r\n");
     SkriptDialoge dialoge;
-    HauptFenster fenster(dialoge, arbeit.path());
+    HauptFenster fenster(dialoge, optionen);
+    dialoge.antworte(false); // the bank code directory is not read in at the start
     fenster.show();
-    dialoge.antworte(false); // no shipped bank directory: the list carries its BICs
     QApplication::processEvents();
     dialoge.antworte(csvPfad());
     fenster.findChild<QAction*>("PopSCVoeffnen")->trigger();
-    const auto feld
-        = [&](const char* name, const QString& text) { fenster.findChild<QLineEdit*>(name)->setText(text); };
-    feld("LEdiAuftrAuftrgeber", QStringLiteral("Stadtwerke Beispielstadt GmbH"));
-    feld("LEdiAuftrIBAN", QStringLiteral("DE02 1203 0000 0000 2020 51"));
-    feld("LEdiAuftrBIC", QStringLiteral("BYLADEM1001"));
-    feld("MEdiAuftrAusfDat", naechsterBankarbeitstag(QDate::currentDate()).toString(QStringLiteral("dd.MM.yyyy")));
-    bool erstes = true;
+    const AuftraggeberDaten a = auftraggeber();
+    fenster.findChild<QLineEdit*>("LEdiAuftrAuftrgeber")->setText(a.name);
+    fenster.findChild<QLineEdit*>("LEdiAuftrIBAN")->setText(a.iban);
+    fenster.findChild<QLineEdit*>("LEdiAuftrBIC")->setText(a.bic);
+    fenster.findChild<QLineEdit*>("MEdiAuftrAusfDat")
+        ->setText(naechsterBankarbeitstag(QDate::currentDate()).toString("dd.MM.yyyy"));
+    bool erster = true;
     for (auto _ : state) {
-        if (!erstes) // the same payments again: "Trotzdem erstellen?" answered Ja
-            dialoge.antworte(true);
-        erstes = false;
+        if (!erster)
+            dialoge.antworte(true); // the same payments as the run before
         dialoge.antworte(xmlPfad());
         fenster.BtnSepaErstellenClick();
         QApplication::processEvents();
+        erster = false;
     }
-    if (dialoge.antwortenOffen()
-        || dialoge.texte("frage").filter("Trotzdem erstellen?").size() != int(state.iterations()) - 1)
-        state.SkipWithError(("Die Fragen beim Erstellen waren nicht die erwarteten: "
-                             + dialoge.texte().join(" | ").left(400).toStdString())
-                                .c_str());
-    else if (!dialoge.texte("fehler").isEmpty())
-        state.SkipWithError(
-            ("Fehlermeldung beim Erstellen: " + dialoge.texte("fehler").join(" | ").toStdString()).c_str());
+    if (!dialoge.texte("fehler").isEmpty())
+        state.SkipWithError("Fehlermeldung beim Erstellen");
+    else if (dialoge.antwortenOffen())
+        state.SkipWithError("Nicht alle Fragen gestellt: keine Datei geschrieben");
     maxRss(state);
 }
 

@@ -2,6 +2,7 @@
 #include "tests/hilfe/CliLauf.h"
 #include "transfers/BankKalender.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,7 @@ TEST(Cli, BefundeStattDatei)
               "Datensatz 2 (B&B): BIC 'BYLA<EM1001' ist ungültig\n"
               "Datensatz 2 (B&B): Verw.-Code 'SA&A' ist ungültig (vier Großbuchstaben)\n");
     EXPECT_FALSE(QFile::exists(ziel));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"liste.csv"}); // no temporary file
 }
 
 TEST(Cli, FehlerAufDeutschUndNichtsGeschrieben)

@@ -2,12 +2,14 @@
 #include "tests/transfers/SepaTestDaten.h"
 
 #include "platform/TextDatei.h"
+#include "platform/VeldraFehler.h"
 #include "transfers/IbanFormat.h"
 #include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -299,4 +301,112 @@ TEST(SepaPruefung, FehlendeBicsNurMitZustimmung)
     EXPECT_TRUE(dialoge.texte("frage").isEmpty());
     EXPECT_TRUE(schemaPruefen(dateiLesen(ziel)).isEmpty());
     EXPECT_FALSE(l.geaendert());
+}
+
+namespace {
+
+// Valid records E1..En, more than one piece of the streamed writer when n is in the thousands.
+std::vector<QStringList> gueltigeSaetze(int n)
+{
+    std::vector<QStringList> saetze;
+    for (int i = 1; i <= n; ++i)
+        saetze.push_back({QStringLiteral("E%1").arg(i), "DE89370400440532013000", "COBADEFFXXX", "1,00", "0",
+                          i % 2 ? "" : "SALA", "x"});
+    return saetze;
+}
+
+} // namespace
+
+// The check of the streamed file, read back in two halves, says what the check of the whole message in memory
+// says, whatever the line breaks; bytes it cannot read are never taken.
+TEST(SepaPruefung, SchemaDerDateiWieImGanzen)
+{
+    std::vector<QStringList> saetze = gueltigeSaetze(2500);
+    saetze[0][2] = "falsch!";
+    saetze[1250][2] = "auch falsch";
+    saetze[2499][2] = "";
+    UeberweisungsListe l = liste(saetze);
+    AuftraggeberDaten a = auftraggeber();
+    a.bic = "X";
+    SpeicherXmlAnsicht ansicht;
+    QStringList imGanzen;
+    for (const SepaBefund& b : schemaPruefen(ActCreateSepa(l, a, ansicht, kJetzt), l))
+        imGanzen.append(b.zeile());
+    ASSERT_EQ(imGanzen.size(), 4);
+
+    QTemporaryDir dir;
+    for (const QByteArrayView umbruch : {QByteArrayView("\r\n"), QByteArrayView("\n")}) {
+        QByteArray text;
+        int stuecke = 0;
+        const ErstellteNachricht n = sepaNachrichtStroemen(
+            l, a, umbruch,
+            [&](QByteArrayView teil) {
+                ++stuecke;
+                text += teil;
+            },
+            kJetzt);
+        EXPECT_GT(stuecke, 1);
+        EXPECT_TRUE(n.text.isEmpty());
+        dateiSchreiben(dir.filePath("x.xml"), text);
+        QFile datei(dir.filePath("x.xml"));
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        QStringList ausDatei;
+        for (const SepaBefund& b : schemaPruefen(n, l, datei.handle(), datei.size()))
+            ausDatei.append(b.zeile());
+        EXPECT_EQ(ausDatei, imGanzen);
+        // Shorter than the writer said: what is missing is never taken as valid.
+        EXPECT_FALSE(schemaPruefen(n, l, datei.handle(), datei.size() + 100).isEmpty());
+    }
+}
+
+// The command line's file: written beside its target as it is made, and in place only once the rules, the
+// schema and the guard have taken it; otherwise the target stays as it was and nothing else is left.
+TEST(SepaPruefung, DateiErstNachPruefungUndWacheAnIhremPlatz)
+{
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath("lohn.xml");
+    dateiSchreiben(ziel, "alt");
+    const auto dateien = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    UeberweisungsListe l = liste(gueltigeSaetze(3000));
+    AuftraggeberDaten a = auftraggeber();
+
+    l.tabelle.setzeZelle(UeberweisungsListe::BIC, 2999, "falsch!");
+    bool gefragt = false;
+    SepaDateiErgebnis e = sepaDateiSchreibenUndPruefen(
+        l, a, nullptr, ziel, [&](const QByteArray&) { return gefragt = true; }, kJetzt);
+    ASSERT_EQ(e.befunde.size(), 1);
+    EXPECT_EQ(e.befunde[0].zeile(), "Datensatz 2999 (E2999): BIC 'falsch!' ist ungültig");
+    EXPECT_FALSE(e.geschrieben);
+    EXPECT_FALSE(gefragt);
+    EXPECT_EQ(dateiLesen(ziel), "alt");
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
+
+    // The guard sees the finished bytes before the file has its name; its No leaves nothing.
+    l.tabelle.setzeZelle(UeberweisungsListe::BIC, 2999, "COBADEFFXXX");
+    QByteArray gesehen;
+    e = sepaDateiSchreibenUndPruefen(
+        l, a, nullptr, ziel,
+        [&](const QByteArray& datei) {
+            gesehen = QByteArray(datei.constData(), datei.size());
+            EXPECT_EQ(dateiLesen(ziel), "alt");
+            return false;
+        },
+        kJetzt);
+    EXPECT_TRUE(e.befunde.isEmpty());
+    EXPECT_FALSE(e.geschrieben);
+    EXPECT_EQ(dateiLesen(ziel), "alt");
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
+    EXPECT_EQ(gesehen, gespeichert(l, auftraggeber())); // the bytes the window saves
+
+    e = sepaDateiSchreibenUndPruefen(
+        l, a, nullptr, ziel, [](const QByteArray&) { return true; }, kJetzt);
+    EXPECT_TRUE(e.geschrieben);
+    EXPECT_EQ(dateiLesen(ziel), gesehen);
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
+
+    // The writer's conversion error ends it with nothing left behind.
+    a.ausfuehrungsDatum = "31.02.2024";
+    EXPECT_THROW(sepaDateiSchreibenUndPruefen(l, a, nullptr, ziel, {}, kJetzt), VeldraFehler);
+    EXPECT_EQ(dateiLesen(ziel), gesehen);
+    EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
 }

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 // What the writer's tests share: a fixed moment in a fixed zone, and a complete originator.
 inline const QDateTime kJetzt(QDate(2024, 1, 31), QTime(14, 30, 5), Qt::OffsetFromUTC, 3600);
@@ -32,12 +33,22 @@ inline void vergleicheMitGolden(const QByteArray& ist, const QString& name)
     testhilfe::vergleicheMitGolden(ist, QStringLiteral(VELDRA_TESTDATEN "/sepa"), name);
 }
 
-// The message of the list as the writer makes it at kJetzt, saved and read back: the bytes the bank gets.
+// The message of the list as the writer makes it at kJetzt, saved and read back: the bytes the bank gets. The
+// command line streams the same message into its file; with the IDs given (else each message gets new ones),
+// its bytes must be these.
 inline QByteArray gespeichert(UeberweisungsListe& l, AuftraggeberDaten a)
 {
+    AuftraggeberDaten gestroemtFuer = a;
     SpeicherXmlAnsicht ansicht;
     ActCreateSepa(l, a, ansicht, kJetzt);
     QTemporaryDir dir;
     ansicht.dateiSpeichern(dir.filePath("x.xml"));
-    return dateiLesen(dir.filePath("x.xml"));
+    const QByteArray datei = dateiLesen(dir.filePath("x.xml"));
+    if (!gestroemtFuer.paymentInfoId.isEmpty() && !gestroemtFuer.nachrichtenId.isEmpty()) {
+        QByteArray gestroemt;
+        sepaNachrichtStroemen(
+            l, gestroemtFuer, "\r\n", [&](QByteArrayView teil) { gestroemt += teil; }, kJetzt);
+        EXPECT_EQ(gestroemt, datei);
+    }
+    return datei;
 }
