@@ -6,26 +6,21 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${VELDRA_BENCH_BUILD:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELDRA_TESTS=OFF >/dev/null
-cmake --build "$build" --target veldra-cli >/dev/null
+cmake --build "$build" --target veldra-cli listen_erzeugen >/dev/null
 cli=$build/bin/veldra-cli
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# The list as the program saves it (Windows-1252, CR LF), then the SEPA file from our writer.
-awk 'BEGIN {
-  split("M\374ller, Hans|Schmidt & Partner|\326zdemir Ayse|Wei\337, J\374rgen|Rentenversicherung S\374d", n, "|")
-  printf "Empf\344nger;IBAN;BIC;Betrag;ID;Verw.-Code;Verwendungszweck\r\n"
-  for (i = 1; i <= 100000; i++)
-    printf "%s %d;DE89 3704 0044 0532 %04d 00;COBADEFFXXX;%d.%03d,%02d;%d;%s;Gehalt %d Personalnummer %d\r\n",
-      n[i % 5 + 1], i, i % 10000, i % 9 + 1, i % 1000, i % 100, i % 7, (i % 3 ? "" : "SALA"), i % 12 + 1, i
-}' > "$dir/liste.csv"
+# The list as the program saves it (Windows-1252, CR LF, valid IBANs), then the SEPA file from our writer, made in
+# a working directory of its own so that its journal stays there.
+"$build/bin/listen_erzeugen" 100000 "$dir/liste.csv"
 "$cli" sepa-erstellen "$dir/liste.csv" -o "$dir/lohn.xml" --auftraggeber "Stadtwerke Beispielstadt GmbH" \
-  --iban DE02120300000000202051 --bic BYLADEM1001 --ausfuehrung 07.03.2024 --purpose SALA >/dev/null
+  --iban DE02120300000000202051 --bic BYLADEM1001 --purpose SALA --arbeitsverzeichnis "$dir" >/dev/null
 
 messen() { # name, arguments of "lesen"
   local name=$1; shift
   for i in 1 2 3 4 5; do
-    /usr/bin/time -f "%e %U %S %M" -o "$dir/zeit" "$cli" lesen "$@" >/dev/null
+    taskset -c "${VELDRA_BENCH_KERN:-1}" /usr/bin/time -f "%e %U %S %M" -o "$dir/zeit" "$cli" lesen "$@" >/dev/null
     cat "$dir/zeit"
   done | sort -n | sed -n 3p | awk -v n="$name" -v mb="$(du -m "$dir/lohn.xml" | cut -f1)" \
     '{ printf "%-28s Wand %.2f s  CPU %.2f s  Spitze %.0f MB  (Datei %s MB, Median aus 5)\n", n, $1, $2 + $3, $4 / 1024, mb }'
