@@ -128,7 +128,8 @@ int dateiAuskunft(const QString& verzeichnis, const QString& datei, std::ostream
 } // namespace
 
 bool protokollWacheLassen(const QByteArray& nachricht, const UeberweisungsListe& liste,
-                          const QString& arbeitsverzeichnis, bool erneut, std::ostream& fehler)
+                          const QString& arbeitsverzeichnis, bool erneut, std::ostream& fehler,
+                          std::optional<ProtokollEintrag>* eintrag)
 {
     DateiProtokoll protokoll(arbeitsverzeichnis);
     const NachrichtAuszug neu = nachrichtAuszugLesen(nachricht);
@@ -145,13 +146,24 @@ bool protokollWacheLassen(const QByteArray& nachricht, const UeberweisungsListe&
     }
     if (!befund.teilweise.empty())
         fehler << mitVorsatz("Warnung: ", ueberschneidungText(befund.teilweise, neu, &liste)) << '\n';
+    if (eintrag)
+        *eintrag = protokollEintragFuer(QString(), neu, nachricht, QDateTime());
     return true;
 }
 
-void protokollEintragen(const QString& arbeitsverzeichnis, const QString& datei, std::ostream& fehler)
+void protokollEintragen(const QString& arbeitsverzeichnis, const QString& datei, std::ostream& fehler,
+                        std::optional<ProtokollEintrag> vorbereitet)
 {
     try {
-        if (const QString hinweis = dateiEintragen(arbeitsverzeichnis, datei); !hinweis.isEmpty())
+        QString hinweis;
+        if (vorbereitet) {
+            vorbereitet->zeitpunkt = QDateTime::currentDateTime();
+            vorbereitet->datei = QFileInfo(datei).absoluteFilePath();
+            hinweis = DateiProtokoll(arbeitsverzeichnis).eintragen(*vorbereitet);
+        } else {
+            hinweis = dateiEintragen(arbeitsverzeichnis, datei);
+        }
+        if (!hinweis.isEmpty())
             fehler << mitVorsatz("Hinweis: ", hinweis) << '\n';
     } catch (const VeldraFehler& f) {
         fehler << mitVorsatz("Warnung: ", nichtEingetragenText(datei, f.meldung())) << '\n';

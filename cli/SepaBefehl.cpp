@@ -156,6 +156,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         // and before the file takes its name, refuses unless --erneut says it is meant.
         int anzahl = 0;
         Betrag summe;
+        std::optional<ProtokollEintrag> eintrag;
         const SepaDateiErgebnis ergebnis
             = sepaDateiSchreibenUndPruefen(ueberweisungen, auftraggeber, &bank, ziel, [&](const QByteArray& datei) {
                   anzahl = ueberweisungen.anzahl();
@@ -164,7 +165,7 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
                   ueberweisungen = UeberweisungsListe();
                   malloc_trim(0);
                   const UeberweisungsListe nurNamen = namen.liste();
-                  return protokollWacheLassen(datei, nurNamen, arbeitsverzeichnis, erneut, fehler);
+                  return protokollWacheLassen(datei, nurNamen, arbeitsverzeichnis, erneut, fehler, &eintrag);
               });
         if (!ergebnis.befunde.isEmpty()) {
             fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen ("
@@ -175,7 +176,8 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         }
         if (!ergebnis.geschrieben)
             return 1;
-        protokollEintragen(arbeitsverzeichnis, ziel, fehler);
+        // The entry was prepared from the very bytes that took the name: no second reading of a large file.
+        protokollEintragen(arbeitsverzeichnis, ziel, fehler, std::move(eintrag));
         aus << "Anzahl Datensätze: " << anzahl << "\n"
             << "Kontrollsumme: " << summe.alsSepaText().toStdString() << "\n";
         return 0;

@@ -202,11 +202,16 @@ QString anmeldename()
 
 ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt)
 {
-    const NachrichtAuszug a = nachrichtAuszugLesen(inhalt);
+    return protokollEintragFuer(datei, nachrichtAuszugLesen(inhalt), inhalt, jetzt);
+}
+
+ProtokollEintrag protokollEintragFuer(const QString& datei, const NachrichtAuszug& a, QByteArrayView inhalt,
+                                      const QDateTime& jetzt)
+{
     ProtokollEintrag e;
     e.zeitpunkt = jetzt;
     e.benutzer = anmeldename();
-    e.datei = QFileInfo(datei).absoluteFilePath();
+    e.datei = datei.isEmpty() ? QString() : QFileInfo(datei).absoluteFilePath();
     e.format = a.format;
     e.msgId = a.msgId;
     e.ausfuehrung = a.ausfuehrung;

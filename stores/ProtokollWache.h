@@ -50,6 +50,9 @@ QString ueberschneidungText(const std::vector<Ueberschneidung>& teilweise, const
 // The journal's entry for a file as it lies on the disk: what the message says, the file's SHA-256, the user
 // and the moment.
 ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt);
+// The same from the message already read out of inhalt.
+ProtokollEintrag protokollEintragFuer(const QString& datei, const NachrichtAuszug& a, QByteArrayView inhalt,
+                                      const QDateTime& jetzt);
 
 // Reads the file just written and enters it in the journal of the working directory. Returns the note of a
 // damaged journal kept aside (else empty). Throws VeldraFehler when the file cannot be read or the entry
