@@ -57,9 +57,8 @@ messen() {
   sort -n "$tmp/zeiten" | head -n 1 | awk -v n="$name" -v zs="$ziel_s" -v zm="$ziel_mb" '{
     mb = $4 / 1024
     ziel = ""
-    if (zs != "-") ziel = sprintf("Ziel < %s s", zs)
-    if (zm != "-") ziel = ziel sprintf("%s< %s MB", ziel == "" ? "Ziel " : " und ", zm)
-    if (ziel != "") ziel = ziel (((zs == "-" || $1 < zs) && (zm == "-" || mb < zm)) ? ": erreicht" : ": verfehlt")
+    if (zs != "-") ziel = sprintf("Ziel < %s s: %s", zs, $1 < zs ? "erreicht" : "verfehlt")
+    if (zm != "-") ziel = ziel sprintf("%s< %s MB: %s", ziel == "" ? "Ziel " : ", ", zm, mb < zm ? "erreicht" : "verfehlt")
     printf "%-52s %6.2f s wall  %6.2f s CPU  %6.0f MB peak  %s\n", n, $1, $2 + $3, mb, ziel }'
 }
 fehlt() { echo "$1"; head -n 5 "$tmp/fehler"; exit 1; }
