@@ -9,10 +9,6 @@
 
 namespace {
 
-bool ziffer(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 char16_t gross(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
@@ -108,7 +104,7 @@ int ListenPruefung::pruefen(int nr, const DatensatzSicht& satz, const std::funct
             melden(QStringLiteral("IBAN %1 falsch - die ersten beiden Stellen müssen DE lauten").arg(ibanText()));
         bool ziffern = n == 22;
         for (int k = 2; k < 22 && ziffern; ++k)
-            ziffern = ziffer(i[k]);
+            ziffern = asciiZiffer(i[k]);
         if (deutsch && n != 22) {
             melden(QStringLiteral("IBAN %1 hat %2 statt 22 Stellen").arg(ibanText()).arg(ohneBlanks));
         } else if (deutsch && !ziffern) {

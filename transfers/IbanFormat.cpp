@@ -24,19 +24,6 @@ constexpr std::array<Land, 40> kLaender{{
 }};
 constexpr Land kVatikan{u'V', u'A', 22};
 
-bool gross(char16_t c)
-{
-    return c >= u'A' && c <= u'Z';
-}
-bool klein(char16_t c)
-{
-    return c >= u'a' && c <= u'z';
-}
-bool ziffer(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 } // namespace
 
 int ibanLaengeDesLandes(QStringView land)
@@ -62,9 +49,9 @@ IbanBefund ibanFormPruefen(QStringView iban)
         const char16_t c = qc.unicode();
         if (c == u' ')
             continue;
-        if (klein(c))
+        if (asciiKlein(c))
             kleine = true;
-        else if (!gross(c) && !ziffer(c))
+        else if (!asciiGross(c) && !asciiZiffer(c))
             fremde = true;
         if (n < int(std::size(z)))
             z[n++] = c;
@@ -82,7 +69,7 @@ IbanBefund ibanFormPruefen(QStringView iban)
         return IbanBefund::Land;
     if (zuLang || n != laenge)
         return IbanBefund::Laenge;
-    if (!ziffer(z[2]) || !ziffer(z[3]))
+    if (!asciiZiffer(z[2]) || !asciiZiffer(z[3]))
         return IbanBefund::Pruefziffer;
     // The first four characters go to the end; letters count 10 to 35; the remainder must be 1.
     // Seven or eight digits at a time: four divisions per IBAN rather than one per character, which a check of a
@@ -90,7 +77,7 @@ IbanBefund ibanFormPruefen(QStringView iban)
     std::uint64_t rest = 0;
     std::uint64_t zusammen = 0, stellen = 1;
     const auto anhaengen = [&](char16_t c) {
-        const bool zahl = ziffer(c);
+        const bool zahl = asciiZiffer(c);
         zusammen = zusammen * (zahl ? 10 : 100) + (zahl ? c - u'0' : c - u'A' + 10);
         stellen *= zahl ? 10 : 100;
         if (stellen >= 10'000'000) {

@@ -6,6 +6,21 @@
 // The form of an IBAN as the bank checks it, for any country of the SEPA area: country code, length,
 // characters and the ISO 7064 MOD 97-10 check digits. Blanks between the groups are skipped.
 
+// The characters of IBANs and BICs are plain ASCII: a letter with a diacritic is neither a capital nor a small
+// letter here.
+inline bool asciiGross(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+inline bool asciiKlein(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+inline bool asciiZiffer(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // The IBAN length of a SEPA country ("DE" 22, "FR" 27 ...); 0 for a code outside the SEPA area.
 int ibanLaengeDesLandes(QStringView laenderkennzeichen);
 

@@ -9,19 +9,6 @@
 
 namespace {
 
-bool gross(char16_t c)
-{
-    return c >= u'A' && c <= u'Z';
-}
-bool klein(char16_t c)
-{
-    return c >= u'a' && c <= u'z';
-}
-bool ziffer(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // Whether something other than blanks is left once the text is cleaned for the message.
 bool bleibtNachReinigung(QStringView text)
 {
@@ -38,13 +25,13 @@ bool bicForm(QStringView bic)
     if (bic.size() != 8 && bic.size() != 11)
         return false;
     for (int i = 0; i < 6; ++i)
-        if (!gross(bic[i].unicode()))
+        if (!asciiGross(bic[i].unicode()))
             return false;
     const char16_t o1 = bic[6].unicode(), o2 = bic[7].unicode();
-    if (!(gross(o1) || (o1 >= u'2' && o1 <= u'9')) || !(gross(o2) || ziffer(o2)) || o2 == u'O')
+    if (!(asciiGross(o1) || (o1 >= u'2' && o1 <= u'9')) || !(asciiGross(o2) || asciiZiffer(o2)) || o2 == u'O')
         return false;
     for (qsizetype i = 8; i < bic.size(); ++i)
-        if (!gross(bic[i].unicode()) && !ziffer(bic[i].unicode()))
+        if (!asciiGross(bic[i].unicode()) && !asciiZiffer(bic[i].unicode()))
             return false;
     return true;
 }
@@ -60,7 +47,7 @@ void bicPruefen(QStringView bic, SepaFeld feld, const BefundMelden& melden, Sepa
         return;
     bool kleine = false;
     for (QChar c : bic)
-        kleine |= klein(c.unicode());
+        kleine |= asciiKlein(c.unicode());
     if (kleine && bicForm(bic.toString().toUpper()))
         melden(feld, QStringLiteral("BIC %1 enthält Kleinbuchstaben").arg(wertFuerMeldung(bic)));
     else
@@ -98,7 +85,7 @@ bool codeForm(QStringView code)
     if (code.size() != 4)
         return false;
     for (QChar c : code)
-        if (!gross(c.unicode()))
+        if (!asciiGross(c.unicode()))
             return false;
     return true;
 }
@@ -106,8 +93,8 @@ bool codeForm(QStringView code)
 // The characters the bank takes in an identification such as the payment information ID.
 bool idZeichen(char16_t c)
 {
-    return gross(c) || klein(c) || ziffer(c) || c == u' ' || c == u'+' || c == u'?' || c == u'/' || c == u'-'
-        || c == u':' || c == u'(' || c == u')' || c == u'.' || c == u',' || c == u'\'';
+    return asciiGross(c) || asciiKlein(c) || asciiZiffer(c) || c == u' ' || c == u'+' || c == u'?' || c == u'/'
+        || c == u'-' || c == u':' || c == u'(' || c == u')' || c == u'.' || c == u',' || c == u'\'';
 }
 
 } // namespace
