@@ -3,6 +3,7 @@
 #include "../../tests/stores/DatapacketSchreiber.h"
 #include "bankcodes/BLZTabellen.h"
 #include "bankcodes/BLZVerzeichnis.h"
+#include "bench/BenchHilfe.h"
 #include "platform/TextDatei.h"
 #include "stores/AltdatenKonvertierung.h"
 #include "stores/SpeicherTabellen.h"
@@ -109,8 +110,5 @@ BENCHMARK(BM_AltdatenKonvertierenUndSpeichern)->Unit(benchmark::kMillisecond)->I
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }

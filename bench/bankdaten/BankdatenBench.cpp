@@ -4,6 +4,7 @@
 #include "bankcheck/IbanPruefung.h"
 #include "bankcheck/IbanRechnung.h"
 #include "bankcodes/BLZImport.h"
+#include "bench/BenchHilfe.h"
 #include "platform/TextDatei.h"
 #include "transfers/TextRoutinen.h"
 
@@ -135,8 +136,5 @@ BENCHMARK(BM_IBANPruefen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the table files go through Qt Sql
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }

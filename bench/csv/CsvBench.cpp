@@ -1,4 +1,5 @@
 // The CSV reader on its own: 1,000,000 records handed over one by one, as the list check reads them.
+#include "bench/BenchHilfe.h"
 #include "exchange/CsvLeser.h"
 #include "platform/TextDatei.h"
 #include "platform/Win1252.h"
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -54,13 +54,6 @@ void erzeugen()
             stueck.clear();
         }
     }
-}
-
-void maxRss(benchmark::State& state)
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
 }
 
 // Reading the file and every record's cells, the way the list check goes over them.
@@ -119,8 +112,5 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_dir = &dir;
     erzeugen();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Printing to PDF: the transfer list report of 10,000 records and the recipient database of 100,000 records,
 // each with the fonts embedded, as "PDF-Datei" writes them.
+#include "bench/BenchHilfe.h"
 #include "platform/Tabelle.h"
 #include "printing/Berichte.h"
 #include "printing/DatenbankDruck.h"
@@ -11,18 +12,10 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
 QTemporaryDir* g_dir;
-
-void maxRss(benchmark::State& state)
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
-}
 
 AuftraggeberDaten auftraggeber()
 {
@@ -102,8 +95,5 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Workbooks and the collective list at the size of a large payroll run: 100,000 records written as .xlsx,
 // opened again from it (read, converted, taken into the list), and 100,000 payments of a Provia list.
+#include "bench/BenchHilfe.h"
 #include "exchange/ExcelDatei.h"
 #include "exchange/XlsxLeser.h"
 #include "platform/TextDatei.h"
@@ -8,20 +9,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 namespace {
 
 constexpr int kDatensaetze = 100000;
 QTemporaryDir* g_dir;
-
-void maxRss(benchmark::State& state)
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
-}
 
 void listeFuellen(UeberweisungsListe& liste)
 {
@@ -174,7 +167,5 @@ int main(int argc, char** argv)
 {
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return benchmarksLaufen(argc, argv);
 }

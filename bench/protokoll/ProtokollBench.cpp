@@ -1,6 +1,7 @@
 // The guard against paying twice: the message of a list of 100,000 transfers compared with a journal of 1,000
 // files, every one of them made in the last 30 days and one sharing 1,000 transfers with the list (goal: under
 // 100 ms beyond making the file); reading the message alone; the entry made once the file is complete.
+#include "bench/BenchHilfe.h"
 #include "platform/TextDatei.h"
 #include "platform/XmlAnsicht.h"
 #include "stores/DateiProtokoll.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -21,13 +21,6 @@ constexpr int kDateien = 1000;
 constexpr int kJeDatei = 1000;
 QTemporaryDir* g_dir;
 QByteArray g_nachricht;
-
-void maxRss(benchmark::State& state)
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
-}
 
 // The message of 100,000 transfers as the writer makes it, and a journal of 1,000 files of 1,000 transfers
 // each; the newest file holds the first 1,000 transfers of the list.
@@ -128,8 +121,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }

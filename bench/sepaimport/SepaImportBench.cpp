@@ -1,5 +1,6 @@
 // Import of 100,000 transactions through the core, in each of the three layouts: file into the view,
 // recognition, reading, placing in the list, count, total and column widths.
+#include "bench/BenchHilfe.h"
 #include "exchange/SepaImport.h"
 #include "platform/TextDatei.h"
 #include "transfers/SepaSchreiber.h"
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <libxml/parser.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -61,13 +61,6 @@ void dateienErzeugen()
                            "<HashAlgorithm>SHA256</HashAlgorithm>\r\n";
     container += eineZeile.mid(eineZeile.indexOf("<Document")) + "\r\n</MsgPain001>\r\n</conxml>\r\n";
     dateiSchreiben(pfad("container.xml"), container);
-}
-
-void maxRss(benchmark::State& state)
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
 }
 
 void importieren(benchmark::State& state, const char* name)
@@ -165,8 +158,5 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_dir = &dir;
     dateienErzeugen();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }

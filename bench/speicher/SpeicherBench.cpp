@@ -3,6 +3,7 @@
 // in a bank code directory of 20,000 records, typed into the bank code page (goal: under 5 ms).
 #include "app/HauptFenster.h"
 #include "bankcodes/BLZTabellen.h"
+#include "bench/BenchHilfe.h"
 #include "exchange/CsvDatei.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
@@ -17,7 +18,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -28,13 +28,6 @@ QTemporaryDir* g_dir;
 QString pfad(const char* name)
 {
     return g_dir->filePath(QString::fromLatin1(name));
-}
-
-void maxRss(benchmark::State& state)
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
 }
 
 // A working directory with its options file, a transfer list of 100,000 records, the recipient store made from
@@ -206,8 +199,5 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_dir = &dir;
     datenErzeugen();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }

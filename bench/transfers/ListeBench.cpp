@@ -1,6 +1,7 @@
 // 100,000 transfers: opening the CSV file, summing, writing and saving the SEPA file (core and main window).
 #include "app/HauptFenster.h"
 #include "bankcheck/IbanRechnung.h"
+#include "bench/BenchHilfe.h"
 #include "exchange/CsvDatei.h"
 #include "platform/Dialoge.h"
 #include "platform/TextDatei.h"
@@ -19,7 +20,6 @@
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -59,13 +59,6 @@ void csvErzeugen()
                       .arg(i % 12 + 1);
     }
     dateiSchreiben(csvPfad(), zeilenAlsWin1252(zeilen));
-}
-
-void maxRss(benchmark::State& state)
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    state.counters["MaxRSS_MB"] = double(r.ru_maxrss) / 1024.0;
 }
 
 AuftraggeberDaten auftraggeber()
@@ -262,8 +255,5 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_dir = &dir;
     csvErzeugen();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmarksLaufen(argc, argv);
 }
