@@ -1,6 +1,7 @@
 #include "transfers/SepaSchema.h"
 
 #include "platform/VeldraFehler.h"
+#include "transfers/SchemaAutomat.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -315,6 +316,8 @@ QList<SepaBefund> befunde(std::vector<Roh> roh, const ErstellteNachricht* nachri
 QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste)
 {
     const QByteArrayView text(nachricht.text);
+    if (schemaSicherGueltig(text, nachricht.format))
+        return {};
     const Quelle quelle{text.data()};
     bool geteilt;
     std::vector<Roh> roh = inZweiHaelften(
@@ -337,12 +340,16 @@ QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const Ueber
 
 QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format)
 {
+    if (schemaSicherGueltig(nachricht, format))
+        return {};
     return befunde(ganzPruefen(Quelle{nachricht.data()}, nachricht.size(), format), nullptr, nullptr);
 }
 
 QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste, int datei,
                                 qint64 groesse)
 {
+    if (schemaSicherGueltig(datei, groesse, nachricht.format))
+        return {};
     const Quelle quelle{nullptr, datei};
     bool geteilt;
     std::vector<Roh> roh = inZweiHaelften(

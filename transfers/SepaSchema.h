@@ -7,7 +7,8 @@
 
 // Validation of a message against the bank's schema of its format (both carried inside the program), with
 // libxml2. Each complaint becomes a German finding naming the record and the field of the line it is about;
-// the library's own English text is never shown.
+// the library's own English text is never shown. A message the quick check (schemaSicherGueltig) takes is
+// valid without asking libxml2; every other one is validated by libxml2, which names what is wrong.
 QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste);
 
 // The same for a message from elsewhere (no line origins known): the findings name the line. For tests and

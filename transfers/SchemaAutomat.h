@@ -1,0 +1,16 @@
+#pragma once
+
+#include "transfers/SepaFormat.h"
+
+#include <QByteArrayView>
+
+// A strict and fast check of a message against the bank's schema, built at first use from the same schema the
+// full check reads. It answers only "valid beyond doubt" (true) or "not sure" (false): anything it does not
+// fully understand (an XML construct our writer never uses, a value it cannot judge exactly, a part of the
+// schema it cannot translate) counts as not sure, and the full check decides and names what is wrong. So it can
+// only spare the full check's time, never change its verdict.
+bool schemaSicherGueltig(QByteArrayView nachricht, SepaFormat format);
+
+// The same for a message in a file (datei open for reading, groesse bytes), read with pread in pieces of stueck
+// bytes; a single tag, text or comment longer than a piece makes it "not sure".
+bool schemaSicherGueltig(int datei, qint64 groesse, SepaFormat format, qint64 stueck = qint64(1) << 20);
