@@ -174,8 +174,7 @@ void ibansNormalisieren(UeberweisungsListe& liste)
         return;
     StringTabelle& t = liste.tabelle;
     for (int z = 1; z < t.zeilen(); ++z)
-        t.setzeZelle(UeberweisungsListe::IBAN, z,
-                     IBANFormatieren(IBANFormatieren(t.zelle(UeberweisungsListe::IBAN, z), false), true));
+        t.setzeZelle(UeberweisungsListe::IBAN, z, IBANFormatieren(t.zelle(UeberweisungsListe::IBAN, z), true));
     // Grouped IBANs are five characters longer than those the widths were fitted to.
     SpaltenbreitenAnpassen(t);
 }

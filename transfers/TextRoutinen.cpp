@@ -14,11 +14,14 @@ QString TausenderpunkteEntfernen(QString betragsText)
 
 QString IBANFormatieren(QStringView iban, bool gruppiert)
 {
-    QString ohneBlanks;
-    ohneBlanks.reserve(iban.size());
+    // Written through a pointer into a string of the largest length it can need, then cut: this runs for every
+    // record of a list that is loaded.
+    QString ohneBlanks(iban.size(), Qt::Uninitialized);
+    QChar* aus = ohneBlanks.data();
     for (QChar c : iban)
         if (c != u' ')
-            ohneBlanks += c;
+            *aus++ = c;
+    ohneBlanks.truncate(aus - ohneBlanks.constData());
     if (!gruppiert)
         return ohneBlanks;
 
@@ -27,18 +30,19 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
     // in fours instead of losing its tail. Four characters, not code units: a character beyond the BMP
     // (whatever an import brought) is never cut in two.
     const QStringView zeichen(ohneBlanks);
-    QString ergebnis;
-    ergebnis.reserve(std::max<qsizetype>(29, zeichen.size() + zeichen.size() / 4));
+    QString ergebnis(std::max<qsizetype>(29, zeichen.size() + zeichen.size() / 4 + 6), Qt::Uninitialized);
+    aus = ergebnis.data();
     int stuecke = 1, imStueck = 0;
     for (qsizetype i = 0; i < zeichen.size();) {
         if (imStueck == 4) {
-            ergebnis += u' ';
+            *aus++ = u' ';
             ++stuecke;
             imStueck = 0;
         }
         const qsizetype laenge
             = zeichen[i].isHighSurrogate() && i + 1 < zeichen.size() && zeichen[i + 1].isLowSurrogate() ? 2 : 1;
-        ergebnis += zeichen.sliced(i, laenge);
+        for (qsizetype k = 0; k < laenge; ++k)
+            *aus++ = zeichen[i + k];
         i += laenge;
         ++imStueck;
     }
@@ -46,7 +50,8 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
     const bool auslaendisch = zeichen.size() >= 2 && !zeichen.startsWith(u"DE", Qt::CaseInsensitive)
         && ibanLaengeDesLandes(zeichen.first(2).toString().toUpper()) > 0;
     for (; stuecke < 6 && !auslaendisch; ++stuecke)
-        ergebnis += u' ';
+        *aus++ = u' ';
+    ergebnis.truncate(aus - ergebnis.constData());
     return ergebnis;
 }
 
