@@ -163,7 +163,10 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
                   summe = ueberweisungen.summe();
                   const Empfaengernamen namen(ueberweisungen);
                   ueberweisungen = UeberweisungsListe();
-                  malloc_trim(0);
+                  // The freed list goes back to the system before the guard maps the file, so that both never
+                  // count at once; for a small list that is not worth the time it takes.
+                  if (anzahl >= 250000)
+                      malloc_trim(0);
                   const UeberweisungsListe nurNamen = namen.liste();
                   return protokollWacheLassen(datei, nurNamen, arbeitsverzeichnis, erneut, fehler, &eintrag);
               });
