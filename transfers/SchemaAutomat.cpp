@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <emmintrin.h>
 #include <unistd.h>
 
 extern const unsigned char veldra_pain_001_002_03_xsd[];
@@ -27,7 +29,7 @@ namespace {
 
 // Thrown while translating the schema when it uses something this check does not know: the check is then off
 // for that format, and every message goes to the full check.
-struct Unbekannt {};
+struct Unbekannt { };
 
 constexpr char32_t hoechstesZeichen = 0x10FFFF;
 constexpr std::size_t hoechstensTokenLaenge = std::size_t(1) << 20; // a longer text, tag or comment: not sure
@@ -75,7 +77,7 @@ Bereiche ergaenzen(const Bereiche& b)
 // classes with ranges and single-character escapes, and the quantifiers. Anything else: Unbekannt.
 class MusterLeser {
 public:
-    explicit MusterLeser(std::u32string text) : m_text(std::move(text)) {}
+    explicit MusterLeser(std::u32string text) : m_text(std::move(text)) { }
 
     MusterKnoten lesen()
     {
@@ -232,9 +234,19 @@ private:
             return;
         int min = 1, max = 1;
         switch (zeichen()) {
-        case U'?': min = 0; ++m_pos; break;
-        case U'*': min = 0; max = -1; ++m_pos; break;
-        case U'+': max = -1; ++m_pos; break;
+        case U'?':
+            min = 0;
+            ++m_pos;
+            break;
+        case U'*':
+            min = 0;
+            max = -1;
+            ++m_pos;
+            break;
+        case U'+':
+            max = -1;
+            ++m_pos;
+            break;
         case U'{':
             ++m_pos;
             min = max = zahlLesen();
@@ -304,7 +316,7 @@ struct Nfa {
 
 // Puts a piece with its quantifier together from copies of it: min copies, then max−min optional ones (or a
 // loop). einmal builds one copy and gives its start and end.
-template<typename Einmal>
+template <typename Einmal>
 std::pair<int, int> wiederholt(Nfa& nfa, int min, int max, Einmal einmal)
 {
     const int anfang = nfa.neu();
@@ -351,7 +363,7 @@ struct Muster {
     }
 
     // wert: code points, or bytes of ASCII text.
-    template<typename Zeichenfolge>
+    template <typename Zeichenfolge>
     bool passt(const Zeichenfolge& wert) const
     {
         int z = 0;
@@ -634,7 +646,7 @@ std::u32string utf32(std::string_view s)
 
 class Uebersetzer {
 public:
-    explicit Uebersetzer(xmlDocPtr dokument) : m_dokument(dokument) {}
+    explicit Uebersetzer(xmlDocPtr dokument) : m_dokument(dokument) { }
 
     Schema uebersetzen()
     {
@@ -672,8 +684,7 @@ public:
 private:
     static bool istXs(xmlNodePtr k, std::string_view name)
     {
-        return k && k->type == XML_ELEMENT_NODE && k->ns && text(k->ns->href) == xsNamensraum
-               && text(k->name) == name;
+        return k && k->type == XML_ELEMENT_NODE && k->ns && text(k->ns->href) == xsNamensraum && text(k->name) == name;
     }
 
     static std::string_view attribut(xmlNodePtr k, const char* name)
@@ -711,9 +722,11 @@ private:
     std::pair<bool, std::string> qname(xmlNodePtr k, std::string_view wert) const
     {
         const std::size_t doppelpunkt = wert.find(':');
-        const std::string praefix(doppelpunkt == std::string_view::npos ? std::string_view() : wert.substr(0, doppelpunkt));
+        const std::string praefix(doppelpunkt == std::string_view::npos ? std::string_view()
+                                                                        : wert.substr(0, doppelpunkt));
         const std::string lokal(doppelpunkt == std::string_view::npos ? wert : wert.substr(doppelpunkt + 1));
-        xmlNsPtr ns = xmlSearchNs(m_dokument, k, praefix.empty() ? nullptr : reinterpret_cast<const xmlChar*>(praefix.c_str()));
+        xmlNsPtr ns
+            = xmlSearchNs(m_dokument, k, praefix.empty() ? nullptr : reinterpret_cast<const xmlChar*>(praefix.c_str()));
         if (!ns || lokal.empty())
             throw Unbekannt{};
         if (text(ns->href) == xsNamensraum)
@@ -822,10 +835,10 @@ private:
                 const std::optional<DezimalText> d = dezimalLesen(wert);
                 if (!d)
                     throw Unbekannt{};
-                (art == "minInclusive"   ? w.mindestens
-                 : art == "maxInclusive" ? w.hoechstens
-                 : art == "minExclusive" ? w.ueber
-                                         : w.unter)
+                (art == "minInclusive"       ? w.mindestens
+                     : art == "maxInclusive" ? w.hoechstens
+                     : art == "minExclusive" ? w.ueber
+                                             : w.unter)
                     .push_back(d->wert);
             } else {
                 throw Unbekannt{};
@@ -1116,8 +1129,7 @@ std::unique_ptr<const Schema> schemaUebersetzen(const unsigned char* daten, std:
     std::unique_ptr<const Schema> ergebnis;
     try {
         ergebnis = std::make_unique<const Schema>(Uebersetzer(dokument).uebersetzen());
-    } catch (const Unbekannt&) {
-    }
+    } catch (const Unbekannt&) { }
     xmlFreeDoc(dokument);
     return ergebnis;
 }
@@ -1142,14 +1154,79 @@ bool leerzeichen(char c)
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
 }
 
+// The characters of element and attribute names taken here (ASCII only): 1 may start a name, 2 continue it.
+constexpr std::array<unsigned char, 256> namensZeichen = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool anfang = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        t[std::size_t(c)] = anfang ? 3 : ((c >= '0' && c <= '9') || c == '-' || c == '.') ? 2 : 0;
+    }
+    return t;
+}();
+
 bool nameAnfang(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return namensZeichen[static_cast<unsigned char>(c)] & 1;
 }
 
 bool nameZeichen(char c)
 {
-    return nameAnfang(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return namensZeichen[static_cast<unsigned char>(c)] & 2;
+}
+
+// The first byte from p on that is not white space (ende if none); sixteen at a time, since most of a message
+// between its tags is indentation.
+const char* leerzeichenUeberspringen(const char* p, const char* ende)
+{
+    const __m128i leer = _mm_set1_epi8(' '), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                  tab = _mm_set1_epi8('\t');
+    while (ende - p >= 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, leer), _mm_cmpeq_epi8(b, lf)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, tab)));
+        const int anders = ~_mm_movemask_epi8(ws) & 0xFFFF;
+        if (anders)
+            return p + __builtin_ctz(unsigned(anders));
+        p += 16;
+    }
+    while (p < ende && leerzeichen(*p))
+        ++p;
+    return p;
+}
+
+// The first byte from p on (before ende) that needs a closer look in simple content: below a space, "&", "]"
+// or beyond ASCII.
+const char* gewoehnlicheZeichenUeberspringen(const char* p, const char* ende)
+{
+    const __m128i unter = _mm_set1_epi8(0x1F), amp = _mm_set1_epi8('&'), klammer = _mm_set1_epi8(']');
+    while (ende - p >= 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed: bytes beyond ASCII are negative, so "greater than 0x1F" leaves them out as well.
+        const __m128i gut = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(b, amp), _mm_cmpeq_epi8(b, klammer)),
+                                             _mm_cmpgt_epi8(b, unter));
+        const int anders = ~_mm_movemask_epi8(gut) & 0xFFFF;
+        if (anders)
+            return p + __builtin_ctz(unsigned(anders));
+        p += 16;
+    }
+    while (p < ende) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x20 || b >= 0x80 || b == '&' || b == ']')
+            return p;
+        ++p;
+    }
+    return p;
+}
+
+// Equal names, compared inline: they are short, and most comparisons fail at the length or the first letter.
+bool gleicherName(const std::string& a, std::string_view b)
+{
+    if (a.size() != b.size() || a[0] != b[0])
+        return false;
+    for (std::size_t i = 1; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // Decodes UTF-8 text as XML takes it into code points; false for a malformed sequence or a character XML does
@@ -1194,7 +1271,7 @@ bool zeichenAnhaengen(std::string_view s, std::u32string& ziel)
 
 class Pruefer {
 public:
-    explicit Pruefer(const Schema& schema) : m_schema(schema) {}
+    explicit Pruefer(const Schema& schema) : m_schema(schema) { }
 
     enum Schritt { Weiter, MehrDaten, Nein };
 
@@ -1235,9 +1312,7 @@ private:
             // Between elements (or outside the root) only white space; an element of empty content takes none.
             if (!m_stapel.empty() && m_stapel.back().typ->art == Typ::Leer)
                 return Nein;
-            const char* q = p;
-            while (q < ende && leerzeichen(*q))
-                ++q;
+            const char* q = leerzeichenUeberspringen(p, ende);
             if (std::size_t(q - p) > hoechstensTokenLaenge)
                 return Nein;
             if (q == ende && !eof)
@@ -1260,6 +1335,9 @@ private:
         // value is judged.
         const char* lauf = p;
         for (const char* c = p; c < q; ++c) {
+            c = gewoehnlicheZeichenUeberspringen(c, q);
+            if (c == q)
+                break;
             const auto b = static_cast<unsigned char>(*c);
             if (b >= 0x20 && b != '&' && b != ']') {
                 if (b >= 0x80)
@@ -1322,9 +1400,9 @@ private:
 
     Schritt deklarationLesen(const char*& p, const char* ende, bool eof)
     {
-        static constexpr std::string_view formen[] = {R"(<?xml version="1.0" encoding="UTF-8"?>)",
-                                                      R"(<?xml version="1.0" encoding="utf-8"?>)",
-                                                      R"(<?xml version="1.0"?>)"};
+        static constexpr std::string_view formen[]
+            = {R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<?xml version="1.0" encoding="utf-8"?>)",
+               R"(<?xml version="1.0"?>)"};
         const std::string_view rest(p, std::size_t(ende - p));
         for (std::string_view f : formen)
             if (rest.substr(0, f.size()) == f) {
@@ -1352,7 +1430,7 @@ private:
         // Most end tags are exactly the name and ">".
         const std::string& offen = *m_stapel.back().name;
         if (std::size_t(ende - p) > offen.size() + 2 && p[offen.size() + 2] == '>'
-            && std::memcmp(p + 2, offen.data(), offen.size()) == 0) {
+            && gleicherName(offen, std::string_view(p + 2, offen.size()))) {
             p += offen.size() + 3;
             return schliessen() ? Weiter : Nein;
         }
@@ -1497,7 +1575,7 @@ private:
                 return false;
             const Inhalt& inhalt = m_schema.inhalte[std::size_t(eltern.typ->inhalt)];
             for (const Uebergang& u : inhalt.zustaende[std::size_t(eltern.zustand)])
-                if (u.name == name) {
+                if (gleicherName(u.name, name)) {
                     typ = &m_schema.typen[std::size_t(u.typ)];
                     deklariert = &u.name;
                     eltern.zustand = u.nach;
@@ -1568,7 +1646,7 @@ private:
     }
 
     // wert: the bytes of an ASCII value (std::string_view), or the code points of any other (std::u32string).
-    template<typename Zeichenfolge>
+    template <typename Zeichenfolge>
     bool wertPruefen(const Wertetyp& w, const Zeichenfolge& wert)
     {
         constexpr bool ascii = std::is_same_v<Zeichenfolge, std::string_view>;
@@ -1607,7 +1685,8 @@ private:
                 break;
             case Wertetyp::Zahl: {
                 const std::optional<DezimalText> d = dezimalLesen(lexikalisch);
-                if (!d || (w.stellen >= 0 && d->stellen > w.stellen) || (w.nachkomma >= 0 && d->nachkomma > w.nachkomma))
+                if (!d || (w.stellen >= 0 && d->stellen > w.stellen)
+                    || (w.nachkomma >= 0 && d->nachkomma > w.nachkomma))
                     return false;
                 for (const Dezimal& g : w.mindestens)
                     if (dezimalVergleichen(d->wert, g) < 0)
@@ -1694,8 +1773,7 @@ bool schemaSicherGueltig(int datei, qint64 groesse, SepaFormat format, qint64 st
         const char* p = puffer.data();
         const char* ende = p + gefuellt;
         Pruefer::Schritt s = Pruefer::Weiter;
-        while (p < ende && (s = pruefer.token(p, ende, eof)) == Pruefer::Weiter) {
-        }
+        while (p < ende && (s = pruefer.token(p, ende, eof)) == Pruefer::Weiter) { }
         if (s == Pruefer::Nein)
             return false;
         anfang = std::size_t(p - puffer.data());

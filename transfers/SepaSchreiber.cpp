@@ -506,9 +506,10 @@ ErstellteNachricht nachrichtSchreiben(UeberweisungsListe& liste, AuftraggeberDat
     const Schreibdaten d{liste, a, betraege, summe, uhrzeit, jetzt, nText, nachrichtenId, kennung};
     schreiben(z, d, a.format == SepaFormat::Pain00100109 ? kLayout09 : kLayout0203);
     nachricht.kontrollsumme = summe;
-    // The status bar shows the same figure as the control sum, once every amount is one.
+    // The status bar shows the same figure as the control sum, once every amount is one: the same amounts,
+    // summed exactly, so not summed a second time.
     if (alleGueltig)
-        liste.SummeBerechnen(true);
+        liste.summeUebernehmen(summe);
     return nachricht;
 }
 

@@ -146,6 +146,12 @@ void UeberweisungsListe::zuruecksetzen()
         m_statusBeobachter();
 }
 
+void UeberweisungsListe::summeUebernehmen(Betrag summe)
+{
+    m_summe = summe;
+    zeigeSumme();
+}
+
 QString UeberweisungsListe::SummeBerechnen(bool gruppiert)
 {
     Betrag summe;

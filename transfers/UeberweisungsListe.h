@@ -56,6 +56,9 @@ public:
     // (grouped) or the SEPA amount text. Throws the conversion error on a cell that is no number; the
     // status fields then keep their texts.
     QString SummeBerechnen(bool gruppiert);
+    // The total as someone who summed the same amounts exactly already knows it (the writer's control sum);
+    // shown like SummeBerechnen's.
+    void summeUebernehmen(Betrag summe);
 
     const QString& statusFeld(int feld) const { return m_status[std::size_t(feld)]; }
     void setzeStatusFeld(int feld, const QString& text);

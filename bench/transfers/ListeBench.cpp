@@ -8,6 +8,7 @@
 #include "platform/Win1252.h"
 #include "transfers/BankKalender.h"
 #include "transfers/Duplikate.h"
+#include "transfers/SchemaAutomat.h"
 #include "transfers/SepaErstellen.h"
 #include "transfers/SepaPruefung.h"
 #include "transfers/SepaSchreiber.h"
@@ -120,6 +121,23 @@ void BM_SepaMitPruefung(benchmark::State& state)
     }
     state.counters["MB"] = double(ansicht.text().size()) / 1e6;
     maxRss(state);
+}
+
+// The quick schema check alone over the 100,000-record message (argument as above): it must take the message,
+// or libxml2's validation would run on every file the program writes.
+void BM_SchemaSchnell(benchmark::State& state)
+{
+    UeberweisungsListe liste;
+    csvLaden(liste, csvPfad());
+    SpeicherXmlAnsicht ansicht;
+    AuftraggeberDaten a = auftraggeber();
+    a.format = state.range(0) == 1 ? SepaFormat::Pain00100109 : SepaFormat::Pain00100203;
+    const ErstellteNachricht n = ActCreateSepa(liste, a, ansicht);
+    for (auto _ : state)
+        if (!schemaSicherGueltig(n.text, a.format))
+            state.SkipWithError("Die schnelle Prüfung hat die Nachricht nicht angenommen.");
+    state.counters["MB/s"]
+        = benchmark::Counter(double(n.text.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The search for doubled payments over 100,000 records (goal under 100 ms); every tenth record doubles one before.
@@ -243,6 +261,7 @@ BENCHMARK(BM_CsvOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SummeBerechnen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SepaErstellenUndSpeichern)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SepaMitPruefung)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SchemaSchnell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DuplikateFinden)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GleicheBytesMitSchleife)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CsvOeffnenImFenster)->Unit(benchmark::kMillisecond)->Iterations(3);
