@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         std::abort();
     }
     static const int datei = memfd_create("schema", 0);
-    if (datei >= 0 && ::ftruncate(datei, 0) == 0 && ::pwrite(datei, text.constData(), std::size_t(text.size()), 0) == text.size()) {
+    if (datei >= 0 && ::ftruncate(datei, 0) == 0
+        && ::pwrite(datei, text.constData(), std::size_t(text.size()), 0) == text.size()) {
         const bool stueckweise = schemaSicherGueltig(datei, text.size(), format, 4096);
         if (stueckweise && !schnell) {
             std::fprintf(stderr, "aus der Datei gültig, aus dem Speicher nicht\n");

@@ -1,6 +1,6 @@
+#include "transfers/SchemaAutomat.h"
 #include "platform/TextDatei.h"
 #include "tests/GtestQt.h"
-#include "transfers/SchemaAutomat.h"
 #include "transfers/SepaSchema.h"
 
 #include <QDir>
@@ -22,8 +22,8 @@ std::vector<Muster> goldeneDateien()
     const QDir dir(QStringLiteral(VELDRA_TESTDATEN "/sepa"));
     for (const QString& name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
         const QByteArray text = dateiLesen(dir.filePath(name));
-        r.push_back({dir.filePath(name), text.contains("pain.001.001.09") ? SepaFormat::Pain00100109
-                                                                          : SepaFormat::Pain00100203});
+        r.push_back({dir.filePath(name),
+                     text.contains("pain.001.001.09") ? SepaFormat::Pain00100109 : SepaFormat::Pain00100203});
     }
     return r;
 }
@@ -144,9 +144,16 @@ TEST(SchemaAutomat, NieGueltigWoDasSchemaAblehnt)
                                      QByteArray(71, 'x'),
                                      QByteArray(140, 'x'),
                                      QByteArray(141, 'x')};
-    const QList<QByteArray> attribute = {"Ccy=\"EUR\"", "Ccy=\"USD\"", "Ccy=\"eur\"", "Ccy='EUR'", "",
-                                         "Ccy=\"EUR\" Ccy=\"EUR\"", "Ccy=\"EUR\" x=\"1\"", "xsi:type=\"x\" Ccy=\"EUR\"",
-                                         "Ccy = \"EUR\"", "Ccy=\"EUR\"/"};
+    const QList<QByteArray> attribute = {"Ccy=\"EUR\"",
+                                         "Ccy=\"USD\"",
+                                         "Ccy=\"eur\"",
+                                         "Ccy='EUR'",
+                                         "",
+                                         "Ccy=\"EUR\" Ccy=\"EUR\"",
+                                         "Ccy=\"EUR\" x=\"1\"",
+                                         "xsi:type=\"x\" Ccy=\"EUR\"",
+                                         "Ccy = \"EUR\"",
+                                         "Ccy=\"EUR\"/"};
     int gepruefteDateien = 0;
     for (const Muster& m : goldeneDateien()) {
         const QByteArray text = dateiLesen(m.datei);
