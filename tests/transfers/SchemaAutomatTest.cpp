@@ -190,7 +190,6 @@ TEST(SchemaAutomat, NieGueltigWoDasSchemaAblehnt)
     EXPECT_GE(gepruefteDateien, 5);
     // Some of the changed files are still valid (a value the schema allows): they are taken, not all sent on.
     EXPECT_GT(sicherGenommen, 100);
-    std::fprintf(stderr, "sicher genommen: %d\n", sicherGenommen);
 }
 
 // The frame of the document: declaration, namespaces, comments and what stands outside the root.
