@@ -129,10 +129,20 @@ int dateiAuskunft(const QString& verzeichnis, const QString& datei, std::ostream
 
 bool protokollWacheLassen(const QByteArray& nachricht, const UeberweisungsListe& liste,
                           const QString& arbeitsverzeichnis, bool erneut, std::ostream& fehler,
-                          std::optional<ProtokollEintrag>* eintrag)
+                          std::optional<ProtokollEintrag>* eintrag, const std::function<void(qsizetype bis)>& gelesen)
 {
     DateiProtokoll protokoll(arbeitsverzeichnis);
-    const NachrichtAuszug neu = nachrichtAuszugLesen(nachricht);
+    // The file's SHA-256 as the reading passes, so that its bytes are gone through once.
+    Sha256 pruefsumme;
+    qsizetype gehasht = 0;
+    const auto weiter = [&](qsizetype bis) {
+        pruefsumme.hinzufuegen(QByteArrayView(nachricht).sliced(gehasht, bis - gehasht));
+        gehasht = bis;
+        if (gelesen)
+            gelesen(bis);
+    };
+    const NachrichtAuszug neu = nachrichtAuszugLesen(nachricht, weiter);
+    weiter(nachricht.size());
     const WachBefund befund = protokollVergleichen(neu, protokoll, QDateTime::currentDateTime());
     for (const QString& hinweis : befund.hinweise)
         fehler << mitVorsatz("Hinweis: ", hinweis) << '\n';
@@ -147,7 +157,7 @@ bool protokollWacheLassen(const QByteArray& nachricht, const UeberweisungsListe&
     if (!befund.teilweise.empty())
         fehler << mitVorsatz("Warnung: ", ueberschneidungText(befund.teilweise, neu, &liste)) << '\n';
     if (eintrag)
-        *eintrag = protokollEintragFuer(QString(), neu, nachricht, QDateTime());
+        *eintrag = protokollEintragMitPruefsumme(QString(), neu, pruefsumme.hexErgebnis(), QDateTime());
     return true;
 }
 

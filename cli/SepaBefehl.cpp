@@ -19,8 +19,6 @@
 #include <ostream>
 #include <vector>
 
-#include <malloc.h>
-
 namespace {
 
 // What the guard still needs of the list once the file is made: the payees' names by record, as the list shows
@@ -157,19 +155,16 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         int anzahl = 0;
         Betrag summe;
         std::optional<ProtokollEintrag> eintrag;
-        const SepaDateiErgebnis ergebnis
-            = sepaDateiSchreibenUndPruefen(ueberweisungen, auftraggeber, &bank, ziel, [&](const QByteArray& datei) {
-                  anzahl = ueberweisungen.anzahl();
-                  summe = ueberweisungen.summe();
-                  const Empfaengernamen namen(ueberweisungen);
-                  ueberweisungen = UeberweisungsListe();
-                  // The freed list goes back to the system before the guard maps the file, so that both never
-                  // count at once; for a small list that is not worth the time it takes.
-                  if (anzahl >= 250000)
-                      malloc_trim(0);
-                  const UeberweisungsListe nurNamen = namen.liste();
-                  return protokollWacheLassen(datei, nurNamen, arbeitsverzeichnis, erneut, fehler, &eintrag);
-              });
+        const SepaDateiErgebnis ergebnis = sepaDateiSchreibenUndPruefen(
+            ueberweisungen, auftraggeber, &bank, ziel,
+            [&](const QByteArray& datei, const std::function<void(qsizetype)>& gelesen) {
+                anzahl = ueberweisungen.anzahl();
+                summe = ueberweisungen.summe();
+                const Empfaengernamen namen(ueberweisungen);
+                ueberweisungen = UeberweisungsListe();
+                const UeberweisungsListe nurNamen = namen.liste();
+                return protokollWacheLassen(datei, nurNamen, arbeitsverzeichnis, erneut, fehler, &eintrag, gelesen);
+            });
         if (!ergebnis.befunde.isEmpty()) {
             fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen ("
                    << ergebnis.befunde.size() << " Fehler):\n";

@@ -298,7 +298,7 @@ std::vector<std::uint64_t> NachrichtAuszug::sortierteSchluessel() const
     return s;
 }
 
-NachrichtAuszug nachrichtAuszugLesen(const QByteArray& t)
+NachrichtAuszug nachrichtAuszugLesen(const QByteArray& t, const std::function<void(qsizetype bis)>& gelesen)
 {
     NachrichtAuszug a;
     a.text = t;
@@ -336,7 +336,13 @@ NachrichtAuszug nachrichtAuszugLesen(const QByteArray& t)
     const char* const schluss = anfang + n;
     Betrag gefundeneSumme;
     UeberweisungLesen offen;
+    constexpr qsizetype kMeldeAbstand = qsizetype(8) << 20;
+    const char* naechsteMeldung = gelesen ? anfang + kMeldeAbstand : schluss;
     for (const char* p = ersteUeberweisung >= 0 ? anfang + ersteUeberweisung : schluss; p < schluss;) {
+        if (p >= naechsteMeldung) {
+            gelesen(p - anfang);
+            naechsteMeldung = p + std::min<qsizetype>(kMeldeAbstand, schluss - p);
+        }
         p = naechsterTag(p, schluss);
         if (p == schluss)
             break;

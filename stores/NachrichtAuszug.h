@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // What the journal of SEPA files takes from a credit-transfer message as it was written: the message's ID,
@@ -38,8 +39,10 @@ struct NachrichtAuszug {
 };
 
 // Reads a message written by this program (both formats, any layout of the lines). A text that holds no
-// transfer gives an extract without transfers.
-NachrichtAuszug nachrichtAuszugLesen(const QByteArray& text);
+// transfer gives an extract without transfers. gelesen, when given, hears every few megabytes how far the reading
+// has come (a byte offset, rising): what the reader still needs of the bytes before it lies within the transfer
+// being read, and the header, which it may read once more at the end.
+NachrichtAuszug nachrichtAuszugLesen(const QByteArray& text, const std::function<void(qsizetype bis)>& gelesen = {});
 
 // The key of one transfer: SipHash-2-4 under a fixed key over IBAN, amount in cents and remittance text.
 // Stored in the journal, so it must never change.

@@ -208,6 +208,12 @@ ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& in
 ProtokollEintrag protokollEintragFuer(const QString& datei, const NachrichtAuszug& a, QByteArrayView inhalt,
                                       const QDateTime& jetzt)
 {
+    return protokollEintragMitPruefsumme(datei, a, sha256Hex(inhalt), jetzt);
+}
+
+ProtokollEintrag protokollEintragMitPruefsumme(const QString& datei, const NachrichtAuszug& a, QByteArray sha256,
+                                               const QDateTime& jetzt)
+{
     ProtokollEintrag e;
     e.zeitpunkt = jetzt;
     e.benutzer = anmeldename();
@@ -219,7 +225,7 @@ ProtokollEintrag protokollEintragFuer(const QString& datei, const NachrichtAuszu
     e.auftraggeberIban = a.auftraggeberIban;
     e.anzahl = a.anzahl;
     e.summe = a.summe;
-    e.sha256 = sha256Hex(inhalt);
+    e.sha256 = std::move(sha256);
     e.schluessel = a.sortierteSchluessel();
     e.fingerabdruck = fingerabdruck(e.schluessel);
     return e;

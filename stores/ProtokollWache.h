@@ -53,6 +53,9 @@ ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& in
 // The same from the message already read out of inhalt.
 ProtokollEintrag protokollEintragFuer(const QString& datei, const NachrichtAuszug& a, QByteArrayView inhalt,
                                       const QDateTime& jetzt);
+// The same with the SHA-256 of inhalt (hex) already computed while it was read.
+ProtokollEintrag protokollEintragMitPruefsumme(const QString& datei, const NachrichtAuszug& a, QByteArray sha256,
+                                               const QDateTime& jetzt);
 
 // Reads the file just written and enters it in the journal of the working directory. Returns the note of a
 // damaged journal kept aside (else empty). Throws VeldraFehler when the file cannot be read or the entry

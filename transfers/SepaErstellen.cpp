@@ -96,8 +96,7 @@ QList<SepaBefund> sepaErstellenUndPruefen(UeberweisungsListe& liste, Auftraggebe
 
 SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
                                                SepaBankAuskunft* bank, const QString& ziel,
-                                               const std::function<bool(const QByteArray&)>& wache,
-                                               const QDateTime& jetzt)
+                                               const SepaDateiWacheFunktion& wache, const QDateTime& jetzt)
 {
     ZwischenDatei datei(ziel);
     Zwischenschreiber schreiber(datei);
@@ -132,7 +131,19 @@ SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, Auftra
             std::size_t n;
             ~Freigeben() { ::munmap(p, n); }
         } freigeben{abbild, std::size_t(info.st_size)};
-        if (!wache(QByteArray::fromRawData(static_cast<const char*>(abbild), qsizetype(info.st_size))))
+        // What the guard has read behind it leaves the program's memory (a megabyte kept back for the transfer it
+        // is in): a file of a million transfers is never resident in memory as a whole.
+        const std::size_t seite = std::size_t(sysconf(_SC_PAGESIZE));
+        std::size_t freigegeben = 0;
+        const auto gelesen = [&](qsizetype bis) {
+            const std::size_t frei
+                = bis > (qsizetype(1) << 20) ? std::size_t(bis - (qsizetype(1) << 20)) / seite * seite : 0;
+            if (frei > freigegeben) {
+                ::madvise(static_cast<char*>(abbild) + freigegeben, frei - freigegeben, MADV_DONTNEED);
+                freigegeben = frei;
+            }
+        };
+        if (!wache(QByteArray::fromRawData(static_cast<const char*>(abbild), qsizetype(info.st_size)), gelesen))
             return ergebnis;
     }
     datei.uebernehmen();

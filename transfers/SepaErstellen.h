@@ -31,13 +31,17 @@ struct SepaDateiErgebnis {
 // The same for a file without the view (veldra-cli): the message goes straight into a temporary file beside
 // ziel as it is made, and the schema check reads the bytes of that file (a long list in two halves on two
 // cores). Only a message that the rules and the schema take in full is shown to wache (may be empty), as the
-// finished file's bytes (lines ending in CR LF); once wache agrees, the file takes its name. The list is not
+// finished file's bytes (lines ending in CR LF, mapped from the file); once wache agrees, the file takes its
+// name. wache may call its second argument with a byte offset once it has read the bytes before it: they then
+// no longer count in the program's memory (read again, they come back from the file). The list is not
 // touched after wache is asked: wache may release what it no longer needs of it. With findings, or when wache
 // says no, nothing is left behind and the file at ziel stays as it was. Throws VeldraFehler (the writer's
 // conversion error, a file that cannot be written) and leaves nothing behind then either.
+using SepaDateiWacheFunktion
+    = std::function<bool(const QByteArray& datei, const std::function<void(qsizetype bis)>& gelesen)>;
 SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, AuftraggeberDaten& auftraggeber,
                                                SepaBankAuskunft* bank, const QString& ziel,
-                                               const std::function<bool(const QByteArray& datei)>& wache,
+                                               const SepaDateiWacheFunktion& wache,
                                                const QDateTime& jetzt = QDateTime::currentDateTime());
 
 // "Sepa-Datei erstellen": asks about an execution date the bank cannot execute (Yes moves it to the next bank

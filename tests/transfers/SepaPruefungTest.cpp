@@ -373,7 +373,7 @@ TEST(SepaPruefung, DateiErstNachPruefungUndWacheAnIhremPlatz)
     l.tabelle.setzeZelle(UeberweisungsListe::BIC, 2999, "falsch!");
     bool gefragt = false;
     SepaDateiErgebnis e = sepaDateiSchreibenUndPruefen(
-        l, a, nullptr, ziel, [&](const QByteArray&) { return gefragt = true; }, kJetzt);
+        l, a, nullptr, ziel, [&](const QByteArray&, const auto&) { return gefragt = true; }, kJetzt);
     ASSERT_EQ(e.befunde.size(), 1);
     EXPECT_EQ(e.befunde[0].zeile(), "Datensatz 2999 (E2999): BIC 'falsch!' ist ungültig");
     EXPECT_FALSE(e.geschrieben);
@@ -386,7 +386,7 @@ TEST(SepaPruefung, DateiErstNachPruefungUndWacheAnIhremPlatz)
     QByteArray gesehen;
     e = sepaDateiSchreibenUndPruefen(
         l, a, nullptr, ziel,
-        [&](const QByteArray& datei) {
+        [&](const QByteArray& datei, const auto&) {
             gesehen = QByteArray(datei.constData(), datei.size());
             EXPECT_EQ(dateiLesen(ziel), "alt");
             return false;
@@ -399,7 +399,7 @@ TEST(SepaPruefung, DateiErstNachPruefungUndWacheAnIhremPlatz)
     EXPECT_EQ(gesehen, gespeichert(l, auftraggeber())); // the bytes the window saves
 
     e = sepaDateiSchreibenUndPruefen(
-        l, a, nullptr, ziel, [](const QByteArray&) { return true; }, kJetzt);
+        l, a, nullptr, ziel, [](const QByteArray&, const auto&) { return true; }, kJetzt);
     EXPECT_TRUE(e.geschrieben);
     EXPECT_EQ(dateiLesen(ziel), gesehen);
     EXPECT_EQ(dateien(), QStringList{"lohn.xml"});
