@@ -19,50 +19,6 @@
 #include <ostream>
 #include <vector>
 
-namespace {
-
-// What the guard still needs of the list once the file is made: the payees' names by record, as the list shows
-// them. Kept in one block of their own, so that the rest of the list (several hundred megabytes for a million
-// records, in small pieces between which any later small piece would settle) can give its memory back before the
-// finished file is read.
-class Empfaengernamen {
-public:
-    explicit Empfaengernamen(const UeberweisungsListe& liste)
-    {
-        const int n = liste.anzahl();
-        qsizetype laenge = 0;
-        for (int r = 1; r <= n; ++r)
-            laenge += liste.tabelle.zelle(UeberweisungsListe::Empfaenger, r).size();
-        m_zeichen.reserve(std::size_t(laenge));
-        m_anfang.reserve(std::size_t(n) + 1);
-        for (int r = 1; r <= n; ++r) {
-            m_anfang.push_back(qsizetype(m_zeichen.size()));
-            const QString& name = liste.tabelle.zelle(UeberweisungsListe::Empfaenger, r);
-            m_zeichen.insert(m_zeichen.end(), name.begin(), name.end());
-        }
-        m_anfang.push_back(qsizetype(m_zeichen.size()));
-    }
-
-    // A list of the names alone; its cells point into this object, which must outlive it.
-    UeberweisungsListe liste() const
-    {
-        UeberweisungsListe namen;
-        const int n = int(m_anfang.size()) - 1;
-        namen.tabelle.setzeZeilen(n + 1);
-        for (int r = 1; r <= n; ++r) {
-            const qsizetype von = m_anfang[std::size_t(r - 1)], bis = m_anfang[std::size_t(r)];
-            namen.tabelle.setzeZeile(r, QStringList{QString::fromRawData(m_zeichen.data() + von, bis - von)});
-        }
-        return namen;
-    }
-
-private:
-    std::vector<QChar> m_zeichen;
-    std::vector<qsizetype> m_anfang; // name r begins at m_anfang[r - 1] and ends where the next begins
-};
-
-} // namespace
-
 int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream& aus, std::ostream& fehler)
 {
     QString liste, ziel, arbeitsverzeichnis;
@@ -160,10 +116,11 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
             [&](const QByteArray& datei, const std::function<void(qsizetype)>& gelesen) {
                 anzahl = ueberweisungen.anzahl();
                 summe = ueberweisungen.summe();
-                const Empfaengernamen namen(ueberweisungen);
-                ueberweisungen = UeberweisungsListe();
-                const UeberweisungsListe nurNamen = namen.liste();
-                return protokollWacheLassen(datei, nurNamen, arbeitsverzeichnis, erneut, fehler, &eintrag, gelesen);
+                // The list stays: the guard names payees as it shows them, and freeing millions of small pieces
+                // only for the next large one to gather them up costs more than it gives back, now that the file
+                // is never resident as a whole.
+                return protokollWacheLassen(datei, ueberweisungen, arbeitsverzeichnis, erneut, fehler, &eintrag,
+                                            gelesen);
             });
         if (!ergebnis.befunde.isEmpty()) {
             fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen ("

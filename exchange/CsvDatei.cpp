@@ -269,7 +269,7 @@ void csvListeUebernehmen(UeberweisungsListe& liste, CsvListe gelesen, bool erste
     for (QStringList& d : gelesen.datensaetze)
         t.setzeZeile(z++, std::move(d));
     liste.zeigeAnzahl();
-    liste.SummeBerechnen(true);
+    liste.summeUebernehmen(summe); // summed exactly above, from the same cells
     liste.setzeGeaendert(false);
     // The list no longer comes from the SEPA file that status field 3 named.
     liste.setzeStatusFeld(3, QString());
