@@ -4,6 +4,7 @@
 #include "transfers/SchemaAutomat.h"
 #include "transfers/SepaSchema.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const bool schnell = schemaSicherGueltig(text, format);
     if (schnell && !schemaPruefen(text, format).isEmpty()) {
         std::fprintf(stderr, "schnell gültig, vom Schema abgelehnt\n");
+        std::abort();
+    }
+    // Handed over in pieces of a size the input chooses, no more is taken than whole.
+    SchemaStromPruefung strom(format);
+    const qsizetype stueck = 1 + (daten[0] >> 1);
+    for (qsizetype i = 0; i < text.size(); i += stueck)
+        strom.hinzufuegen(QByteArrayView(text).sliced(i, std::min(stueck, text.size() - i)));
+    if (strom.sicherGueltig() != schnell) {
+        std::fprintf(stderr, "in Stücken anders als am Stück\n");
         std::abort();
     }
     static const int datei = memfd_create("schema", 0);

@@ -1745,6 +1745,78 @@ bool schemaSicherGueltig(QByteArrayView nachricht, SepaFormat format)
     return pruefer.fertig();
 }
 
+struct SchemaStromPruefung::Zustand {
+    explicit Zustand(const Schema& schema) : pruefer(schema) { }
+    Pruefer pruefer;
+    std::string rest; // the start of a token that the next piece completes
+    bool nein = false;
+};
+
+SchemaStromPruefung::SchemaStromPruefung(SepaFormat format)
+{
+    if (const Schema* schema = schemaFuer(format))
+        m_zustand = std::make_unique<Zustand>(*schema);
+}
+
+SchemaStromPruefung::~SchemaStromPruefung() = default;
+
+void SchemaStromPruefung::hinzufuegen(QByteArrayView teil)
+{
+    if (!m_zustand || m_zustand->nein)
+        return;
+    Zustand& z = *m_zustand;
+    Pruefer::Schritt s = Pruefer::Weiter;
+    // An unfinished token from the last piece: the new bytes go to it a little at a time, until what is read
+    // reaches into them; from there on the piece is read where it lies.
+    for (qsizetype genommen = 0; !z.rest.empty();) {
+        if (genommen == teil.size())
+            return;
+        const qsizetype n = std::min<qsizetype>(teil.size() - genommen, 4096);
+        const std::size_t alt = z.rest.size();
+        z.rest.append(teil.data() + genommen, std::size_t(n));
+        genommen += n;
+        const char* p = z.rest.data();
+        const char* ende = p + z.rest.size();
+        while (p < ende && (s = z.pruefer.token(p, ende, false)) == Pruefer::Weiter) { }
+        if (s == Pruefer::Nein) {
+            z.nein = true;
+            return;
+        }
+        const std::size_t gelesen = std::size_t(p - z.rest.data());
+        if (gelesen >= alt) {
+            teil = teil.sliced(genommen - qsizetype(z.rest.size() - gelesen));
+            z.rest.clear();
+            break;
+        }
+        z.rest.erase(0, gelesen);
+        if (z.rest.size() > hoechstensTokenLaenge) {
+            z.nein = true;
+            return;
+        }
+    }
+    const char* p = teil.data();
+    const char* ende = p + teil.size();
+    while (p < ende && (s = z.pruefer.token(p, ende, false)) == Pruefer::Weiter) { }
+    if (s == Pruefer::Nein || std::size_t(ende - p) > hoechstensTokenLaenge) {
+        z.nein = true;
+        return;
+    }
+    z.rest.assign(p, std::size_t(ende - p));
+}
+
+bool SchemaStromPruefung::sicherGueltig()
+{
+    if (!m_zustand || m_zustand->nein)
+        return false;
+    Zustand& z = *m_zustand;
+    const char* p = z.rest.data();
+    const char* ende = p + z.rest.size();
+    while (p < ende)
+        if (z.pruefer.token(p, ende, true) != Pruefer::Weiter)
+            return false;
+    return z.pruefer.fertig();
+}
+
 bool schemaSicherGueltig(int datei, qint64 groesse, SepaFormat format, qint64 stueck)
 {
     const Schema* schema = schemaFuer(format);

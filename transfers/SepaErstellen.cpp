@@ -3,6 +3,7 @@
 #include "transfers/BankKalender.h"
 #include "transfers/DateiFilter.h"
 #include "transfers/Duplikate.h"
+#include "transfers/SchemaAutomat.h"
 #include "transfers/SepaDateiWache.h"
 #include "transfers/SepaSchema.h"
 #include "transfers/SepaSchreiber.h"
@@ -100,9 +101,16 @@ SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, Auftra
 {
     ZwischenDatei datei(ziel);
     Zwischenschreiber schreiber(datei);
-    // Into the file as it is made: the message is never whole in memory.
+    // Into the file as it is made: the message is never whole in memory. The quick schema check reads the
+    // same bytes on their way into the file.
+    SchemaStromPruefung schnell(auftraggeber.format);
     const ErstellteNachricht nachricht = sepaNachrichtStroemen(
-        liste, auftraggeber, "\r\n", [&](QByteArrayView teil) { schreiber.schreiben(teil); }, jetzt);
+        liste, auftraggeber, "\r\n",
+        [&](QByteArrayView teil) {
+            schreiber.schreiben(teil);
+            schnell.hinzufuegen(teil);
+        },
+        jetzt);
     schreiber.schliessen();
 
     // The rules, and the schema over the bytes of the file itself, read back from it.
@@ -117,8 +125,10 @@ SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, Auftra
     if (::fstat(fd, &info) != 0)
         throw datei.nichtGeschrieben(systemGrund(errno));
     SepaDateiErgebnis ergebnis;
-    ergebnis.befunde
-        = zusammenfuehren(sepaBefunde(liste, auftraggeber, bank), schemaPruefen(nachricht, liste, fd, info.st_size));
+    // A message the quick check did not take is read back from the file for libxml2, which names what is wrong.
+    ergebnis.befunde = zusammenfuehren(sepaBefunde(liste, auftraggeber, bank),
+                                       schnell.sicherGueltig() ? QList<SepaBefund>()
+                                                               : schemaPruefen(nachricht, liste, fd, info.st_size));
     if (!ergebnis.befunde.isEmpty())
         return ergebnis; // the temporary file goes with datei
     if (wache) {

@@ -29,8 +29,9 @@ struct SepaDateiErgebnis {
 };
 
 // The same for a file without the view (veldra-cli): the message goes straight into a temporary file beside
-// ziel as it is made, and the schema check reads the bytes of that file (a long list in two halves on two
-// cores). Only a message that the rules and the schema take in full is shown to wache (may be empty), as the
+// ziel as it is made; the quick schema check reads the bytes on their way into the file, and a message it
+// does not take is read back from the file for libxml2's validation (a long list in two halves on two cores).
+// Only a message that the rules and the schema take in full is shown to wache (may be empty), as the
 // finished file's bytes (lines ending in CR LF, mapped from the file); once wache agrees, the file takes its
 // name. wache may call its second argument with a byte offset once it has read the bytes before it: they then
 // no longer count in the program's memory (read again, they come back from the file). The list is not

@@ -233,3 +233,26 @@ TEST(SchemaAutomat, RahmenDesDokuments)
         hoechstensGueltig(faelle[i].text, SepaFormat::Pain00100203, "Fall " + std::to_string(i));
     }
 }
+
+// Handed over in pieces cut anywhere, a message gets the verdict it gets whole.
+TEST(SchemaAutomat, StueckweiseWieAmStueck)
+{
+    for (const Muster& m : goldeneDateien()) {
+        const QByteArray text = dateiLesen(m.datei);
+        const bool ganz = schemaSicherGueltig(text, m.format);
+        for (const qsizetype stueck : {1, 2, 3, 7, 64, 1000, 4096}) {
+            SchemaStromPruefung strom(m.format);
+            for (qsizetype i = 0; i < text.size(); i += stueck)
+                strom.hinzufuegen(QByteArrayView(text).sliced(i, std::min(stueck, text.size() - i)));
+            EXPECT_EQ(strom.sicherGueltig(), ganz) << m.datei.toStdString() << " in Stücken zu " << stueck;
+        }
+        // Cut short, or with a byte too many, it is not taken.
+        SchemaStromPruefung kurz(m.format);
+        kurz.hinzufuegen(QByteArrayView(text).chopped(3));
+        EXPECT_FALSE(kurz.sicherGueltig());
+        SchemaStromPruefung lang(m.format);
+        lang.hinzufuegen(text);
+        lang.hinzufuegen("x");
+        EXPECT_FALSE(lang.sicherGueltig());
+    }
+}
