@@ -187,11 +187,28 @@ QString Betrag::kuerzesteForm() const
 
 QString Betrag::alsSepaText() const
 {
+    return QString::fromLatin1(alsSepaZiffern().ansicht());
+}
+
+Betrag::SepaZiffern Betrag::alsSepaZiffern() const
+{
     bool negativ;
     std::uint64_t cent;
     aufCentGerundet(m_wert, negativ, cent);
-    return (negativ && cent != 0 ? QStringLiteral("-") : QString()) + QString::number(cent / 100) + u'.'
-        + QString::number(cent % 100).rightJustified(2, u'0');
+    SepaZiffern z;
+    // From the back: the two decimals, the point, the whole euros, the sign.
+    const auto ziffer = [&](std::uint64_t v) { z.text[--z.anfang] = char('0' + v); };
+    ziffer(cent % 10);
+    ziffer(cent / 10 % 10);
+    z.text[--z.anfang] = '.';
+    std::uint64_t euro = cent / 100;
+    do {
+        ziffer(euro % 10);
+        euro /= 10;
+    } while (euro > 0);
+    if (negativ && cent != 0)
+        z.text[--z.anfang] = '-';
+    return z;
 }
 
 bool Betrag::addieren(Betrag b)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <compare>
@@ -40,6 +41,13 @@ public:
     QString kuerzesteForm() const;
     // Digits, "." and exactly two decimals (rounded), no thousands separator.
     QString alsSepaText() const;
+    // The same text in a buffer of its own, without allocating: a writer of a million amounts needs it so.
+    struct SepaZiffern {
+        char text[32];
+        int anfang = 32;
+        QByteArrayView ansicht() const { return QByteArrayView(text + anfang, 32 - anfang); }
+    };
+    SepaZiffern alsSepaZiffern() const;
 
     // Adding saturates instead of overflowing; the sums the program forms stay far inside the range.
     bool addieren(Betrag b);

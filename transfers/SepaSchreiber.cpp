@@ -58,6 +58,15 @@ public:
         std::memcpy(m_p, b.data(), std::size_t(b.size()));
         m_p += b.size();
     }
+    // The break that ends a line (or none) and the blanks that indent the next: a few bytes, written in place.
+    void zeilenAnfang(QByteArrayView umbruch, int blanks)
+    {
+        platz(umbruch.size() + blanks);
+        for (const char c : umbruch)
+            *m_p++ = c;
+        for (int i = 0; i < blanks; ++i)
+            *m_p++ = ' ';
+    }
     void zeichen(char c, qsizetype anzahl = 1)
     {
         platz(anzahl);
@@ -195,7 +204,7 @@ public:
         anfang(blanks, SepaFeld::Betrag);
         m_puffer.bytes(R"(<InstdAmt Ccy="EUR">)");
         if (gelesen)
-            m_puffer.text(gelesen->alsSepaText());
+            m_puffer.bytes(gelesen->alsSepaZiffern().ansicht());
         else
             m_puffer.wert(BetragMitPunkt(betrag.toString()));
         m_puffer.bytes("</InstdAmt>");
@@ -204,9 +213,7 @@ public:
 private:
     void anfang(int blanks, SepaFeld feld)
     {
-        if (!m_nachricht.felder.empty())
-            m_puffer.bytes(m_umbruch);
-        m_puffer.zeichen(' ', blanks);
+        m_puffer.zeilenAnfang(m_nachricht.felder.empty() ? QByteArrayView() : m_umbruch, blanks);
         m_nachricht.felder.push_back(feld);
     }
     Puffer& m_puffer;
