@@ -16,7 +16,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 const QString kKeineSepaDatei = QStringLiteral(" ist keine Sepa-Datei");
 
@@ -120,7 +124,18 @@ enum Tag : unsigned char {
     CstmrCdtTrfInitn
 };
 
-Tag tagVon(const char* name)
+// Byte by byte: the names compared here are a few letters long, too short for a call of memcmp to pay.
+bool gleich(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+Tag tagVon(std::string_view n)
 {
     struct Eintrag {
         std::string_view name;
@@ -173,12 +188,11 @@ Tag tagVon(const char* name)
         }
         return b;
     }();
-    const std::string_view n(name);
     if (n.size() >= bereiche.size())
         return Anderes;
     const auto [von, bis] = bereiche[n.size()];
     for (std::size_t i = von; i < bis; ++i)
-        if (tabelle[i].name[0] == n[0] && tabelle[i].name == n)
+        if (gleich(tabelle[i].name, n))
             return tabelle[i].tag;
     return Anderes;
 }
@@ -229,8 +243,10 @@ class Leser {
 public:
     Leser(SepaDokument& d, SepaTransaktionsAbnehmer* abnehmer) : m_d(d), m_abnehmer(abnehmer) { }
 
-    // attribute: libxml2's five pointers per attribute (local name, prefix, URI, value, end of value).
-    void start(Tag tag, int anzahlAttribute = 0, const xmlChar** attribute = nullptr)
+    // ccy(): the value of the element's attribute Ccy (by its local name; the last of them), if it has one.
+    // Asked only for the one element that needs it.
+    template <class CcyAttribut>
+    void start(Tag tag, const CcyAttribut& ccy)
     {
         if (m_sammeln != KeinFeld) {
             ++m_sammelTiefe; // an element inside a value: its text counts, its name does not
@@ -273,11 +289,8 @@ public:
             m_puffer.clear();
             // The currency of an amount: the list holds euros, so any other is refused rather than taken as euros.
             if (f == TxBetrag && txOffen() && !(m_gelesen & (1u << TxBetrag)))
-                for (int i = 0; i < anzahlAttribute; ++i) {
-                    const xmlChar* const* a = attribute + 5 * i;
-                    if (std::strcmp(reinterpret_cast<const char*>(a[0]), "Ccy") == 0)
-                        tx().waehrung = waehrung(QByteArrayView(a[3], a[4] - a[3]));
-                }
+                if (const std::optional<QByteArrayView> wert = ccy())
+                    tx().waehrung = waehrung(*wert);
         }
     }
 
@@ -305,6 +318,9 @@ public:
             --m_tiefe;
         }
     }
+
+    // A text is taken now (inside a value).
+    bool sammelt() const { return m_sammeln != KeinFeld; }
 
     void text(const char* p, int n)
     {
@@ -477,6 +493,474 @@ private:
     std::pair<QByteArray, QString> m_waehrung;
 };
 
+// The common case read without libxml2, which alone takes most of the time of a large file: a well-formed
+// document in UTF-8 of plain elements, attributes and text with the five predefined entities, as banks and this
+// program write it. It hands the reader the events libxml2 would hand it. Whatever it does not fully understand
+// makes it give up, and the file is read again from its first byte by libxml2, which then decides: a DOCTYPE,
+// CDATA, a comment or processing instruction, a character reference, an element with a namespace prefix, a
+// prefixed attribute below the root or undeclared, a line of the declaration it does not know, anything not
+// well-formed, a file that breaks off, and whatever comes near one of libxml2's limits (depth, lengths).
+class Schnellweg {
+public:
+    explicit Schnellweg(Leser& leser) : m_leser(leser) { }
+
+    // The next bytes (UTF-8, checked before); false: given up.
+    bool weiter(QByteArrayView stueck)
+    {
+        if (m_aufgegeben)
+            return false;
+        const bool ausRest = !m_rest.empty();
+        if (ausRest)
+            m_rest.append(stueck.data(), std::size_t(stueck.size()));
+        const char* const anfang = ausRest ? m_rest.data() : stueck.data();
+        const char* const e = anfang + (ausRest ? qsizetype(m_rest.size()) : stueck.size());
+        const char* p = anfang;
+        // What is left unfinished waits for the next bytes, unless it is longer than any value here should be.
+        if (verarbeiten(p, e) == Aufgeben || e - p > kHoechstens)
+            return aufgeben();
+        if (ausRest)
+            m_rest.erase(0, std::size_t(p - anfang));
+        else
+            m_rest.assign(p, std::size_t(e - p));
+        return true;
+    }
+
+    // The end of the bytes: false when the document is not complete.
+    bool ende() const { return !m_aufgegeben && m_rest.empty() && m_stufe == Stufe::Danach; }
+
+private:
+    enum Ergebnis { Fertig, Warten, Aufgeben };
+    enum class Stufe { Anfang, Prolog, Drin, Danach };
+    static constexpr qsizetype kHoechstens = 1 << 20; // bytes of one text, tag or declaration
+    static constexpr std::size_t kTiefe = 200; // libxml2 refuses a depth beyond 256
+    static constexpr std::size_t kAttribute = 16;
+    static constexpr qsizetype kNamenslaenge = 1000;
+
+    bool aufgeben()
+    {
+        m_aufgegeben = true;
+        m_rest.clear();
+        return false;
+    }
+
+    static bool leer(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    Ergebnis verarbeiten(const char*& p, const char* const e)
+    {
+        while (p < e) {
+            Ergebnis r = Fertig;
+            switch (m_stufe) {
+            case Stufe::Anfang: r = deklaration(p, e); break;
+            case Stufe::Prolog:
+            case Stufe::Danach:
+                if (leer(*p))
+                    ++p;
+                else if (*p != '<')
+                    return Aufgeben;
+                else
+                    r = markup(p, e);
+                break;
+            case Stufe::Drin: r = *p == '<' ? markup(p, e) : text(p, e); break;
+            }
+            if (r != Fertig)
+                return r;
+        }
+        return Warten;
+    }
+
+    // What begins with "<": a tag or a comment.
+    Ergebnis markup(const char*& p, const char* const e)
+    {
+        if (e - p < 4)
+            return Warten;
+        if (p[1] == '!')
+            return beginntMit(p, e, "<!--") ? kommentar(p, e) : Aufgeben;
+        if (p[1] == '/')
+            return m_stufe == Stufe::Drin ? endTag(p, e) : Aufgeben;
+        return m_stufe == Stufe::Danach ? Aufgeben : startTag(p, e);
+    }
+
+    // <!-- … -->: no "--" inside, no character XML does not allow. Nothing of it is handed on.
+    Ergebnis kommentar(const char*& p, const char* const e)
+    {
+        const char* const inhalt = p + 4;
+        const char* const zu = static_cast<const char*>(memmem(inhalt, std::size_t(e - inhalt), "--", 2));
+        if (!zu || zu + 2 == e)
+            return Warten;
+        if (zu[2] != '>' || !zeichenErlaubt(inhalt, zu))
+            return Aufgeben;
+        p = zu + 3;
+        return Fertig;
+    }
+
+    // No control character but tab, line feed and carriage return, no U+FFFE or U+FFFF (complete UTF-8).
+    static bool zeichenErlaubt(const char* p, const char* e)
+    {
+        for (; p < e; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return false;
+            if (c == 0xEF && e - p >= 3 && static_cast<unsigned char>(p[1]) == 0xBF
+                && static_cast<unsigned char>(p[2]) >= 0xBE)
+                return false;
+        }
+        return true;
+    }
+
+    // A name of ASCII letters, digits, '_', '.' and '-', not starting with a digit, '.' or '-'. Stops at the
+    // first other character (which may be a colon).
+    static Ergebnis name(const char*& q, const char* e)
+    {
+        static constexpr auto zeichen = [] {
+            std::array<unsigned char, 256> t{}; // 1: may start a name, 2: may continue one
+            for (int c = 0; c < 256; ++c) {
+                if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+                    t[std::size_t(c)] = 3;
+                else if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+                    t[std::size_t(c)] = 2;
+            }
+            return t;
+        }();
+        const char* const anfang = q;
+        if (q == e)
+            return Warten;
+        if (!(zeichen[static_cast<unsigned char>(*q)] & 1))
+            return Aufgeben;
+        while (++q < e && (zeichen[static_cast<unsigned char>(*q)] & 2))
+            ;
+        if (q - anfang > kNamenslaenge)
+            return Aufgeben;
+        return q == e ? Warten : Fertig;
+    }
+
+    // Blanks, then the character c: Fertig behind it.
+    static Ergebnis nachLeerraum(const char*& q, const char* e, char c)
+    {
+        while (q < e && leer(*q))
+            ++q;
+        if (q == e)
+            return Warten;
+        if (*q != c)
+            return Aufgeben;
+        ++q;
+        return Fertig;
+    }
+
+    static bool beginntMit(const char* p, const char* e, std::string_view text)
+    {
+        return e - p >= qsizetype(text.size()) && std::memcmp(p, text.data(), text.size()) == 0;
+    }
+
+    // <?xml version="1.0" encoding="…" standalone="…"?>, the last two optional: exactly at the start.
+    Ergebnis deklaration(const char*& p, const char* const e)
+    {
+        const QByteArrayView rest(p, e - p);
+        if (!QByteArrayView("<?xml").startsWith(rest.first(std::min<qsizetype>(rest.size(), 5))))
+            return Aufgeben;
+        const qsizetype ende = rest.indexOf("?>");
+        if (ende < 0)
+            return Warten;
+        const char* q = p + 5;
+        const char* const z = p + ende;
+        if (!beginntMit(p, z, "<?xml"))
+            return Aufgeben;
+        // S? = S? and a quoted value, which must be one of werte (or any encoding name when werte is empty).
+        const auto wert = [&](std::initializer_list<std::string_view> werte) {
+            while (q < z && leer(*q))
+                ++q;
+            if (q == z || *q != '=')
+                return false;
+            ++q;
+            while (q < z && leer(*q))
+                ++q;
+            if (q == z || (*q != '"' && *q != '\''))
+                return false;
+            const char* const zu = static_cast<const char*>(std::memchr(q + 1, *q, std::size_t(z - q - 1)));
+            if (!zu)
+                return false;
+            const std::string_view v(q + 1, std::size_t(zu - q - 1));
+            q = zu + 1;
+            if (werte.size() > 0)
+                return std::find(werte.begin(), werte.end(), v) != werte.end();
+            // [A-Za-z] ([A-Za-z0-9._] | '-')*
+            const auto buchstabe = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+            if (v.empty() || !buchstabe(v[0]))
+                return false;
+            return std::all_of(v.begin(), v.end(), [&](char c) {
+                return buchstabe(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+            });
+        };
+        int teil = 0; // 0: version next, 1: encoding or standalone, 2: standalone, 3: nothing more
+        for (;;) {
+            const char* const vorher = q;
+            while (q < z && leer(*q))
+                ++q;
+            if (q == z)
+                break;
+            if (q == vorher)
+                return Aufgeben;
+            if (teil == 0 && beginntMit(q, z, "version")) {
+                q += 7;
+                if (!wert({"1.0"}))
+                    return Aufgeben;
+                teil = 1;
+            } else if (teil == 1 && beginntMit(q, z, "encoding")) {
+                q += 8;
+                if (!wert({}))
+                    return Aufgeben;
+                teil = 2;
+            } else if ((teil == 1 || teil == 2) && beginntMit(q, z, "standalone")) {
+                q += 10;
+                if (!wert({"yes", "no"}))
+                    return Aufgeben;
+                teil = 3;
+            } else {
+                return Aufgeben;
+            }
+        }
+        if (teil == 0)
+            return Aufgeben;
+        p = z + 2;
+        m_stufe = Stufe::Prolog;
+        return Fertig;
+    }
+
+    // An attribute value as libxml2 hands it on unchanged: no reference, no character that is normalised to a
+    // blank or not allowed at all, no "<".
+    static bool attributwertEinfach(const char* p, const char* e)
+    {
+        for (const char* q = p; q < e; ++q)
+            if (static_cast<unsigned char>(*q) < 0x20 || *q == '<' || *q == '&')
+                return false;
+        return zeichenErlaubt(p, e);
+    }
+
+    Ergebnis startTag(const char*& p, const char* const e)
+    {
+        const char* q = p + 1;
+        const char* const elementName = q;
+        if (const Ergebnis r = name(q, e); r != Fertig)
+            return r;
+        const std::string_view element(elementName, std::size_t(q - elementName));
+        if (*q == ':')
+            return Aufgeben;
+        const bool wurzel = m_stufe == Stufe::Prolog;
+        auto& attribute = m_attribute;
+        std::size_t anzahl = 0;
+        bool leerElement = false;
+        for (;;) {
+            const char* const vorher = q;
+            while (q < e && leer(*q))
+                ++q;
+            if (q == e)
+                return Warten;
+            if (*q == '>') {
+                ++q;
+                break;
+            }
+            if (*q == '/') {
+                if (q + 1 == e)
+                    return Warten;
+                if (q[1] != '>')
+                    return Aufgeben;
+                q += 2;
+                leerElement = true;
+                break;
+            }
+            if (q == vorher || anzahl == kAttribute)
+                return Aufgeben;
+            Attribut& a = attribute[anzahl++];
+            a.praefix = {};
+            const char* const anfang = q;
+            if (const Ergebnis r = name(q, e); r != Fertig)
+                return r;
+            a.lokal = std::string_view(anfang, std::size_t(q - anfang));
+            if (*q == ':') {
+                a.praefix = a.lokal;
+                const char* const lokal = ++q;
+                if (const Ergebnis r = name(q, e); r != Fertig)
+                    return r;
+                a.lokal = std::string_view(lokal, std::size_t(q - lokal));
+            }
+            a.name = std::string_view(anfang, std::size_t(q - anfang));
+            if (const Ergebnis r = nachLeerraum(q, e, '='); r != Fertig)
+                return r;
+            while (q < e && leer(*q))
+                ++q;
+            if (q == e)
+                return Warten;
+            if (*q != '"' && *q != '\'')
+                return Aufgeben;
+            const char* const zu = static_cast<const char*>(std::memchr(q + 1, *q, std::size_t(e - q - 1)));
+            if (!zu)
+                return Warten;
+            if (!attributwertEinfach(q + 1, zu))
+                return Aufgeben;
+            a.wert = QByteArrayView(q + 1, zu - q - 1);
+            q = zu + 1;
+        }
+        // Every name once, every local name of an attribute once; a namespace declaration names a URI and no
+        // reserved prefix; a prefixed attribute stands on the root with its prefix declared there.
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            const Attribut& a = attribute[i];
+            const bool deklaration = a.praefix == "xmlns" || (a.praefix.empty() && a.lokal == "xmlns");
+            if (a.praefix == "xmlns" && (a.wert.isEmpty() || a.lokal == "xml" || a.lokal == "xmlns"))
+                return Aufgeben;
+            if (!a.praefix.empty() && !deklaration) {
+                if (!wurzel)
+                    return Aufgeben;
+                if (std::none_of(attribute.begin(), attribute.begin() + std::ptrdiff_t(anzahl),
+                                 [&](const Attribut& d) { return d.praefix == "xmlns" && d.lokal == a.praefix; }))
+                    return Aufgeben;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                const Attribut& b = attribute[j];
+                const bool bDeklaration = b.praefix == "xmlns" || (b.praefix.empty() && b.lokal == "xmlns");
+                if (a.name == b.name || (!deklaration && !bDeklaration && a.lokal == b.lokal))
+                    return Aufgeben;
+            }
+        }
+        if (m_tiefe.size() == kTiefe)
+            return Aufgeben;
+        p = q;
+        m_stufe = Stufe::Drin;
+        m_tiefe.push_back(m_namen.size());
+        m_namen.append(element);
+        m_leser.start(tagVon(element), [&] {
+            std::optional<QByteArrayView> wert;
+            for (std::size_t i = 0; i < anzahl; ++i)
+                if (attribute[i].lokal == "Ccy" && attribute[i].praefix != "xmlns")
+                    wert = attribute[i].wert;
+            return wert;
+        });
+        if (leerElement)
+            schliessen();
+        return Fertig;
+    }
+
+    void schliessen()
+    {
+        m_namen.resize(m_tiefe.back());
+        m_tiefe.pop_back();
+        m_leser.ende();
+        if (m_tiefe.empty())
+            m_stufe = Stufe::Danach;
+    }
+
+    Ergebnis endTag(const char*& p, const char* const e)
+    {
+        const char* q = p + 2;
+        const char* const anfang = q;
+        if (const Ergebnis r = name(q, e); r != Fertig)
+            return r;
+        if (!gleich(std::string_view(anfang, std::size_t(q - anfang)),
+                    std::string_view(m_namen).substr(m_tiefe.back())))
+            return Aufgeben;
+        if (const Ergebnis r = nachLeerraum(q, e, '>'); r != Fertig)
+            return r;
+        p = q;
+        schliessen();
+        return Fertig;
+    }
+
+    // Text up to the next tag, with line ends as libxml2 gives them (CR LF and a lone CR as LF) and the
+    // predefined entities replaced.
+    Ergebnis text(const char*& p, const char* const e)
+    {
+        static constexpr auto art = [] {
+            std::array<unsigned char, 256> t{}; // 1: to be looked at, 2: the end of the text
+            for (int c = 0; c < 0x20; ++c)
+                t[std::size_t(c)] = c != '\t' && c != '\n';
+            t['&'] = t['>'] = t[0xEF] = 1;
+            t['<'] = 2;
+            return t;
+        }();
+        // First the end, and whether the text is allowed; most texts are handed on as they stand.
+        bool ersetzen = false; // a line end or an entity
+        const char* ende = p;
+        for (;; ++ende) {
+            if (ende == e)
+                return Warten;
+            const auto c = static_cast<unsigned char>(*ende);
+            if (!art[c])
+                continue;
+            if (art[c] == 2)
+                break;
+            if (c == '\r') {
+                ersetzen = true;
+            } else if (c == '&') {
+                if (e - ende < 6)
+                    return Warten;
+                const auto* en = entitaet(ende + 1);
+                if (!en)
+                    return Aufgeben;
+                ersetzen = true;
+                ende += en->first.size();
+            } else if (c == '>') {
+                if (ende - p >= 2 && ende[-1] == ']' && ende[-2] == ']')
+                    return Aufgeben; // "]]>" is not allowed in text
+            } else if (c == 0xEF) {
+                if (e - ende < 3)
+                    return Warten;
+                if (static_cast<unsigned char>(ende[1]) == 0xBF && static_cast<unsigned char>(ende[2]) >= 0xBE)
+                    return Aufgeben; // U+FFFE, U+FFFF
+            } else {
+                return Aufgeben; // a control character
+            }
+        }
+        // Outside a value the reader takes no text: it is only checked.
+        const char* const anfang = std::exchange(p, ende);
+        if (!m_leser.sammelt())
+            return Fertig;
+        if (!ersetzen) {
+            if (ende > anfang)
+                m_leser.text(anfang, int(ende - anfang));
+            return Fertig;
+        }
+        const char* stueck = anfang;
+        const auto weitergeben = [&](const char* bis, const char* danach, std::string_view dafuer) {
+            if (bis > stueck)
+                m_leser.text(stueck, int(bis - stueck));
+            m_leser.text(dafuer.data(), int(dafuer.size()));
+            stueck = danach;
+        };
+        for (const char* q = anfang; q < ende; ++q) {
+            if (*q == '\r') {
+                weitergeben(q, q + 1 < ende && q[1] == '\n' ? q + 2 : q + 1, "\n");
+            } else if (*q == '&') {
+                const auto* en = entitaet(q + 1);
+                weitergeben(q, q + 1 + en->first.size(), std::string_view(&en->second, 1));
+                q += en->first.size();
+            }
+        }
+        weitergeben(ende, ende, {});
+        return Fertig;
+    }
+
+    // The predefined entity whose name and ";" begin at p (at least six bytes there), or none.
+    static const std::pair<std::string_view, char>* entitaet(const char* p)
+    {
+        static constexpr std::array<std::pair<std::string_view, char>, 5> entitaeten{
+            {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}}};
+        for (const auto& en : entitaeten)
+            if (std::memcmp(p, en.first.data(), en.first.size()) == 0)
+                return &en;
+        return nullptr;
+    }
+
+    Leser& m_leser;
+    struct Attribut {
+        std::string_view name, praefix, lokal;
+        QByteArrayView wert;
+    };
+    std::array<Attribut, kAttribute> m_attribute; // those of the tag being read
+    Stufe m_stufe = Stufe::Anfang;
+    std::string m_rest; // bytes of an unfinished token, waiting for the next piece
+    std::string m_namen; // the names of the open elements, one after the other
+    std::vector<std::size_t> m_tiefe; // where each open element's name starts in m_namen
+    bool m_aufgegeben = false;
+};
+
 // How a run turns the bytes into the UTF-8 that libxml2 always gets (it never switches encodings itself:
 // what a file means must not depend on where its pieces end).
 enum class Modus {
@@ -496,10 +980,14 @@ struct XmlFehler {
 // only by the final call means that the file breaks off.
 class Lauf {
 public:
+    // schnell: through the Schnellweg (UTF-8 and Windows-1252); when it gives up, aufgegeben tells to read again
+    // with libxml2.
     Lauf(Quelle& quelle, Modus modus, SepaDokument& dokument, SepaTransaktionsAbnehmer* abnehmer,
-         const QByteArray& codierung = {})
+         const QByteArray& codierung = {}, bool schnell = false)
         : pruefung(modus == Modus::Utf8), m_quelle(quelle), m_modus(modus), m_leser(dokument, abnehmer)
     {
+        if (schnell && modus != Modus::Dekodiert)
+            m_schnell.emplace(m_leser);
         // Built in place: a QStringDecoder moved after its construction no longer reports errors (Qt 6.4 with ICU).
         if (modus == Modus::Dekodiert)
             m_decoder.emplace(codierung.constData());
@@ -516,9 +1004,10 @@ public:
     std::optional<XmlFehler> fehler;
     bool kodierungUnbekannt = false;
     bool kodierungVerletzt = false; // a byte the declared encoding does not know
+    bool aufgegeben = false; // the Schnellweg met what it leaves to libxml2
 
     // The reading ended before the last byte.
-    bool abgebrochen() const { return fehler || doctype || kodierungUnbekannt || kodierungVerletzt; }
+    bool abgebrochen() const { return fehler || doctype || kodierungUnbekannt || kodierungVerletzt || aufgegeben; }
 
     void lesen()
     {
@@ -541,6 +1030,10 @@ public:
                     keinUtf8 = true;
                     return;
                 }
+                if (m_schnell) {
+                    aufgegeben = !m_schnell->ende();
+                    return;
+                }
                 m_abschluss = true;
                 schieben({}, true);
                 return;
@@ -551,15 +1044,22 @@ public:
                 return;
             }
             switch (m_modus) {
-            case Modus::Utf8:
-                if (!m_ctxt && stueck.startsWith("\xEF\xBB\xBF"))
-                    schieben(stueck.sliced(3), false);
-                else
-                    schieben(stueck, false);
+            case Modus::Utf8: {
+                const QByteArrayView daten
+                    = m_erstesStueck && stueck.startsWith("\xEF\xBB\xBF") ? stueck.sliced(3) : stueck;
+                m_erstesStueck = false;
+                if (!m_schnell)
+                    schieben(daten, false);
+                else if (!m_schnell->weiter(daten))
+                    aufgegeben = true;
                 break;
+            }
             case Modus::Win1252:
                 m_umcodiert = ausWin1252(stueck).toUtf8();
-                schieben(m_umcodiert, false);
+                if (!m_schnell)
+                    schieben(m_umcodiert, false);
+                else if (!m_schnell->weiter(m_umcodiert))
+                    aufgegeben = true;
                 break;
             case Modus::Dekodiert: {
                 if (!m_decoder->isValid()) {
@@ -623,8 +1123,16 @@ private:
             h.startElementNs = [](void* ich, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
                                   int anzahlAttribute, int, const xmlChar** attribute) {
                 Lauf* l = static_cast<Lauf*>(ich);
-                l->m_leser.start(l->m_namen.tag(name, l->m_ctxt ? l->m_ctxt->dict : nullptr), anzahlAttribute,
-                                 attribute);
+                // libxml2's five pointers per attribute: local name, prefix, URI, value, end of value.
+                l->m_leser.start(l->m_namen.tag(name, l->m_ctxt ? l->m_ctxt->dict : nullptr), [&] {
+                    std::optional<QByteArrayView> wert;
+                    for (int i = 0; i < anzahlAttribute; ++i) {
+                        const xmlChar* const* a = attribute + 5 * i;
+                        if (std::strcmp(reinterpret_cast<const char*>(a[0]), "Ccy") == 0)
+                            wert = QByteArrayView(a[3], a[4] - a[3]);
+                    }
+                    return wert;
+                });
             };
             h.endElementNs = [](void* ich, const xmlChar*, const xmlChar*, const xmlChar*) {
                 static_cast<Lauf*>(ich)->m_leser.ende();
@@ -666,6 +1174,8 @@ private:
     Quelle& m_quelle;
     const Modus m_modus;
     Leser m_leser;
+    std::optional<Schnellweg> m_schnell;
+    bool m_erstesStueck = true;
     NamenSpeicher m_namen;
     xmlParserCtxtPtr m_ctxt = nullptr;
     bool m_quelleAmEnde = false;
@@ -706,7 +1216,8 @@ void nachbereiten(SepaDokument& d)
     }
 }
 
-SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName, SepaTransaktionsAbnehmer* abnehmer = nullptr)
+SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName, SepaTransaktionsAbnehmer* abnehmer = nullptr,
+                           SepaXmlLeser xmlLeser = SepaXmlLeser::Schnellweg)
 {
     static const bool initialisiert = (xmlInitParser(), true);
     (void)initialisiert;
@@ -723,21 +1234,28 @@ SepaDokument dokumentLesen(Quelle& quelle, const QString& dateiName, SepaTransak
     SepaDokument d;
     std::optional<Lauf> lauf;
     const bool alsWin1252 = codierung == "windows-1252" || codierung == "cp1252";
-    lauf.emplace(quelle,
-                 alsUtf8          ? Modus::Utf8
-                     : alsWin1252 ? Modus::Win1252
-                                  : Modus::Dekodiert,
-                 d, abnehmer, codierung);
-    // From the first byte again as Windows-1252; whoever took transactions forgets them.
-    const auto nochmalAlsWin1252 = [&] {
+    // From the first byte again; whoever took transactions forgets them.
+    const auto vonVorn = [&] {
         quelle.vonVorn();
         d = SepaDokument();
         if (abnehmer)
             abnehmer->vonVorn();
-        lauf.emplace(quelle, Modus::Win1252, d, abnehmer);
-        lauf->lesen();
     };
-    lauf->lesen();
+    // Where the Schnellweg gives up, libxml2 reads the file again and decides.
+    const auto lesen = [&](Modus modus) {
+        lauf.emplace(quelle, modus, d, abnehmer, codierung, xmlLeser == SepaXmlLeser::Schnellweg);
+        lauf->lesen();
+        if (lauf->aufgegeben) {
+            vonVorn();
+            lauf.emplace(quelle, modus, d, abnehmer, codierung);
+            lauf->lesen();
+        }
+    };
+    const auto nochmalAlsWin1252 = [&] {
+        vonVorn();
+        lesen(Modus::Win1252);
+    };
+    lesen(alsUtf8 ? Modus::Utf8 : alsWin1252 ? Modus::Win1252 : Modus::Dekodiert);
     if (lauf->keinUtf8) {
         // Declared UTF-8, written in Windows-1252: what this program itself wrote when a field held an umlaut.
         nochmalAlsWin1252();
@@ -815,10 +1333,10 @@ SepaLayout sepaLayout(QByteArrayView bytes)
     return p.layout();
 }
 
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck)
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck, SepaXmlLeser xmlLeser)
 {
     SpeicherQuelle quelle(bytes, stueck);
-    return dokumentLesen(quelle, dateiName);
+    return dokumentLesen(quelle, dateiName, nullptr, xmlLeser);
 }
 
 namespace {

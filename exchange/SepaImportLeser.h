@@ -62,7 +62,8 @@ struct SepaDokument {
     std::vector<SepaNachricht> nachrichten; // every message of the file, in file order; never empty
 };
 
-// Parses the file with libxml2 (SAX2, pushed in pieces). The declared encoding is honoured: decoded here,
+// Parses the file in pieces: the common well-formed file by the program's own reader, anything else with
+// libxml2 (SAX2, pushed in pieces), which decides wherever the two could differ. The declared encoding is honoured: decoded here,
 // Windows-1252 by the program's own table, and a byte the encoding does not know refuses the file. A file
 // declared (or taken as) UTF-8 whose bytes are no UTF-8 is read as Windows-1252, the way this program's own
 // files were written. Every credit-transfer message of the file is read. A DOCTYPE is refused (nothing is
@@ -73,9 +74,15 @@ struct SepaDokument {
 // The pieces the bytes are read in and handed to the checks and to libxml2.
 inline constexpr qsizetype kSepaStueck = 64 * 1024;
 
+// Who reads the XML: the program's own reader for the common well-formed file (UTF-8 or Windows-1252), which
+// leaves everything else to libxml2 (the file is then read again from its start), or libxml2 alone. Both give
+// the same result; the fuzz target holds them to it.
+enum class SepaXmlLeser { Schnellweg, NurLibxml2 };
+
 // stueck: the size of the pieces (whether a file is read and what is read from it do not depend on it; tests
 // and the fuzz target vary it).
-SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck = kSepaStueck);
+SepaDokument sepaDokumentLesen(QByteArrayView bytes, const QString& dateiName, qsizetype stueck = kSepaStueck,
+                               SepaXmlLeser xmlLeser = SepaXmlLeser::Schnellweg);
 
 // The same straight from the file, read in pieces and never held whole (veldra-cli): first the recognition
 // test, which throws "<datei> ist keine Sepa-Datei"; an unreadable file throws its message too.

@@ -1,9 +1,11 @@
-// libFuzzer target over the SEPA import: recognition, layout choice, the libxml2 reader, the checks and the
-// placing of the records in every mode, and the reading that hands each record on as it is read. Any input must end in a result or a VeldraFehler, never in a crash.
+// libFuzzer target over the SEPA import: recognition, layout choice, the XML readers, the checks and the
+// placing of the records in every mode, and the reading that hands each record on as it is read. Any input must
+// end in a result or a VeldraFehler, never in a crash.
 // Whether a file is read, and every value read, must not depend on how the bytes are cut into pieces (of a
 // broken file libxml2 may name another of its faults first: the program always cuts alike, so a file always
-// gets the same message); no value read may hold a character XML forbids; a refused file leaves the list as
-// it was; after a placed file, count and total describe the list.
+// gets the same message); the program's own reader for the common case gives exactly what libxml2 alone gives,
+// the same values or the same message, at any size of the pieces; no value read may hold a character XML
+// forbids; a refused file leaves the list as it was; after a placed file, count and total describe the list.
 #include "exchange/SepaImport.h"
 #include "platform/Konvertierung.h"
 #include "platform/TextDatei.h"
@@ -131,6 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     (void)sepaLayout(bytes);
     const QString ganz = ergebnisText([&] { return sepaDokumentLesen(bytes, QStringLiteral("fuzz.xml")); });
     pruefen(ergebnisText([&] { return sepaDokumentLesen(bytes, QStringLiteral("fuzz.xml"), stueck); }) == ganz);
+    for (const qsizetype s : {kSepaStueck, stueck})
+        pruefen(testhilfe::vollerText([&] { return sepaDokumentLesen(bytes, QStringLiteral("fuzz.xml"), s); })
+                == testhilfe::vollerText(
+                    [&] { return sepaDokumentLesen(bytes, QStringLiteral("fuzz.xml"), s, SepaXmlLeser::NurLibxml2); }));
     weitergebenWieGanz(bytes);
 
     UeberweisungsListe liste;

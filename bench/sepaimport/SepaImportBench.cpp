@@ -93,13 +93,22 @@ void BM_SepaImportContainer(benchmark::State& state)
     importieren(state, "container.xml");
 }
 
-// The reader alone, without list and view: where the time of the import goes.
-void BM_SepaDokumentLesen(benchmark::State& state)
+// The reader alone, without list and view: where the time of the import goes. Also with libxml2 alone in
+// place of the program's own reader for the common case: what that reader saves.
+void dokumentLesen(benchmark::State& state, SepaXmlLeser xmlLeser)
 {
     const QByteArray bytes = dateiLesen(pfad("einzeilig.xml"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(sepaDokumentLesen(bytes, "einzeilig.xml").nachrichten.size());
+        benchmark::DoNotOptimize(sepaDokumentLesen(bytes, "einzeilig.xml", kSepaStueck, xmlLeser).nachrichten.size());
     maxRss(state);
+}
+void BM_SepaDokumentLesen(benchmark::State& state)
+{
+    dokumentLesen(state, SepaXmlLeser::Schnellweg);
+}
+void BM_SepaDokumentLesenNurLibxml2(benchmark::State& state)
+{
+    dokumentLesen(state, SepaXmlLeser::NurLibxml2);
 }
 
 // libxml2's own pace over the same bytes, pushed in the same pieces without a handler doing anything:
@@ -151,6 +160,7 @@ BENCHMARK(BM_SepaImportZeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SepaImportEineZeile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SepaImportContainer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SepaDokumentLesen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SepaDokumentLesenNurLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

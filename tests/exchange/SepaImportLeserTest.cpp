@@ -254,3 +254,127 @@ TEST(SepaImportLeser, AusDerDateiWieAusDemSpeicher)
     }
     EXPECT_THROW(sepaDokumentAusDatei(dir.filePath("fehlt.xml")), VeldraFehler);
 }
+
+TEST(SepaImportLeser, EigenerLeserWieLibxml2)
+{
+    // The program's own reader takes the common file and leaves the rest to libxml2: either way the values, or
+    // the message word for word, are those of libxml2 alone, at any size of the pieces. Each case changes a
+    // small file at one place: in a name, in the amount's tag, in the root's tag, before or after the root.
+    const QByteArray vorlage
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!--Erstellt-->\r\n"
+          "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.002.03\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"urn:x pain.xsd\">\r\n"
+          " <CstmrCdtTrfInitn>\r\n  <GrpHdr><NbOfTxs>2</NbOfTxs><InitgPty><Nm>Ersteller</Nm></InitgPty></GrpHdr>\r\n"
+          "  <PmtInf><PmtInfId>P1</PmtInfId><CtrlSum>3.00</CtrlSum><ReqdExctnDt>2026-01-02</ReqdExctnDt>"
+          "<Dbtr><Nm>Firma</Nm></Dbtr>\r\n"
+          "   <CdtTrfTxInf><Amt><InstdAmt Ccy=\"EUR\">1.00</InstdAmt></Amt><Cdtr><Nm>NAME</Nm></Cdtr>"
+          "<CdtrAcct><Id><IBAN>DE02120300000000202051</IBAN></Id></CdtrAcct>"
+          "<RmtInf><Ustrd>Lohn</Ustrd></RmtInf></CdtTrfTxInf>\r\n"
+          "   <CdtTrfTxInf><Amt><AMT></Amt><Cdtr><Nm>Zwei</Nm></Cdtr></CdtTrfTxInf>\r\n"
+          "  </PmtInf>\r\n </CstmrCdtTrfInitn>\r\n</Document>\r\nNACHHER";
+    struct Fall {
+        const char* wo;
+        QByteArray wert;
+    };
+    const QByteArray tief = QByteArray("<x>").repeated(300) + QByteArray("</x>").repeated(300);
+    const Fall faelle[] = {
+        {"NAME", "M\xc3\xbcller &amp; S\xc3\xb6hne &lt;&gt;&quot;&apos;"},
+        {"NAME", "Zeile\r\nzwei\rdrei\n\tvier"},
+        {"NAME", "a<!-- x - y -->b<!---->c"},
+        {"NAME", "a<!-- x -- y -->b"},
+        {"NAME", "a<!-- x --->b"},
+        {"NAME", "<b>fett</b> und <i/>leer<j\r\n k = 'v' />"},
+        {"NAME", "<![CDATA[a<b & c]]>"},
+        {"NAME", "a<?pi x?>b"},
+        {"NAME", "&#228;&#xE4;"},
+        {"NAME", "&e;"},
+        {"NAME", "a & b"},
+        {"NAME", "a ]] b ]> c"},
+        {"NAME", "a ]]> b"},
+        {"NAME", "a\x01z"},
+        {"NAME", "a\xef\xbf\xbe"},
+        {"NAME", "a\xef\xbf\xbd"},
+        {"NAME", "M\xfcller"}, // no UTF-8: read again as Windows-1252
+        {"NAME", "</Nm>"},
+        {"NAME", "<Nm>x</Nm >"},
+        {"NAME", "<Nm>x</Mn>"},
+        {"NAME", "< Nm>x</Nm>"},
+        {"NAME", "<p:b xmlns:p=\"urn:p\">x</p:b>"},
+        {"NAME", "<b:c>x</b:c>"},
+        {"NAME", "<n\xc3\xa4me>x</n\xc3\xa4me>"},
+        {"NAME", "<1a/>"},
+        {"NAME", "<a.b-c_d/>"},
+        {"NAME", tief.mid(0, 150 * 3) + tief.mid(tief.size() - 150 * 4)},
+        {"NAME", tief},
+        {"NAME", QByteArray(3 << 20, 'x')},
+        {"<AMT>", "<InstdAmt Ccy=\"EUR\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy='USD'>2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt\r\n Ccy = \"EUR\" >2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt>2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"EUR\" Ccy=\"EUR\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"EUR\"Ccy2=\"x\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"E&amp;R\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"E\tR\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"E<R\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"E>R\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=EUR>2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"EUR>2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt p:Ccy=\"USD\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt xmlns:p=\"urn:p\" p:Ccy=\"USD\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt xmlns:Ccy=\"urn:p\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"EUR\" xmlns=\"\">2.00</InstdAmt>"},
+        {"<AMT>", "<InstdAmt Ccy=\"EUR\"/>"},
+        {"<AMT>", "<InstdAmt Ccy=\"EUR\" / >2.00</InstdAmt>"},
+        {"xsi:schemaLocation", "xsi:schemaLocation=\"a\" xsi:schemaLocation"},
+        {"xsi:schemaLocation", "xsj:schemaLocation"},
+        {"xsi:schemaLocation", "xml:lang=\"de\" xsi:schemaLocation"},
+        {"xsi:schemaLocation", "xmlns:xml=\"urn:x\" xsi:schemaLocation"},
+        {"xsi:schemaLocation", "xmlns:p=\"\" xsi:schemaLocation"},
+        {"xmlns:xsi", "xmlns:xsi=\"urn:a\" xmlns:xsi"},
+        {"\r\nNACHHER", ""},
+        {"NACHHER", ""},
+        {"NACHHER", "<!-- danach -->\r\n"},
+        {"NACHHER", "<a/>"},
+        {"NACHHER", "<?pi?>"},
+        {"NACHHER", "</Document>"},
+        {"<!--Erstellt-->", "<!DOCTYPE Document>"},
+        {"<!--Erstellt-->", "<?pi x?>"},
+        {"<!--Erstellt-->", "x"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version='1.0' encoding='utf-8' standalone='yes'?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.1\" encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" standalone=\"no\" encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\"encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml  version = \"1.0\"  encoding = \"UTF-8\"  ?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", " <?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?XML version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>"},
+    };
+    const auto beide = [](const QByteArray& datei, qsizetype stueck) {
+        return std::pair{
+            testhilfe::vollerText([&] { return sepaDokumentLesen(datei, "f.xml", stueck); }),
+            testhilfe::vollerText([&] { return sepaDokumentLesen(datei, "f.xml", stueck, SepaXmlLeser::NurLibxml2); })};
+    };
+    for (const Fall& f : faelle) {
+        QByteArray datei = vorlage;
+        datei.replace(f.wo, f.wert).replace("NAME", "Name").replace("<AMT>", "<InstdAmt Ccy=\"EUR\">2.00</InstdAmt>");
+        datei.replace("NACHHER", "");
+        for (qsizetype stueck : {kSepaStueck, qsizetype(1), qsizetype(7)}) {
+            if (stueck < kSepaStueck && datei.size() > 100000)
+                continue; // the long name only in the program's pieces (libxml2 takes tiny ones slowly)
+            const auto [eigen, libxml2] = beide(datei, stueck);
+            EXPECT_EQ(eigen.toStdString(), libxml2.toStdString()) << stueck << " " << datei.left(600).toStdString();
+        }
+    }
+    // The file cut off anywhere.
+    const QByteArray datei = QByteArray(vorlage)
+                                 .replace("NAME", "A&amp;B")
+                                 .replace("NACHHER", "")
+                                 .replace("<AMT>", "<InstdAmt Ccy=\"EUR\">2.00</InstdAmt>");
+    for (qsizetype n = 0; n < datei.size(); ++n) {
+        const auto [eigen, libxml2] = beide(datei.left(n), kSepaStueck);
+        EXPECT_EQ(eigen.toStdString(), libxml2.toStdString()) << datei.left(n).toStdString();
+    }
+}

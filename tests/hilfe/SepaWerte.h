@@ -34,4 +34,24 @@ inline QString ergebnisText(const std::function<SepaDokument()>& lesen)
     }
 }
 
+// Every value read, those above and the rest (currencies, counts, whole rows), or the message: what the
+// program's own XML reader and libxml2 are compared by.
+inline QString vollerText(const std::function<SepaDokument()>& lesen)
+{
+    try {
+        const SepaDokument d = lesen();
+        QStringList teile = sepaWerte(d);
+        for (const SepaNachricht& n : d.nachrichten) {
+            teile << QString::number(n.anzahlGelesen) << QString::number(n.weitergegeben);
+            for (const SepaZahlungsblock& b : n.bloecke)
+                teile << b.anzahl.value_or("-") << QString::number(b.transaktionen);
+            for (const SepaTransaktion& t : n.transaktionen)
+                teile << t.waehrung << t.zellen.join(QChar(1));
+        }
+        return teile.join(QChar(0));
+    } catch (const VeldraFehler& f) {
+        return QStringLiteral("Fehler: ") + f.meldung();
+    }
+}
+
 } // namespace testhilfe
