@@ -24,6 +24,9 @@ constexpr quint32 kZipLokalerKopf = 0x04034b50; // before each member's data
 constexpr quint32 kZipVerzeichnisEintrag = 0x02014b50;
 constexpr quint32 kZipVerzeichnisEnde = 0x06054b50;
 
+// A row the scanner waits for beyond this is read by the parser instead (a row of thousands of columns).
+constexpr qsizetype kGroessteOffeneZeile = qsizetype(4) << 20;
+
 struct ZipEintrag {
     quint32 methode = 0, flags = 0;
     quint64 gepackt = 0, groesse = 0, lokal = 0;
@@ -209,6 +212,17 @@ public:
             m_ok = xmlParseChunk(m_ctxt, daten.data() + i, int(std::min(kStueck, daten.size() - i)), 0) == 0;
         pruefen();
     }
+    // The beginning of a member, up to the rows the scanner reads: true when the parser took every byte of it
+    // without a fault, as the UTF-8 of XML 1.0 that the scanner reads too. Nothing is judged here; a caller that
+    // gets false reads the member again from its start.
+    bool anfangOhneUrteil(QByteArrayView daten)
+    {
+        m_ok = xmlParseChunk(m_ctxt, daten.data(), int(daten.size()), 0) == 0;
+        const xmlParserInputPtr eingabe = m_ctxt->input;
+        return m_ok && !m_leser->doctype && m_ctxt->wellFormed && eingabe && eingabe->buf && !eingabe->buf->encoder
+            && xmlByteConsumed(m_ctxt) == long(daten.size())
+            && (!m_ctxt->version || std::strcmp(reinterpret_cast<const char*>(m_ctxt->version), "1.0") == 0);
+    }
     void ende()
     {
         if (m_ok)
@@ -236,6 +250,338 @@ private:
     bool m_ok = true;
 };
 
+// The rows of a worksheet are nearly all of a large workbook, and they are written in a small, regular part of
+// XML. This scanner reads exactly that part byte by byte and hands the reader the events the parser would
+// hand it, in the same order; where it meets anything else (a comment, a character reference, a carriage
+// return in a text, an attribute it does not know, bytes that are no UTF-8, ...) it gives up, and the member is
+// read again by the parser alone. It takes nothing the parser would refuse: each construct it takes is
+// well-formed by itself.
+class ZeilenScanner {
+public:
+    enum class Ergebnis { Fertig, MehrDaten, Unbekannt };
+
+    explicit ZeilenScanner(XmlLeser& leser) : m_leser(leser) { }
+
+    // Reads rows from p on; weiter: where the next call starts (before a row that is not whole yet, or at
+    // "</sheetData", which the parser reads again with all that follows).
+    Ergebnis scannen(const char* p, const char* e, const char*& weiter)
+    {
+        for (;;) {
+            p = leer(p, e);
+            if (!p)
+                return Ergebnis::Unbekannt;
+            weiter = p; // the blanks went out as text already
+            if (p == e)
+                return Ergebnis::MehrDaten;
+            if (e - p < 12)
+                return Ergebnis::MehrDaten;
+            if (std::memcmp(p, "</sheetData", 11) == 0)
+                return istLeer(p[11]) || p[11] == '>' ? Ergebnis::Fertig : Ergebnis::Unbekannt;
+            if (std::memcmp(p, "<row", 4) != 0 || !namensEnde(p[4]))
+                return Ergebnis::Unbekannt;
+            const Ergebnis r = zeile(p, e);
+            if (r != Ergebnis::Fertig)
+                return r;
+        }
+    }
+
+private:
+    static constexpr int kAttribute = 8;
+    static constexpr std::size_t kNamenLaenge = 16;
+    struct Attribute {
+        int anzahl = 0;
+        char namen[kAttribute][kNamenLaenge + 1];
+        std::size_t laengen[kAttribute];
+        const xmlChar* zeiger[5 * kAttribute];
+        XmlAttribute sicht() const { return {const_cast<const xmlChar**>(zeiger), anzahl}; }
+    };
+
+    static bool istLeer(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+    static bool namensEnde(char c) { return istLeer(c) || c == '>' || c == '/'; }
+    static const char* blanksUeberspringen(const char* p, const char* e)
+    {
+        while (p < e && istLeer(*p))
+            ++p;
+        return p;
+    }
+
+    // Blanks between elements go to the reader as text, as the parser gives them; a carriage return (which the
+    // parser would turn into a line feed) ends the scan. Null for that, else where the blanks end.
+    const char* leer(const char* p, const char* e)
+    {
+        const char* a = p;
+        while (p < e && (*p == ' ' || *p == '\n' || *p == '\t'))
+            ++p;
+        if (p < e && *p == '\r')
+            return nullptr;
+        if (p > a)
+            m_leser.text(a, int(p - a));
+        return p;
+    }
+
+    // The attributes after "<name" up to ">" or "/>": only plain names, each once, and values of printable
+    // ASCII without '<' and '&'. xmlSpace allows "xml:space" (of <t>), the only prefixed name taken.
+    static Ergebnis attributeLesen(const char*& p, const char* e, Attribute& a, bool& leerElement, bool xmlSpace)
+    {
+        a.anzahl = 0;
+        for (;;) {
+            const char* q = blanksUeberspringen(p, e);
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            if (*q == '>') {
+                leerElement = false;
+                p = q + 1;
+                return Ergebnis::Fertig;
+            }
+            if (*q == '/') {
+                if (q + 1 == e)
+                    return Ergebnis::MehrDaten;
+                if (q[1] != '>')
+                    return Ergebnis::Unbekannt;
+                leerElement = true;
+                p = q + 2;
+                return Ergebnis::Fertig;
+            }
+            if (q == p || a.anzahl == kAttribute) // attributes stand apart by blanks
+                return Ergebnis::Unbekannt;
+            const char* name = q;
+            if (!((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_'))
+                return Ergebnis::Unbekannt;
+            while (q < e
+                   && ((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || (*q >= '0' && *q <= '9') || *q == '_'))
+                ++q;
+            const char* lokal = name;
+            if (q < e && *q == ':') {
+                if (!xmlSpace || q - name != 3 || std::memcmp(name, "xml", 3) != 0 || e - q < 6
+                    || std::memcmp(q, ":space", 6) != 0)
+                    return Ergebnis::Unbekannt;
+                lokal = q + 1;
+                q += 6;
+            }
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            const std::size_t laenge = std::size_t(q - name);
+            // "xmlns…" declares a namespace: no attribute for the reader.
+            if (laenge > kNamenLaenge || (laenge >= 5 && std::memcmp(name, "xmlns", 5) == 0))
+                return Ergebnis::Unbekannt;
+            for (int i = 0; i < a.anzahl; ++i)
+                if (a.laengen[i] == laenge && std::memcmp(a.namen[i], name, laenge) == 0)
+                    return Ergebnis::Unbekannt; // the parser refuses an attribute given twice
+            q = blanksUeberspringen(q, e);
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            if (*q != '=')
+                return Ergebnis::Unbekannt;
+            q = blanksUeberspringen(q + 1, e);
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            const char quote = *q;
+            if (quote != '"' && quote != '\'')
+                return Ergebnis::Unbekannt;
+            const char* wert = ++q;
+            while (q < e && *q != quote) {
+                if (*q < 0x20 || *q > 0x7e || *q == '<' || *q == '&' || q - wert > 255)
+                    return Ergebnis::Unbekannt;
+                ++q;
+            }
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            const int i = a.anzahl++;
+            std::memcpy(a.namen[i], name, laenge);
+            a.namen[i][laenge] = 0;
+            a.laengen[i] = laenge;
+            a.zeiger[5 * i] = reinterpret_cast<const xmlChar*>(a.namen[i] + (lokal - name));
+            a.zeiger[5 * i + 1] = nullptr;
+            a.zeiger[5 * i + 2] = nullptr;
+            a.zeiger[5 * i + 3] = reinterpret_cast<const xmlChar*>(wert);
+            a.zeiger[5 * i + 4] = reinterpret_cast<const xmlChar*>(q);
+            if (lokal != name
+                && !(std::strcmp(a.namen[i], "xml:space") == 0
+                     && (std::string_view(wert, std::size_t(q - wert)) == "preserve"
+                         || std::string_view(wert, std::size_t(q - wert)) == "default")))
+                return Ergebnis::Unbekannt;
+            p = q + 1;
+        }
+    }
+
+    // The length of one character of valid UTF-8 that XML allows, or 0.
+    static int utf8Zeichen(const uchar* p, const uchar* e)
+    {
+        const uchar c = p[0];
+        const auto folge = [&](int i, uchar von, uchar bis) { return p + i < e && p[i] >= von && p[i] <= bis; };
+        if (c >= 0xc2 && c <= 0xdf)
+            return folge(1, 0x80, 0xbf) ? 2 : 0;
+        if (c >= 0xe0 && c <= 0xef) {
+            const uchar von = c == 0xe0 ? 0xa0 : 0x80, bis = c == 0xed ? 0x9f : 0xbf; // no surrogates
+            if (!folge(1, von, bis) || !folge(2, 0x80, 0xbf))
+                return 0;
+            return c == 0xef && p[1] == 0xbf && p[2] >= 0xbe ? 0 : 3; // U+FFFE and U+FFFF are no characters
+        }
+        if (c >= 0xf0 && c <= 0xf4) {
+            const uchar von = c == 0xf0 ? 0x90 : 0x80, bis = c == 0xf4 ? 0x8f : 0xbf;
+            return folge(1, von, bis) && folge(2, 0x80, 0xbf) && folge(3, 0x80, 0xbf) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    // The text of an element up to the next '<', to the reader with the five predefined entities replaced.
+    Ergebnis text(const char*& p, const char* e)
+    {
+        static constexpr struct {
+            const char* name;
+            int laenge;
+            const char* zeichen;
+        } kEntitaeten[] = {{"amp;", 4, "&"}, {"lt;", 3, "<"}, {"gt;", 3, ">"}, {"quot;", 5, "\""}, {"apos;", 5, "'"}};
+        const char* lauf = p;
+        const auto abgeben = [&](const char* bis) {
+            if (bis > lauf)
+                m_leser.text(lauf, int(bis - lauf));
+        };
+        while (p < e) {
+            const uchar c = uchar(*p);
+            if (c == '<') {
+                abgeben(p);
+                return Ergebnis::Fertig;
+            }
+            if (c >= 0x80) {
+                const int n = utf8Zeichen(reinterpret_cast<const uchar*>(p), reinterpret_cast<const uchar*>(e));
+                if (n == 0)
+                    return Ergebnis::Unbekannt;
+                p += n;
+            } else if (c == '&') {
+                abgeben(p);
+                ++p;
+                bool bekannt = false;
+                for (const auto& ent : kEntitaeten)
+                    if (e - p >= ent.laenge && std::memcmp(p, ent.name, std::size_t(ent.laenge)) == 0) {
+                        m_leser.text(ent.zeichen, 1);
+                        p += ent.laenge;
+                        bekannt = true;
+                        break;
+                    }
+                if (!bekannt)
+                    return Ergebnis::Unbekannt;
+                lauf = p;
+            } else if ((c < 0x20 && c != '\t' && c != '\n') || (c == ']' && e - p >= 3 && p[1] == ']' && p[2] == '>')) {
+                return Ergebnis::Unbekannt; // a control character, or "]]>", which no text may hold
+            } else {
+                ++p;
+            }
+        }
+        return Ergebnis::Unbekannt;
+    }
+
+    // "</name" blanks ">" at p.
+    static bool endTag(const char*& p, const char* e, std::string_view name)
+    {
+        if (std::size_t(e - p) < name.size() + 3 || p[0] != '<' || p[1] != '/'
+            || std::memcmp(p + 2, name.data(), name.size()) != 0)
+            return false;
+        const char* q = blanksUeberspringen(p + 2 + name.size(), e);
+        if (q == e || *q != '>')
+            return false;
+        p = q + 1;
+        return true;
+    }
+    static bool beginnt(const char* p, const char* e, std::string_view name)
+    {
+        return std::size_t(e - p) > name.size() + 1 && p[0] == '<' && std::memcmp(p + 1, name.data(), name.size()) == 0
+            && namensEnde(p[1 + name.size()]);
+    }
+
+    // An element of text only (<v>, <f>, <t>) at p.
+    Ergebnis textElement(const char*& p, const char* e, const char* name, bool mitAttributen, bool xmlSpace)
+    {
+        const std::size_t laenge = std::strlen(name);
+        p += 1 + laenge;
+        Attribute a;
+        bool leerElement = false;
+        if (attributeLesen(p, e, a, leerElement, xmlSpace) != Ergebnis::Fertig || (!mitAttributen && a.anzahl > 0))
+            return Ergebnis::Unbekannt;
+        m_leser.anfang(name, a.sicht());
+        if (!leerElement) {
+            if (text(p, e) != Ergebnis::Fertig || !endTag(p, e, std::string_view(name, laenge)))
+                return Ergebnis::Unbekannt;
+        }
+        m_leser.ende(name);
+        return Ergebnis::Fertig;
+    }
+
+    // An element of elements only (<c>, <is>) at p; kind reads one of them at p.
+    template <typename Kind>
+    Ergebnis behaelter(const char*& p, const char* e, const char* name, bool mitAttributen, const Kind& kind)
+    {
+        const std::size_t laenge = std::strlen(name);
+        p += 1 + laenge;
+        Attribute a;
+        bool leerElement = false;
+        if (attributeLesen(p, e, a, leerElement, false) != Ergebnis::Fertig || (!mitAttributen && a.anzahl > 0))
+            return Ergebnis::Unbekannt;
+        m_leser.anfang(name, a.sicht());
+        while (!leerElement) {
+            p = leer(p, e);
+            if (!p || p == e)
+                return Ergebnis::Unbekannt;
+            if (endTag(p, e, std::string_view(name, laenge)))
+                break;
+            if (kind() != Ergebnis::Fertig)
+                return Ergebnis::Unbekannt;
+        }
+        m_leser.ende(name);
+        return Ergebnis::Fertig;
+    }
+
+    // <c> with its value, formula and inline text.
+    Ergebnis zelle(const char*& p, const char* e)
+    {
+        return behaelter(p, e, "c", true, [&] {
+            if (beginnt(p, e, "v"))
+                return textElement(p, e, "v", false, false);
+            if (beginnt(p, e, "f"))
+                return textElement(p, e, "f", true, false);
+            if (beginnt(p, e, "is"))
+                return behaelter(p, e, "is", false, [&] {
+                    return beginnt(p, e, "t") ? textElement(p, e, "t", true, true) : Ergebnis::Unbekannt;
+                });
+            return Ergebnis::Unbekannt;
+        });
+    }
+
+    // One <row> at p: nothing goes to the reader before the row is whole in [p, e).
+    Ergebnis zeile(const char*& p, const char* e)
+    {
+        const char* q = p + 4;
+        Attribute a;
+        bool leerElement = false;
+        if (const Ergebnis r = attributeLesen(q, e, a, leerElement, false); r != Ergebnis::Fertig)
+            return r;
+        if (!leerElement) {
+            // No '<' may stand in a value or a text, so the first "</row" ends this row.
+            const char* ende = static_cast<const char*>(memmem(q, std::size_t(e - q), "</row", 5));
+            if (!ende)
+                return Ergebnis::MehrDaten;
+            ende = blanksUeberspringen(ende + 5, e);
+            if (ende == e)
+                return Ergebnis::MehrDaten;
+        }
+        m_leser.anfang("row", a.sicht());
+        p = q;
+        while (!leerElement) {
+            p = leer(p, e);
+            if (!p || p == e)
+                return Ergebnis::Unbekannt;
+            if (endTag(p, e, "row"))
+                break;
+            if (!beginnt(p, e, "c") || zelle(p, e) != Ergebnis::Fertig)
+                return Ergebnis::Unbekannt;
+        }
+        m_leser.ende("row");
+        return Ergebnis::Fertig;
+    }
+
+    XmlLeser& m_leser;
+};
+
 // The zip's members by name, unpacked into their readers with the bounds of a workbook.
 class Teile {
 public:
@@ -252,6 +598,74 @@ public:
             return false;
         XmlLauf lauf(leser, m_dateiName, name);
         entpacken(m_zip, it->second, m_dateiName, name, m_entpackt, [&](QByteArrayView d) { lauf.stueck(d); });
+        lauf.ende();
+        return true;
+    }
+    // The worksheet: its rows by the scanner, the rest by the parser. False when the scanner gave up; what the
+    // reader got is then to be thrown away, and the member read with lesen.
+    bool blattLesen(const QString& name, XmlLeser& leser, const bool& sheetDataGeoeffnet)
+    {
+        const auto it = m_verzeichnis.find(name.toStdString());
+        if (it == m_verzeichnis.end())
+            return false;
+        struct Aufgegeben { };
+        const qint64 vorher = m_entpackt;
+        XmlLauf lauf(leser, m_dateiName, name);
+        ZeilenScanner scanner(leser);
+        enum class Teil { Anfang, Zeilen, Rest } teil = Teil::Anfang;
+        QByteArray offen; // the beginning of a row not yet whole
+        const auto zeilen = [&](QByteArrayView d) {
+            const char* von = d.data();
+            const char* bis = von + d.size();
+            if (!offen.isEmpty()) {
+                offen.append(d);
+                von = offen.constData();
+                bis = von + offen.size();
+            }
+            const char* weiter = von;
+            switch (scanner.scannen(von, bis, weiter)) {
+            case ZeilenScanner::Ergebnis::Fertig:
+                teil = Teil::Rest;
+                lauf.stueck(QByteArrayView(weiter, bis - weiter));
+                offen.clear();
+                return;
+            case ZeilenScanner::Ergebnis::MehrDaten:
+                if (bis - weiter > kGroessteOffeneZeile)
+                    throw Aufgegeben{};
+                offen = QByteArray(weiter, bis - weiter);
+                return;
+            case ZeilenScanner::Ergebnis::Unbekannt: throw Aufgegeben{};
+            }
+        };
+        try {
+            entpacken(m_zip, it->second, m_dateiName, name, m_entpackt, [&](QByteArrayView d) {
+                switch (teil) {
+                case Teil::Anfang: {
+                    // The rows begin in the first piece of a sheet; elsewhere the parser reads all of it.
+                    teil = Teil::Rest;
+                    constexpr QByteArrayView kDaten("<sheetData>");
+                    const qsizetype stelle = d.indexOf(kDaten);
+                    if (stelle < 0) {
+                        lauf.stueck(d);
+                        return;
+                    }
+                    const qsizetype n = stelle + kDaten.size();
+                    if (!lauf.anfangOhneUrteil(d.first(n)) || !sheetDataGeoeffnet)
+                        throw Aufgegeben{};
+                    teil = Teil::Zeilen;
+                    zeilen(d.sliced(n));
+                    return;
+                }
+                case Teil::Zeilen: zeilen(d); return;
+                case Teil::Rest: lauf.stueck(d); return;
+                }
+            });
+            if (teil == Teil::Zeilen)
+                throw Aufgegeben{};
+        } catch (const Aufgegeben&) {
+            m_entpackt = vorher;
+            return false;
+        }
         lauf.ende();
         return true;
     }
@@ -430,6 +844,19 @@ struct FormatLeser : XmlLeser {
 // "B3" → row 3, column 1 (both -1 when broken).
 std::pair<int, int> zelleAusBezug(const std::string& bezug)
 {
+    // Nearly every reference is one to three letters and a row number: read in place, without a QString.
+    std::size_t i = 0;
+    int buchstaben = 0;
+    for (; i < bezug.size() && i < 3 && bezug[i] >= 'A' && bezug[i] <= 'Z'; ++i)
+        buchstaben = buchstaben * 26 + (bezug[i] - 'A' + 1);
+    if (i > 0 && i < bezug.size() && bezug.size() - i <= 7 && bezug[i] >= '1' && bezug[i] <= '9') {
+        int zeile = 0;
+        std::size_t k = i;
+        for (; k < bezug.size() && bezug[k] >= '0' && bezug[k] <= '9'; ++k)
+            zeile = zeile * 10 + (bezug[k] - '0');
+        if (k == bezug.size())
+            return {zeile, buchstaben - 1};
+    }
     const QString b = QString::fromStdString(bezug);
     qsizetype ende = 0;
     const int spalte = Mappe::spalteAusBezug(b, &ende);
@@ -458,6 +885,7 @@ struct BlattLeser : XmlLeser {
     bool hatFormel = false, hatWert = false, inWert = false, inInline = false, inT = false;
     int tiefeRph = 0;
     std::string wert;
+    bool sheetDataGeoeffnet = false; // the last event was the start of <sheetData>: the rows follow
 
     BlattLeser(const QString& name, Mappe::Speicher& s, const std::vector<QString>& t, const std::vector<bool>& d,
                bool d1904)
@@ -486,6 +914,7 @@ struct BlattLeser : XmlLeser {
     {
         // By the first letter, then the whole name: seven million elements in a sheet of 100,000 rows.
         const auto ist = [name](const char* n) { return name[0] == n[0] && std::strcmp(name, n) == 0; };
+        sheetDataGeoeffnet = ist("sheetData");
         if (ist("row")) {
             zeileAbschliessen();
             const std::string r = a["r"];
@@ -535,6 +964,7 @@ struct BlattLeser : XmlLeser {
     void ende(const char* name) override
     {
         const auto ist = [name](const char* n) { return name[0] == n[0] && std::strcmp(name, n) == 0; };
+        sheetDataGeoeffnet = false;
         if (ist("v")) {
             inWert = false;
         } else if (ist("is")) {
@@ -556,6 +986,7 @@ struct BlattLeser : XmlLeser {
 
     void text(const char* t, int n) override
     {
+        sheetDataGeoeffnet = false;
         if (inWert || inT)
             textAnhaengen(wert, t, n);
     }
@@ -606,7 +1037,9 @@ std::optional<QByteArray> zipEintrag(QByteArrayView zip, const QString& dateiNam
     return Teile(zip, dateiName).bytes(eintrag);
 }
 
-MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
+namespace {
+
+MappenBlatt xlsxLesenMit(QByteArrayView bytes, const QString& dateiName, bool zeilenScanner)
 {
     Teile teile(bytes, dateiName);
     Mappe::Speicher speicher(dateiName);
@@ -638,10 +1071,29 @@ MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
                 formate);
 
     const QString blattPfad = zielPfad(blattZiel->second, QStringLiteral("xl"));
-    BlattLeser blatt(dateiName, speicher, texte.texte, formate.datumsStil, mappenLeser.datum1904);
-    if (!teile.lesen(blattPfad, blatt))
-        beschaedigt(dateiName, blattPfad + QStringLiteral(" fehlt"));
-    Mappe::sortieren(blatt.blatt);
-    Mappe::verbundeneLeeren(blatt.blatt, std::move(blatt.verbunden));
-    return std::move(blatt.blatt);
+    // Each reading of the sheet counts its memory from what the other parts hold.
+    std::optional<Mappe::Speicher> blattSpeicher(speicher);
+    std::optional<BlattLeser> blatt;
+    blatt.emplace(dateiName, *blattSpeicher, texte.texte, formate.datumsStil, mappenLeser.datum1904);
+    if (!zeilenScanner || !teile.blattLesen(blattPfad, *blatt, blatt->sheetDataGeoeffnet)) {
+        blattSpeicher.emplace(speicher);
+        blatt.emplace(dateiName, *blattSpeicher, texte.texte, formate.datumsStil, mappenLeser.datum1904);
+        if (!teile.lesen(blattPfad, *blatt))
+            beschaedigt(dateiName, blattPfad + QStringLiteral(" fehlt"));
+    }
+    Mappe::sortieren(blatt->blatt);
+    Mappe::verbundeneLeeren(blatt->blatt, std::move(blatt->verbunden));
+    return std::move(blatt->blatt);
+}
+
+} // namespace
+
+MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
+{
+    return xlsxLesenMit(bytes, dateiName, true);
+}
+
+MappenBlatt xlsxLesenOhneZeilenScanner(QByteArrayView bytes, const QString& dateiName)
+{
+    return xlsxLesenMit(bytes, dateiName, false);
 }

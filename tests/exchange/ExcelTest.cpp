@@ -279,6 +279,97 @@ TEST(Xlsx, InlineTexteFormelnOhneWertUndDatumssysteme)
     EXPECT_EQ(werte(b1904.zeilen.at(0))[0], "4:01.01.1904");
 }
 
+// The rows of a sheet are read by a scanner of their own that gives up on anything outside the small part of XML
+// it takes; for any bytes, sheet or message must be what the XML parser alone gives.
+TEST(Xlsx, ZeilenScannerWieDerParserAllein)
+{
+    const auto ergebnis
+        = [](const std::function<MappenBlatt(QByteArrayView, const QString&)>& lesen, const QByteArray& bytes) {
+              QStringList e;
+              const QString meldung = meldungBei([&] {
+                  for (const MappenZeile& z : lesen(bytes, QStringLiteral("m.xlsx")).zeilen)
+                      e << QString::number(z.nummer) + u'|' + werte(z).join(u'|');
+              });
+              return meldung.isEmpty() ? e : QStringList{meldung};
+          };
+    const auto vergleichen = [&](const QByteArray& blattXml, const char* fall) {
+        const QByteArray bytes
+            = helfer::xlsx(blattXml, "<si><t>geteilt</t></si><si><t>zwei</t></si>",
+                           "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
+        EXPECT_EQ(ergebnis(xlsxLesen, bytes), ergebnis(xlsxLesenOhneZeilenScanner, bytes)) << fall << "\n"
+                                                                                           << blattXml.toStdString();
+    };
+    const QByteArray zeilen
+        = "<row r=\"1\" spans=\"1:7\"><c r=\"A1\" t=\"inlineStr\"><is><t>Müller &amp; Söhne &lt;&gt;&quot;&apos;</t>"
+          "</is></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" s=\"1\"><v>45358</v></c>"
+          "<c r=\"D1\"><f>A1+1</f><v>12.5</v></c><c r=\"E1\"><f t=\"shared\" si=\"0\"/></c><c r=\"F1\"/>"
+          "<c r=\"G1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a_x000D_b </t></is></c></row>\n"
+          "<row r='3' ><c r = 'A3' t='str' ><v >€ 𝄞 x</v ></c ><c><v/></c><c t=\"b\"><v>1</v></c><c><is/></c></row >"
+          "<row r=\"4\"/><row><c t=\"e\"><v>#N/A</v></c><c t=\"s\"><v>0</v></c></row>";
+    const struct {
+        const char* fall;
+        QByteArray xml;
+    } faelle[] = {
+        {"wie ein Tabellenprogramm schreibt", "<sheetData>" + zeilen + "</sheetData>"},
+        {"Leerzeichen und Folgendes",
+         "<sheetData>\n " + zeilen + " \n</sheetData ><mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells>"},
+        {"leer", "<sheetData></sheetData>"},
+        {"Kommentar davor", "<!-- <sheetData> --><sheetData>" + zeilen + "</sheetData>"},
+        {"Kommentar darin", "<sheetData><row r=\"1\"><!-- x --><c><v>1</v></c></row></sheetData>"},
+        {"Zeichenverweis", "<sheetData><row r=\"1\"><c t=\"str\"><v>a&#13;b&#x41;</v></c></row></sheetData>"},
+        {"Wagenrücklauf", "<sheetData><row r=\"1\"><c t=\"str\"><v>a\r\nb</v></c></row></sheetData>"},
+        {"Wagenrücklauf zwischen Zellen", "<sheetData><row r=\"1\">\r\n<c><v>1</v></c></row></sheetData>"},
+        {"unbekannte Entität", "<sheetData><row r=\"1\"><c t=\"str\"><v>&nbsp;</v></c></row></sheetData>"},
+        {"CDATA", "<sheetData><row r=\"1\"><c t=\"str\"><v><![CDATA[<x>]]></v></c></row></sheetData>"},
+        {"]]> im Text", "<sheetData><row r=\"1\"><c t=\"str\"><v>a]]>b</v></c></row></sheetData>"},
+        {"kein UTF-8", "<sheetData><row r=\"1\"><c t=\"str\"><v>M\xfcller</v></c></row></sheetData>"},
+        {"Ersatzzeichen", "<sheetData><row r=\"1\"><c t=\"str\"><v>\xed\xa0\x80</v></c></row></sheetData>"},
+        {"U+FFFE", "<sheetData><row r=\"1\"><c t=\"str\"><v>\xef\xbf\xbe</v></c></row></sheetData>"},
+        {"Steuerzeichen", "<sheetData><row r=\"1\"><c t=\"str\"><v>a\x01</v></c></row></sheetData>"},
+        {"Attribut doppelt", "<sheetData><row r=\"1\"><c r=\"A1\" r=\"B1\"><v>1</v></c></row></sheetData>"},
+        {"Attribute ohne Abstand", "<sheetData><row r=\"1\"><c r=\"A1\"s=\"1\"><v>1</v></c></row></sheetData>"},
+        {"< im Wert", "<sheetData><row r=\"1<\"><c><v>1</v></c></row></sheetData>"},
+        {"Präfix", "<sheetData><row r=\"1\" x14ac:dyDescent=\"0.25\"><c><v>1</v></c></row></sheetData>"},
+        {"Namensraum", "<sheetData><row r=\"1\" xmlns:a=\"urn:a\" a:r=\"5\"><c><v>1</v></c></row></sheetData>"},
+        {"xml:space falsch",
+         "<sheetData><row><c t=\"inlineStr\"><is><t xml:space=\"x\">a</t></is></c></row></sheetData>"},
+        {"Formatierter Text", "<sheetData><row><c t=\"inlineStr\"><is><r><t>a</t></r></is></c></row></sheetData>"},
+        {"falsches Ende", "<sheetData><row r=\"1\"><c><v>1</c></v></row></sheetData>"},
+        {"Ende fehlt", "<sheetData><row r=\"1\"><c><v>1</v></c></row>"},
+        {"Zeile nicht geschlossen", "<sheetData><row r=\"1\"><c><v>1</v></c></sheetData>"},
+        {"Text zwischen Zeilen", "<sheetData>x<row r=\"1\"><c><v>1</v></c></row></sheetData>"},
+        {"falsche Zeilennummer",
+         "<sheetData><row r=\"0\"><c><v>1</v></c></row><row r=\"1\"><c><v>1</c></row></sheetData>"},
+        {"falscher Zellbezug", "<sheetData><row r=\"1\"><c r=\"11\"><v>1</v></c></row></sheetData>"},
+        {"fehlender geteilter Text", "<sheetData><row r=\"1\"><c t=\"s\"><v>9</v></c></row></sheetData>"},
+        {"zweimal sheetData",
+         "<sheetData><row r=\"2\"><c><v>1</v></c></row></sheetData><sheetData><row "
+         "r=\"1\"><c><v>2</v></c></row></sheetData>"},
+    };
+    for (const auto& f : faelle)
+        vergleichen(f.xml, f.fall);
+
+    // Bytes changed at random in a sheet that reads well: each change either stays in what the scanner takes or
+    // makes it give up.
+    const QByteArray gut = "<sheetData>" + zeilen + "</sheetData><mergeCells><mergeCell ref=\"A3:A4\"/></mergeCells>";
+    const char zeichen[] = {'<', '>', '/', '&', ';', '"', '\'',   '=',    ' ',    '\r',   '\n',   ']',
+                            'r', 'c', 'v', 't', ':', '#', '\x00', '\x80', '\xc3', '\xbc', '\xef', '\xff'};
+    QRandomGenerator g(24);
+    for (int lauf = 0; lauf < 3000; ++lauf) {
+        QByteArray xml = gut;
+        for (int n = 1 + int(g.bounded(3)); n > 0; --n) {
+            const qsizetype stelle = 11 + qsizetype(g.bounded(int(xml.size() - 11)));
+            const char c = zeichen[g.bounded(int(sizeof zeichen))];
+            switch (g.bounded(3)) {
+            case 0: xml[stelle] = c; break;
+            case 1: xml.insert(stelle, c); break;
+            default: xml.remove(stelle, 1); break;
+            }
+        }
+        vergleichen(xml, "zufällig geändert");
+    }
+}
+
 // Merged ranges empty what they cover in one pass over the rows, however many there are; the slow reference looks
 // at every cell against every range.
 TEST(Mappe, VerbundeneZellenWieDieLangsameReferenz)
