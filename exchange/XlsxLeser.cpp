@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -162,26 +163,32 @@ public:
     {
         xmlSAXHandler h{};
         xmlSAXVersion(&h, 2);
-        h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                              int anzahl, int, const xmlChar** attribute) {
-            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)
-                ->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
+        h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int anzahlNs,
+                              const xmlChar** namensraeume, int anzahl, int, const xmlChar** attribute) {
+            auto* lauf = static_cast<XmlLauf*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+            ++lauf->m_tiefe;
+            for (int i = 0; i < anzahlNs; ++i)
+                if (namensraeume[2 * i])
+                    lauf->m_praefixe.emplace_back(lauf->m_tiefe, reinterpret_cast<const char*>(namensraeume[2 * i]));
+            lauf->m_leser->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
         };
         h.endElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*) {
-            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)->ende(reinterpret_cast<const char*>(local));
+            auto* lauf = static_cast<XmlLauf*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+            while (!lauf->m_praefixe.empty() && lauf->m_praefixe.back().first == lauf->m_tiefe)
+                lauf->m_praefixe.pop_back();
+            --lauf->m_tiefe;
+            lauf->m_leser->ende(reinterpret_cast<const char*>(local));
         };
         h.characters = [](void* ctx, const xmlChar* text, int laenge) {
-            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)->text(reinterpret_cast<const char*>(text), laenge);
+            static_cast<XmlLauf*>(static_cast<xmlParserCtxtPtr>(ctx)->_private)
+                ->m_leser->text(reinterpret_cast<const char*>(text), laenge);
         };
         h.cdataBlock = h.characters;
         // No part of a workbook has a DOCTYPE; one would declare entities that a value could be made of. The
         // reading ends before its internal subset, so nothing is ever declared.
         h.internalSubset = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
             auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)->doctype = true;
+            static_cast<XmlLauf*>(c->_private)->m_leser->doctype = true;
             xmlStopParser(c);
         };
         // Quiet: the outcome is judged by wellFormed, not by what libxml2 prints.
@@ -192,10 +199,15 @@ public:
         m_ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, nullptr);
         if (!m_ctxt)
             throw std::bad_alloc();
-        m_ctxt->_private = &leser;
+        m_ctxt->_private = this;
         m_leser = &leser;
         // Entities are never substituted and nothing is fetched: a workbook's XML needs neither.
         xmlCtxtUseOptions(m_ctxt, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    }
+    // A namespace prefix declared by one of the elements open now.
+    bool praefixGebunden(std::string_view praefix) const
+    {
+        return std::any_of(m_praefixe.begin(), m_praefixe.end(), [&](const auto& p) { return p.second == praefix; });
     }
     ~XmlLauf()
     {
@@ -248,6 +260,8 @@ private:
     xmlParserCtxtPtr m_ctxt = nullptr;
     XmlLeser* m_leser = nullptr;
     bool m_ok = true;
+    int m_tiefe = 0;
+    std::vector<std::pair<int, std::string>> m_praefixe; // declared by the open elements, with their depth
 };
 
 // The rows of a worksheet are nearly all of a large workbook, and they are written in a small, regular part of
@@ -260,7 +274,7 @@ class ZeilenScanner {
 public:
     enum class Ergebnis { Fertig, MehrDaten, Unbekannt };
 
-    explicit ZeilenScanner(XmlLeser& leser) : m_leser(leser) { }
+    ZeilenScanner(XmlLeser& leser, const XmlLauf& lauf) : m_leser(leser), m_lauf(lauf) { }
 
     // Reads rows from p on; weiter: where the next call starts (before a row that is not whole yet, or at
     // "</sheetData", which the parser reads again with all that follows).
@@ -319,11 +333,16 @@ private:
         return p;
     }
 
-    // The attributes after "<name" up to ">" or "/>": only plain names, each once, and values of printable
-    // ASCII without '<' and '&'. xmlSpace allows "xml:space" (of <t>), the only prefixed name taken.
-    static Ergebnis attributeLesen(const char*& p, const char* e, Attribute& a, bool& leerElement, bool xmlSpace)
+    // The attributes after "<name" up to ">" or "/>": plain names, each once, and values of printable ASCII
+    // without '<' and '&'. Of prefixed names only one an element, with a prefix an open element declared (as a
+    // spreadsheet program gives each row "x14ac:dyDescent"), and "xml:space" where xmlSpace allows it (<t>).
+    Ergebnis attributeLesen(const char*& p, const char* e, Attribute& a, bool& leerElement, bool xmlSpace) const
     {
         a.anzahl = 0;
+        bool praefix = false;
+        const auto namensZeichen = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        };
         for (;;) {
             const char* q = blanksUeberspringen(p, e);
             if (q == e)
@@ -347,16 +366,15 @@ private:
             const char* name = q;
             if (!((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_'))
                 return Ergebnis::Unbekannt;
-            while (q < e
-                   && ((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || (*q >= '0' && *q <= '9') || *q == '_'))
+            while (q < e && namensZeichen(*q))
                 ++q;
             const char* lokal = name;
             if (q < e && *q == ':') {
-                if (!xmlSpace || q - name != 3 || std::memcmp(name, "xml", 3) != 0 || e - q < 6
-                    || std::memcmp(q, ":space", 6) != 0)
+                lokal = ++q;
+                if (q == e || !((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_'))
                     return Ergebnis::Unbekannt;
-                lokal = q + 1;
-                q += 6;
+                while (q < e && namensZeichen(*q))
+                    ++q;
             }
             if (q == e)
                 return Ergebnis::MehrDaten;
@@ -386,6 +404,18 @@ private:
             }
             if (q == e)
                 return Ergebnis::MehrDaten;
+            if (lokal != name) {
+                const std::string_view p(name, std::size_t(lokal - 1 - name)), w(wert, std::size_t(q - wert));
+                if (p == "xml") {
+                    if (!xmlSpace || std::string_view(lokal, std::size_t(name + laenge - lokal)) != "space"
+                        || (w != "preserve" && w != "default"))
+                        return Ergebnis::Unbekannt;
+                } else if (praefix || !m_lauf.praefixGebunden(p)) {
+                    return Ergebnis::Unbekannt; // two such could name one attribute twice
+                } else {
+                    praefix = true;
+                }
+            }
             const int i = a.anzahl++;
             std::memcpy(a.namen[i], name, laenge);
             a.namen[i][laenge] = 0;
@@ -395,11 +425,6 @@ private:
             a.zeiger[5 * i + 2] = nullptr;
             a.zeiger[5 * i + 3] = reinterpret_cast<const xmlChar*>(wert);
             a.zeiger[5 * i + 4] = reinterpret_cast<const xmlChar*>(q);
-            if (lokal != name
-                && !(std::strcmp(a.namen[i], "xml:space") == 0
-                     && (std::string_view(wert, std::size_t(q - wert)) == "preserve"
-                         || std::string_view(wert, std::size_t(q - wert)) == "default")))
-                return Ergebnis::Unbekannt;
             p = q + 1;
         }
     }
@@ -580,6 +605,7 @@ private:
     }
 
     XmlLeser& m_leser;
+    const XmlLauf& m_lauf;
 };
 
 // The zip's members by name, unpacked into their readers with the bounds of a workbook.
@@ -611,31 +637,48 @@ public:
         struct Aufgegeben { };
         const qint64 vorher = m_entpackt;
         XmlLauf lauf(leser, m_dateiName, name);
-        ZeilenScanner scanner(leser);
+        ZeilenScanner scanner(leser, lauf);
         enum class Teil { Anfang, Zeilen, Rest } teil = Teil::Anfang;
         QByteArray offen; // the beginning of a row not yet whole
+        using E = ZeilenScanner::Ergebnis;
+        // Scans [von, bis); false when the rows have ended and the parser has read the rest.
+        const auto scannen = [&](const char* von, const char* bis, const char*& weiter) {
+            const E r = scanner.scannen(von, bis, weiter);
+            if (r == E::Unbekannt || (r == E::MehrDaten && bis - weiter > kGroessteOffeneZeile))
+                throw Aufgegeben{};
+            if (r == E::MehrDaten)
+                return true;
+            teil = Teil::Rest;
+            lauf.stueck(QByteArrayView(weiter, bis - weiter));
+            return false;
+        };
         const auto zeilen = [&](QByteArrayView d) {
-            const char* von = d.data();
-            const char* bis = von + d.size();
-            if (!offen.isEmpty()) {
-                offen.append(d);
-                von = offen.constData();
-                bis = von + offen.size();
+            // A row begun in the last piece is made whole with no more of this piece than it needs (copying
+            // every piece behind it would cost more than the scanning).
+            while (!offen.isEmpty() && !d.isEmpty()) {
+                const qsizetype alt = offen.size();
+                const qsizetype dazu = std::min(d.size(), std::max(alt, qsizetype(4096)));
+                offen.append(d.first(dazu));
+                const char* weiter = nullptr;
+                if (!scannen(offen.constData(), offen.constData() + offen.size(), weiter)) {
+                    lauf.stueck(d.sliced(dazu));
+                    offen.clear();
+                    return;
+                }
+                const qsizetype gelesen = weiter - offen.constData();
+                if (gelesen >= alt) { // the row is whole: on in the piece itself
+                    d = d.sliced(gelesen - alt);
+                    offen.clear();
+                    break;
+                }
+                offen.remove(0, gelesen);
+                d = d.sliced(dazu);
             }
-            const char* weiter = von;
-            switch (scanner.scannen(von, bis, weiter)) {
-            case ZeilenScanner::Ergebnis::Fertig:
-                teil = Teil::Rest;
-                lauf.stueck(QByteArrayView(weiter, bis - weiter));
-                offen.clear();
+            if (d.isEmpty())
                 return;
-            case ZeilenScanner::Ergebnis::MehrDaten:
-                if (bis - weiter > kGroessteOffeneZeile)
-                    throw Aufgegeben{};
-                offen = QByteArray(weiter, bis - weiter);
-                return;
-            case ZeilenScanner::Ergebnis::Unbekannt: throw Aufgegeben{};
-            }
+            const char* weiter = nullptr;
+            if (scannen(d.data(), d.data() + d.size(), weiter))
+                offen = QByteArray(weiter, d.data() + d.size() - weiter);
         };
         try {
             entpacken(m_zip, it->second, m_dateiName, name, m_entpackt, [&](QByteArrayView d) {

@@ -292,15 +292,23 @@ TEST(Xlsx, ZeilenScannerWieDerParserAllein)
               });
               return meldung.isEmpty() ? e : QStringList{meldung};
           };
-    const auto vergleichen = [&](const QByteArray& blattXml, const char* fall) {
-        const QByteArray bytes
-            = helfer::xlsx(blattXml, "<si><t>geteilt</t></si><si><t>zwei</t></si>",
-                           "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
-        EXPECT_EQ(ergebnis(xlsxLesen, bytes), ergebnis(xlsxLesenOhneZeilenScanner, bytes)) << fall << "\n"
-                                                                                           << blattXml.toStdString();
+    // Packed, the sheet comes a piece at a time, and its rows cross the pieces.
+    const auto vergleichen = [&](const QByteArray& blattXml, const char* fall, bool packen = false) {
+        auto teile = helfer::xlsxTeile(blattXml, "<si><t>geteilt</t></si><si><t>zwei</t></si>",
+                                       "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
+        helfer::teil(teile, "xl/worksheets/sheet1.xml").packen = packen;
+        const QByteArray bytes = helfer::zipTeile(teile);
+        EXPECT_EQ(ergebnis(xlsxLesen, bytes), ergebnis(xlsxLesenOhneZeilenScanner, bytes))
+            << fall << "\n"
+            << blattXml.left(2000).toStdString();
+    };
+    // Rows as a spreadsheet program writes them use a prefix the worksheet declares.
+    const auto x14ac = [](const QByteArray& xml) {
+        return "<a xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">" + xml + "</a>";
     };
     const QByteArray zeilen
-        = "<row r=\"1\" spans=\"1:7\"><c r=\"A1\" t=\"inlineStr\"><is><t>Müller &amp; Söhne &lt;&gt;&quot;&apos;</t>"
+        = "<row r=\"1\" spans=\"1:7\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" t=\"inlineStr\"><is><t>Müller &amp; Söhne "
+          "&lt;&gt;&quot;&apos;</t>"
           "</is></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" s=\"1\"><v>45358</v></c>"
           "<c r=\"D1\"><f>A1+1</f><v>12.5</v></c><c r=\"E1\"><f t=\"shared\" si=\"0\"/></c><c r=\"F1\"/>"
           "<c r=\"G1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a_x000D_b </t></is></c></row>\n"
@@ -310,11 +318,18 @@ TEST(Xlsx, ZeilenScannerWieDerParserAllein)
         const char* fall;
         QByteArray xml;
     } faelle[] = {
-        {"wie ein Tabellenprogramm schreibt", "<sheetData>" + zeilen + "</sheetData>"},
+        {"wie ein Tabellenprogramm schreibt", x14ac("<sheetData>" + zeilen + "</sheetData>")},
         {"Leerzeichen und Folgendes",
-         "<sheetData>\n " + zeilen + " \n</sheetData ><mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells>"},
+         x14ac("<sheetData>\n " + zeilen + " \n</sheetData ><mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells>")},
         {"leer", "<sheetData></sheetData>"},
-        {"Kommentar davor", "<!-- <sheetData> --><sheetData>" + zeilen + "</sheetData>"},
+        {"Kommentar davor", x14ac("<!-- <sheetData> --><sheetData>" + zeilen + "</sheetData>")},
+        {"Präfix nicht erklärt", "<sheetData>" + zeilen + "</sheetData>"},
+        {"Präfix erklärt und wieder geschlossen", "<a xmlns:x14ac=\"urn:x\"/><sheetData>" + zeilen + "</sheetData>"},
+        {"zwei Präfixe für ein Attribut",
+         "<a xmlns:p=\"urn:x\" xmlns:q=\"urn:x\"><sheetData><row p:h=\"1\" "
+         "q:h=\"2\"><c><v>1</v></c></row></sheetData></a>"},
+        {"Präfix mit Zellbezug",
+         "<a xmlns:p=\"urn:x\"><sheetData><row><c p:r=\"B7\" r=\"C1\"><v>1</v></c></row></sheetData></a>"},
         {"Kommentar darin", "<sheetData><row r=\"1\"><!-- x --><c><v>1</v></c></row></sheetData>"},
         {"Zeichenverweis", "<sheetData><row r=\"1\"><c t=\"str\"><v>a&#13;b&#x41;</v></c></row></sheetData>"},
         {"Wagenrücklauf", "<sheetData><row r=\"1\"><c t=\"str\"><v>a\r\nb</v></c></row></sheetData>"},
@@ -351,14 +366,16 @@ TEST(Xlsx, ZeilenScannerWieDerParserAllein)
 
     // Bytes changed at random in a sheet that reads well: each change either stays in what the scanner takes or
     // makes it give up.
-    const QByteArray gut = "<sheetData>" + zeilen + "</sheetData><mergeCells><mergeCell ref=\"A3:A4\"/></mergeCells>";
+    const QByteArray gut
+        = x14ac("<sheetData>" + zeilen + "</sheetData><mergeCells><mergeCell ref=\"A3:A4\"/></mergeCells>");
     const char zeichen[] = {'<', '>', '/', '&', ';', '"', '\'',   '=',    ' ',    '\r',   '\n',   ']',
                             'r', 'c', 'v', 't', ':', '#', '\x00', '\x80', '\xc3', '\xbc', '\xef', '\xff'};
+    const qsizetype anfang = gut.indexOf("<sheetData>") + 11; // the rows and what follows them
     QRandomGenerator g(24);
     for (int lauf = 0; lauf < 3000; ++lauf) {
         QByteArray xml = gut;
         for (int n = 1 + int(g.bounded(3)); n > 0; --n) {
-            const qsizetype stelle = 11 + qsizetype(g.bounded(int(xml.size() - 11)));
+            const qsizetype stelle = anfang + qsizetype(g.bounded(int(xml.size() - anfang)));
             const char c = zeichen[g.bounded(int(sizeof zeichen))];
             switch (g.bounded(3)) {
             case 0: xml[stelle] = c; break;
@@ -368,6 +385,24 @@ TEST(Xlsx, ZeilenScannerWieDerParserAllein)
         }
         vergleichen(xml, "zufällig geändert");
     }
+
+    // A sheet of several pieces: a row longer than the scanner's first look at the next piece lies across the
+    // first border; a row longer than the scanner waits for sends the sheet to the parser.
+    const auto grosseZeile = [](int nummer, int zellen) {
+        QByteArray z = "<row r=\"" + QByteArray::number(nummer) + "\">";
+        for (int s = 0; s < zellen; ++s)
+            z += "<c t=\"inlineStr\"><is><t>" + QByteArray::number(s) + " &amp; mehr</t></is></c>";
+        return z + "</row>";
+    };
+    QByteArray gross = "<sheetData>";
+    for (int r = 1; r <= 20000; ++r) {
+        if (gross.size() > 1000000 && gross.size() < 1000200)
+            gross += grosseZeile(r++, 4000);
+        gross += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"inlineStr\"><is><t>Empfänger " + QByteArray::number(r)
+            + "</t></is></c><c r=\"D" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r) + ".5</v></c></row>";
+    }
+    vergleichen(gross + "</sheetData>", "mehrere Stücke", true);
+    vergleichen(gross + grosseZeile(50000, 90000) + "</sheetData>", "eine Zeile über der Grenze", true);
 }
 
 // Merged ranges empty what they cover in one pass over the rows, however many there are; the slow reference looks
