@@ -104,7 +104,8 @@ TEST(MappeUmsetzen, ZahlenWerdenAufCentGerundetTexteFolgenDerBetragsregel)
         {zahl("1234.5"), "1.234,50"},   {zahl("1.005"), "1,01"}, // halves away from zero on the digits the file holds, not on the double
         {zahl("2.675"), "2,68"},        {zahl("0.125"), "0,13"},   {zahl("0.1249999"), "0,12"},
         {zahl("1.5E3"), "1.500,00"},    {zahl("1E-3"), "0,00"},    {zahl("999999999.99"), "999.999.999,99"},
-        {text("1.234,56"), "1.234,56"}, {text(" 12,5 "), "12,50"},
+        {text("1.234,56"), "1.234,56"}, {text(" 12,5 "), "12,50"}, {zahl("7"), "7,00"},
+        {zahl("0003.1"), "3,10"},       {zahl("12."), "12,00"},    {zahl("0.05"), "0,05"},
     };
     MappenBlatt blatt;
     int n = 1;
@@ -114,6 +115,11 @@ TEST(MappeUmsetzen, ZahlenWerdenAufCentGerundetTexteFolgenDerBetragsregel)
     ASSERT_EQ(liste.size(), 1 + int(std::size(faelle)));
     for (std::size_t i = 0; i < std::size(faelle); ++i)
         EXPECT_EQ(liste[int(i) + 1][3], QString::fromUtf8(faelle[i].betrag)) << i;
+
+    // Beyond the largest amount, with more digits than it has, or with a stray character: no amount.
+    for (const char* keiner : {"1000000000", "1000000000.00", "999999999999", "1234567890123", "1.5x", "1.234"})
+        EXPECT_EQ(Mappe::zahlAlsBetrag(QString::fromLatin1(keiner)).has_value(), QByteArray(keiner) == "1.234")
+            << keiner;
 
     // The total is the sum of the rounded amounts: 3 × 0,125 is 0,39, not 0,38.
     UeberweisungsListe l;
