@@ -708,6 +708,13 @@ public:
         } catch (const Aufgegeben&) {
             m_entpackt = vorher;
             return false;
+        } catch (const VeldraFehler&) {
+            // While the scanner reads, the parser alone may come to another message first: from the part of a row
+            // the scanner still holds when the unpacking fails, say. The parser's reading says which.
+            if (teil != Teil::Zeilen)
+                throw;
+            m_entpackt = vorher;
+            return false;
         }
         lauf.ende();
         return true;

@@ -299,10 +299,15 @@ TEST(Xlsx, ZeilenScannerWieDerParserAllein)
               return meldung.isEmpty() ? e : QStringList{meldung};
           };
     // Packed, the sheet comes a piece at a time, and its rows cross the pieces.
-    const auto vergleichen = [&](const QByteArray& blattXml, const char* fall, bool packen = false) {
+    // mehrAngegeben: bytes the zip's directory claims beyond what the sheet holds.
+    const auto vergleichen = [&](const QByteArray& blattXml, const char* fall, bool packen = false,
+                                 qint64 mehrAngegeben = 0) {
         auto teile = helfer::xlsxTeile(blattXml, "<si><t>geteilt</t></si><si><t>zwei</t></si>",
                                        "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
-        helfer::teil(teile, "xl/worksheets/sheet1.xml").packen = packen;
+        helfer::ZipTeil& blatt = helfer::teil(teile, "xl/worksheets/sheet1.xml");
+        blatt.packen = packen;
+        if (mehrAngegeben > 0)
+            blatt.angegeben = blatt.inhalt.size() + mehrAngegeben;
         const QByteArray bytes = helfer::zipTeile(teile);
         EXPECT_EQ(ergebnis(xlsxLesen, bytes), ergebnis(xlsxLesenOhneZeilenScanner, bytes))
             << fall << "\n"
@@ -369,6 +374,10 @@ TEST(Xlsx, ZeilenScannerWieDerParserAllein)
     };
     for (const auto& f : faelle)
         vergleichen(f.xml, f.fall);
+    // A sheet shorter than its directory claims, ending in a broken row the scanner still waits to see whole: the
+    // parser alone calls the row broken before the unpacking finds the sheet short (found by fuzzing).
+    vergleichen("<sheetData><row r=\"1\"><c><v>1</v></c></row><row r=\"3\"><c r=\"A r=\"3\"></sheetData>",
+                "zu kurz, Zeile kaputt", true, 43);
 
     // Bytes changed at random in a sheet that reads well: each change either stays in what the scanner takes or
     // makes it give up.
