@@ -240,6 +240,25 @@ std::optional<QString> zahlAlsText(QStringView text)
 
 std::optional<Betrag> zahlAlsBetrag(QStringView text)
 {
+    // Most amounts are plain digits with at most two decimals: read in place, nothing to round.
+    qsizetype i = 0;
+    std::int64_t einfach = 0;
+    for (; i < text.size() && i < 12 && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        einfach = einfach * 10 + (text[i].unicode() - u'0');
+    if (i > 0 && (i == text.size() || (text[i] == u'.' && text.size() - i >= 2 && text.size() - i <= 3))) {
+        einfach *= 100;
+        bool ziffern = true;
+        for (qsizetype k = i + 1, stelle = 10; k < text.size(); ++k, stelle /= 10) {
+            ziffern = ziffern && text[k] >= u'0' && text[k] <= u'9';
+            einfach += stelle * (text[k].unicode() - u'0');
+        }
+        if (ziffern) {
+            const Betrag b = Betrag::ausCent(einfach);
+            if (b > kHoechstbetrag)
+                return std::nullopt;
+            return b;
+        }
+    }
     const auto d = dezimalLesen(text);
     if (!d || d->negativ)
         return std::nullopt;
@@ -408,6 +427,9 @@ std::optional<Betrag> zelleAlsBetrag(const MappenZelle& z, Gruende& gruende)
 // Blanks and control characters out; the text itself (shared, not copied) when it has none.
 QString ohneLeerzeichen(const QString& text)
 {
+    // Printable ASCII is neither, and an IBAN is nothing else: no need to ask for each character's category.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }))
+        return text;
     const auto weg = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
     if (std::none_of(text.begin(), text.end(), weg))
         return text;

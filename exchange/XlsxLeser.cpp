@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,6 +24,9 @@ using Mappe::u32;
 constexpr quint32 kZipLokalerKopf = 0x04034b50; // before each member's data
 constexpr quint32 kZipVerzeichnisEintrag = 0x02014b50;
 constexpr quint32 kZipVerzeichnisEnde = 0x06054b50;
+
+// A row the scanner waits for beyond this is read by the parser instead (a row of thousands of columns).
+constexpr qsizetype kGroessteOffeneZeile = qsizetype(4) << 20;
 
 struct ZipEintrag {
     quint32 methode = 0, flags = 0;
@@ -159,26 +163,32 @@ public:
     {
         xmlSAXHandler h{};
         xmlSAXVersion(&h, 2);
-        h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                              int anzahl, int, const xmlChar** attribute) {
-            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)
-                ->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
+        h.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*, int anzahlNs,
+                              const xmlChar** namensraeume, int anzahl, int, const xmlChar** attribute) {
+            auto* lauf = static_cast<XmlLauf*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+            ++lauf->m_tiefe;
+            for (int i = 0; i < anzahlNs; ++i)
+                if (namensraeume[2 * i])
+                    lauf->m_praefixe.emplace_back(lauf->m_tiefe, reinterpret_cast<const char*>(namensraeume[2 * i]));
+            lauf->m_leser->anfang(reinterpret_cast<const char*>(local), XmlAttribute{attribute, anzahl});
         };
         h.endElementNs = [](void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*) {
-            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)->ende(reinterpret_cast<const char*>(local));
+            auto* lauf = static_cast<XmlLauf*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+            while (!lauf->m_praefixe.empty() && lauf->m_praefixe.back().first == lauf->m_tiefe)
+                lauf->m_praefixe.pop_back();
+            --lauf->m_tiefe;
+            lauf->m_leser->ende(reinterpret_cast<const char*>(local));
         };
         h.characters = [](void* ctx, const xmlChar* text, int laenge) {
-            auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)->text(reinterpret_cast<const char*>(text), laenge);
+            static_cast<XmlLauf*>(static_cast<xmlParserCtxtPtr>(ctx)->_private)
+                ->m_leser->text(reinterpret_cast<const char*>(text), laenge);
         };
         h.cdataBlock = h.characters;
         // No part of a workbook has a DOCTYPE; one would declare entities that a value could be made of. The
         // reading ends before its internal subset, so nothing is ever declared.
         h.internalSubset = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
             auto* c = static_cast<xmlParserCtxtPtr>(ctx);
-            static_cast<XmlLeser*>(c->_private)->doctype = true;
+            static_cast<XmlLauf*>(c->_private)->m_leser->doctype = true;
             xmlStopParser(c);
         };
         // Quiet: the outcome is judged by wellFormed, not by what libxml2 prints.
@@ -189,10 +199,15 @@ public:
         m_ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, nullptr);
         if (!m_ctxt)
             throw std::bad_alloc();
-        m_ctxt->_private = &leser;
+        m_ctxt->_private = this;
         m_leser = &leser;
         // Entities are never substituted and nothing is fetched: a workbook's XML needs neither.
         xmlCtxtUseOptions(m_ctxt, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    }
+    // A namespace prefix declared by one of the elements open now.
+    bool praefixGebunden(std::string_view praefix) const
+    {
+        return std::any_of(m_praefixe.begin(), m_praefixe.end(), [&](const auto& p) { return p.second == praefix; });
     }
     ~XmlLauf()
     {
@@ -208,6 +223,17 @@ public:
         for (qsizetype i = 0; m_ok && i < daten.size(); i += kStueck)
             m_ok = xmlParseChunk(m_ctxt, daten.data() + i, int(std::min(kStueck, daten.size() - i)), 0) == 0;
         pruefen();
+    }
+    // The beginning of a member, up to the rows the scanner reads: true when the parser took every byte of it
+    // without a fault, as the UTF-8 of XML 1.0 that the scanner reads too. Nothing is judged here; a caller that
+    // gets false reads the member again from its start.
+    bool anfangOhneUrteil(QByteArrayView daten)
+    {
+        m_ok = xmlParseChunk(m_ctxt, daten.data(), int(daten.size()), 0) == 0;
+        const xmlParserInputPtr eingabe = m_ctxt->input;
+        return m_ok && !m_leser->doctype && m_ctxt->wellFormed && eingabe && eingabe->buf && !eingabe->buf->encoder
+            && xmlByteConsumed(m_ctxt) == long(daten.size())
+            && (!m_ctxt->version || std::strcmp(reinterpret_cast<const char*>(m_ctxt->version), "1.0") == 0);
     }
     void ende()
     {
@@ -234,6 +260,352 @@ private:
     xmlParserCtxtPtr m_ctxt = nullptr;
     XmlLeser* m_leser = nullptr;
     bool m_ok = true;
+    int m_tiefe = 0;
+    std::vector<std::pair<int, std::string>> m_praefixe; // declared by the open elements, with their depth
+};
+
+// The rows of a worksheet are nearly all of a large workbook, and they are written in a small, regular part of
+// XML. This scanner reads exactly that part byte by byte and hands the reader the events the parser would
+// hand it, in the same order; where it meets anything else (a comment, a character reference, a carriage
+// return in a text, an attribute it does not know, bytes that are no UTF-8, ...) it gives up, and the member is
+// read again by the parser alone. It takes nothing the parser would refuse: each construct it takes is
+// well-formed by itself.
+class ZeilenScanner {
+public:
+    enum class Ergebnis { Fertig, MehrDaten, Unbekannt };
+
+    ZeilenScanner(XmlLeser& leser, const XmlLauf& lauf) : m_leser(leser), m_lauf(lauf) { }
+
+    // Reads rows from p on; weiter: where the next call starts (before a row that is not whole yet, or at
+    // "</sheetData", which the parser reads again with all that follows).
+    Ergebnis scannen(const char* p, const char* e, const char*& weiter)
+    {
+        for (;;) {
+            p = leer(p, e);
+            if (!p)
+                return Ergebnis::Unbekannt;
+            weiter = p; // the blanks went out as text already
+            if (p == e)
+                return Ergebnis::MehrDaten;
+            if (e - p < 12)
+                return Ergebnis::MehrDaten;
+            if (std::memcmp(p, "</sheetData", 11) == 0)
+                return istLeer(p[11]) || p[11] == '>' ? Ergebnis::Fertig : Ergebnis::Unbekannt;
+            if (std::memcmp(p, "<row", 4) != 0 || !namensEnde(p[4]))
+                return Ergebnis::Unbekannt;
+            const Ergebnis r = zeile(p, e);
+            if (r != Ergebnis::Fertig)
+                return r;
+        }
+    }
+
+private:
+    static constexpr int kAttribute = 8;
+    static constexpr std::size_t kNamenLaenge = 16;
+    struct Attribute {
+        int anzahl = 0;
+        char namen[kAttribute][kNamenLaenge + 1];
+        std::size_t laengen[kAttribute];
+        const xmlChar* zeiger[5 * kAttribute];
+        XmlAttribute sicht() const { return {const_cast<const xmlChar**>(zeiger), anzahl}; }
+    };
+
+    static bool istLeer(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+    static bool namensEnde(char c) { return istLeer(c) || c == '>' || c == '/'; }
+    static const char* blanksUeberspringen(const char* p, const char* e)
+    {
+        while (p < e && istLeer(*p))
+            ++p;
+        return p;
+    }
+
+    // Blanks between elements go to the reader as text, as the parser gives them; a carriage return (which the
+    // parser would turn into a line feed) ends the scan. Null for that, else where the blanks end.
+    const char* leer(const char* p, const char* e)
+    {
+        const char* a = p;
+        while (p < e && (*p == ' ' || *p == '\n' || *p == '\t'))
+            ++p;
+        if (p < e && *p == '\r')
+            return nullptr;
+        if (p > a)
+            m_leser.text(a, int(p - a));
+        return p;
+    }
+
+    // The attributes after "<name" up to ">" or "/>": plain names, each once, and values of printable ASCII
+    // without '<' and '&'. Of prefixed names only one an element, with a prefix an open element declared (as a
+    // spreadsheet program gives each row "x14ac:dyDescent"), and "xml:space" where xmlSpace allows it (<t>).
+    Ergebnis attributeLesen(const char*& p, const char* e, Attribute& a, bool& leerElement, bool xmlSpace) const
+    {
+        a.anzahl = 0;
+        bool praefix = false;
+        const auto namensZeichen = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        };
+        for (;;) {
+            const char* q = blanksUeberspringen(p, e);
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            if (*q == '>') {
+                leerElement = false;
+                p = q + 1;
+                return Ergebnis::Fertig;
+            }
+            if (*q == '/') {
+                if (q + 1 == e)
+                    return Ergebnis::MehrDaten;
+                if (q[1] != '>')
+                    return Ergebnis::Unbekannt;
+                leerElement = true;
+                p = q + 2;
+                return Ergebnis::Fertig;
+            }
+            if (q == p || a.anzahl == kAttribute) // attributes stand apart by blanks
+                return Ergebnis::Unbekannt;
+            const char* name = q;
+            if (!((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_'))
+                return Ergebnis::Unbekannt;
+            while (q < e && namensZeichen(*q))
+                ++q;
+            const char* lokal = name;
+            if (q < e && *q == ':') {
+                lokal = ++q;
+                if (q == e || !((*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_'))
+                    return Ergebnis::Unbekannt;
+                while (q < e && namensZeichen(*q))
+                    ++q;
+            }
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            const std::size_t laenge = std::size_t(q - name);
+            // "xmlns…" declares a namespace: no attribute for the reader.
+            if (laenge > kNamenLaenge || (laenge >= 5 && std::memcmp(name, "xmlns", 5) == 0))
+                return Ergebnis::Unbekannt;
+            for (int i = 0; i < a.anzahl; ++i)
+                if (a.laengen[i] == laenge && std::memcmp(a.namen[i], name, laenge) == 0)
+                    return Ergebnis::Unbekannt; // the parser refuses an attribute given twice
+            q = blanksUeberspringen(q, e);
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            if (*q != '=')
+                return Ergebnis::Unbekannt;
+            q = blanksUeberspringen(q + 1, e);
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            const char quote = *q;
+            if (quote != '"' && quote != '\'')
+                return Ergebnis::Unbekannt;
+            const char* wert = ++q;
+            while (q < e && *q != quote) {
+                if (*q < 0x20 || *q > 0x7e || *q == '<' || *q == '&' || q - wert > 255)
+                    return Ergebnis::Unbekannt;
+                ++q;
+            }
+            if (q == e)
+                return Ergebnis::MehrDaten;
+            if (lokal != name) {
+                const std::string_view p(name, std::size_t(lokal - 1 - name)), w(wert, std::size_t(q - wert));
+                if (p == "xml") {
+                    if (!xmlSpace || std::string_view(lokal, std::size_t(name + laenge - lokal)) != "space"
+                        || (w != "preserve" && w != "default"))
+                        return Ergebnis::Unbekannt;
+                } else if (praefix || !m_lauf.praefixGebunden(p)) {
+                    return Ergebnis::Unbekannt; // two such could name one attribute twice
+                } else {
+                    praefix = true;
+                }
+            }
+            const int i = a.anzahl++;
+            std::memcpy(a.namen[i], name, laenge);
+            a.namen[i][laenge] = 0;
+            a.laengen[i] = laenge;
+            a.zeiger[5 * i] = reinterpret_cast<const xmlChar*>(a.namen[i] + (lokal - name));
+            a.zeiger[5 * i + 1] = nullptr;
+            a.zeiger[5 * i + 2] = nullptr;
+            a.zeiger[5 * i + 3] = reinterpret_cast<const xmlChar*>(wert);
+            a.zeiger[5 * i + 4] = reinterpret_cast<const xmlChar*>(q);
+            p = q + 1;
+        }
+    }
+
+    // The length of one character of valid UTF-8 that XML allows, or 0.
+    static int utf8Zeichen(const uchar* p, const uchar* e)
+    {
+        const uchar c = p[0];
+        const auto folge = [&](int i, uchar von, uchar bis) { return p + i < e && p[i] >= von && p[i] <= bis; };
+        if (c >= 0xc2 && c <= 0xdf)
+            return folge(1, 0x80, 0xbf) ? 2 : 0;
+        if (c >= 0xe0 && c <= 0xef) {
+            const uchar von = c == 0xe0 ? 0xa0 : 0x80, bis = c == 0xed ? 0x9f : 0xbf; // no surrogates
+            if (!folge(1, von, bis) || !folge(2, 0x80, 0xbf))
+                return 0;
+            return c == 0xef && p[1] == 0xbf && p[2] >= 0xbe ? 0 : 3; // U+FFFE and U+FFFF are no characters
+        }
+        if (c >= 0xf0 && c <= 0xf4) {
+            const uchar von = c == 0xf0 ? 0x90 : 0x80, bis = c == 0xf4 ? 0x8f : 0xbf;
+            return folge(1, von, bis) && folge(2, 0x80, 0xbf) && folge(3, 0x80, 0xbf) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    // The text of an element up to the next '<', to the reader with the five predefined entities replaced.
+    Ergebnis text(const char*& p, const char* e)
+    {
+        static constexpr struct {
+            const char* name;
+            int laenge;
+            const char* zeichen;
+        } kEntitaeten[] = {{"amp;", 4, "&"}, {"lt;", 3, "<"}, {"gt;", 3, ">"}, {"quot;", 5, "\""}, {"apos;", 5, "'"}};
+        const char* lauf = p;
+        const auto abgeben = [&](const char* bis) {
+            if (bis > lauf)
+                m_leser.text(lauf, int(bis - lauf));
+        };
+        while (p < e) {
+            const uchar c = uchar(*p);
+            if (c == '<') {
+                abgeben(p);
+                return Ergebnis::Fertig;
+            }
+            if (c >= 0x80) {
+                const int n = utf8Zeichen(reinterpret_cast<const uchar*>(p), reinterpret_cast<const uchar*>(e));
+                if (n == 0)
+                    return Ergebnis::Unbekannt;
+                p += n;
+            } else if (c == '&') {
+                abgeben(p);
+                ++p;
+                bool bekannt = false;
+                for (const auto& ent : kEntitaeten)
+                    if (e - p >= ent.laenge && std::memcmp(p, ent.name, std::size_t(ent.laenge)) == 0) {
+                        m_leser.text(ent.zeichen, 1);
+                        p += ent.laenge;
+                        bekannt = true;
+                        break;
+                    }
+                if (!bekannt)
+                    return Ergebnis::Unbekannt;
+                lauf = p;
+            } else if ((c < 0x20 && c != '\t' && c != '\n') || (c == ']' && e - p >= 3 && p[1] == ']' && p[2] == '>')) {
+                return Ergebnis::Unbekannt; // a control character, or "]]>", which no text may hold
+            } else {
+                ++p;
+            }
+        }
+        return Ergebnis::Unbekannt;
+    }
+
+    // "</name" blanks ">" at p.
+    static bool endTag(const char*& p, const char* e, std::string_view name)
+    {
+        if (std::size_t(e - p) < name.size() + 3 || p[0] != '<' || p[1] != '/'
+            || std::memcmp(p + 2, name.data(), name.size()) != 0)
+            return false;
+        const char* q = blanksUeberspringen(p + 2 + name.size(), e);
+        if (q == e || *q != '>')
+            return false;
+        p = q + 1;
+        return true;
+    }
+    static bool beginnt(const char* p, const char* e, std::string_view name)
+    {
+        return std::size_t(e - p) > name.size() + 1 && p[0] == '<' && std::memcmp(p + 1, name.data(), name.size()) == 0
+            && namensEnde(p[1 + name.size()]);
+    }
+
+    // An element of text only (<v>, <f>, <t>) at p.
+    Ergebnis textElement(const char*& p, const char* e, const char* name, bool mitAttributen, bool xmlSpace)
+    {
+        const std::size_t laenge = std::strlen(name);
+        p += 1 + laenge;
+        Attribute a;
+        bool leerElement = false;
+        if (attributeLesen(p, e, a, leerElement, xmlSpace) != Ergebnis::Fertig || (!mitAttributen && a.anzahl > 0))
+            return Ergebnis::Unbekannt;
+        m_leser.anfang(name, a.sicht());
+        if (!leerElement) {
+            if (text(p, e) != Ergebnis::Fertig || !endTag(p, e, std::string_view(name, laenge)))
+                return Ergebnis::Unbekannt;
+        }
+        m_leser.ende(name);
+        return Ergebnis::Fertig;
+    }
+
+    // An element of elements only (<c>, <is>) at p; kind reads one of them at p.
+    template <typename Kind>
+    Ergebnis behaelter(const char*& p, const char* e, const char* name, bool mitAttributen, const Kind& kind)
+    {
+        const std::size_t laenge = std::strlen(name);
+        p += 1 + laenge;
+        Attribute a;
+        bool leerElement = false;
+        if (attributeLesen(p, e, a, leerElement, false) != Ergebnis::Fertig || (!mitAttributen && a.anzahl > 0))
+            return Ergebnis::Unbekannt;
+        m_leser.anfang(name, a.sicht());
+        while (!leerElement) {
+            p = leer(p, e);
+            if (!p || p == e)
+                return Ergebnis::Unbekannt;
+            if (endTag(p, e, std::string_view(name, laenge)))
+                break;
+            if (kind() != Ergebnis::Fertig)
+                return Ergebnis::Unbekannt;
+        }
+        m_leser.ende(name);
+        return Ergebnis::Fertig;
+    }
+
+    // <c> with its value, formula and inline text.
+    Ergebnis zelle(const char*& p, const char* e)
+    {
+        return behaelter(p, e, "c", true, [&] {
+            if (beginnt(p, e, "v"))
+                return textElement(p, e, "v", false, false);
+            if (beginnt(p, e, "f"))
+                return textElement(p, e, "f", true, false);
+            if (beginnt(p, e, "is"))
+                return behaelter(p, e, "is", false, [&] {
+                    return beginnt(p, e, "t") ? textElement(p, e, "t", true, true) : Ergebnis::Unbekannt;
+                });
+            return Ergebnis::Unbekannt;
+        });
+    }
+
+    // One <row> at p: nothing goes to the reader before the row is whole in [p, e).
+    Ergebnis zeile(const char*& p, const char* e)
+    {
+        const char* q = p + 4;
+        Attribute a;
+        bool leerElement = false;
+        if (const Ergebnis r = attributeLesen(q, e, a, leerElement, false); r != Ergebnis::Fertig)
+            return r;
+        if (!leerElement) {
+            // No '<' may stand in a value or a text, so the first "</row" ends this row.
+            const char* ende = static_cast<const char*>(memmem(q, std::size_t(e - q), "</row", 5));
+            if (!ende)
+                return Ergebnis::MehrDaten;
+            ende = blanksUeberspringen(ende + 5, e);
+            if (ende == e)
+                return Ergebnis::MehrDaten;
+        }
+        m_leser.anfang("row", a.sicht());
+        p = q;
+        while (!leerElement) {
+            p = leer(p, e);
+            if (!p || p == e)
+                return Ergebnis::Unbekannt;
+            if (endTag(p, e, "row"))
+                break;
+            if (!beginnt(p, e, "c") || zelle(p, e) != Ergebnis::Fertig)
+                return Ergebnis::Unbekannt;
+        }
+        m_leser.ende("row");
+        return Ergebnis::Fertig;
+    }
+
+    XmlLeser& m_leser;
+    const XmlLauf& m_lauf;
 };
 
 // The zip's members by name, unpacked into their readers with the bounds of a workbook.
@@ -252,6 +624,98 @@ public:
             return false;
         XmlLauf lauf(leser, m_dateiName, name);
         entpacken(m_zip, it->second, m_dateiName, name, m_entpackt, [&](QByteArrayView d) { lauf.stueck(d); });
+        lauf.ende();
+        return true;
+    }
+    // The worksheet: its rows by the scanner, the rest by the parser. False when the scanner gave up; what the
+    // reader got is then to be thrown away, and the member read with lesen.
+    bool blattLesen(const QString& name, XmlLeser& leser, const bool& sheetDataGeoeffnet)
+    {
+        const auto it = m_verzeichnis.find(name.toStdString());
+        if (it == m_verzeichnis.end())
+            return false;
+        struct Aufgegeben { };
+        const qint64 vorher = m_entpackt;
+        XmlLauf lauf(leser, m_dateiName, name);
+        ZeilenScanner scanner(leser, lauf);
+        enum class Teil { Anfang, Zeilen, Rest } teil = Teil::Anfang;
+        QByteArray offen; // the beginning of a row not yet whole
+        using E = ZeilenScanner::Ergebnis;
+        // Scans [von, bis); false when the rows have ended and the parser has read the rest.
+        const auto scannen = [&](const char* von, const char* bis, const char*& weiter) {
+            const E r = scanner.scannen(von, bis, weiter);
+            if (r == E::Unbekannt || (r == E::MehrDaten && bis - weiter > kGroessteOffeneZeile))
+                throw Aufgegeben{};
+            if (r == E::MehrDaten)
+                return true;
+            teil = Teil::Rest;
+            lauf.stueck(QByteArrayView(weiter, bis - weiter));
+            return false;
+        };
+        const auto zeilen = [&](QByteArrayView d) {
+            // A row begun in the last piece is made whole with no more of this piece than it needs (copying
+            // every piece behind it would cost more than the scanning).
+            while (!offen.isEmpty() && !d.isEmpty()) {
+                const qsizetype alt = offen.size();
+                const qsizetype dazu = std::min(d.size(), std::max(alt, qsizetype(4096)));
+                offen.append(d.first(dazu));
+                const char* weiter = nullptr;
+                if (!scannen(offen.constData(), offen.constData() + offen.size(), weiter)) {
+                    lauf.stueck(d.sliced(dazu));
+                    offen.clear();
+                    return;
+                }
+                const qsizetype gelesen = weiter - offen.constData();
+                if (gelesen >= alt) { // the row is whole: on in the piece itself
+                    d = d.sliced(gelesen - alt);
+                    offen.clear();
+                    break;
+                }
+                offen.remove(0, gelesen);
+                d = d.sliced(dazu);
+            }
+            if (d.isEmpty())
+                return;
+            const char* weiter = nullptr;
+            if (scannen(d.data(), d.data() + d.size(), weiter))
+                offen = QByteArray(weiter, d.data() + d.size() - weiter);
+        };
+        try {
+            entpacken(m_zip, it->second, m_dateiName, name, m_entpackt, [&](QByteArrayView d) {
+                switch (teil) {
+                case Teil::Anfang: {
+                    // The rows begin in the first piece of a sheet; elsewhere the parser reads all of it.
+                    teil = Teil::Rest;
+                    constexpr QByteArrayView kDaten("<sheetData>");
+                    const qsizetype stelle = d.indexOf(kDaten);
+                    if (stelle < 0) {
+                        lauf.stueck(d);
+                        return;
+                    }
+                    const qsizetype n = stelle + kDaten.size();
+                    if (!lauf.anfangOhneUrteil(d.first(n)) || !sheetDataGeoeffnet)
+                        throw Aufgegeben{};
+                    teil = Teil::Zeilen;
+                    zeilen(d.sliced(n));
+                    return;
+                }
+                case Teil::Zeilen: zeilen(d); return;
+                case Teil::Rest: lauf.stueck(d); return;
+                }
+            });
+            if (teil == Teil::Zeilen)
+                throw Aufgegeben{};
+        } catch (const Aufgegeben&) {
+            m_entpackt = vorher;
+            return false;
+        } catch (const VeldraFehler&) {
+            // While the scanner reads, the parser alone may come to another message first: from the part of a row
+            // the scanner still holds when the unpacking fails, say. The parser's reading says which.
+            if (teil != Teil::Zeilen)
+                throw;
+            m_entpackt = vorher;
+            return false;
+        }
         lauf.ende();
         return true;
     }
@@ -430,6 +894,19 @@ struct FormatLeser : XmlLeser {
 // "B3" → row 3, column 1 (both -1 when broken).
 std::pair<int, int> zelleAusBezug(const std::string& bezug)
 {
+    // Nearly every reference is one to three letters and a row number: read in place, without a QString.
+    std::size_t i = 0;
+    int buchstaben = 0;
+    for (; i < bezug.size() && i < 3 && bezug[i] >= 'A' && bezug[i] <= 'Z'; ++i)
+        buchstaben = buchstaben * 26 + (bezug[i] - 'A' + 1);
+    if (i > 0 && i < bezug.size() && bezug.size() - i <= 7 && bezug[i] >= '1' && bezug[i] <= '9') {
+        int zeile = 0;
+        std::size_t k = i;
+        for (; k < bezug.size() && bezug[k] >= '0' && bezug[k] <= '9'; ++k)
+            zeile = zeile * 10 + (bezug[k] - '0');
+        if (k == bezug.size())
+            return {zeile, buchstaben - 1};
+    }
     const QString b = QString::fromStdString(bezug);
     qsizetype ende = 0;
     const int spalte = Mappe::spalteAusBezug(b, &ende);
@@ -458,6 +935,7 @@ struct BlattLeser : XmlLeser {
     bool hatFormel = false, hatWert = false, inWert = false, inInline = false, inT = false;
     int tiefeRph = 0;
     std::string wert;
+    bool sheetDataGeoeffnet = false; // the last event was the start of <sheetData>: the rows follow
 
     BlattLeser(const QString& name, Mappe::Speicher& s, const std::vector<QString>& t, const std::vector<bool>& d,
                bool d1904)
@@ -486,6 +964,7 @@ struct BlattLeser : XmlLeser {
     {
         // By the first letter, then the whole name: seven million elements in a sheet of 100,000 rows.
         const auto ist = [name](const char* n) { return name[0] == n[0] && std::strcmp(name, n) == 0; };
+        sheetDataGeoeffnet = ist("sheetData");
         if (ist("row")) {
             zeileAbschliessen();
             const std::string r = a["r"];
@@ -535,6 +1014,7 @@ struct BlattLeser : XmlLeser {
     void ende(const char* name) override
     {
         const auto ist = [name](const char* n) { return name[0] == n[0] && std::strcmp(name, n) == 0; };
+        sheetDataGeoeffnet = false;
         if (ist("v")) {
             inWert = false;
         } else if (ist("is")) {
@@ -556,6 +1036,7 @@ struct BlattLeser : XmlLeser {
 
     void text(const char* t, int n) override
     {
+        sheetDataGeoeffnet = false;
         if (inWert || inT)
             textAnhaengen(wert, t, n);
     }
@@ -606,7 +1087,9 @@ std::optional<QByteArray> zipEintrag(QByteArrayView zip, const QString& dateiNam
     return Teile(zip, dateiName).bytes(eintrag);
 }
 
-MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
+namespace {
+
+MappenBlatt xlsxLesenMit(QByteArrayView bytes, const QString& dateiName, bool zeilenScanner)
 {
     Teile teile(bytes, dateiName);
     Mappe::Speicher speicher(dateiName);
@@ -638,10 +1121,29 @@ MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
                 formate);
 
     const QString blattPfad = zielPfad(blattZiel->second, QStringLiteral("xl"));
-    BlattLeser blatt(dateiName, speicher, texte.texte, formate.datumsStil, mappenLeser.datum1904);
-    if (!teile.lesen(blattPfad, blatt))
-        beschaedigt(dateiName, blattPfad + QStringLiteral(" fehlt"));
-    Mappe::sortieren(blatt.blatt);
-    Mappe::verbundeneLeeren(blatt.blatt, std::move(blatt.verbunden));
-    return std::move(blatt.blatt);
+    // Each reading of the sheet counts its memory from what the other parts hold.
+    std::optional<Mappe::Speicher> blattSpeicher(speicher);
+    std::optional<BlattLeser> blatt;
+    blatt.emplace(dateiName, *blattSpeicher, texte.texte, formate.datumsStil, mappenLeser.datum1904);
+    if (!zeilenScanner || !teile.blattLesen(blattPfad, *blatt, blatt->sheetDataGeoeffnet)) {
+        blattSpeicher.emplace(speicher);
+        blatt.emplace(dateiName, *blattSpeicher, texte.texte, formate.datumsStil, mappenLeser.datum1904);
+        if (!teile.lesen(blattPfad, *blatt))
+            beschaedigt(dateiName, blattPfad + QStringLiteral(" fehlt"));
+    }
+    Mappe::sortieren(blatt->blatt);
+    Mappe::verbundeneLeeren(blatt->blatt, std::move(blatt->verbunden));
+    return std::move(blatt->blatt);
+}
+
+} // namespace
+
+MappenBlatt xlsxLesen(QByteArrayView bytes, const QString& dateiName)
+{
+    return xlsxLesenMit(bytes, dateiName, true);
+}
+
+MappenBlatt xlsxLesenOhneZeilenScanner(QByteArrayView bytes, const QString& dateiName)
+{
+    return xlsxLesenMit(bytes, dateiName, false);
 }

@@ -4,7 +4,8 @@
 //   1: a number format code and a serial date: no crash, a date inside 1900 to 9999;
 //   2: a small sheet, one cell a line ("typ|text" per column, rows split at "\n"): the conversion gives a
 //      list whose every amount obeys the amount rule, or a VeldraFehler;
-//   3, 4: the bytes as an .xlsx or .xls workbook, then converted as in 2.
+//   3, 4: the bytes as an .xlsx or .xls workbook, then converted as in 2; an .xlsx read with and without the
+//      scanner of the sheet's rows must give the same.
 #include "exchange/Arbeitsmappe.h"
 #include "exchange/XlsLeser.h"
 #include "exchange/XlsxLeser.h"
@@ -26,6 +27,22 @@ void pruefeListe(const MappenBlatt& blatt, bool auftraggeber)
                 || s[2].size() > 11 || s[6].size() > 140)
                 std::abort();
     } catch (const VeldraFehler&) { }
+}
+
+// The sheet as text, or the message it was refused with.
+QStringList xlsxErgebnis(MappenBlatt (*lesen)(QByteArrayView, const QString&), QByteArrayView bytes)
+{
+    QStringList e;
+    try {
+        for (const MappenZeile& z : lesen(bytes, QStringLiteral("f.xlsx")).zeilen) {
+            e << QString::number(z.nummer);
+            for (const MappenZelle& c : z.zellen)
+                e << QString::number(int(c.art)) + u':' + c.wert;
+        }
+    } catch (const VeldraFehler& f) {
+        return {f.meldung()};
+    }
+    return e;
 }
 
 } // namespace
@@ -87,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
         break;
     }
     default:
+        if (daten[0] % 5 == 3 && xlsxErgebnis(xlsxLesen, rest) != xlsxErgebnis(xlsxLesenOhneZeilenScanner, rest))
+            std::abort(); // the row scanner and the parser alone must agree on every byte
         try {
             const MappenBlatt blatt = daten[0] % 5 == 3 ? xlsxLesen(rest, QStringLiteral("f.xlsx"))
                                                         : xlsLesen(rest, QStringLiteral("f.xls"));

@@ -104,7 +104,8 @@ TEST(MappeUmsetzen, ZahlenWerdenAufCentGerundetTexteFolgenDerBetragsregel)
         {zahl("1234.5"), "1.234,50"},   {zahl("1.005"), "1,01"}, // halves away from zero on the digits the file holds, not on the double
         {zahl("2.675"), "2,68"},        {zahl("0.125"), "0,13"},   {zahl("0.1249999"), "0,12"},
         {zahl("1.5E3"), "1.500,00"},    {zahl("1E-3"), "0,00"},    {zahl("999999999.99"), "999.999.999,99"},
-        {text("1.234,56"), "1.234,56"}, {text(" 12,5 "), "12,50"},
+        {text("1.234,56"), "1.234,56"}, {text(" 12,5 "), "12,50"}, {zahl("7"), "7,00"},
+        {zahl("0003.1"), "3,10"},       {zahl("12."), "12,00"},    {zahl("0.05"), "0,05"},
     };
     MappenBlatt blatt;
     int n = 1;
@@ -114,6 +115,11 @@ TEST(MappeUmsetzen, ZahlenWerdenAufCentGerundetTexteFolgenDerBetragsregel)
     ASSERT_EQ(liste.size(), 1 + int(std::size(faelle)));
     for (std::size_t i = 0; i < std::size(faelle); ++i)
         EXPECT_EQ(liste[int(i) + 1][3], QString::fromUtf8(faelle[i].betrag)) << i;
+
+    // Beyond the largest amount, with more digits than it has, or with a stray character: no amount.
+    for (const char* keiner : {"1000000000", "1000000000.00", "999999999999", "1234567890123", "1.5x", "1.234"})
+        EXPECT_EQ(Mappe::zahlAlsBetrag(QString::fromLatin1(keiner)).has_value(), QByteArray(keiner) == "1.234")
+            << keiner;
 
     // The total is the sum of the rounded amounts: 3 × 0,125 is 0,39, not 0,38.
     UeberweisungsListe l;
@@ -277,6 +283,141 @@ TEST(Xlsx, InlineTexteFormelnOhneWertUndDatumssysteme)
                                  stile, "<workbookPr date1904=\"1\"/>"),
                     "a.xlsx");
     EXPECT_EQ(werte(b1904.zeilen.at(0))[0], "4:01.01.1904");
+}
+
+// The rows of a sheet are read by a scanner of their own that gives up on anything outside the small part of XML
+// it takes; for any bytes, sheet or message must be what the XML parser alone gives.
+TEST(Xlsx, ZeilenScannerWieDerParserAllein)
+{
+    const auto ergebnis
+        = [](const std::function<MappenBlatt(QByteArrayView, const QString&)>& lesen, const QByteArray& bytes) {
+              QStringList e;
+              const QString meldung = meldungBei([&] {
+                  for (const MappenZeile& z : lesen(bytes, QStringLiteral("m.xlsx")).zeilen)
+                      e << QString::number(z.nummer) + u'|' + werte(z).join(u'|');
+              });
+              return meldung.isEmpty() ? e : QStringList{meldung};
+          };
+    // Packed, the sheet comes a piece at a time, and its rows cross the pieces.
+    // mehrAngegeben: bytes the zip's directory claims beyond what the sheet holds.
+    const auto vergleichen = [&](const QByteArray& blattXml, const char* fall, bool packen = false,
+                                 qint64 mehrAngegeben = 0) {
+        auto teile = helfer::xlsxTeile(blattXml, "<si><t>geteilt</t></si><si><t>zwei</t></si>",
+                                       "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
+        helfer::ZipTeil& blatt = helfer::teil(teile, "xl/worksheets/sheet1.xml");
+        blatt.packen = packen;
+        if (mehrAngegeben > 0)
+            blatt.angegeben = blatt.inhalt.size() + mehrAngegeben;
+        const QByteArray bytes = helfer::zipTeile(teile);
+        EXPECT_EQ(ergebnis(xlsxLesen, bytes), ergebnis(xlsxLesenOhneZeilenScanner, bytes))
+            << fall << "\n"
+            << blattXml.left(2000).toStdString();
+    };
+    // Rows as a spreadsheet program writes them use a prefix the worksheet declares.
+    const auto x14ac = [](const QByteArray& xml) {
+        return "<a xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">" + xml + "</a>";
+    };
+    const QByteArray zeilen
+        = "<row r=\"1\" spans=\"1:7\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" t=\"inlineStr\"><is><t>Müller &amp; Söhne "
+          "&lt;&gt;&quot;&apos;</t>"
+          "</is></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" s=\"1\"><v>45358</v></c>"
+          "<c r=\"D1\"><f>A1+1</f><v>12.5</v></c><c r=\"E1\"><f t=\"shared\" si=\"0\"/></c><c r=\"F1\"/>"
+          "<c r=\"G1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a_x000D_b </t></is></c></row>\n"
+          "<row r='3' ><c r = 'A3' t='str' ><v >€ 𝄞 x</v ></c ><c><v/></c><c t=\"b\"><v>1</v></c><c><is/></c></row >"
+          "<row r=\"4\"/><row><c t=\"e\"><v>#N/A</v></c><c t=\"s\"><v>0</v></c></row>";
+    const struct {
+        const char* fall;
+        QByteArray xml;
+    } faelle[] = {
+        {"wie ein Tabellenprogramm schreibt", x14ac("<sheetData>" + zeilen + "</sheetData>")},
+        {"Leerzeichen und Folgendes",
+         x14ac("<sheetData>\n " + zeilen + " \n</sheetData ><mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells>")},
+        {"leer", "<sheetData></sheetData>"},
+        {"Kommentar davor", x14ac("<!-- <sheetData> --><sheetData>" + zeilen + "</sheetData>")},
+        {"Präfix nicht erklärt", "<sheetData>" + zeilen + "</sheetData>"},
+        {"Präfix erklärt und wieder geschlossen", "<a xmlns:x14ac=\"urn:x\"/><sheetData>" + zeilen + "</sheetData>"},
+        {"zwei Präfixe für ein Attribut",
+         "<a xmlns:p=\"urn:x\" xmlns:q=\"urn:x\"><sheetData><row p:h=\"1\" "
+         "q:h=\"2\"><c><v>1</v></c></row></sheetData></a>"},
+        {"Präfix mit Zellbezug",
+         "<a xmlns:p=\"urn:x\"><sheetData><row><c p:r=\"B7\" r=\"C1\"><v>1</v></c></row></sheetData></a>"},
+        {"Kommentar darin", "<sheetData><row r=\"1\"><!-- x --><c><v>1</v></c></row></sheetData>"},
+        {"Zeichenverweis", "<sheetData><row r=\"1\"><c t=\"str\"><v>a&#13;b&#x41;</v></c></row></sheetData>"},
+        {"Wagenrücklauf", "<sheetData><row r=\"1\"><c t=\"str\"><v>a\r\nb</v></c></row></sheetData>"},
+        {"Wagenrücklauf zwischen Zellen", "<sheetData><row r=\"1\">\r\n<c><v>1</v></c></row></sheetData>"},
+        {"unbekannte Entität", "<sheetData><row r=\"1\"><c t=\"str\"><v>&nbsp;</v></c></row></sheetData>"},
+        {"CDATA", "<sheetData><row r=\"1\"><c t=\"str\"><v><![CDATA[<x>]]></v></c></row></sheetData>"},
+        {"]]> im Text", "<sheetData><row r=\"1\"><c t=\"str\"><v>a]]>b</v></c></row></sheetData>"},
+        {"kein UTF-8", "<sheetData><row r=\"1\"><c t=\"str\"><v>M\xfcller</v></c></row></sheetData>"},
+        {"Ersatzzeichen", "<sheetData><row r=\"1\"><c t=\"str\"><v>\xed\xa0\x80</v></c></row></sheetData>"},
+        {"U+FFFE", "<sheetData><row r=\"1\"><c t=\"str\"><v>\xef\xbf\xbe</v></c></row></sheetData>"},
+        {"Steuerzeichen", "<sheetData><row r=\"1\"><c t=\"str\"><v>a\x01</v></c></row></sheetData>"},
+        {"Attribut doppelt", "<sheetData><row r=\"1\"><c r=\"A1\" r=\"B1\"><v>1</v></c></row></sheetData>"},
+        {"Attribute ohne Abstand", "<sheetData><row r=\"1\"><c r=\"A1\"s=\"1\"><v>1</v></c></row></sheetData>"},
+        {"< im Wert", "<sheetData><row r=\"1<\"><c><v>1</v></c></row></sheetData>"},
+        {"Präfix", "<sheetData><row r=\"1\" x14ac:dyDescent=\"0.25\"><c><v>1</v></c></row></sheetData>"},
+        {"Namensraum", "<sheetData><row r=\"1\" xmlns:a=\"urn:a\" a:r=\"5\"><c><v>1</v></c></row></sheetData>"},
+        {"xml:space falsch",
+         "<sheetData><row><c t=\"inlineStr\"><is><t xml:space=\"x\">a</t></is></c></row></sheetData>"},
+        {"Formatierter Text", "<sheetData><row><c t=\"inlineStr\"><is><r><t>a</t></r></is></c></row></sheetData>"},
+        {"falsches Ende", "<sheetData><row r=\"1\"><c><v>1</c></v></row></sheetData>"},
+        {"Ende fehlt", "<sheetData><row r=\"1\"><c><v>1</v></c></row>"},
+        {"Zeile nicht geschlossen", "<sheetData><row r=\"1\"><c><v>1</v></c></sheetData>"},
+        {"Text zwischen Zeilen", "<sheetData>x<row r=\"1\"><c><v>1</v></c></row></sheetData>"},
+        {"falsche Zeilennummer",
+         "<sheetData><row r=\"0\"><c><v>1</v></c></row><row r=\"1\"><c><v>1</c></row></sheetData>"},
+        {"falscher Zellbezug", "<sheetData><row r=\"1\"><c r=\"11\"><v>1</v></c></row></sheetData>"},
+        {"fehlender geteilter Text", "<sheetData><row r=\"1\"><c t=\"s\"><v>9</v></c></row></sheetData>"},
+        {"zweimal sheetData",
+         "<sheetData><row r=\"2\"><c><v>1</v></c></row></sheetData><sheetData><row "
+         "r=\"1\"><c><v>2</v></c></row></sheetData>"},
+    };
+    for (const auto& f : faelle)
+        vergleichen(f.xml, f.fall);
+    // A sheet shorter than its directory claims, ending in a broken row the scanner still waits to see whole: the
+    // parser alone calls the row broken before the unpacking finds the sheet short (found by fuzzing).
+    vergleichen("<sheetData><row r=\"1\"><c><v>1</v></c></row><row r=\"3\"><c r=\"A r=\"3\"></sheetData>",
+                "zu kurz, Zeile kaputt", true, 43);
+
+    // Bytes changed at random in a sheet that reads well: each change either stays in what the scanner takes or
+    // makes it give up.
+    const QByteArray gut
+        = x14ac("<sheetData>" + zeilen + "</sheetData><mergeCells><mergeCell ref=\"A3:A4\"/></mergeCells>");
+    const char zeichen[] = {'<', '>', '/', '&', ';', '"', '\'',   '=',    ' ',    '\r',   '\n',   ']',
+                            'r', 'c', 'v', 't', ':', '#', '\x00', '\x80', '\xc3', '\xbc', '\xef', '\xff'};
+    const qsizetype anfang = gut.indexOf("<sheetData>") + 11; // the rows and what follows them
+    QRandomGenerator g(24);
+    for (int lauf = 0; lauf < 3000; ++lauf) {
+        QByteArray xml = gut;
+        for (int n = 1 + int(g.bounded(3)); n > 0; --n) {
+            const qsizetype stelle = anfang + qsizetype(g.bounded(int(xml.size() - anfang)));
+            const char c = zeichen[g.bounded(int(sizeof zeichen))];
+            switch (g.bounded(3)) {
+            case 0: xml[stelle] = c; break;
+            case 1: xml.insert(stelle, c); break;
+            default: xml.remove(stelle, 1); break;
+            }
+        }
+        vergleichen(xml, "zufällig geändert");
+    }
+
+    // A sheet of several pieces: a row longer than the scanner's first look at the next piece lies across the
+    // first border; a row longer than the scanner waits for sends the sheet to the parser.
+    const auto grosseZeile = [](int nummer, int zellen) {
+        QByteArray z = "<row r=\"" + QByteArray::number(nummer) + "\">";
+        for (int s = 0; s < zellen; ++s)
+            z += "<c t=\"inlineStr\"><is><t>" + QByteArray::number(s) + " &amp; mehr</t></is></c>";
+        return z + "</row>";
+    };
+    QByteArray gross = "<sheetData>";
+    for (int r = 1; r <= 20000; ++r) {
+        if (gross.size() > 1000000 && gross.size() < 1000200)
+            gross += grosseZeile(r++, 4000);
+        gross += "<row r=\"" + QByteArray::number(r) + "\"><c t=\"inlineStr\"><is><t>Empfänger " + QByteArray::number(r)
+            + "</t></is></c><c r=\"D" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r) + ".5</v></c></row>";
+    }
+    vergleichen(gross + "</sheetData>", "mehrere Stücke", true);
+    vergleichen(gross + grosseZeile(50000, 90000) + "</sheetData>", "eine Zeile über der Grenze", true);
 }
 
 // Merged ranges empty what they cover in one pass over the rows, however many there are; the slow reference looks
