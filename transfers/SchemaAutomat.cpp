@@ -292,6 +292,31 @@ struct Nfa {
     }
     void leer(int von, int nach) { zustaende[std::size_t(von)].leer.push_back(nach); }
 
+    // The pieces one after the other from s on (bauen gives each piece's start and end); returns the end.
+    template <typename Teile, typename Bauen>
+    int folge(int s, const Teile& teile, Bauen bauen)
+    {
+        int jetzt = s;
+        for (const auto& teil : teile) {
+            const auto [ts, te] = bauen(teil);
+            leer(jetzt, ts);
+            jetzt = te;
+        }
+        return jetzt;
+    }
+    // One of the pieces from s on; returns the common end (unreachable when there is no piece).
+    template <typename Teile, typename Bauen>
+    int wahl(int s, const Teile& teile, Bauen bauen)
+    {
+        const int e = neu();
+        for (const auto& teil : teile) {
+            const auto [ts, te] = bauen(teil);
+            leer(s, ts);
+            leer(te, e);
+        }
+        return e;
+    }
+
     // The closure over empty moves, sorted.
     std::vector<int> huelle(std::vector<int> menge) const
     {
@@ -311,6 +336,30 @@ struct Nfa {
         }
         std::sort(menge.begin(), menge.end());
         return menge;
+    }
+};
+
+// The bookkeeping of turning an Nfa into a deterministic automaton: each set of its states (closed over empty
+// moves, sorted) gets a number once; a state set not yet numbered is added to those still to be worked through.
+struct Teilmengen {
+    std::map<std::vector<int>, int> nummern;
+    std::vector<std::vector<int>> mengen;
+
+    explicit Teilmengen(std::vector<int> start) { nummer(std::move(start)); }
+
+    int nummer(std::vector<int> menge)
+    {
+        const auto [it, neu] = nummern.try_emplace(menge, int(mengen.size()));
+        if (neu) {
+            if (mengen.size() >= 20000)
+                throw Unbekannt{};
+            mengen.push_back(std::move(menge));
+        }
+        return it->second;
+    }
+    bool enthaelt(std::size_t z, int zustand) const
+    {
+        return std::binary_search(mengen[z].begin(), mengen[z].end(), zustand);
     }
 };
 
@@ -393,24 +442,8 @@ Muster musterUebersetzen(const std::u32string& text)
             nfa.zustaende[std::size_t(s)].kanten.push_back({int(mengen.size()) - 1, e});
             return std::pair{s, e};
         }
-        case MusterKnoten::Folge: {
-            int jetzt = s;
-            for (const MusterKnoten& kind : k.kinder) {
-                const auto [ks, ke] = mitQuantor(kind);
-                nfa.leer(jetzt, ks);
-                jetzt = ke;
-            }
-            return std::pair{s, jetzt};
-        }
-        case MusterKnoten::Wahl: {
-            const int e = nfa.neu();
-            for (const MusterKnoten& kind : k.kinder) {
-                const auto [ks, ke] = mitQuantor(kind);
-                nfa.leer(s, ks);
-                nfa.leer(ke, e);
-            }
-            return std::pair{s, e};
-        }
+        case MusterKnoten::Folge: return std::pair{s, nfa.folge(s, k.kinder, mitQuantor)};
+        case MusterKnoten::Wahl: return std::pair{s, nfa.wahl(s, k.kinder, mitQuantor)};
         }
         throw Unbekannt{};
     };
@@ -445,28 +478,17 @@ Muster musterUebersetzen(const std::u32string& text)
                 }
         }
 
-    std::map<std::vector<int>, int> nummer;
-    std::vector<std::vector<int>> dfa{nfa.huelle({start})};
-    nummer[dfa[0]] = 0;
-    for (std::size_t z = 0; z < dfa.size(); ++z) {
-        if (dfa.size() > 20000)
-            throw Unbekannt{};
-        m.annehmend.push_back(std::binary_search(dfa[z].begin(), dfa[z].end(), ziel) ? 1 : 0);
+    Teilmengen dfa(nfa.huelle({start}));
+    for (std::size_t z = 0; z < dfa.mengen.size(); ++z) {
+        m.annehmend.push_back(dfa.enthaelt(z, ziel) ? 1 : 0);
+        const std::vector<int> menge = dfa.mengen[z];
         for (int k = 0; k < m.klassen; ++k) {
             std::vector<int> nach;
-            for (int n : dfa[z])
+            for (int n : menge)
                 for (const Nfa::Kante& kante : nfa.zustaende[std::size_t(n)].kanten)
                     if (enthaelt[std::size_t(kante.symbol)][std::size_t(k)])
                         nach.push_back(kante.nach);
-            if (nach.empty()) {
-                m.tabelle.push_back(-1);
-                continue;
-            }
-            nach = nfa.huelle(std::move(nach));
-            auto [it, neu] = nummer.try_emplace(nach, int(dfa.size()));
-            if (neu)
-                dfa.push_back(nach);
-            m.tabelle.push_back(it->second);
+            m.tabelle.push_back(nach.empty() ? -1 : dfa.nummer(nfa.huelle(std::move(nach))));
         }
     }
     return m;
@@ -1054,23 +1076,10 @@ private:
                 nfa.zustaende[std::size_t(s)].kanten.push_back({int(symbole.size()) - 1, e});
                 return std::pair{s, e};
             }
-            if (p.art == Partikel::Folge) {
-                int jetzt = s;
-                for (const Partikel& kind : p.kinder) {
-                    const auto [ks, ke] = mitHaeufigkeit(kind);
-                    nfa.leer(jetzt, ks);
-                    jetzt = ke;
-                }
-                return std::pair{s, jetzt};
-            }
+            if (p.art == Partikel::Folge)
+                return std::pair{s, nfa.folge(s, p.kinder, mitHaeufigkeit)};
             // An empty choice takes nothing at all: no way through.
-            const int e = nfa.neu();
-            for (const Partikel& kind : p.kinder) {
-                const auto [ks, ke] = mitHaeufigkeit(kind);
-                nfa.leer(s, ks);
-                nfa.leer(ke, e);
-            }
-            return std::pair{s, e};
+            return std::pair{s, nfa.wahl(s, p.kinder, mitHaeufigkeit)};
         };
         mitHaeufigkeit = [&](const Partikel& p) {
             if (p.max == 0) {
@@ -1082,15 +1091,11 @@ private:
         const auto [start, ziel] = mitHaeufigkeit(wurzel);
 
         Inhalt inhalt;
-        std::map<std::vector<int>, int> nummer;
-        std::vector<std::vector<int>> dfa{nfa.huelle({start})};
-        nummer[dfa[0]] = 0;
-        for (std::size_t z = 0; z < dfa.size(); ++z) {
-            if (dfa.size() > 20000)
-                throw Unbekannt{};
-            inhalt.annehmend.push_back(std::binary_search(dfa[z].begin(), dfa[z].end(), ziel) ? 1 : 0);
+        Teilmengen dfa(nfa.huelle({start}));
+        for (std::size_t z = 0; z < dfa.mengen.size(); ++z) {
+            inhalt.annehmend.push_back(dfa.enthaelt(z, ziel) ? 1 : 0);
             std::map<std::string, std::pair<std::vector<int>, int>> weiter; // name -> (states, type)
-            for (int n : dfa[z])
+            for (int n : dfa.mengen[z])
                 for (const Nfa::Kante& kante : nfa.zustaende[std::size_t(n)].kanten) {
                     const auto& [name, typ] = symbole[std::size_t(kante.symbol)];
                     auto [it, neu] = weiter.try_emplace(name, std::vector<int>{}, typ);
@@ -1100,11 +1105,7 @@ private:
                 }
             std::vector<Uebergang> uebergaenge;
             for (auto& [name, ziele] : weiter) {
-                std::vector<int> nach = nfa.huelle(std::move(ziele.first));
-                auto [it, neu] = nummer.try_emplace(nach, int(dfa.size()));
-                if (neu)
-                    dfa.push_back(nach);
-                uebergaenge.push_back({name, it->second, ziele.second});
+                uebergaenge.push_back({name, dfa.nummer(nfa.huelle(std::move(ziele.first))), ziele.second});
             }
             inhalt.zustaende.push_back(std::move(uebergaenge));
         }
