@@ -1483,7 +1483,9 @@ private:
         const char* ne = nameEnde(n, ende);
         if (ne && ne < ende && *ne == '>') {
             m_attribute.clear();
-            return elementBeginnen(std::string_view(n, std::size_t(ne - n)), false, p, ne) ? Weiter : Nein;
+            if (!elementBeginnen(std::string_view(n, std::size_t(ne - n)), false, p, ne))
+                return Nein;
+            return wertGleichLesen(p, ende);
         }
         // The tag's end: the first ">" outside quotes.
         const char* c = p + 1;
@@ -1550,7 +1552,33 @@ private:
             for (std::size_t j = 0; j < i; ++j)
                 if (m_attribute[i].name == m_attribute[j].name)
                     return Nein;
-        return elementBeginnen(name, leer, p, gt) ? Weiter : Nein;
+        if (!elementBeginnen(name, leer, p, gt))
+            return Nein;
+        return leer ? Weiter : wertGleichLesen(p, ende);
+    }
+
+    // Right after a start tag: when it opened simple content, the common case of plain ASCII text and the
+    // matching end tag is read and judged in one go (p then after the end tag). Anything else is left to the
+    // tokens one by one (Weiter, nothing read).
+    Schritt wertGleichLesen(const char*& p, const char* ende)
+    {
+        const Rahmen& r = m_stapel.back();
+        if (r.typ->art != Typ::Wert)
+            return Weiter;
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', std::size_t(ende - p)));
+        if (!lt || std::size_t(lt - p) > hoechstensTokenLaenge || gewoehnlicheZeichenUeberspringen(p, lt) != lt)
+            return Weiter;
+        const std::string& name = *r.name;
+        if (std::size_t(ende - lt) <= name.size() + 2 || lt[1] != '/' || lt[name.size() + 2] != '>'
+            || !gleicherName(name, std::string_view(lt + 2, name.size())))
+            return Weiter;
+        const std::string_view wert(p, std::size_t(lt - p));
+        const Wertetyp& w = m_schema.wertetypen[std::size_t(r.typ->wert)];
+        m_stapel.pop_back();
+        if (m_stapel.empty())
+            m_wurzelZu = true;
+        p = lt + name.size() + 3;
+        return wertPruefen(w, wert) ? Weiter : Nein;
     }
 
     // A start tag read whole (name, its attributes in m_attribute, gt its ">"): p moves past it.

@@ -71,6 +71,14 @@ public:
                 throw m_datei.nichtGeschrieben(systemGrund(errno));
             p += n;
             rest -= n;
+            m_geschrieben += n;
+        }
+        // The disk starts on what is written while the rest is still being made, so that the flush before the
+        // file takes its name waits for the last pieces only. A hint: the flush itself still makes it durable.
+        constexpr qint64 kAbschnitt = qint64(8) << 20;
+        if (m_geschrieben - m_angestossen >= kAbschnitt) {
+            ::sync_file_range(m_fd, m_angestossen, m_geschrieben - m_angestossen, SYNC_FILE_RANGE_WRITE);
+            m_angestossen = m_geschrieben;
         }
     }
     void schliessen()
@@ -83,6 +91,8 @@ public:
 private:
     ZwischenDatei& m_datei;
     int m_fd = -1;
+    qint64 m_geschrieben = 0;
+    qint64 m_angestossen = 0; // written back from here on not yet asked for
 };
 
 } // namespace
