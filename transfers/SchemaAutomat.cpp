@@ -649,22 +649,8 @@ std::string_view text(const xmlChar* s)
     return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
-std::u32string utf32(std::string_view s)
-{
-    std::u32string r;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + std::size_t(n) > s.size())
-            throw Unbekannt{};
-        char32_t c = n == 1 ? b : (b & (0x7F >> n));
-        for (int k = 1; k < n; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
-        r.push_back(c);
-        i += std::size_t(n);
-    }
-    return r;
-}
+// UTF-8 into code points as XML takes it (with the document reader below).
+bool zeichenAnhaengen(std::string_view s, std::u32string& ziel);
 
 class Uebersetzer {
 public:
@@ -835,7 +821,10 @@ private:
             const bool text = w.basis == Wertetyp::Text;
             const bool zahl = w.basis == Wertetyp::Zahl;
             if (art == "pattern") {
-                m_schema.muster.push_back(musterUebersetzen(utf32(wert)));
+                std::u32string zeichen;
+                if (!zeichenAnhaengen(wert, zeichen))
+                    throw Unbekannt{};
+                m_schema.muster.push_back(musterUebersetzen(zeichen));
                 muster.push_back(int(m_schema.muster.size()) - 1);
                 hatMuster = true;
             } else if (art == "enumeration" && text) {
@@ -1848,39 +1837,19 @@ bool SchemaStromPruefung::sicherGueltig()
 
 bool schemaSicherGueltig(int datei, qint64 groesse, SepaFormat format, qint64 stueck)
 {
-    const Schema* schema = schemaFuer(format);
-    if (!schema || stueck < 4096)
+    if (stueck < 4096)
         return false;
-    Pruefer pruefer(*schema);
+    SchemaStromPruefung strom(format);
     std::vector<char> puffer(static_cast<std::size_t>(stueck));
-    std::size_t gefuellt = 0, anfang = 0;
-    qint64 gelesen = 0;
-    for (;;) {
-        // Keep the unfinished token, fill the rest of the piece.
-        std::memmove(puffer.data(), puffer.data() + anfang, gefuellt - anfang);
-        gefuellt -= anfang;
-        anfang = 0;
-        while (gefuellt < puffer.size() && gelesen < groesse) {
-            const std::size_t n = std::size_t(std::min<qint64>(qint64(puffer.size() - gefuellt), groesse - gelesen));
-            const ssize_t r = ::pread(datei, puffer.data() + gefuellt, n, off_t(gelesen));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0)
-                return false;
-            gefuellt += std::size_t(r);
-            gelesen += r;
-        }
-        const bool eof = gelesen == groesse;
-        const char* p = puffer.data();
-        const char* ende = p + gefuellt;
-        Pruefer::Schritt s = Pruefer::Weiter;
-        while (p < ende && (s = pruefer.token(p, ende, eof)) == Pruefer::Weiter) { }
-        if (s == Pruefer::Nein)
+    for (qint64 gelesen = 0; gelesen < groesse;) {
+        const std::size_t n = std::size_t(std::min<qint64>(stueck, groesse - gelesen));
+        const ssize_t r = ::pread(datei, puffer.data(), n, off_t(gelesen));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
             return false;
-        anfang = std::size_t(p - puffer.data());
-        if (eof)
-            return p == ende && pruefer.fertig();
-        if (s == Pruefer::MehrDaten && anfang == 0 && gefuellt == puffer.size())
-            return false; // one token longer than a piece
+        strom.hinzufuegen(QByteArrayView(puffer.data(), qsizetype(r)));
+        gelesen += r;
     }
+    return strom.sicherGueltig();
 }

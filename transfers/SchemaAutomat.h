@@ -14,7 +14,7 @@
 bool schemaSicherGueltig(QByteArrayView nachricht, SepaFormat format);
 
 // The same for a message in a file (datei open for reading, groesse bytes), read with pread in pieces of stueck
-// bytes; a single tag, text or comment longer than a piece makes it "not sure".
+// bytes (at least 4096) and handed to SchemaStromPruefung.
 bool schemaSicherGueltig(int datei, qint64 groesse, SepaFormat format, qint64 stueck = qint64(1) << 20);
 
 // The same check on a message handed over piece by piece as it is written (the pieces in the order of the

@@ -348,8 +348,6 @@ QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format)
 QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste, int datei,
                                 qint64 groesse)
 {
-    if (schemaSicherGueltig(datei, groesse, nachricht.format))
-        return {};
     const Quelle quelle{nullptr, datei};
     bool geteilt;
     std::vector<Roh> roh = inZweiHaelften(

@@ -16,6 +16,7 @@ QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const Ueber
 QList<SepaBefund> schemaPruefen(QByteArrayView nachricht, SepaFormat format = SepaFormat::Pain00100203);
 
 // The same for a message the writer streamed into a file: the bytes are read from the file (datei, a descriptor
-// open for reading; groesse bytes), exactly as it carries them.
+// open for reading; groesse bytes), exactly as it carries them. Straight to libxml2: the writer's caller has put
+// the same bytes through the quick check on their way into the file (SchemaStromPruefung).
 QList<SepaBefund> schemaPruefen(const ErstellteNachricht& nachricht, const UeberweisungsListe& liste, int datei,
                                 qint64 groesse);

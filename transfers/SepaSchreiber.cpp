@@ -73,12 +73,6 @@ public:
         std::memset(m_p, c, std::size_t(anzahl));
         m_p += anzahl;
     }
-    void text(QStringView t)
-    {
-        platz(t.size());
-        for (QChar c : t)
-            *m_p++ = zeichenInWin1252(c.unicode());
-    }
     // A value from the list, the originator fields or a file: "&", "<" and ">" escaped, and a control
     // character (which no XML may hold, escaped or not) as "?", so the document stays well-formed and keeps
     // its lines; the checks name such a value before anything is saved.
