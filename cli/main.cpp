@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <cstring>
 #include <iostream>
-#include <malloc.h>
 #include <memory>
 #include <new>
 
@@ -155,10 +154,6 @@ int ausfuehren(int argc, char** argv)
 int main(int argc, char** argv)
 {
     dateiGroessenSignalIgnorieren();
-    // A list of a million transfers is millions of small strings. Freed into the fast bins, they wait for the
-    // next large allocation or free to be gathered up all at once, out of order (a second at a million);
-    // without fast bins each is joined to its freed neighbour as it goes.
-    mallopt(M_MXFAST, 0);
     // Each command names its file when something unforeseen stops it; this is the last resort.
     try {
         return ausfuehren(argc, argv);

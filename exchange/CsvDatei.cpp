@@ -71,6 +71,25 @@ QStringList alsListe(const CsvDatensatz& d)
     return zellen;
 }
 
+// A record as the list keeps it: the amount as the checked amount text, the IBAN in groups (as the list shows
+// every IBAN); each cell made once.
+QStringList alsDatensatzListe(const CsvDatensatz& d, QString betrag)
+{
+    using L = UeberweisungsListe;
+    QStringList zellen;
+    zellen.reserve(d.anzahl());
+    for (qsizetype s = 0; s < d.anzahl(); ++s) {
+        const QStringView z = d.zellen[std::size_t(s)];
+        if (s == L::BetragSpalte)
+            zellen.append(std::move(betrag));
+        else if (s == L::IBAN && !ibanGruppiert(z))
+            zellen.append(IBANFormatieren(z, true));
+        else
+            zellen.append(z.toString());
+    }
+    return zellen;
+}
+
 CsvDatensatz alsDatensatz(const QStringList& zellen, std::vector<QStringView>& ansichten)
 {
     ansichten.assign(zellen.begin(), zellen.end());
@@ -174,7 +193,8 @@ void ibansNormalisieren(UeberweisungsListe& liste)
         return;
     StringTabelle& t = liste.tabelle;
     for (int z = 1; z < t.zeilen(); ++z)
-        t.setzeZelle(UeberweisungsListe::IBAN, z, IBANFormatieren(t.zelle(UeberweisungsListe::IBAN, z), true));
+        if (const QString& iban = t.zelle(UeberweisungsListe::IBAN, z); !ibanGruppiert(iban))
+            t.setzeZelle(UeberweisungsListe::IBAN, z, IBANFormatieren(iban, true));
     // Grouped IBANs are five characters longer than those the widths were fitted to.
     SpaltenbreitenAnpassen(t);
 }
@@ -199,10 +219,8 @@ CsvListe listeLesen(const QString& dateiName, Leser lesen)
         const auto betrag = betragPruefen(d, fehler);
         if (!betrag || fehler.anzahl > 0)
             return; // refused in any case: no need to keep what follows
-        QStringList zellen = alsListe(d);
         // The amount as the list writes it, so that every reader downstream sees the value that was checked.
-        zellen[UeberweisungsListe::BetragSpalte] = *betrag;
-        gelesen.datensaetze.push_back(std::move(zellen));
+        gelesen.datensaetze.push_back(alsDatensatzListe(d, *betrag));
     });
     if (gelesen.erste.isEmpty())
         throw VeldraFehler(QStringLiteral("Die Datei %1 ist leer.").arg(dateiName));

@@ -21,7 +21,7 @@ struct CsvListe {
     QString dateiName;
     QStringList erste; // the first record of the file: the heading row, or a record
     bool ersteIstDatensatz = false; // ersteZeileIstDatensatz: it holds data, not headings
-    std::vector<QStringList> datensaetze; // the records after it, amounts as amount text ("1.234,50")
+    std::vector<QStringList> datensaetze; // the records after it, amounts as amount text ("1.234,50"), IBANs grouped
 };
 
 // Reads and checks the whole file without touching any list. Throws VeldraFehler naming the file for an

@@ -288,14 +288,17 @@ QString NachrichtAuszug::name(int r) const
     return lesbar(QByteArrayView(text.constData() + u.nameAnfang, u.nameLaenge));
 }
 
-std::vector<std::uint64_t> NachrichtAuszug::sortierteSchluessel() const
+const std::vector<std::uint64_t>& NachrichtAuszug::sortierteSchluessel() const
 {
-    std::vector<std::uint64_t> s;
-    s.reserve(ueberweisungen.size());
-    for (const Ueberweisung& u : ueberweisungen)
-        s.push_back(u.schluessel);
-    std::sort(s.begin(), s.end());
-    return s;
+    if (!m_sortiert) {
+        std::vector<std::uint64_t> s;
+        s.reserve(ueberweisungen.size());
+        for (const Ueberweisung& u : ueberweisungen)
+            s.push_back(u.schluessel);
+        std::sort(s.begin(), s.end());
+        m_sortiert = std::move(s);
+    }
+    return *m_sortiert;
 }
 
 NachrichtAuszug nachrichtAuszugLesen(const QByteArray& t, const std::function<void(qsizetype bis)>& gelesen)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // What the journal of SEPA files takes from a credit-transfer message as it was written: the message's ID,
@@ -35,7 +36,11 @@ struct NachrichtAuszug {
     // The creditor's name of transfer r (from 1), as the file carries it.
     QString name(int r) const;
     // The keys in ascending order: equal lists of transfers give equal sequences, whatever their order.
-    std::vector<std::uint64_t> sortierteSchluessel() const;
+    // Sorted when first asked for and kept: the guard's fingerprint and the journal's entry take the same.
+    const std::vector<std::uint64_t>& sortierteSchluessel() const;
+
+private:
+    mutable std::optional<std::vector<std::uint64_t>> m_sortiert;
 };
 
 // Reads a message written by this program (both formats, any layout of the lines). A text that holds no

@@ -104,19 +104,19 @@ WachBefund protokollVergleichen(const NachrichtAuszug& neu, DateiProtokoll& prot
     const QDateTime seit = jetzt.addDays(-kWacheTage);
     try {
         try {
-            // One sort for both the fingerprint and the lookup.
+            befund.gleich = protokoll.mitFingerabdruck(fingerabdruck(neu.sortierteSchluessel()), seit);
+            if (befund.gleich || neu.ueberweisungen.empty())
+                return befund;
+            std::vector<ProtokollEintrag> frueher = protokoll.eintraegeMitSchluesseln(seit);
+            // The records behind each key are looked up only when there are earlier files to look them up for.
+            if (frueher.empty())
+                return befund;
             std::vector<Nachschlagen::Paar> paare;
             paare.reserve(neu.ueberweisungen.size());
             int r = 0;
             for (const NachrichtAuszug::Ueberweisung& u : neu.ueberweisungen)
                 paare.emplace_back(u.schluessel, ++r);
             std::sort(paare.begin(), paare.end());
-            std::vector<std::uint64_t> schluessel(paare.size());
-            std::transform(paare.begin(), paare.end(), schluessel.begin(), [](const auto& p) { return p.first; });
-            befund.gleich = protokoll.mitFingerabdruck(fingerabdruck(schluessel), seit);
-            if (befund.gleich || neu.ueberweisungen.empty())
-                return befund;
-            std::vector<ProtokollEintrag> frueher = protokoll.eintraegeMitSchluesseln(seit);
             const Nachschlagen nachschlagen(std::move(paare));
             for (ProtokollEintrag& e : frueher) {
                 Ueberschneidung u;

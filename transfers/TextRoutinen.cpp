@@ -2,6 +2,8 @@
 
 #include "transfers/IbanFormat.h"
 
+#include <QVarLengthArray>
+
 QString TausenderpunkteEntfernen(QString betragsText)
 {
     for (int mal = 0; mal < 2; ++mal) {
@@ -12,37 +14,40 @@ QString TausenderpunkteEntfernen(QString betragsText)
     return betragsText;
 }
 
-QString IBANFormatieren(QStringView iban, bool gruppiert)
+namespace {
+
+// Room for any IBAN on the stack: this runs for every record of a list that is loaded.
+using IbanZeichen = QVarLengthArray<QChar, 48>;
+
+void ohneBlanksSchreiben(QStringView iban, IbanZeichen& aus)
 {
-    // Written through a pointer into a string of the largest length it can need, then cut: this runs for every
-    // record of a list that is loaded.
-    QString ohneBlanks(iban.size(), Qt::Uninitialized);
-    QChar* aus = ohneBlanks.data();
+    aus.resize(iban.size());
+    QChar* p = aus.data();
     for (QChar c : iban)
         if (c != u' ')
-            *aus++ = c;
-    ohneBlanks.truncate(aus - ohneBlanks.constData());
-    if (!gruppiert)
-        return ohneBlanks;
+            *p++ = c;
+    aus.resize(p - aus.data());
+}
 
-    // Grouped from the text without blanks: an IBAN typed in groups (or with stray blanks) is grouped anew
-    // rather than torn. Always the six pieces of a German IBAN (empty ones too); a longer foreign IBAN goes on
-    // in fours instead of losing its tail. Four characters, not code units: a character beyond the BMP
-    // (whatever an import brought) is never cut in two.
-    const QStringView zeichen(ohneBlanks);
-    QString ergebnis(std::max<qsizetype>(29, zeichen.size() + zeichen.size() / 4 + 6), Qt::Uninitialized);
-    aus = ergebnis.data();
+// Grouped from the text without blanks: an IBAN typed in groups (or with stray blanks) is grouped anew
+// rather than torn. Always the six pieces of a German IBAN (empty ones too); a longer foreign IBAN goes on
+// in fours instead of losing its tail. Four characters, not code units: a character beyond the BMP
+// (whatever an import brought) is never cut in two.
+void gruppiertSchreiben(QStringView zeichen, IbanZeichen& aus)
+{
+    aus.resize(std::max<qsizetype>(29, zeichen.size() + zeichen.size() / 4 + 6));
+    QChar* p = aus.data();
     int stuecke = 1, imStueck = 0;
     for (qsizetype i = 0; i < zeichen.size();) {
         if (imStueck == 4) {
-            *aus++ = u' ';
+            *p++ = u' ';
             ++stuecke;
             imStueck = 0;
         }
         const qsizetype laenge
             = zeichen[i].isHighSurrogate() && i + 1 < zeichen.size() && zeichen[i + 1].isLowSurrogate() ? 2 : 1;
         for (qsizetype k = 0; k < laenge; ++k)
-            *aus++ = zeichen[i + k];
+            *p++ = zeichen[i + k];
         i += laenge;
         ++imStueck;
     }
@@ -50,9 +55,29 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
     const bool auslaendisch = zeichen.size() >= 2 && !zeichen.startsWith(u"DE", Qt::CaseInsensitive)
         && ibanLaengeDesLandes(zeichen.first(2).toString().toUpper()) > 0;
     for (; stuecke < 6 && !auslaendisch; ++stuecke)
-        *aus++ = u' ';
-    ergebnis.truncate(aus - ergebnis.constData());
-    return ergebnis;
+        *p++ = u' ';
+    aus.resize(p - aus.data());
+}
+
+} // namespace
+
+QString IBANFormatieren(QStringView iban, bool gruppiert)
+{
+    IbanZeichen ohne;
+    ohneBlanksSchreiben(iban, ohne);
+    if (!gruppiert)
+        return QString(ohne.constData(), ohne.size());
+    IbanZeichen aus;
+    gruppiertSchreiben(QStringView(ohne.constData(), ohne.size()), aus);
+    return QString(aus.constData(), aus.size());
+}
+
+bool ibanGruppiert(QStringView iban)
+{
+    IbanZeichen ohne, aus;
+    ohneBlanksSchreiben(iban, ohne);
+    gruppiertSchreiben(QStringView(ohne.constData(), ohne.size()), aus);
+    return QStringView(aus.constData(), aus.size()) == iban;
 }
 
 QString BetragMitPunkt(QString text)

@@ -38,7 +38,7 @@ enthaelt "veldra hängt ab von" "$abhaengig" "fonts-liberation"
 enthaelt "veldra hängt ab von" "$abhaengig" "libdigitor1 (= $version)"
 enthaelt "veldra hängt ab von" "$abhaengig" "libqt6widgets6"
 enthaelt "libdigitor-dev hängt ab von" "$(dpkg-deb -f "$(deb libdigitor-dev)" Depends)" "libdigitor1 (= $version)"
-dpkg-deb --ctrl-tarfile "$(deb libdigitor1)" | tar -t | grep -qx './shlibs' || fehler "libdigitor1 ohne shlibs"
+dpkg-deb --ctrl-tarfile "$(deb libdigitor1)" | tar -t | grep -x './shlibs' >/dev/null || fehler "libdigitor1 ohne shlibs"
 # lintian's verdict on the packages: no errors (warnings are listed in tools/paket.sh's run).
 if command -v lintian >/dev/null; then
     lintian --fail-on error "$kratz"/pakete/*.deb >"$kratz/lintian.log" 2>&1 || { cat "$kratz/lintian.log"; fehler "lintian"; }
@@ -141,7 +141,7 @@ pc=$(find "$w/usr/lib" -name digitor.pc | head -1)
 flags=$(PKG_CONFIG_LIBDIR=$(dirname "$pc") pkg-config --cflags --libs digitor)
 # A library built with the sanitizers needs their runtime in its caller too.
 mit=()
-if readelf -d "$bibliothek" | grep -q 'libasan'; then mit=("-fsanitize=address,undefined"); fi
+if readelf -d "$bibliothek" | grep 'libasan' >/dev/null; then mit=("-fsanitize=address,undefined"); fi
 # shellcheck disable=SC2086 # the flags are words
 cc -std=c99 -Wall -Wextra -pedantic -Werror "${mit[@]}" "$quelle/tests/paket/DigitorNutzer.c" $flags \
     -o "$kratz/digitor-nutzer"

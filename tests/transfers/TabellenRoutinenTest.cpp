@@ -68,6 +68,17 @@ TEST(TextRoutinen, IBANFormatieren)
     EXPECT_EQ(IBANFormatieren(u"FR7630006000011234567890189", true), "FR76 3000 6000 0112 3456 7890 189");
     // Characters, not UTF-16 code units: "😀" stays whole.
     EXPECT_EQ(IBANFormatieren(u"ABC\U0001F600DEFG", true), QString::fromUtf8("ABC\U0001F600 DEFG    "));
+    // Already in the grouped form exactly when grouping would change nothing.
+    const QStringList ibans{QStringLiteral("DE00123456781234567890"),
+                            QStringLiteral("DE89 3704 0044 0532 0130 00"),
+                            QStringLiteral(" DE8937 040044 0532013000 "),
+                            QStringLiteral("FR7630006000011234567890189"),
+                            QString(),
+                            QStringLiteral("     "),
+                            QStringLiteral("DE0012"),
+                            QString::fromUtf8("ABC\U0001F600 DEFG    ")};
+    for (const QString& iban : ibans)
+        EXPECT_EQ(ibanGruppiert(iban), IBANFormatieren(iban, true) == iban) << iban.toStdString();
     EXPECT_TRUE(NurZiffern(QStringLiteral("0123")));
     EXPECT_FALSE(NurZiffern(QString()));
     EXPECT_FALSE(NurZiffern(QStringLiteral("12a")));
