@@ -82,7 +82,7 @@ QStringList alsDatensatzListe(const CsvDatensatz& d, QString betrag)
         const QStringView z = d.zellen[std::size_t(s)];
         if (s == L::BetragSpalte)
             zellen.append(std::move(betrag));
-        else if (s == L::IBAN && !ibanGruppiert(z))
+        else if (s == L::IBAN)
             zellen.append(IBANFormatieren(z, true));
         else
             zellen.append(z.toString());

@@ -4,6 +4,9 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <cstring>
+
 QString TausenderpunkteEntfernen(QString betragsText)
 {
     for (int mal = 0; mal < 2; ++mal) {
@@ -37,19 +40,34 @@ void gruppiertSchreiben(QStringView zeichen, IbanZeichen& aus)
 {
     aus.resize(std::max<qsizetype>(29, zeichen.size() + zeichen.size() / 4 + 6));
     QChar* p = aus.data();
-    int stuecke = 1, imStueck = 0;
-    for (qsizetype i = 0; i < zeichen.size();) {
-        if (imStueck == 4) {
-            *p++ = u' ';
-            ++stuecke;
-            imStueck = 0;
+    int stuecke = 1;
+    const qsizetype n = zeichen.size();
+    if (std::none_of(zeichen.begin(), zeichen.end(), [](QChar c) { return c.isSurrogate(); })) {
+        // The common case: every code unit a character, four at a time.
+        for (qsizetype i = 0; i < n; i += 4) {
+            if (i > 0) {
+                *p++ = u' ';
+                ++stuecke;
+            }
+            const qsizetype k = std::min<qsizetype>(4, n - i);
+            std::memcpy(p, zeichen.data() + i, std::size_t(k) * sizeof(QChar));
+            p += k;
         }
-        const qsizetype laenge
-            = zeichen[i].isHighSurrogate() && i + 1 < zeichen.size() && zeichen[i + 1].isLowSurrogate() ? 2 : 1;
-        for (qsizetype k = 0; k < laenge; ++k)
-            *p++ = zeichen[i + k];
-        i += laenge;
-        ++imStueck;
+    } else {
+        int imStueck = 0;
+        for (qsizetype i = 0; i < n;) {
+            if (imStueck == 4) {
+                *p++ = u' ';
+                ++stuecke;
+                imStueck = 0;
+            }
+            const qsizetype laenge
+                = zeichen[i].isHighSurrogate() && i + 1 < n && zeichen[i + 1].isLowSurrogate() ? 2 : 1;
+            for (qsizetype k = 0; k < laenge; ++k)
+                *p++ = zeichen[i + k];
+            i += laenge;
+            ++imStueck;
+        }
     }
     // The six pieces are a German IBAN's; one of another country of the SEPA area ends with its last character.
     const bool auslaendisch = zeichen.size() >= 2 && !zeichen.startsWith(u"DE", Qt::CaseInsensitive)
@@ -74,6 +92,14 @@ QString IBANFormatieren(QStringView iban, bool gruppiert)
 
 bool ibanGruppiert(QStringView iban)
 {
+    // A German IBAN in its six pieces, as nearly every list holds it, without writing it out again.
+    if (iban.size() == 27 && iban.startsWith(u"DE", Qt::CaseInsensitive)) {
+        bool so = true;
+        for (qsizetype i = 0; i < 27 && so; ++i)
+            so = (i % 5 == 4) == (iban[i] == u' ') && !iban[i].isSurrogate();
+        if (so)
+            return true;
+    }
     IbanZeichen ohne, aus;
     ohneBlanksSchreiben(iban, ohne);
     gruppiertSchreiben(QStringView(ohne.constData(), ohne.size()), aus);

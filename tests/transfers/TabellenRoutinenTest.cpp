@@ -76,6 +76,8 @@ TEST(TextRoutinen, IBANFormatieren)
                             QString(),
                             QStringLiteral("     "),
                             QStringLiteral("DE0012"),
+                            QStringLiteral("de89 3704 0044 0532 0130 00"),
+                            QStringLiteral("DE893 704 0044 0532 0130 00"),
                             QString::fromUtf8("ABC\U0001F600 DEFG    ")};
     for (const QString& iban : ibans)
         EXPECT_EQ(ibanGruppiert(iban), IBANFormatieren(iban, true) == iban) << iban.toStdString();
