@@ -2,6 +2,7 @@
 
 #include "platform/Meldungswert.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -31,6 +32,8 @@ int ibanLaengeDesLandes(QStringView land)
     if (land.size() != 2)
         return 0;
     const char16_t a = land[0].unicode(), b = land[1].unicode();
+    if (a == u'D' && b == u'E') // nearly every IBAN a list holds
+        return 22;
     if (a == kVatikan.a && b == kVatikan.b)
         return kVatikan.laenge;
     for (const Land& l : kLaender)
@@ -42,22 +45,45 @@ int ibanLaengeDesLandes(QStringView land)
 IbanBefund ibanFormPruefen(QStringView iban)
 {
     // One pass for the characters; the text without blanks fits 34 places or is too long anyway.
-    char16_t z[40];
+    enum : unsigned char { Ziffer = 1, Gross = 2, Klein = 4, Blank = 8, Fremd = 16 };
+    static constexpr std::array<unsigned char, 128> kKlasse = [] {
+        std::array<unsigned char, 128> k{};
+        for (char16_t c = 0; c < 128; ++c)
+            k[c] = asciiZiffer(c) ? Ziffer : asciiGross(c) ? Gross : asciiKlein(c) ? Klein : c == u' ' ? Blank : Fremd;
+        return k;
+    }();
+    const auto klasse = [](char16_t c) { return c < 128 ? kKlasse[c] : Fremd; };
+    char16_t puffer[40];
+    const char16_t* z = reinterpret_cast<const char16_t*>(iban.utf16());
     int n = 0;
-    bool kleine = false, fremde = false, zuLang = false;
-    for (QChar qc : iban) {
-        const char16_t c = qc.unicode();
-        if (c == u' ')
-            continue;
-        if (asciiKlein(c))
-            kleine = true;
-        else if (!asciiGross(c) && !asciiZiffer(c))
-            fremde = true;
-        if (n < int(std::size(z)))
-            z[n++] = c;
-        else
-            zuLang = true;
+    bool zuLang = false;
+    unsigned alle = 0, nachLand = 0; // the classes of all characters, and of those beyond the first two places
+    if (iban.size() <= qsizetype(std::size(puffer))) {
+        // Without branches: most IBANs hold no blank, and are judged where they stand.
+        for (qsizetype k = 0; k < iban.size(); ++k) {
+            const unsigned c = klasse(z[k]);
+            alle |= c;
+            nachLand |= k >= 2 ? c : 0;
+        }
+        n = int(iban.size());
     }
+    if (n == 0 || (alle & Blank)) {
+        alle = nachLand = 0;
+        n = 0;
+        for (QChar qc : iban) {
+            const char16_t c = qc.unicode();
+            if (c == u' ')
+                continue;
+            alle |= klasse(c);
+            nachLand |= n >= 2 ? klasse(c) : 0;
+            if (n < int(std::size(puffer)))
+                puffer[n++] = c;
+            else
+                zuLang = true;
+        }
+        z = puffer;
+    }
+    const bool fremde = alle & Fremd, kleine = alle & Klein, buchstabeNachLand = nachLand & (Gross | Klein);
     if (n == 0)
         return IbanBefund::Leer;
     if (fremde)
@@ -72,6 +98,26 @@ IbanBefund ibanFormPruefen(QStringView iban)
     if (!asciiZiffer(z[2]) || !asciiZiffer(z[3]))
         return IbanBefund::Pruefziffer;
     // The first four characters go to the end; letters count 10 to 35; the remainder must be 1.
+    if (!buchstabeNachLand) {
+        // Digits after the country, as in every German IBAN: each digit times its power of ten modulo 97, summed
+        // (products independent of each other, no division but the last). A digit at place k has n + 5 - k
+        // digits after it once the first four characters stand at the end, the country's letters as two each.
+        static constexpr std::array<std::uint32_t, 48> kZehnerpotenz = [] {
+            std::array<std::uint32_t, 48> p{};
+            std::uint32_t r = 1;
+            for (std::uint32_t& x : p) {
+                x = r;
+                r = r * 10 % 97;
+            }
+            return p;
+        }();
+        std::uint32_t summe = 0;
+        for (int k = 4; k < n; ++k)
+            summe += std::uint32_t(z[k] - u'0') * kZehnerpotenz[std::size_t(n + 5 - k)];
+        summe += std::uint32_t(z[0] - u'A' + 10) * kZehnerpotenz[4] + std::uint32_t(z[1] - u'A' + 10) * kZehnerpotenz[2]
+            + std::uint32_t(z[2] - u'0') * 10 + std::uint32_t(z[3] - u'0');
+        return summe % 97 == 1 ? IbanBefund::Ok : IbanBefund::Pruefziffer;
+    }
     // Seven or eight digits at a time: four divisions per IBAN rather than one per character, which a check of a
     // million IBANs feels.
     std::uint64_t rest = 0;

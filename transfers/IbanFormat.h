@@ -8,15 +8,15 @@
 
 // The characters of IBANs and BICs are plain ASCII: a letter with a diacritic is neither a capital nor a small
 // letter here.
-inline bool asciiGross(char16_t c)
+constexpr bool asciiGross(char16_t c)
 {
     return c >= u'A' && c <= u'Z';
 }
-inline bool asciiKlein(char16_t c)
+constexpr bool asciiKlein(char16_t c)
 {
     return c >= u'a' && c <= u'z';
 }
-inline bool asciiZiffer(char16_t c)
+constexpr bool asciiZiffer(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
