@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,6 +17,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <memory>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -263,13 +267,30 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
     if (q.exec(QStringLiteral("SELECT count(*) FROM datensaetze")) && q.next())
         inhalt.werte.reserve(std::size_t(std::clamp<qlonglong>(q.value(0).toLongLong(), 0, 10'000'000))
                              * std::size_t(anzahl));
-    if (!q.exec(QStringLiteral("SELECT %1 FROM datensaetze ORDER BY rowid").arg(spalten(anzahl))))
-        throw beschaedigt(q.lastError().text());
-    while (q.next()) {
+    // The records straight from SQLite, through the connection's own handle: the query classes would pass every
+    // value through a QVariant, after SQLite had translated each text to UTF-16 in memory of its own, which is
+    // most of the time a directory of banks takes to load. Values are taken as those classes would: a text field
+    // holds text (or NULL, read as empty), a number field an integer.
+    const QVariant griff = db.driver()->handle();
+    if (!griff.isValid() || qstrcmp(griff.typeName(), "sqlite3*") != 0)
+        throw beschaedigt(QStringLiteral("kein SQLite-Zugriff"));
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(griff.constData());
+    const QByteArray abfrage
+        = QStringLiteral("SELECT %1 FROM datensaetze ORDER BY rowid").arg(spalten(anzahl)).toUtf8();
+    sqlite3_stmt* anweisung = nullptr;
+    if (sqlite3_prepare_v2(sqlite, abfrage.constData(), int(abfrage.size()), &anweisung, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(anweisung);
+        throw beschaedigt(QString::fromUtf8(sqlite3_errmsg(sqlite)));
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> freigeben(anweisung, sqlite3_finalize);
+    if (sqlite3_column_count(anweisung) != anzahl)
+        throw beschaedigt(QStringLiteral("unerwartete Spalten"));
+    int schritt;
+    while ((schritt = sqlite3_step(anweisung)) == SQLITE_ROW) {
         if (inhalt.zeilen == std::numeric_limits<int>::max())
             throw beschaedigt(QStringLiteral("zu viele Datensätze"));
         for (int f = 0; f < anzahl; ++f) {
-            const QVariant v = q.value(f);
+            const int art = sqlite3_column_type(anweisung, f);
             const FeldTyp typ = felder[f].typ;
             const auto ungueltig = [&]() {
                 return beschaedigt(QStringLiteral("Datensatz %1, Feld „%2“ hat einen ungültigen Wert")
@@ -277,9 +298,10 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
                                        .arg(felder[f].name));
             };
             if (typ == FeldTyp::Text) {
-                if (v.typeId() != QMetaType::QString)
+                if (art != SQLITE_TEXT && art != SQLITE_NULL)
                     throw ungueltig();
-                QString text = v.toString();
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(anweisung, f));
+                QString text = QString::fromUtf8(bytes, bytes ? sqlite3_column_bytes(anweisung, f) : 0);
                 if (text.size() > felder[f].breite) {
                     // Longer than its field only if written by hand: cut as storing would have.
                     qsizetype n = felder[f].breite;
@@ -290,9 +312,9 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
                 inhalt.werte.emplace_back(std::move(text));
                 continue;
             }
-            if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+            if (art != SQLITE_INTEGER)
                 throw ungueltig();
-            const std::int64_t zahl = v.toLongLong();
+            const std::int64_t zahl = sqlite3_column_int64(anweisung, f);
             if (typ != FeldTyp::Waehrung
                 && (zahl < std::numeric_limits<std::int32_t>::min() || zahl > std::numeric_limits<std::int32_t>::max()))
                 throw ungueltig();
@@ -302,8 +324,8 @@ TabellenDatei::Inhalt TabellenDatei::laden(const Tabelle& tabelle, const QString
         }
         ++inhalt.zeilen;
     }
-    if (q.lastError().isValid())
-        throw beschaedigt(q.lastError().text());
+    if (schritt != SQLITE_DONE)
+        throw beschaedigt(QString::fromUtf8(sqlite3_errmsg(sqlite)));
 
     const std::int64_t gespeichert = angaben.value(QStringLiteral("naechsteNummer")).toLongLong();
     inhalt.naechsteNummer = std::max({std::int64_t(1), gespeichert, hoechsteNummer + 1});

@@ -6,7 +6,7 @@ PAKETE=(cmake ninja-build g++ pkg-config
         qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libqscintilla2-qt6-dev
         libgtest-dev libbenchmark-dev
         qt6-translations-l10n fonts-dejavu-core fonts-liberation
-        libxml2-dev zlib1g-dev libxlsxwriter-dev libssl-dev libmimalloc-dev
+        libxml2-dev zlib1g-dev libxlsxwriter-dev libssl-dev libmimalloc-dev libsqlite3-dev
         poppler-utils libxml2-utils xvfb xauth
         dpkg-dev file lintian desktop-file-utils appstream man-db
         python3 clang-format)

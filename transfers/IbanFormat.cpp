@@ -52,7 +52,7 @@ IbanBefund ibanFormPruefen(QStringView iban)
             k[c] = asciiZiffer(c) ? Ziffer : asciiGross(c) ? Gross : asciiKlein(c) ? Klein : c == u' ' ? Blank : Fremd;
         return k;
     }();
-    const auto klasse = [](char16_t c) { return c < 128 ? kKlasse[c] : Fremd; };
+    const auto klasse = [](char16_t c) { return c < 128 ? unsigned(kKlasse[c]) : unsigned(Fremd); };
     char16_t puffer[40];
     const char16_t* z = reinterpret_cast<const char16_t*>(iban.utf16());
     int n = 0;
