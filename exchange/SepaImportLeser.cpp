@@ -1,5 +1,6 @@
 #include "exchange/SepaImportLeser.h"
 
+#include "common/Leerraum.h"
 #include "platform/Meldungswert.h"
 #include "platform/TextDatei.h"
 #include "platform/VeldraFehler.h"
@@ -875,6 +876,15 @@ private:
             t['<'] = 2;
             return t;
         }();
+        // Indentation between tags, most of a message's text outside its values: blanks and line ends, which are
+        // allowed and taken by no one, so they are only passed over.
+        if (!m_leser.sammelt()) {
+            const char* q = leerraumUeberspringen(p, e);
+            if (q < e && *q == '<') {
+                p = q;
+                return Fertig;
+            }
+        }
         // First the end, and whether the text is allowed; most texts are handed on as they stand.
         bool ersetzen = false; // a line end or an entity
         const char* ende = p;

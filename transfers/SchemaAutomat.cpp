@@ -1,5 +1,7 @@
 #include "transfers/SchemaAutomat.h"
 
+#include "common/Leerraum.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -1164,26 +1166,6 @@ bool nameZeichen(char c)
     return namensZeichen[static_cast<unsigned char>(c)] & 2;
 }
 
-// The first byte from p on that is not white space (ende if none); sixteen at a time, since most of a message
-// between its tags is indentation.
-const char* leerzeichenUeberspringen(const char* p, const char* ende)
-{
-    const __m128i leer = _mm_set1_epi8(' '), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
-                  tab = _mm_set1_epi8('\t');
-    while (ende - p >= 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, leer), _mm_cmpeq_epi8(b, lf)),
-                                        _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, tab)));
-        const int anders = ~_mm_movemask_epi8(ws) & 0xFFFF;
-        if (anders)
-            return p + __builtin_ctz(unsigned(anders));
-        p += 16;
-    }
-    while (p < ende && leerzeichen(*p))
-        ++p;
-    return p;
-}
-
 // The first byte from p on (before ende) that needs a closer look in simple content: below a space, "&", "]"
 // or beyond ASCII.
 const char* gewoehnlicheZeichenUeberspringen(const char* p, const char* ende)
@@ -1302,7 +1284,7 @@ private:
             // Between elements (or outside the root) only white space; an element of empty content takes none.
             if (!m_stapel.empty() && m_stapel.back().typ->art == Typ::Leer)
                 return Nein;
-            const char* q = leerzeichenUeberspringen(p, ende);
+            const char* q = leerraumUeberspringen(p, ende);
             if (std::size_t(q - p) > hoechstensTokenLaenge)
                 return Nein;
             if (q == ende && !eof)
