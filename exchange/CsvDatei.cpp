@@ -121,6 +121,18 @@ std::optional<QByteArray> csvInWin1252(const StringTabelle& t)
             char* p = bytes.data() + n;
             if (s > 0)
                 *p++ = ';';
+            // Most cells are ASCII with nothing to quote: narrowed in one pass without a branch per character.
+            const char16_t* c16 = reinterpret_cast<const char16_t*>(zelle.utf16());
+            const qsizetype laenge = zelle.size();
+            bool einfach = true;
+            for (qsizetype i = 0; i < laenge; ++i)
+                einfach &= c16[i] < 0x80 && c16[i] != u';' && c16[i] != u'"' && c16[i] != u'\r' && c16[i] != u'\n';
+            if (einfach) {
+                for (qsizetype i = 0; i < laenge; ++i)
+                    p[i] = char(c16[i]);
+                n = p + laenge - bytes.data();
+                continue;
+            }
             const bool quote = mussInAnfuehrungszeichen(zelle);
             if (quote)
                 *p++ = '"';
