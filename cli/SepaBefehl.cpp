@@ -111,17 +111,14 @@ int befehlSepaErstellen(const std::vector<std::string>& argumente, std::ostream&
         int anzahl = 0;
         Betrag summe;
         std::optional<ProtokollEintrag> eintrag;
-        const SepaDateiErgebnis ergebnis = sepaDateiSchreibenUndPruefen(
-            ueberweisungen, auftraggeber, &bank, ziel,
-            [&](const QByteArray& datei, const std::function<void(qsizetype)>& gelesen) {
-                anzahl = ueberweisungen.anzahl();
-                summe = ueberweisungen.summe();
-                // The list stays: the guard names payees as it shows them, and freeing millions of small pieces
-                // only for the next large one to gather them up costs more than it gives back, now that the file
-                // is never resident as a whole.
-                return protokollWacheLassen(datei, ueberweisungen, arbeitsverzeichnis, erneut, fehler, &eintrag,
-                                            gelesen);
-            });
+        const auto wacheLassen = [&](const QByteArray& datei, const std::function<void(qsizetype)>& gelesen) {
+            anzahl = ueberweisungen.anzahl();
+            summe = ueberweisungen.summe();
+            // The list stays: the guard names the payees as the list shows them.
+            return protokollWacheLassen(datei, ueberweisungen, arbeitsverzeichnis, erneut, fehler, &eintrag, gelesen);
+        };
+        const SepaDateiErgebnis ergebnis
+            = sepaDateiSchreibenUndPruefen(ueberweisungen, auftraggeber, &bank, ziel, wacheLassen);
         if (!ergebnis.befunde.isEmpty()) {
             fehler << "Die SEPA-Datei wurde nicht geschrieben, denn die Bank würde sie ablehnen ("
                    << ergebnis.befunde.size() << " Fehler):\n";

@@ -514,18 +514,27 @@ private:
             && namensEnde(p[1 + name.size()]);
     }
 
-    // An element of text only (<v>, <f>, <t>) at p.
-    Ergebnis textElement(const char*& p, const char* e, const char* name, bool mitAttributen, bool xmlSpace)
+    // The start tag of name at p (its "<" and name known to be there), read to its ">" and handed to the reader with
+    // its attributes; leerElement: it was written "<name/>".
+    Ergebnis anfangLesen(const char*& p, const char* e, const char* name, bool mitAttributen, bool xmlSpace,
+                         bool& leerElement)
     {
-        const std::size_t laenge = std::strlen(name);
-        p += 1 + laenge;
+        p += 1 + std::strlen(name);
         Attribute a;
-        bool leerElement = false;
         if (attributeLesen(p, e, a, leerElement, xmlSpace) != Ergebnis::Fertig || (!mitAttributen && a.anzahl > 0))
             return Ergebnis::Unbekannt;
         m_leser.anfang(name, a.sicht());
+        return Ergebnis::Fertig;
+    }
+
+    // An element of text only (<v>, <f>, <t>) at p.
+    Ergebnis textElement(const char*& p, const char* e, const char* name, bool mitAttributen, bool xmlSpace)
+    {
+        bool leerElement = false;
+        if (anfangLesen(p, e, name, mitAttributen, xmlSpace, leerElement) != Ergebnis::Fertig)
+            return Ergebnis::Unbekannt;
         if (!leerElement) {
-            if (text(p, e) != Ergebnis::Fertig || !endTag(p, e, std::string_view(name, laenge)))
+            if (text(p, e) != Ergebnis::Fertig || !endTag(p, e, name))
                 return Ergebnis::Unbekannt;
         }
         m_leser.ende(name);
@@ -536,18 +545,14 @@ private:
     template <typename Kind>
     Ergebnis behaelter(const char*& p, const char* e, const char* name, bool mitAttributen, const Kind& kind)
     {
-        const std::size_t laenge = std::strlen(name);
-        p += 1 + laenge;
-        Attribute a;
         bool leerElement = false;
-        if (attributeLesen(p, e, a, leerElement, false) != Ergebnis::Fertig || (!mitAttributen && a.anzahl > 0))
+        if (anfangLesen(p, e, name, mitAttributen, false, leerElement) != Ergebnis::Fertig)
             return Ergebnis::Unbekannt;
-        m_leser.anfang(name, a.sicht());
         while (!leerElement) {
             p = leer(p, e);
             if (!p || p == e)
                 return Ergebnis::Unbekannt;
-            if (endTag(p, e, std::string_view(name, laenge)))
+            if (endTag(p, e, name))
                 break;
             if (kind() != Ergebnis::Fertig)
                 return Ergebnis::Unbekannt;

@@ -202,13 +202,7 @@ QString anmeldename()
 
 ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt)
 {
-    return protokollEintragFuer(datei, nachrichtAuszugLesen(inhalt), inhalt, jetzt);
-}
-
-ProtokollEintrag protokollEintragFuer(const QString& datei, const NachrichtAuszug& a, QByteArrayView inhalt,
-                                      const QDateTime& jetzt)
-{
-    return protokollEintragMitPruefsumme(datei, a, sha256Hex(inhalt), jetzt);
+    return protokollEintragMitPruefsumme(datei, nachrichtAuszugLesen(inhalt), sha256Hex(inhalt), jetzt);
 }
 
 ProtokollEintrag protokollEintragMitPruefsumme(const QString& datei, const NachrichtAuszug& a, QByteArray sha256,

@@ -50,10 +50,8 @@ QString ueberschneidungText(const std::vector<Ueberschneidung>& teilweise, const
 // The journal's entry for a file as it lies on the disk: what the message says, the file's SHA-256, the user
 // and the moment.
 ProtokollEintrag protokollEintragFuer(const QString& datei, const QByteArray& inhalt, const QDateTime& jetzt);
-// The same from the message already read out of inhalt.
-ProtokollEintrag protokollEintragFuer(const QString& datei, const NachrichtAuszug& a, QByteArrayView inhalt,
-                                      const QDateTime& jetzt);
-// The same with the SHA-256 of inhalt (hex) already computed while it was read.
+// The same from the message already read out of the file, with the file's SHA-256 (hex) computed while it was
+// read.
 ProtokollEintrag protokollEintragMitPruefsumme(const QString& datei, const NachrichtAuszug& a, QByteArray sha256,
                                                const QDateTime& jetzt);
 

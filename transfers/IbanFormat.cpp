@@ -2,7 +2,6 @@
 
 #include "platform/Meldungswert.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 

@@ -123,7 +123,7 @@ SepaDateiErgebnis sepaDateiSchreibenUndPruefen(UeberweisungsListe& liste, Auftra
         jetzt);
     schreiber.schliessen();
 
-    // The rules, and the schema over the bytes of the file itself, read back from it.
+    // The finished file, opened once: for libxml2 when the quick check was not sure, and for the guard.
     const int fd = ::open(QFile::encodeName(datei.pfad()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw datei.nichtGeschrieben(systemGrund(errno));
